@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer + UBSan and runs every test offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=build/asan
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+# The runner's summary stays the last line of the output.
+set +e
+ctest --output-on-failure -j "$(nproc)" --timeout 300 2>&1 |
+  awk '/^Total Test time/ {next} /^[[:space:]]*$/ {blank++; next} {while (blank > 0) {print ""; blank--} print}'
+exit "${PIPESTATUS[0]}"

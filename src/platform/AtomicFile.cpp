@@ -1,0 +1,79 @@
+#include "AtomicFile.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+AtomicWriter::AtomicWriter(const QString &path) : m_path(path) {}
+
+AtomicWriter::~AtomicWriter()
+{
+    Cancel();
+}
+
+void AtomicWriter::Fail(const QString &why)
+{
+    if (!m_failed)
+        m_error = why;
+    m_failed = true;
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+bool AtomicWriter::Open()
+{
+    if (m_failed)
+        return false;
+    m_file = std::make_unique<QSaveFile>(m_path);
+    m_file->setDirectWriteFallback(false);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool AtomicWriter::Write(QByteArrayView data)
+{
+    if (m_failed || !m_open)
+        return false;
+    const qint64 n = m_file->write(data.data(), data.size());
+    if (n != data.size()) {
+        Fail(QStringLiteral("Writing \"%1\" failed: %2").arg(m_path, m_file->errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool AtomicWriter::Commit()
+{
+    if (m_failed || !m_open)
+        return false;
+    m_open = false;
+    if (!m_file->commit()) {
+        m_failed = true;
+        m_error = QStringLiteral("Saving \"%1\" failed: %2").arg(m_path, m_file->errorString());
+        return false;
+    }
+    return true;
+}
+
+void AtomicWriter::Cancel()
+{
+    if (m_open && m_file)
+        m_file->cancelWriting();
+    m_open = false;
+    m_file.reset();
+}
+
+bool AtomicWriter::WriteFile(const QString &path, QByteArrayView data, QString *error)
+{
+    AtomicWriter w(path);
+    const bool ok = w.Open() && w.Write(data) && w.Commit();
+    if (error)
+        *error = ok ? QString() : w.ErrorString();
+    return ok;
+}
+
+}  // namespace kv

@@ -1,0 +1,38 @@
+#pragma once
+// Whole-file rewrites: the data goes to a temporary file in the same folder, which replaces
+// the old file only when every byte was written. A failed write keeps the old file.
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+namespace kv {
+
+class AtomicWriter {
+public:
+    explicit AtomicWriter(const QString &path);
+    ~AtomicWriter();  // without Commit the old file stays as it was
+
+    bool Open();
+    // Sticky: after one failed or short write every later call fails and Commit fails.
+    bool Write(QByteArrayView data);
+    bool Commit();
+    void Cancel();
+
+    bool Failed() const { return m_failed; }
+    QString ErrorString() const { return m_error; }
+    QString Path() const { return m_path; }
+
+    // Open, write and commit in one.
+    static bool WriteFile(const QString &path, QByteArrayView data, QString *error = nullptr);
+
+private:
+    void Fail(const QString &why);
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    bool m_failed = false;
+    bool m_open = false;
+    QString m_error;
+};
+
+}  // namespace kv

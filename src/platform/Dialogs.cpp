@@ -1,0 +1,142 @@
+#include "Dialogs.h"
+
+#include <cstdio>
+
+namespace kv {
+namespace {
+ConsoleDialogs g_console;
+IDialogs *g_dialogs = &g_console;
+}  // namespace
+
+IDialogs &Dialogs()
+{
+    return *g_dialogs;
+}
+
+IDialogs *SetDialogs(IDialogs *d)
+{
+    IDialogs *old = g_dialogs;
+    g_dialogs = d ? d : &g_console;
+    return old == &g_console ? nullptr : old;
+}
+
+void ConsoleDialogs::Message(const QString &caption, const QString &text, DlgIcon)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+}
+
+int ConsoleDialogs::Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    return (buttons == DlgButtons::Ok || buttons == DlgButtons::OkCancel) ? DlgOk : DlgYes;
+}
+
+ScriptedDialogs &ScriptedDialogs::ExpectMessage(const QString &textPart)
+{
+    m_script.push_back({Box::Message, textPart, DlgOk, {}});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::ExpectQuestion(const QString &textPart, int answer)
+{
+    m_script.push_back({Box::Question, textPart, answer, {}});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::ExpectOpenFile(const QString &answer)
+{
+    m_script.push_back({Box::OpenFile, {}, 0, answer});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::ExpectSaveFile(const QString &answer)
+{
+    m_script.push_back({Box::SaveFile, {}, 0, answer});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::AllowAnyMessages(bool allow)
+{
+    m_allowMessages = allow;
+    return *this;
+}
+
+int ScriptedDialogs::CountShown(Box::Kind kind) const
+{
+    int n = 0;
+    for (const Box &b : m_shown)
+        n += b.kind == kind;
+    return n;
+}
+
+void ScriptedDialogs::Unexpected(const QString &what)
+{
+    if (OnUnexpected)
+        OnUnexpected(what);
+    else
+        std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(what));
+}
+
+const ScriptedDialogs::Step *ScriptedDialogs::Next(Box::Kind kind, const QString &text)
+{
+    static Step taken;
+    if (!m_script.empty() && m_script.front().kind == kind && text.contains(m_script.front().part)) {
+        taken = m_script.front();
+        m_script.pop_front();
+        return &taken;
+    }
+    return nullptr;
+}
+
+void ScriptedDialogs::Message(const QString &caption, const QString &text, DlgIcon icon)
+{
+    m_shown.push_back({Box::Message, caption, text, icon});
+    if (!Next(Box::Message, text) && !m_allowMessages)
+        Unexpected(QStringLiteral("message box \"%1\"").arg(text));
+}
+
+int ScriptedDialogs::Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon icon)
+{
+    m_shown.push_back({Box::Question, caption, text, icon});
+    if (const Step *s = Next(Box::Question, text))
+        return s->answer;
+    Unexpected(QStringLiteral("question \"%1\"").arg(text));
+    return buttons == DlgButtons::Ok ? DlgOk : (buttons == DlgButtons::YesNo ? DlgNo : DlgCancel);
+}
+
+QString ScriptedDialogs::OpenFileName(const QString &caption, const QString &folder, const QString &)
+{
+    m_shown.push_back({Box::OpenFile, caption, folder, DlgIcon::None});
+    if (const Step *s = Next(Box::OpenFile, folder))
+        return s->fileAnswer;
+    Unexpected(QStringLiteral("open-file dialog \"%1\"").arg(caption));
+    return {};
+}
+
+QString ScriptedDialogs::SaveFileName(const QString &caption, const QString &folder, const QString &)
+{
+    m_shown.push_back({Box::SaveFile, caption, folder, DlgIcon::None});
+    if (const Step *s = Next(Box::SaveFile, folder))
+        return s->fileAnswer;
+    Unexpected(QStringLiteral("save-file dialog \"%1\"").arg(caption));
+    return {};
+}
+
+bool ScriptedDialogs::ShellOpen(const QString &target)
+{
+    m_shown.push_back({Box::Shell, {}, target, DlgIcon::None});
+    return true;
+}
+
+bool ScriptedDialogs::StartProgram(const QString &program, const QStringList &args)
+{
+    m_shown.push_back({Box::Program, program, args.join(u' '), DlgIcon::None});
+    return true;
+}
+
+void ScriptedDialogs::PlaySound(const QString &file)
+{
+    m_shown.push_back({Box::Sound, {}, file, DlgIcon::None});
+}
+
+}  // namespace kv

@@ -1,0 +1,34 @@
+#pragma once
+// Turns names found in data files (written on Windows: backslashes, any letter case, drive
+// letters) into local paths, and keeps the editor's writes inside the installation folder.
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+class PathResolver {
+public:
+    // True for "C:\x", "\\server\share\x" and the like: such names count as missing here.
+    static bool IsForeignAbsolute(QStringView name);
+
+    // The local path of name relative to base (an absolute folder). Each component is matched
+    // exactly or else without regard to case. For a name that does not exist, the path of the
+    // longest existing prefix with the rest as written (slashes normalised) is returned, so a
+    // new file lands where the name says. Foreign absolute names give an empty string.
+    static QString Resolve(const QString &base, QStringView name);
+    // Resolve and check that the result exists.
+    static bool Find(const QString &base, QStringView name, QString *found = nullptr);
+
+    // True when path (after cleaning) lies inside root or is root itself.
+    static bool IsInside(const QString &root, const QString &path);
+    // For writes: the resolved path of name below base, or empty with *error set when the
+    // name is foreign, absolute outside root, or escapes root with "..".
+    static QString ConfineWrite(const QString &root, const QString &base, QStringView name,
+                                QString *error = nullptr);
+
+    // Names of the entries of folder matching a wildcard pattern ("*.cnt"; matched without
+    // regard to case), sorted without regard to case so every run sees the same order.
+    static QStringList ListSorted(const QString &folder, const QString &pattern, bool filesOnly = true);
+};
+
+}  // namespace kv
