@@ -1,0 +1,285 @@
+// The platform helpers: code page, encodings, field splitting, numbers, paths, atomic writes,
+// sharing locks and the fake clock.
+#include "AtomicFile.h"
+#include "Clock.h"
+#include "CodePage.h"
+#include "FileLock.h"
+#include "PathResolver.h"
+#include "StrUtils.h"
+#include "TestSupport.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kv;
+
+TEST(CodePage, EveryByteRoundTrips)
+{
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    const QString text = DecodeCodePage(all);
+    ASSERT_EQ(text.size(), 256);
+    bool lossless = false;
+    EXPECT_EQ(EncodeCodePage(text, &lossless), all);
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(text[0x80], QChar(0x20AC));
+    EXPECT_EQ(text[0x81], QChar(0x81));
+    EXPECT_EQ(text[0xE4], QChar(u'ä'));
+}
+
+TEST(CodePage, UnrepresentableBecomesQuestionMark)
+{
+    bool lossless = true;
+    EXPECT_EQ(EncodeCodePage(u"a\u0142\U0001F600b", &lossless), QByteArray("a??b"));
+    EXPECT_FALSE(lossless);
+}
+
+TEST(TextCodec, SniffAndMarks)
+{
+    struct Case {
+        QByteArray bytes;
+        TextEncoding enc;
+        int bom;
+    } cases[] = {
+        {"plain ascii", TextEncoding::CodePage, 0},
+        {"K\xE4se", TextEncoding::CodePage, 0},
+        {"K\xC3\xA4se", TextEncoding::Utf8, 0},
+        {"\xEF\xBB\xBFx", TextEncoding::Utf8, 3},
+        {QByteArray("\xFF\xFEx\0", 4), TextEncoding::Utf16LE, 2},
+        {QByteArray("\xFE\xFF\0x", 4), TextEncoding::Utf16BE, 2},
+        {"\xC0\x80 overlong", TextEncoding::CodePage, 0},
+        {"cut \xE2\x82", TextEncoding::CodePage, 0},
+    };
+    for (const Case &c : cases) {
+        int bom = -1;
+        EXPECT_EQ(SniffEncoding(c.bytes, &bom), c.enc) << c.bytes.toStdString();
+        EXPECT_EQ(bom, c.bom) << c.bytes.toStdString();
+    }
+    EXPECT_EQ(EncodingFromName(u" UTF-8 "), TextEncoding::Utf8);
+    EXPECT_EQ(EncodingFromName(u"unicode"), TextEncoding::Utf16LE);
+    EXPECT_EQ(EncodingFromName(u"ascii"), TextEncoding::CodePage);
+    EXPECT_FALSE(EncodingFromName(u"latin2").has_value());
+}
+
+TEST(TextCodec, WriteKeepsEncodingButNeverLosesCharacters)
+{
+    EXPECT_EQ(EncodeForWrite(u"Käse", TextEncoding::CodePage, false).bytes, QByteArray("K\xE4se"));
+    const EncodedFile polish = EncodeForWrite(u"łódź", TextEncoding::CodePage, false);
+    EXPECT_EQ(polish.encoding, TextEncoding::Utf8);
+    EXPECT_TRUE(polish.bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(DecodeText(polish.bytes.mid(3), TextEncoding::Utf8), u"łódź"_qs);
+    EXPECT_EQ(EncodeForWrite(u"ä", TextEncoding::Utf8, false).bytes, QByteArray("\xC3\xA4"));
+    EXPECT_EQ(EncodeForWrite(u"a", TextEncoding::Utf16LE, false).bytes, QByteArray("\xFF\xFE" "a\0", 4));
+}
+
+TEST(StrUtils, SplitFields)
+{
+    struct Case {
+        const char16_t *line;
+        const char16_t *delims;
+        QStringList fields;
+    } cases[] = {
+        {u"chapter name=1;Intro%; part 1", u"=;", {u"chapter name"_qs, u"1"_qs, u"Intro; part 1"_qs}},
+        {u"goalinfo=speed%=40", u"=;", {u"goalinfo"_qs, u"speed=40"_qs}},
+        {u";;a;;b;", u";", {u"a"_qs, u"b"_qs}},
+        {u"", u";", {}},
+        {u"50%", u";", {u"50%"_qs}},
+        {u"a%b;c", u";", {u"a%b"_qs, u"c"_qs}},
+        {u"x,y;z", u",;", {u"x"_qs, u"y"_qs, u"z"_qs}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SplitFields(c.line, c.delims), c.fields) << QString::fromUtf16(c.line).toStdString();
+
+    const QString tricky = u"a;b=c"_qs;
+    EXPECT_EQ(EscapeField(tricky), u"a%;b%=c"_qs);
+    EXPECT_EQ(SplitFields(u"key="_qs + EscapeField(tricky), u"=;"), (QStringList{u"key"_qs, tricky}));
+}
+
+TEST(StrUtils, TrimAndIntegers)
+{
+    EXPECT_EQ(TrimCtl(u"\t  a b \r\n\x01"), u"a b"_qs);
+    EXPECT_EQ(StrToIntDef(u"42"), 42);
+    EXPECT_EQ(StrToIntDef(u" -7 "), -7);
+    EXPECT_EQ(StrToIntDef(u"12x"), 0);
+    EXPECT_EQ(StrToIntDef(u""), 0);
+    EXPECT_EQ(StrToIntDef(u"99999999999"), 0);
+    EXPECT_EQ(StrToIntDef(u"$1F"), 31);
+}
+
+TEST(StrUtils, CommaText)
+{
+    const QStringList items{u"plain"_qs, u"two words"_qs, u"a,b"_qs, u"say \"hi\""_qs, QString()};
+    const QString text = ToCommaText(items);
+    EXPECT_EQ(text, u"plain,\"two words\",\"a,b\",\"say \"\"hi\"\"\",\"\""_qs);
+    EXPECT_EQ(FromCommaText(text), items);
+    EXPECT_EQ(FromCommaText(u"a b,c"), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+}
+
+TEST(StrUtils, RoundingAndDates)
+{
+    const std::pair<double, qint64> rounds[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {17.5, 18}};
+    for (auto [v, r] : rounds)
+        EXPECT_EQ(RoundHalfEven(v), r) << v;
+    EXPECT_EQ(Trunc(-2.7), -2);
+    EXPECT_EQ(Trunc(2.7), 2);
+
+    EXPECT_DOUBLE_EQ(DateTimeToDayCount(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    EXPECT_DOUBLE_EQ(DateTimeToDayCount(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
+    const QDateTime dt(QDate(2026, 12, 12), QTime(13, 54, 7));
+    EXPECT_EQ(DayCountToDateTime(DateTimeToDayCount(dt)), dt);
+}
+
+class PathResolverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path();
+        kvtest::WriteBytes(root + u"/lessons/de01.txt"_qs, "x");
+        kvtest::WriteBytes(root + u"/lessons/Sub/Pic.PNG"_qs, "x");
+    }
+    QTemporaryDir dir;
+    QString root;
+};
+
+TEST_F(PathResolverTest, FindsNamesFromWindowsDataFiles)
+{
+    QString found;
+    EXPECT_TRUE(PathResolver::Find(root, u"LESSONS\\De01.TXT", &found));
+    EXPECT_EQ(found, root + u"/lessons/de01.txt"_qs);
+    EXPECT_TRUE(PathResolver::Find(root + u"/lessons"_qs, u"sub\\pic.png", &found));
+    EXPECT_EQ(found, root + u"/lessons/Sub/Pic.PNG"_qs);
+    EXPECT_FALSE(PathResolver::Find(root, u"C:\\lessons\\de01.txt"));
+    EXPECT_FALSE(PathResolver::Find(root, u"\\\\server\\share\\de01.txt"));
+    EXPECT_EQ(PathResolver::Resolve(root, u"LESSONS\\new\\x.txt"), root + u"/lessons/new/x.txt"_qs);
+}
+
+TEST_F(PathResolverTest, WritesStayInsideTheInstallation)
+{
+    QString error;
+    EXPECT_TRUE(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"../../x", &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"/etc/passwd").isEmpty());
+    EXPECT_TRUE(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"D:\\x.txt").isEmpty());
+    EXPECT_EQ(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"..\\Lessons\\y.txt"), root + u"/lessons/y.txt"_qs);
+    EXPECT_FALSE(PathResolver::IsInside(root + u"/lessons"_qs, root + u"/lessons2/x"_qs));
+}
+
+TEST_F(PathResolverTest, ListingIsSortedWithoutRegardToCase)
+{
+    for (const char *n : {"b.cnt", "A.cnt", "c.CNT", "a.b.cnt", "skip.txt"})
+        kvtest::WriteBytes(root + u"/list/"_qs + QString::fromLatin1(n), "x");
+    EXPECT_EQ(PathResolver::ListSorted(root + u"/list"_qs, u"*.cnt"_qs),
+              (QStringList{u"a.b.cnt"_qs, u"A.cnt"_qs, u"b.cnt"_qs, u"c.CNT"_qs}));
+}
+
+TEST(AtomicWriter, FailedWriteKeepsOldFileAndIsSticky)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/f.txt"_qs;
+    ASSERT_TRUE(AtomicWriter::WriteFile(p, "old"));
+    {
+        AtomicWriter w(p);
+        ASSERT_TRUE(w.Open());
+        ASSERT_TRUE(w.Write("new"));
+        w.Cancel();
+    }
+    EXPECT_EQ(kvtest::ReadBytes(p), QByteArray("old"));
+
+    QString error;
+    EXPECT_FALSE(AtomicWriter::WriteFile(dir.path() + u"/missing/f.txt"_qs, "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (::geteuid() != 0) {  // root writes anyway
+        EXPECT_FALSE(AtomicWriter::WriteFile(p, "newer"));
+        EXPECT_EQ(kvtest::ReadBytes(p), QByteArray("old"));
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(ShareLock, WindowsSharingRules)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/store.wks"_qs;
+    struct Case {
+        Access a1;
+        Share s1;
+        Access a2;
+        Share s2;
+        bool second;
+    } cases[] = {
+        {Access::ReadWrite, Share::Read, Access::Read, Share::ReadWrite, true},
+        {Access::ReadWrite, Share::Read, Access::Read, Share::Read, false},  // we deny the holder's write
+        {Access::ReadWrite, Share::Read, Access::ReadWrite, Share::Read, false},
+        {Access::Read, Share::ReadWrite, Access::ReadWrite, Share::ReadWrite, true},
+        {Access::ReadWrite, Share::None, Access::Read, Share::ReadWrite, false},
+        {Access::Read, Share::Read, Access::Read, Share::Read, true},
+    };
+    for (const Case &c : cases) {
+        ShareLock first, second;
+        ASSERT_TRUE(first.Acquire(p, c.a1, c.s1));
+        EXPECT_EQ(second.Acquire(p, c.a2, c.s2), c.second) << int(c.a1) << int(c.s1) << int(c.a2) << int(c.s2);
+        first.Release();
+        second.Release();
+        EXPECT_TRUE(second.Acquire(p, c.a2, c.s2));
+    }
+}
+
+TEST(ShareLock, AnotherProcessIsRefusedUntilTheHolderExits)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/profile"_qs;
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ShareLock held;
+        const char ok = held.Acquire(p, Access::ReadWrite, Share::Read) ? '1' : '0';
+        (void)!write(toParent[1], &ok, 1);
+        char c;
+        (void)!read(toChild[0], &c, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(toParent[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    ShareLock mine;
+    EXPECT_FALSE(mine.Acquire(p, Access::ReadWrite, Share::Read));
+    EXPECT_TRUE(mine.Acquire(p, Access::Read, Share::ReadWrite));
+    mine.Release();
+    (void)!write(toChild[1], "x", 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(mine.Acquire(p, Access::ReadWrite, Share::Read));
+}
+
+TEST(FakeClock, FiresTimersInDueOrder)
+{
+    FakeClock clock;
+    std::vector<QString> fired;
+    auto fast = clock.CreateTimer();
+    auto slow = clock.CreateTimer();
+    fast->OnTimeout = [&] { fired.push_back(u"fast@"_qs + QString::number(clock.TickMs())); };
+    slow->OnTimeout = [&] {
+        fired.push_back(u"slow@"_qs + QString::number(clock.TickMs()));
+        fast->Stop();
+    };
+    fast->Start(100);
+    slow->Start(250);
+    clock.Advance(1000);
+    EXPECT_EQ(fired, (std::vector<QString>{u"fast@100"_qs, u"fast@200"_qs, u"slow@250"_qs, u"slow@500"_qs,
+                                           u"slow@750"_qs, u"slow@1000"_qs}));
+    EXPECT_EQ(clock.TickMs(), 1000);
+    slow.reset();
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+}

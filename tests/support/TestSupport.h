@@ -1,0 +1,28 @@
+#pragma once
+// Shared pieces of the tests: temporary folders, file helpers, and a scripted dialogs double
+// that fails the running test on any box it was not told to expect.
+#include "Dialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kvtest {
+
+QString FixturePath(const QString &relative);
+QString DataPath(const QString &relative = QString());
+
+void WriteBytes(const QString &path, const QByteArray &bytes);
+QByteArray ReadBytes(const QString &path);
+
+// Installs itself for its lifetime; at the end, every expectation must have been met.
+class ExpectDialogs : public kv::ScriptedDialogs {
+public:
+    ExpectDialogs();
+    ~ExpectDialogs() override;
+
+private:
+    kv::IDialogs *m_old;
+};
+
+}  // namespace kvtest
