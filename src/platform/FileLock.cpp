@@ -70,7 +70,14 @@ bool ShareLock::Acquire(const QString &dataPath, Access access, Share share)
 {
     Release();
     const QByteArray lp = QFile::encodeName(LockPathFor(dataPath));
-    int fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A fully shared open denies nobody; with no lock file nobody denies it either, so it
+    // needs no lock file of its own (readers of course files leave no litter behind).
+    const bool deniesNothing = share == Share::ReadWrite;
+    int fd = ::open(lp.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && deniesNothing)
+        return true;
+    if (fd < 0)
+        fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

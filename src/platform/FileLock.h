@@ -21,7 +21,9 @@ public:
     ShareLock &operator=(ShareLock &&other) noexcept;
 
     // False when another holder's sharing refuses us (or ours refuses them). A lock file that
-    // cannot be made (a read-only folder) does not refuse a read: nobody can write there.
+    // cannot be made (a read-only folder) does not refuse a read: nobody can write there. A
+    // fully shared open (Share::ReadWrite) takes no lock while no lock file exists: nobody holds
+    // the file in a way that could refuse it. Held() then answers false.
     bool Acquire(const QString &dataPath, Access access, Share share);
     void Release();
     bool Held() const { return m_fd >= 0; }
