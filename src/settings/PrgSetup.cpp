@@ -361,11 +361,16 @@ QString TProgramSettings::ErrorMessage(int code)
 int TProgramSettings::ReportError(int code, const QString &text)
 {
     Dialogs().Message(Caption(), QStringLiteral("#%1 %2\n%3").arg(code).arg(ErrorMessage(code), text), DlgIcon::Error);
+    LogError(code, text);
+    return code;
+}
+
+void TProgramSettings::LogError(int code, const QString &text)
+{
     const QString now = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     AppendLog({now + QStringLiteral(" Build ") + vKVBuild + QStringLiteral(" (") + vKVPlatForm +
                    QStringLiteral(") compiled ") + vKVCompiled + QStringLiteral(" - OS ") + OsVersion(),
                QStringLiteral("#%1  %2").arg(code).arg(ErrorMessage(code)), QStringLiteral(" - ") + text});
-    return code;
 }
 
 int TProgramSettings::ReportErrorCode(int code, int secondCode)

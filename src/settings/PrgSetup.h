@@ -66,6 +66,8 @@ public:
     // Box and log entry; both answer the code.
     int ReportError(int code, const QString &text);
     int ReportErrorCode(int code, int secondCode);
+    // The log entry of ReportError without the box, for problems that must not interrupt.
+    void LogError(int code, const QString &text);
     static QString ErrorMessage(int code);
 
     // $KESTROVA_HOME, else ~/.local/share/kestrova.
