@@ -1,11 +1,31 @@
 // kvtool: the editor's companion command line; reads an installation like the editor does.
+#include "CourseCommands.h"
+#include "LayoutCommand.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <functional>
+#include <map>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream err(stderr);
-    err << "usage: kvtool <command> [options]\n";
-    return 2;
+    // Each command gets the words after its name.
+    const std::map<QString, std::function<int(const QStringList &)>> commands = {
+        {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
+        {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
+        {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
+    };
+    const QStringList args = app.arguments().mid(1);
+    const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());
+    if (it == commands.end()) {
+        QTextStream err(stderr);
+        err << "usage: kvtool <command> [options]\ncommands:";
+        for (const auto &c : commands)
+            err << " " << c.first;
+        err << "\n";
+        return 2;
+    }
+    return it->second(args.mid(1));
 }

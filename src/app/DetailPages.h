@@ -1,0 +1,74 @@
+#pragma once
+// What the course, lesson and exercise pages and the drill context show for a model object,
+// computed without widgets so it can be checked directly.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace kv {
+class ICourseEnvironment;
+class TContents;
+class TChapter;
+class TExercise;
+class TEventLoader;
+class TUser;
+} // namespace kv
+
+namespace kv::app {
+
+// Minutes as "[hours h ]minutes" + text 372: 150 gives "2 h 30" + text 372.
+QString FormatMinutes(int minutes);
+
+struct CoursePage {
+    QString description, shortName;
+    QString newKeysLoop, wordLoop, wordMaxLoop;
+    QString info1, totalDuration, info2, info3;
+    QStringList timeItems;
+    int timeIndex = -1;
+    int keyboardIndex = 0;
+    bool alternateEnabled = true;
+    bool alternateChecked = false;
+};
+
+// layoutValues: the program settings' layout definitions; keyboardItems: the number of
+// entries of the keyboard list ("All keyboards", the layouts, "Numpad", the manager's
+// choice). A course whose layout matches no definition loses its alternate-keyboards flag.
+CoursePage MakeCoursePage(kv::TContents &course, const QStringList &layoutValues, int keyboardItems);
+
+// The rows of a "new keys" list: plain entries as their keys, entries of the active layout
+// marked as such, other layouts' entries left out.
+QStringList NewKeyRows(const QStringList &lines, const QString &materialBase);
+
+struct LessonPage {
+    QStringList newKeys;
+    QString name, duration, durationLabel, info1;
+    bool durationEnabled = true;
+};
+LessonPage MakeLessonPage(kv::TChapter &lesson, const QString &materialBase);
+
+struct ExercisePage {
+    QStringList newKeys;
+    QString name, duration, durationLabel, notes, info1, info2;
+    bool durationEnabled = true;
+};
+ExercisePage MakeExercisePage(kv::TExercise &exercise, const QString &materialBase);
+
+struct DrillContext {
+    QString duration, durationLabel;
+    // GoalAccu, GoalSpmi, GoalSpme, goalspmax, goalkey: fields 11 to 15.
+    std::array<QString, 5> goals;
+    int objective = 0;
+};
+DrillContext MakeDrillContext(kv::TEventLoader &drill);
+
+// The profile's key levels belong to whichever course was read last; this lays out the key
+// levels of course again, as reading it did, so the keys of its exercises are its own.
+void RebuildKeyLevels(kv::TContents &course, kv::ICourseEnvironment &env);
+
+struct ExerciseKeys {
+    QString studied, fresh;
+};
+// The studied and new keys at the exercise's key level, with its course's levels in place.
+ExerciseKeys KeysOf(kv::TExercise &exercise, kv::TUser &user, kv::ICourseEnvironment &env);
+
+} // namespace kv::app

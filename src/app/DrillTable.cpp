@@ -1,0 +1,57 @@
+#include "DrillTable.h"
+
+#include "DrillTables.h"
+
+namespace kv::app {
+
+const std::vector<DrillTypeInfo> &DrillTypes()
+{
+    // The editor's type list is the head of the course library's keyword table.
+    static const std::vector<DrillTypeInfo> types = [] {
+        std::vector<DrillTypeInfo> out;
+        for (int i = 0; i < kEditorDrillTypeCount; ++i)
+            out.push_back({kDrillTypes[size_t(i)].keyword.toString(), kDrillTypes[size_t(i)].caption.toString()});
+        return out;
+    }();
+    return types;
+}
+
+const std::vector<DrillLayoutInfo> &DrillLayouts()
+{
+    static const std::vector<DrillLayoutInfo> layouts = [] {
+        std::vector<DrillLayoutInfo> out;
+        for (const DrillSelector &s : kDrillSelectors)
+            out.push_back({s.selector.toString(), s.caption.toString()});
+        return out;
+    }();
+    return layouts;
+}
+
+int DrillTypeIndex(const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return -1;
+    const QString up = keyword.toUpper();
+    const auto &types = DrillTypes();
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i].keyword == up)
+            return int(i);
+    return -1;
+}
+
+QString DrillTypeCaption(const QString &keyword)
+{
+    const int i = DrillTypeIndex(keyword);
+    return i >= 0 ? DrillTypes()[size_t(i)].caption : QStringLiteral("Drill ") + keyword;
+}
+
+int DrillLayoutIndex(const QString &key)
+{
+    const auto &layouts = DrillLayouts();
+    for (size_t i = 0; i < layouts.size(); ++i)
+        if (layouts[i].key == key)
+            return int(i);
+    return -1;
+}
+
+} // namespace kv::app

@@ -1,0 +1,59 @@
+#include "Screenshots.h"
+
+#include "Sdimain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTreeWidget>
+
+namespace kv::app {
+namespace {
+
+bool Save(TAppForm &form, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    return form.grab().save(QDir(folder).filePath(QStringLiteral("editor-") + name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+int TakeScreenshots(TAppForm &form, const QString &folder)
+{
+    QDir().mkpath(folder);
+    QTreeWidget *tree = form.CourseTree;
+    if (tree->topLevelItemCount() == 0)
+        return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
+    // The largest course shows the most.
+    QTreeWidgetItem *course = tree->topLevelItem(0);
+    for (int i = 1; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->childCount() > course->childCount())
+            course = tree->topLevelItem(i);
+
+    int written = 0;
+    form.SelectNode(course);
+    written += Save(form, folder, QStringLiteral("course"));
+    if (course->childCount() == 0)
+        return written;
+    QTreeWidgetItem *lesson = course->child(0);
+    tree->expandItem(course);
+    form.SelectNode(lesson);
+    written += Save(form, folder, QStringLiteral("lesson"));
+    if (lesson->childCount() < 1)
+        return written;
+    QTreeWidgetItem *exercise = lesson->child(lesson->childCount() > 1 ? 1 : 0);
+    tree->expandItem(lesson);
+    form.SelectNode(exercise);
+    written += Save(form, folder, QStringLiteral("exercise"));
+    if (exercise->childCount() < 1)
+        return written;
+    tree->expandItem(exercise);
+    form.SelectNode(exercise->child(exercise->childCount() - 1));
+    form.AdvancedGoals1->trigger();
+    written += Save(form, folder, QStringLiteral("drill"));
+    form.AdvancedGoals1->trigger();
+    return written;
+}
+
+} // namespace kv::app

@@ -1,0 +1,472 @@
+#include "Sdimain.h"
+
+#include "Chapter.h"
+#include "Contents.h"
+#include "CourseCatalogue.h"
+#include "CourseEnv.h"
+#include "DetailPages.h"
+#include "Dialogs.h"
+#include "DrillTable.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "Installation.h"
+#include "KeyDataExt.h"
+#include "LangRes.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+#include "Services.h"
+#include "StartUp.h"
+#include "StrUtils.h"
+#include "TreeBuilder.h"
+#include "User.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace kv::app {
+namespace {
+
+void SetCombo(QComboBox *combo, const QStringList &items, int index)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(index >= 0 && index < items.size() ? index : -1);
+}
+
+void SelectIndex(QComboBox *combo, int index)
+{
+    const QSignalBlocker block(combo);
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+// Start-up's view of the window: the progress window and a chance to paint.
+class TAppForm::Host : public IStartUpHost {
+public:
+    explicit Host(TAppForm &form) : m_form(form) {}
+    IProgress *CreateProgress() override
+    {
+        if (!m_form.m_msgForm)
+            m_form.m_msgForm = new TMyMsgForm(&m_form);
+        m_form.m_msgForm->ShowProgress();
+        return m_form.m_msgForm;
+    }
+    void ProcessEvents() override { m_form.ProcessEvents(); }
+
+private:
+    TAppForm &m_form;
+};
+
+TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(parent), m_options(options)
+{
+    if (m_options.installFolder.isEmpty())
+        m_options.installFolder = TProgramSettings::DefaultInstallFolder();
+    m_session = std::make_unique<EditorSession>(m_options.installFolder);
+    BuildUi();
+    if (m_options.runFormCreate)
+        FormCreate();
+}
+
+TAppForm::~TAppForm()
+{
+    // Tree nodes and the preview copy refer into the session's objects: they go first.
+    m_buildingTree = true;
+    CourseTree->clear();
+    PreviewContents.reset();
+    m_session.reset();
+}
+
+const std::vector<std::unique_ptr<TContents>> &TAppForm::ContList() const
+{
+    return m_session->ContList;
+}
+
+void TAppForm::ProcessEvents()
+{
+    // Only painting: no command may reach the editor while it loads.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TAppForm::Quit(int status)
+{
+    m_quitStatus = status;
+    if (m_msgForm)
+        m_msgForm->HideProgress();
+}
+
+bool TAppForm::FormCreate()
+{
+    newuser = false;
+    QString error;
+    if (!PrepareInstallFolder(m_session->InstallFolder, BundledDataCandidates(), &error)) {
+        Dialogs().Message(QStringLiteral("Kestrova"), error, DlgIcon::Error);
+        Quit(ExitInstallFolder);
+        return false;
+    }
+
+    Host host(*this);
+    StartUp startUp(*m_session, &host);
+    if (const int status = startUp.Run(); status != ExitNone) {
+        Quit(status);
+        return false;
+    }
+    setWindowTitle(m_session->ApplicationTitle);
+    GoalPanel->hide();
+    messagepicture->clear();
+    messagepicture->addItems(
+        PathResolver::ListSorted(QDir::cleanPath(m_session->Settings->RootPath), QStringLiteral("*")));
+
+    EditorSession &s = *m_session;
+    if (s.KeyDataLoaded) {
+        SetCombo(ContentsLanguageCombo, s.LanguageKeys, 0);
+        SetCombo(ContentsKeyboardCombo, s.KeyboardItems, 0);
+        SetCombo(objectCombo, s.ObjectiveItems, 0);
+        g_activelang = s.ActiveLang;
+        ProcessEvents();
+        if (!LoadCourses(true))
+            return false;
+        g_Changed = false;
+        G_CRSChanged = false;
+        newuser = s.NewUser;
+    }
+    if (m_msgForm)
+        m_msgForm->HideProgress();
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    m_started = true;
+    return true;
+}
+
+void TAppForm::FormActivate()
+{
+    if (!isMaximized() && !isFullScreen() && y() != 5)
+        move(x(), 5);
+}
+
+void TAppForm::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_started)
+        FormActivate();
+}
+
+void TAppForm::LoadCourseList()
+{
+    LoadCourses(!m_started);
+}
+
+bool TAppForm::LoadCourses(bool firstStart)
+{
+    EditorSession &s = *m_session;
+    const QString crsPath = s.Settings->CrsPath;
+    const QStringList files = CourseCatalogue::CourseFiles(crsPath);
+    if (m_msgForm) {
+        m_msgForm->ShowProgress();
+        m_msgForm->ProgressBarInit(0, int(files.size()), QString(), QString(), 1);
+        ProcessEvents();
+    }
+    if (files.isEmpty()) {
+        if (m_msgForm)
+            m_msgForm->HideProgress();
+        if (firstStart) {
+            ReportErrorCode(-6123, -1);
+            Quit(ExitNoCourses);
+        } else {
+            // A reload must not throw away what the author is working on.
+            Dialogs().Message(T(1),
+                              QStringLiteral("No course file (*.cnt) was found in ") + crsPath +
+                                  QStringLiteral(".\nThe courses loaded before stay open."),
+                              DlgIcon::Warning);
+        }
+        return false;
+    }
+
+    std::vector<std::unique_ptr<TContents>> courses =
+        CourseCatalogue::Load(crsPath, files, g_activelang, m_msgForm, [this] { ProcessEvents(); });
+
+    CourseTree->setUpdatesEnabled(false);
+    m_buildingTree = true;
+    CourseTree->clear();
+    CurrentLevel = -1;
+    CurrentContents = nullptr;
+    CurrentChapter = nullptr;
+    CurrentExercise = nullptr;
+    CurrentEvent = nullptr;
+    PreviewContents.reset();
+    PreviewContentsFileName.clear();
+    s.ContList = std::move(courses);
+    for (const auto &course : s.ContList)
+        TreeBuilder::AddCourseBranch(CourseTree, course.get());
+    m_buildingTree = false;
+    CourseTree->setUpdatesEnabled(true);
+    if (m_msgForm)
+        m_msgForm->HideProgress();
+    return true;
+}
+
+void TAppForm::ReloadCourselist1Click()
+{
+    if (G_CRSChanged &&
+        Dialogs().Question(
+            T(1),
+            QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
+            DlgButtons::YesNo, DlgIcon::None) != DlgYes)
+        return;
+    // The flag goes only when the courses were really replaced.
+    if (LoadCourses(false))
+        G_CRSChanged = false;
+}
+
+void TAppForm::SelectNode(QTreeWidgetItem *item)
+{
+    if (CourseTree->currentItem() == item)
+        CourseTreeChange();
+    else
+        CourseTree->setCurrentItem(item);
+}
+
+void TAppForm::SetNewCaptions(int level)
+{
+    static const char *const captions[4][4] = {
+        {"Create New Course", "Add New Lesson", "New Course", "New Lesson"},
+        {"Insert New Lesson", "Add New Exercise", "New Lesson", "New Exercise"},
+        {"Insert New Exercise", "Add New Drill", "New Exercise", "New Drill"},
+        {"Insert New Drill", "Add New Drill", "New Drill", "New Drill to end"},
+    };
+    if (level < 0 || level > 3)
+        return;
+    PopNew1->setText(QString::fromLatin1(captions[level][0]));
+    PopNew2->setText(QString::fromLatin1(captions[level][1]));
+    FileNew1->setText(QString::fromLatin1(captions[level][2]));
+    FileNew2->setText(QString::fromLatin1(captions[level][3]));
+}
+
+void TAppForm::CourseTreeChange()
+{
+    QTreeWidgetItem *item = CourseTree->currentItem();
+    NewKeysLabel->clear();
+    DebugLabel->clear();
+    TestDriveBtn->setEnabled(m_previewAvailable);
+    const int level = TreeBuilder::Level(item);
+    if (level == LevelNone || !TreeBuilder::Object(item))
+        return;
+
+    ArrowUp->setVisible(false);
+    ArrowDown->setVisible(false);
+    CurrentLevel = level;
+    CurrentContents = TreeBuilder::CourseOf(item);
+    CurrentChapter = TreeBuilder::LessonOf(item);
+    CurrentExercise = TreeBuilder::ExerciseOf(item);
+    CurrentEvent = TreeBuilder::Drill(item);
+    if (!CurrentContents)
+        return;
+    g_Contentsfilename = CurrentContents->PureFileName;
+    SetNewCaptions(level);
+
+    switch (level) {
+    case LevelCourse:
+        TestDriveBtn->setEnabled(false);
+        Notebook1->setCurrentIndex(PageContents);
+        DebugLabel->setText(QStringLiteral("Choose one of the lessons to edit the study material."));
+        FillContentsPage(CurrentContents);
+        break;
+    case LevelLesson:
+        Notebook1->setCurrentIndex(PageChapter);
+        FillChapterPage(CurrentChapter);
+        break;
+    case LevelExercise:
+        ArrowUp->setVisible(true);
+        ArrowDown->setVisible(true);
+        Notebook1->setCurrentIndex(PageExercise);
+        FillExercisePage(CurrentExercise);
+        break;
+    case LevelDrill:
+        ArrowUp->setVisible(true);
+        ArrowDown->setVisible(true);
+        Notebook1->setCurrentIndex(PageEvent);
+        FillDrillContext(CurrentEvent);
+        ShowEventDetails(CurrentEvent);
+        break;
+    }
+    UpdateTitles();
+    UpdatePreviewCourse();
+}
+
+void TAppForm::CourseTreeExpanding(QTreeWidgetItem *item)
+{
+    m_expandSelected = CourseTree->currentItem() != item;
+    if (m_expandSelected)
+        CourseTree->setCurrentItem(item);
+}
+
+void TAppForm::CourseTreeExpanded(QTreeWidgetItem *)
+{
+    // A node that expanding just selected has shown its page already.
+    if (!m_expandSelected)
+        CourseTreeChange();
+    m_expandSelected = false;
+}
+
+void TAppForm::CourseTreeMouseDown(const QPoint &pos)
+{
+    QTreeWidgetItem *item = CourseTree->itemAt(pos);
+    if (!item)
+        return;
+    SelectNode(item);
+    PopupMenu1->popup(CourseTree->viewport()->mapToGlobal(pos));
+}
+
+void TAppForm::UpdateTitles()
+{
+    if (!CurrentContents)
+        return;
+    const QString title = T(1) + QStringLiteral(" Course Editor: ") + CurrentContents->Name;
+    setWindowTitle(title + (CurrentContents->EditorChanges ? QStringLiteral("*") : QString()));
+    m_session->ApplicationTitle = title;
+}
+
+void TAppForm::UpdatePreviewCourse()
+{
+    if (!CurrentContents)
+        return;
+    if (PreviewContents && PreviewContentsFileName == CurrentContents->PureFileName)
+        return;
+    PreviewContents.reset();
+    PreviewContents = TContents::CreateFromFile(m_session->Settings->CrsPath + CurrentContents->PureFileName, 0, 35);
+    PreviewContentsFileName = CurrentContents->PureFileName;
+}
+
+QString TAppForm::MaterialBase() const
+{
+    return m_session->KeyData ? m_session->KeyData->materialBase : QString();
+}
+
+void TAppForm::FillContentsPage(TContents *c)
+{
+    const CoursePage p = MakeCoursePage(*c, m_session->Settings->KeyboardLayoutValues, ContentsKeyboardCombo->count());
+    CourseDescription->setText(p.description);
+    CourseShortName->setText(p.shortName);
+    ContentsNewKeysLoop->setText(p.newKeysLoop);
+    ContentsWordDrillLoop->setText(p.wordLoop);
+    ContentsWordDrillMax->setText(p.wordMaxLoop);
+    CourseInfo1->setText(p.info1);
+    TotalDuration->setText(p.totalDuration);
+    CourseInfo2->setText(p.info2);
+    CourseInfo3->setText(p.info3);
+    if (m_session->Localize)
+        SelectIndex(ContentsLanguageCombo, m_session->Localize->LanguageCodeStr(c->lang));
+    SetCombo(CourseTime, p.timeItems, p.timeIndex);
+    SelectIndex(ContentsKeyboardCombo, p.keyboardIndex);
+    AlternateKeyboards->setEnabled(p.alternateEnabled);
+    const QSignalBlocker block(AlternateKeyboards);
+    AlternateKeyboards->setChecked(p.alternateChecked);
+}
+
+void TAppForm::FillChapterPage(TChapter *ch)
+{
+    const LessonPage p = MakeLessonPage(*ch, MaterialBase());
+    LessonNewKeyList->clear();
+    LessonNewKeyList->addItems(p.newKeys);
+    LessonName->setText(p.name);
+    LessonDuration->setText(p.duration);
+    LessonDuration->setEnabled(p.durationEnabled);
+    LessonDurationLabel->setText(p.durationLabel);
+    LessonInfo1->setText(p.info1);
+}
+
+void TAppForm::LoadKeysFor(TExercise *ex)
+{
+    G_thekeys.clear();
+    G_newkeys.clear();
+    if (!ex || !m_session->Editor)
+        return;
+    const ExerciseKeys keys = KeysOf(*ex, *m_session->Editor, CourseEnvironment());
+    G_thekeys = keys.studied;
+    G_newkeys = keys.fresh;
+    NewKeysLabel->setText(G_newkeys);
+}
+
+void TAppForm::FillExercisePage(TExercise *ex)
+{
+    const ExercisePage p = MakeExercisePage(*ex, MaterialBase());
+    ExcNewKeysList->clear();
+    ExcNewKeysList->addItems(p.newKeys);
+    ExerciseDuration->setText(p.duration);
+    ExerciseDuration->setEnabled(p.durationEnabled);
+    ExerciseName->setText(p.name);
+    ExerciseNotes->setText(p.notes);
+    ExerciseDurationLabel->setText(p.durationLabel);
+    ExerciseInfo1->setText(p.info1);
+    ExcInfo2->setText(p.info2);
+    LoadKeysFor(ex);
+}
+
+void TAppForm::FillDrillContext(TEventLoader *ev)
+{
+    LoadKeysFor(ev->Parent);
+    const DrillContext d = MakeDrillContext(*ev);
+    DrillDurationLabel->setText(d.durationLabel);
+    DrillDuration->setText(d.duration);
+    QLineEdit *boxes[5] = {GoalAccu, GoalSpmi, GoalSpme, goalspmax, goalkey};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->setText(d.goals[size_t(i)]);
+    SelectIndex(objectCombo, 0);
+    SelectIndex(objectCombo, d.objective);
+}
+
+void TAppForm::ShowEventDetails(TEventLoader *ev)
+{
+    g_EditorFileName.clear();
+    const QString line = ev->UpdateString();
+    const QStringList fields = SplitFields(line, u"=;");
+    G_eventType = ev->EventType;
+
+    if (const int layout = DrillLayoutIndex(fields.value(0)); layout >= 0)
+        SelectIndex(DrillLayout, layout);
+    const int type = DrillTypeIndex(fields.value(1));
+    {
+        const QSignalBlocker block(DrillType);
+        DrillType->setCurrentIndex(type);
+    }
+
+    // Until the drill editing arrives the page shows the drill's fields.
+    QStringList info;
+    if (type < 0)
+        info << QStringLiteral("This drill type cannot be edited by this KVEditor version!") << QString();
+    info << QStringLiteral("Type: ") + DrillTypeCaption(ev->EventType);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        info << QStringLiteral("Field %1: %2").arg(i + 1).arg(fields[i]);
+    AdvancedInfo->setPlainText(info.join(u'\n'));
+    MakeFile->setVisible(false);
+    UpdateReviewData->setVisible(false);
+    EditArea->clear();
+    NotebookDrills->setCurrentIndex(DrillAdvanced);
+    GoalLineLabel->setText(line);
+}
+
+void TAppForm::AdvancedGoals1Click()
+{
+    GoalPanel->setHidden(!GoalPanel->isHidden());
+    AdvancedGoals1->setChecked(!GoalPanel->isHidden());
+}
+
+} // namespace kv::app

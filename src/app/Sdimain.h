@@ -1,0 +1,215 @@
+#pragma once
+// The editor's main window: the course tree on the left, the page of the selected node on the
+// right. Handlers keep their system names and stay thin; the work is done by StartUp,
+// CourseCatalogue, TreeBuilder and DetailPages.
+#include "MsgForm.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kv {
+class TContents;
+class TChapter;
+class TExercise;
+class TEventLoader;
+} // namespace kv
+
+namespace kv::app {
+
+class EditorSession;
+
+// Pages of Notebook1, in order.
+enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
+// Pages of NotebookDrills, in order.
+enum DrillPage : int { DrillTextEditor = 0, DrillMessage = 1, DrillNewKeys = 2, DrillAdvanced = 3, DrillIntro = 4 };
+
+struct AppOptions {
+    // The installation folder (absolute); empty = $KESTROVA_HOME or the default one.
+    QString installFolder;
+    // Tests run start-up themselves; the program lets the constructor do it.
+    bool runFormCreate = true;
+};
+
+class TAppForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TAppForm(const AppOptions &options = {}, QWidget *parent = nullptr);
+    ~TAppForm() override;
+
+    // 0 while the editor runs; the non-zero exit status once start-up decided to quit.
+    int QuitStatus() const { return m_quitStatus; }
+    bool QuitRequested() const { return m_quitStatus != 0; }
+
+    EditorSession *Session() const { return m_session.get(); }
+    // The loaded courses, in catalogue order (owned by the session).
+    const std::vector<std::unique_ptr<kv::TContents>> &ContList() const;
+    TMyMsgForm *MsgForm() const { return m_msgForm; }
+
+    // ---- editor-wide state ----
+    bool g_Changed = false;
+    bool G_CRSChanged = false;
+    bool newuser = false;
+    QString g_activelang;
+    QString g_Contentsfilename; // file name (without folder) of the current course
+    QString g_EditorFileName;
+    QString G_eventType;
+    QString G_thekeys;
+    QString G_newkeys;
+    int CurrentLevel = -1;
+    kv::TContents *CurrentContents = nullptr;
+    kv::TChapter *CurrentChapter = nullptr;
+    kv::TExercise *CurrentExercise = nullptr;
+    kv::TEventLoader *CurrentEvent = nullptr;
+    // A second copy of the current course, read again from its file, for preview.
+    std::unique_ptr<kv::TContents> PreviewContents;
+    QString PreviewContentsFileName;
+
+    // ---- controls (object names are these member names) ----
+    QTreeWidget *CourseTree = nullptr;
+    QStackedWidget *Notebook1 = nullptr;
+    QLabel *DebugLabel = nullptr;
+
+    QMenu *File1 = nullptr, *Edit1 = nullptr, *Tools1 = nullptr, *Help1 = nullptr, *PopupMenu1 = nullptr;
+    QAction *FileNew1 = nullptr, *FileNew2 = nullptr, *SaveChanges1 = nullptr, *ReloadCourselist1 = nullptr,
+            *Exit1 = nullptr;
+    QAction *UndoChanges1 = nullptr, *EditCurrentCourse1 = nullptr;
+    QAction *TestDrive1 = nullptr, *RunKestrova1 = nullptr, *VerifyUsedCharacters1 = nullptr,
+            *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
+            *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
+    QAction *HelpAbout1 = nullptr;
+    QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
+            *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
+
+    // Course page "ContentsDetails".
+    QLineEdit *CourseShortName = nullptr;
+    QLineEdit *CourseDescription = nullptr;
+    QComboBox *ContentsLanguageCombo = nullptr;
+    QComboBox *ContentsKeyboardCombo = nullptr;
+    QCheckBox *AlternateKeyboards = nullptr;
+    QComboBox *CourseTime = nullptr;
+    QLineEdit *ContentsNewKeysLoop = nullptr, *ContentsWordDrillLoop = nullptr, *ContentsWordDrillMax = nullptr;
+    QLabel *CourseInfo1 = nullptr, *TotalDuration = nullptr, *CourseInfo2 = nullptr, *CourseInfo3 = nullptr;
+
+    // Lesson page "ChapterDetails".
+    QLineEdit *LessonName = nullptr;
+    QLineEdit *LessonDuration = nullptr;
+    QLabel *LessonDurationLabel = nullptr;
+    QLabel *LessonInfo1 = nullptr;
+    QListWidget *LessonNewKeyList = nullptr;
+
+    // Exercise page "ExerciseDetails".
+    QLineEdit *ExerciseName = nullptr;
+    QLineEdit *ExerciseDuration = nullptr;
+    QLabel *ExerciseDurationLabel = nullptr;
+    QLineEdit *ExerciseNotes = nullptr;
+    QLabel *ExerciseInfo1 = nullptr, *ExcInfo2 = nullptr;
+    QListWidget *ExcNewKeysList = nullptr;
+    QPushButton *AddNewkeys = nullptr, *EditNewkeys = nullptr, *RemoveNewkeys = nullptr;
+
+    // Drill page "EventDetails".
+    QComboBox *DrillType = nullptr;
+    QComboBox *DrillLayout = nullptr;
+    QLineEdit *DrillDuration = nullptr;
+    QLabel *DrillDurationLabel = nullptr;
+    QStackedWidget *NotebookDrills = nullptr;
+    QPlainTextEdit *EditArea = nullptr;
+    QProgressBar *SufficiencyGauge = nullptr;
+    QLineEdit *MessageTitle = nullptr;
+    QListWidget *messagepicture = nullptr;
+    QPlainTextEdit *MessageEventMemo = nullptr;
+    QLineEdit *newkeysRep1 = nullptr, *NewKeysRep2 = nullptr;
+    QPlainTextEdit *NewKeysMemo1 = nullptr;
+    QPushButton *AutoGenerateNewKeys = nullptr;
+    QPlainTextEdit *AdvancedInfo = nullptr;
+    QPushButton *MakeFile = nullptr, *UpdateReviewData = nullptr;
+    QRadioButton *IntroEnter = nullptr, *IntroSpace = nullptr, *IntroNewKeys = nullptr, *IntroCustomKeys = nullptr;
+    QLineEdit *IntroCustomkeys = nullptr;
+    QRadioButton *IntroPress = nullptr, *IntroShow = nullptr;
+    QPlainTextEdit *IntroKeymemo = nullptr;
+    QLabel *NewKeysCaption = nullptr, *NewKeysLabel = nullptr;
+    QGroupBox *GoalPanel = nullptr;
+    QLineEdit *GoalAccu = nullptr, *GoalSpmi = nullptr, *GoalSpme = nullptr, *goalkey = nullptr, *goalspmax = nullptr;
+    QComboBox *objectCombo = nullptr;
+    QLabel *GoalLineLabel = nullptr;
+
+    // ---- handlers ----
+    // Start-up; answers false when the program must quit (QuitStatus() then says how).
+    bool FormCreate();
+    void FormActivate();
+    // Scans the course folder and rebuilds ContList and the tree. At the first start a missing
+    // course file ends the program; a later reload keeps what is loaded.
+    void LoadCourseList();
+    // Selects item (as a user click does) and fills its page.
+    void SelectNode(QTreeWidgetItem *item);
+
+public slots:
+    void CourseTreeChange();
+    void CourseTreeExpanded(QTreeWidgetItem *item);
+    void CourseTreeExpanding(QTreeWidgetItem *item);
+    void CourseTreeMouseDown(const QPoint &pos);
+    void ReloadCourselist1Click();
+    void AdvancedGoals1Click();
+    void LayoutFilterChange() {}
+    void LangFilterChange() {}
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void BuildUi();
+    void BuildMenus();
+    QWidget *BuildContentsPage();
+    QWidget *BuildChapterPage();
+    QWidget *BuildExercisePage();
+    QWidget *BuildEventPage();
+    void SetNewCaptions(int level);
+    void FillContentsPage(kv::TContents *c);
+    void FillChapterPage(kv::TChapter *ch);
+    void FillExercisePage(kv::TExercise *ex);
+    void FillDrillContext(kv::TEventLoader *ev);
+    // Until the drill editing arrives, the drill page only shows the drill.
+    void ShowEventDetails(kv::TEventLoader *ev);
+    void LoadKeysFor(kv::TExercise *ex);
+    void UpdatePreviewCourse();
+    void UpdateTitles();
+    void Quit(int status);
+    bool LoadCourses(bool firstStart);
+    void ProcessEvents();
+    QString MaterialBase() const;
+
+    class Host;
+    friend class Host;
+
+    AppOptions m_options;
+    std::unique_ptr<EditorSession> m_session;
+    QPointer<TMyMsgForm> m_msgForm;
+    int m_quitStatus = 0;
+    bool m_started = false;
+    bool m_buildingTree = false;
+    bool m_expandSelected = false;
+    // Preview arrives with later work; until then its button stays off.
+    bool m_previewAvailable = false;
+};
+
+} // namespace kv::app

@@ -1,0 +1,600 @@
+// The main window's controls: menus, tool bar, tree and the four detail pages.
+#include "DrillTable.h"
+#include "MsgForm.h"
+#include "Sdimain.h"
+#include "TreeIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kv::app {
+namespace {
+
+template <class W> W *Named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QAction *Act(QObject *parent, const char *name, const QString &text)
+{
+    auto *a = new QAction(text, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QLineEdit *NumberBox(const char *name, int width = 70)
+{
+    auto *e = Named(new QLineEdit, name);
+    e->setMaximumWidth(width);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QLabel *InfoLabel(const char *name)
+{
+    auto *l = Named(new QLabel, name);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QFormLayout *Form(QWidget *parent)
+{
+    auto *form = new QFormLayout(parent);
+    // Line edits take the width; lists keep the size of their items.
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    return form;
+}
+
+QGroupBox *Group(const QString &title)
+{
+    auto *g = new QGroupBox(title);
+    return g;
+}
+
+// A page scrolls when the window is small rather than squeezing its boxes.
+QWidget *Scrolled(QWidget *inner, const char *name)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(QString::fromLatin1(name));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(inner);
+    return area;
+}
+
+} // namespace
+
+void TAppForm::BuildMenus()
+{
+    File1 = Named(menuBar()->addMenu(QStringLiteral("&File")), "File1");
+    FileNew1 = Act(this, "FileNew1", QStringLiteral("New Course"));
+    FileNew2 = Act(this, "FileNew2", QStringLiteral("New Lesson"));
+    SaveChanges1 = Act(this, "SaveChanges1", QStringLiteral("&Save All Changes"));
+    ReloadCourselist1 = Act(this, "ReloadCourselist1", QStringLiteral("&Reload All Courses"));
+    Exit1 = Act(this, "Exit1", QStringLiteral("E&xit"));
+    File1->addAction(FileNew1);
+    File1->addAction(FileNew2);
+    File1->addSeparator();
+    File1->addAction(SaveChanges1);
+    File1->addAction(ReloadCourselist1);
+    File1->addSeparator();
+    File1->addAction(Exit1);
+
+    Edit1 = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
+    UndoChanges1 = Act(this, "UndoChanges1", QStringLiteral("&Undo Drill Text Changes "));
+    EditCurrentCourse1 = Act(this, "EditCurrentCourse1", QStringLiteral("&Edit Course Structure "));
+    Edit1->addAction(UndoChanges1);
+    Edit1->addAction(EditCurrentCourse1);
+
+    Tools1 = Named(menuBar()->addMenu(QStringLiteral("&Tools")), "Tools1");
+    TestDrive1 = Act(this, "TestDrive1", QStringLiteral("&Preview Lesson/Exercise.."));
+    RunKestrova1 = Act(this, "RunKestrova1", QStringLiteral("&Run Typing Tutor.."));
+    VerifyUsedCharacters1 = Act(this, "VerifyUsedCharacters1", QStringLiteral("&Verify Study Material.."));
+    VerifyAllMaterial1 = Act(this, "VerifyAllMaterial1", QStringLiteral("Verify All Courses"));
+    UpdateReviewWizard1 = Act(this, "UpdateReviewWizard1", QStringLiteral("Update Review &Wizard Database.."));
+    GenerateLessonPlan1 = Act(this, "GenerateLessonPlan1", QStringLiteral("Export Lesson Plan.."));
+    AdvancedGoals1 = Act(this, "AdvancedGoals1", QStringLiteral("Show Advanced Goals"));
+    AdvancedGoals1->setCheckable(true);
+    ShowVirtualKbd1 = Act(this, "ShowVirtualKbd1", QStringLiteral("Show &Virtual Keyboard"));
+    ShowVirtualKbd1->setCheckable(true);
+    Settings1 = Act(this, "Settings1", QStringLiteral("Settings.."));
+    Tools1->addAction(TestDrive1);
+    Tools1->addAction(RunKestrova1);
+    Tools1->addSeparator();
+    Tools1->addAction(VerifyUsedCharacters1);
+    Tools1->addAction(VerifyAllMaterial1);
+    Tools1->addAction(UpdateReviewWizard1);
+    Tools1->addAction(GenerateLessonPlan1);
+    Tools1->addSeparator();
+    Tools1->addAction(AdvancedGoals1);
+    Tools1->addAction(ShowVirtualKbd1);
+    Tools1->addAction(Settings1);
+
+    Help1 = Named(menuBar()->addMenu(QStringLiteral("&Help")), "Help1");
+    HelpAbout1 = Act(this, "HelpAbout1", QStringLiteral("&About..."));
+    Help1->addAction(HelpAbout1);
+
+    // Tool bar.
+    QStyle *st = style();
+    ToolBar1 = Named(addToolBar(QStringLiteral("Tools")), "ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar1->setIconSize(QSize(20, 20));
+    ToolNew = Act(this, "ToolNew", QStringLiteral("New"));
+    ToolNew->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    ToolNew->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    ActSave = Act(this, "ActSave", QStringLiteral("&Save"));
+    ActSave->setIconText(QStringLiteral("Save"));
+    ActSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    ActSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    ArrowUp = Act(this, "ArrowUp", QStringLiteral("Move Exercise/Drill up"));
+    ArrowUp->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
+    ArrowDown = Act(this, "ArrowDown", QStringLiteral("Move Exercise/Drill down"));
+    ArrowDown->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
+    TestDriveBtn = Act(this, "TestDriveBtn", QStringLiteral("Preview"));
+    TestDriveBtn->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
+    SettingsBtn = Act(this, "SettingsBtn", QStringLiteral("Settings"));
+    SettingsBtn->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ShowVirtualKbd = Act(this, "ShowVirtualKbd", QStringLiteral("Keys"));
+    ShowVirtualKbd->setIcon(st->standardIcon(QStyle::SP_ComputerIcon));
+    ShowVirtualKbd->setCheckable(true);
+    ToolBar1->addAction(ToolNew);
+    ToolBar1->addAction(ActSave);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ArrowUp);
+    ToolBar1->addAction(ArrowDown);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(TestDriveBtn);
+    ToolBar1->addAction(SettingsBtn);
+    ToolBar1->addAction(ShowVirtualKbd);
+    ArrowUp->setVisible(false);
+    ArrowDown->setVisible(false);
+
+    // Pop-up menu of the tree.
+    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+    PopNew1 = Act(this, "PopNew1", QStringLiteral("Create New Course"));
+    PopNew2 = Act(this, "PopNew2", QStringLiteral("Add New Lesson"));
+    PopDelete = Act(this, "PopDelete", QStringLiteral("Delete"));
+    PopPreview = Act(this, "PopPreview", QStringLiteral("Preview"));
+    PopupMenu1->addAction(PopNew1);
+    PopupMenu1->addAction(PopNew2);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(PopDelete);
+    PopupMenu1->addAction(PopPreview);
+
+    // Commands that arrive with later work stay visible but disabled.
+    for (QAction *a : {FileNew1,
+                       FileNew2,
+                       SaveChanges1,
+                       UndoChanges1,
+                       EditCurrentCourse1,
+                       TestDrive1,
+                       RunKestrova1,
+                       VerifyUsedCharacters1,
+                       VerifyAllMaterial1,
+                       UpdateReviewWizard1,
+                       GenerateLessonPlan1,
+                       ShowVirtualKbd1,
+                       Settings1,
+                       HelpAbout1,
+                       PopNew1,
+                       PopNew2,
+                       PopDelete,
+                       PopPreview,
+                       ToolNew,
+                       ActSave,
+                       ArrowUp,
+                       ArrowDown,
+                       TestDriveBtn,
+                       SettingsBtn,
+                       ShowVirtualKbd})
+        a->setEnabled(false);
+
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(ReloadCourselist1, &QAction::triggered, this, &TAppForm::ReloadCourselist1Click);
+    connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
+}
+
+QWidget *TAppForm::BuildContentsPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(10);
+
+    auto *settings = Group(QStringLiteral("Course"));
+    auto *form = Form(settings);
+    CourseShortName = Named(new QLineEdit, "CourseShortName");
+    CourseDescription = Named(new QLineEdit, "CourseDescription");
+    ContentsLanguageCombo = Named(new QComboBox, "ContentsLanguageCombo");
+    ContentsKeyboardCombo = Named(new QComboBox, "ContentsKeyboardCombo");
+    ContentsKeyboardCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ContentsKeyboardCombo->setMinimumContentsLength(28);
+    AlternateKeyboards =
+        Named(new QCheckBox(QStringLiteral("Allow Alternate keyboards (Plenar 7 required)")), "AlternateKeyboards");
+    CourseTime = Named(new QComboBox, "CourseTime");
+    CourseTime->setMinimumContentsLength(14);
+    form->addRow(QStringLiteral("Course name:"), CourseShortName);
+    form->addRow(QStringLiteral("Description:"), CourseDescription);
+    form->addRow(QStringLiteral("Language:"), ContentsLanguageCombo);
+    form->addRow(QStringLiteral("Keyboard:"), ContentsKeyboardCombo);
+    form->addRow(QString(), AlternateKeyboards);
+    form->addRow(QStringLiteral("Lesson time:"), CourseTime);
+    for (QComboBox *c : {ContentsLanguageCombo, CourseTime})
+        c->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    v->addWidget(settings);
+
+    auto *loops = Group(QStringLiteral("Drill repetitions"));
+    auto *g = new QGridLayout(loops);
+    ContentsNewKeysLoop = NumberBox("ContentsNewKeysLoop");
+    ContentsWordDrillLoop = NumberBox("ContentsWordDrillLoop");
+    ContentsWordDrillMax = NumberBox("ContentsWordDrillMax");
+    g->addWidget(new QLabel(QStringLiteral("New keys drills:")), 0, 0);
+    g->addWidget(ContentsNewKeysLoop, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Word drills:")), 0, 2);
+    g->addWidget(ContentsWordDrillLoop, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Word drills at most:")), 0, 4);
+    g->addWidget(ContentsWordDrillMax, 0, 5);
+    g->setColumnStretch(6, 1);
+    g->setHorizontalSpacing(10);
+    v->addWidget(loops);
+
+    auto *info = Group(QStringLiteral("Information"));
+    auto *iv = new QVBoxLayout(info);
+    CourseInfo1 = InfoLabel("CourseInfo1");
+    TotalDuration = InfoLabel("TotalDuration");
+    CourseInfo2 = InfoLabel("CourseInfo2");
+    CourseInfo3 = InfoLabel("CourseInfo3");
+    for (QLabel *l : {CourseInfo1, TotalDuration, CourseInfo2, CourseInfo3})
+        iv->addWidget(l);
+    v->addWidget(info);
+    v->addStretch(1);
+    return Scrolled(page, "ContentsDetails");
+}
+
+QWidget *TAppForm::BuildChapterPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(10);
+
+    auto *lesson = Group(QStringLiteral("Lesson"));
+    auto *form = Form(lesson);
+    LessonName = Named(new QLineEdit, "LessonName");
+    LessonDuration = NumberBox("LessonDuration");
+    LessonDurationLabel = Named(new QLabel(QStringLiteral("minutes")), "LessonDurationLabel");
+    auto *dur = new QHBoxLayout;
+    dur->addWidget(LessonDuration);
+    dur->addWidget(LessonDurationLabel);
+    dur->addStretch(1);
+    LessonInfo1 = InfoLabel("LessonInfo1");
+    form->addRow(QStringLiteral("Lesson name:"), LessonName);
+    form->addRow(QStringLiteral("Duration:"), dur);
+    form->addRow(QString(), LessonInfo1);
+    v->addWidget(lesson);
+
+    auto *keys = Group(QStringLiteral("Keys introduced in this lesson"));
+    auto *kv = new QVBoxLayout(keys);
+    LessonNewKeyList = Named(new QListWidget, "LessonNewKeyList");
+    LessonNewKeyList->setMaximumHeight(240);
+    kv->addWidget(LessonNewKeyList);
+    v->addWidget(keys);
+    v->addStretch(1);
+    return Scrolled(page, "ChapterDetails");
+}
+
+QWidget *TAppForm::BuildExercisePage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(10);
+
+    auto *exc = Group(QStringLiteral("Exercise"));
+    auto *form = Form(exc);
+    ExerciseName = Named(new QLineEdit, "ExerciseName");
+    ExerciseDuration = NumberBox("ExerciseDuration");
+    ExerciseDurationLabel = Named(new QLabel(QStringLiteral("minutes")), "ExerciseDurationLabel");
+    auto *dur = new QHBoxLayout;
+    dur->addWidget(ExerciseDuration);
+    dur->addWidget(ExerciseDurationLabel);
+    dur->addStretch(1);
+    ExerciseNotes = Named(new QLineEdit, "ExerciseNotes");
+    ExerciseInfo1 = InfoLabel("ExerciseInfo1");
+    ExcInfo2 = InfoLabel("ExcInfo2");
+    form->addRow(QStringLiteral("Exercise title:"), ExerciseName);
+    form->addRow(QStringLiteral("Duration:"), dur);
+    form->addRow(QStringLiteral("Notes:"), ExerciseNotes);
+    form->addRow(QString(), ExerciseInfo1);
+    form->addRow(QString(), ExcInfo2);
+    v->addWidget(exc);
+
+    auto *keys = Group(QStringLiteral("Keys introduced in this exercise"));
+    auto *h = new QHBoxLayout(keys);
+    ExcNewKeysList = Named(new QListWidget, "ExcNewKeysList");
+    h->addWidget(ExcNewKeysList, 1);
+    auto *buttons = new QVBoxLayout;
+    AddNewkeys = Named(new QPushButton(QStringLiteral("Add Keys")), "AddNewkeys");
+    EditNewkeys = Named(new QPushButton(QStringLiteral("Edit")), "EditNewkeys");
+    RemoveNewkeys = Named(new QPushButton(QStringLiteral("Remove")), "RemoveNewkeys");
+    for (QPushButton *b : {AddNewkeys, EditNewkeys, RemoveNewkeys}) {
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    h->addLayout(buttons);
+    ExcNewKeysList->setMaximumHeight(240);
+    v->addWidget(keys);
+    v->addStretch(1);
+    return Scrolled(page, "ExerciseDetails");
+}
+
+QWidget *TAppForm::BuildEventPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(8);
+
+    auto *drill = Group(QStringLiteral("Drill"));
+    auto *form = Form(drill);
+    DrillType = Named(new QComboBox, "DrillType");
+    for (const DrillTypeInfo &t : DrillTypes())
+        DrillType->addItem(t.caption);
+    DrillType->setMinimumContentsLength(34);
+    DrillLayout = Named(new QComboBox, "DrillLayout");
+    DrillLayout->setMinimumContentsLength(34);
+    for (const DrillLayoutInfo &l : DrillLayouts())
+        DrillLayout->addItem(l.caption);
+    DrillDuration = NumberBox("DrillDuration");
+    DrillDuration->setToolTip(QStringLiteral("By entering 0 (zero) this drill takes as long as required."));
+    DrillDurationLabel = Named(new QLabel(QStringLiteral("minutes")), "DrillDurationLabel");
+    auto *dur = new QHBoxLayout;
+    dur->addWidget(DrillDuration);
+    dur->addWidget(DrillDurationLabel);
+    dur->addStretch(1);
+    form->addRow(QStringLiteral("Type of Drill"), DrillType);
+    form->addRow(QStringLiteral("Displayed"), DrillLayout);
+    form->addRow(QStringLiteral("Relative duration"), dur);
+    v->addWidget(drill);
+
+    NotebookDrills = Named(new QStackedWidget, "NotebookDrills");
+
+    // 0 "TextEditor"
+    auto *text = Named(new QWidget, "TextEditor");
+    auto *tv = new QVBoxLayout(text);
+    tv->setContentsMargins(0, 0, 0, 0);
+    EditArea = Named(new QPlainTextEdit, "EditArea");
+    QFont georgia(QStringLiteral("Georgia"));
+    georgia.setStyleHint(QFont::Serif);
+    georgia.setPointSize(14);
+    EditArea->setFont(georgia);
+    EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tv->addWidget(EditArea, 1);
+    auto *gauge = new QHBoxLayout;
+    gauge->addWidget(new QLabel(QStringLiteral("Sufficiency of text for 30 WPM typist:")));
+    SufficiencyGauge = Named(new QProgressBar, "SufficiencyGauge");
+    SufficiencyGauge->setRange(0, 100);
+    SufficiencyGauge->setValue(0);
+    gauge->addWidget(SufficiencyGauge, 1);
+    tv->addLayout(gauge);
+    NotebookDrills->addWidget(text);
+
+    // 1 "MessageEvent"
+    auto *msg = Named(new QWidget, "MessageEvent");
+    auto *mg = new QGridLayout(msg);
+    mg->setContentsMargins(0, 0, 0, 0);
+    MessageTitle = Named(new QLineEdit, "MessageTitle");
+    messagepicture = Named(new QListWidget, "messagepicture");
+    messagepicture->setMaximumWidth(220);
+    MessageEventMemo = Named(new QPlainTextEdit, "MessageEventMemo");
+    MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mg->addWidget(new QLabel(QStringLiteral("Title:")), 0, 0);
+    mg->addWidget(MessageTitle, 0, 1, 1, 2);
+    mg->addWidget(new QLabel(QStringLiteral("Picture / page:")), 1, 0, Qt::AlignTop);
+    mg->addWidget(messagepicture, 1, 1);
+    mg->addWidget(MessageEventMemo, 1, 2);
+    mg->setColumnStretch(2, 1);
+    NotebookDrills->addWidget(msg);
+
+    // 2 "NewKeysEvent"
+    auto *nk = Named(new QWidget, "NewKeysEvent");
+    auto *ng = new QGridLayout(nk);
+    ng->setContentsMargins(0, 0, 0, 0);
+    newkeysRep1 = NumberBox("newkeysRep1", 50);
+    newkeysRep1->setToolTip(QStringLiteral("1..5"));
+    NewKeysRep2 = NumberBox("NewKeysRep2", 50);
+    NewKeysRep2->setToolTip(QStringLiteral("1..5"));
+    NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
+    AutoGenerateNewKeys = Named(new QPushButton(QStringLiteral("Generate Drill")), "AutoGenerateNewKeys");
+    AutoGenerateNewKeys->setEnabled(false);
+    ng->addWidget(new QLabel(QStringLiteral("Repeate times:")), 0, 0);
+    ng->addWidget(newkeysRep1, 0, 1);
+    ng->addWidget(new QLabel(QStringLiteral("Max. repeates:")), 0, 2);
+    ng->addWidget(NewKeysRep2, 0, 3);
+    ng->addWidget(AutoGenerateNewKeys, 0, 5);
+    ng->setColumnStretch(4, 1);
+    ng->addWidget(new QLabel(QStringLiteral("4 key series:")), 1, 0, 1, 6);
+    ng->addWidget(NewKeysMemo1, 2, 0, 1, 6);
+    ng->setRowStretch(2, 1);
+    NotebookDrills->addWidget(nk);
+
+    // 3 "AdvancedExternal"
+    auto *adv = Named(new QWidget, "AdvancedExternal");
+    auto *av = new QVBoxLayout(adv);
+    av->setContentsMargins(0, 0, 0, 0);
+    AdvancedInfo = Named(new QPlainTextEdit, "AdvancedInfo");
+    AdvancedInfo->setReadOnly(true);
+    av->addWidget(AdvancedInfo, 1);
+    auto *ab = new QHBoxLayout;
+    MakeFile = Named(new QPushButton(QStringLiteral("Make a drill editable")), "MakeFile");
+    UpdateReviewData = Named(new QPushButton(QStringLiteral("Update Review Data")), "UpdateReviewData");
+    MakeFile->setEnabled(false);
+    UpdateReviewData->setEnabled(false);
+    ab->addWidget(MakeFile);
+    ab->addWidget(UpdateReviewData);
+    ab->addStretch(1);
+    av->addLayout(ab);
+    NotebookDrills->addWidget(adv);
+
+    // 4 "IntroEvent"
+    auto *intro = Named(new QWidget, "IntroEvent");
+    auto *ig = new QGridLayout(intro);
+    ig->setContentsMargins(0, 0, 0, 0);
+    auto *keysBox = Group(QStringLiteral("Highlighted keys"));
+    auto *kg = new QGridLayout(keysBox);
+    IntroEnter = Named(new QRadioButton(QStringLiteral("Enter")), "IntroEnter");
+    IntroSpace = Named(new QRadioButton(QStringLiteral("Space")), "IntroSpace");
+    IntroNewKeys = Named(new QRadioButton(QStringLiteral("New Keys")), "IntroNewKeys");
+    IntroCustomKeys = Named(new QRadioButton(QStringLiteral("Other keys:")), "IntroCustomKeys");
+    IntroCustomkeys = Named(new QLineEdit, "IntroCustomkeys");
+    kg->addWidget(IntroEnter, 0, 0);
+    kg->addWidget(IntroSpace, 1, 0);
+    kg->addWidget(IntroNewKeys, 2, 0);
+    kg->addWidget(IntroCustomKeys, 3, 0);
+    kg->addWidget(IntroCustomkeys, 3, 1);
+    auto *modeBox = Group(QStringLiteral("Interaction"));
+    auto *mv = new QVBoxLayout(modeBox);
+    IntroPress = Named(new QRadioButton(QStringLiteral("User must press once each displayed key ")), "IntroPress");
+    IntroShow = Named(new QRadioButton(QStringLiteral("User must press Space after reading message:")), "IntroShow");
+    mv->addWidget(IntroPress);
+    mv->addWidget(IntroShow);
+    mv->addStretch(1);
+    IntroKeymemo = Named(new QPlainTextEdit, "IntroKeymemo");
+    ig->addWidget(keysBox, 0, 0);
+    ig->addWidget(modeBox, 0, 1);
+    ig->addWidget(IntroKeymemo, 1, 0, 1, 2);
+    ig->setRowStretch(1, 1);
+    NotebookDrills->addWidget(intro);
+
+    v->addWidget(NotebookDrills, 1);
+
+    auto *nkRow = new QHBoxLayout;
+    NewKeysCaption = Named(new QLabel(QStringLiteral("The new keys:")), "NewKeysCaption");
+    NewKeysLabel = Named(new QLabel, "NewKeysLabel");
+    QFont bold = NewKeysLabel->font();
+    bold.setBold(true);
+    NewKeysLabel->setFont(bold);
+    nkRow->addWidget(NewKeysCaption);
+    nkRow->addWidget(NewKeysLabel, 1);
+    v->addLayout(nkRow);
+
+    GoalPanel = Named(Group(QStringLiteral("Advanced Goal Settings")), "GoalPanel");
+    auto *gg = new QGridLayout(GoalPanel);
+    GoalAccu = NumberBox("GoalAccu", 60);
+    GoalSpmi = NumberBox("GoalSpmi", 60);
+    GoalSpme = NumberBox("GoalSpme", 60);
+    goalkey = NumberBox("goalkey", 60);
+    goalspmax = NumberBox("goalspmax", 60);
+    objectCombo = Named(new QComboBox, "objectCombo");
+    GoalLineLabel = Named(new QLabel, "GoalLineLabel");
+    QFont small = GoalLineLabel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    GoalLineLabel->setFont(small);
+    GoalLineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gg->addWidget(new QLabel(QStringLiteral("Accuracy adjustment:")), 0, 0);
+    gg->addWidget(GoalAccu, 0, 1);
+    gg->addWidget(new QLabel(QStringLiteral("Speed: min, med,med2,max (CPM)")), 1, 0);
+    auto *speeds = new QHBoxLayout;
+    for (QLineEdit *e : {GoalSpmi, GoalSpme, goalkey, goalspmax})
+        speeds->addWidget(e);
+    speeds->addStretch(1);
+    gg->addLayout(speeds, 1, 1);
+    gg->addWidget(new QLabel(QStringLiteral("Lesson Objective:")), 2, 0);
+    gg->addWidget(objectCombo, 2, 1, Qt::AlignLeft);
+    gg->addWidget(GoalLineLabel, 3, 0, 1, 2);
+    gg->setColumnStretch(1, 1);
+    v->addWidget(GoalPanel);
+
+    // Until the drill editing arrives the page only shows the drill.
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{DrillType, DrillLayout, IntroEnter, IntroSpace, IntroNewKeys, IntroCustomKeys,
+                                          IntroPress, IntroShow, objectCombo, messagepicture})
+        w->setEnabled(false);
+    for (QLineEdit *e : {DrillDuration, MessageTitle, newkeysRep1, NewKeysRep2, IntroCustomkeys, GoalAccu, GoalSpmi,
+                         GoalSpme, goalkey, goalspmax})
+        e->setReadOnly(true);
+    for (QPlainTextEdit *e : {EditArea, MessageEventMemo, NewKeysMemo1, IntroKeymemo})
+        e->setReadOnly(true);
+
+    return Scrolled(page, "EventDetails");
+}
+
+void TAppForm::BuildUi()
+{
+    setObjectName(QStringLiteral("AppForm"));
+    setWindowTitle(QStringLiteral("Kestrova Course Editor"));
+    BuildMenus();
+
+    auto *split = Named(new QSplitter(Qt::Horizontal), "MainSplitter");
+    CourseTree = Named(new QTreeWidget, "CourseTree");
+    CourseTree->setHeaderHidden(true);
+    CourseTree->setColumnCount(1);
+    CourseTree->setIconSize(QSize(18, 18));
+    CourseTree->setUniformRowHeights(true);
+    CourseTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    CourseTree->setMinimumWidth(260);
+    CourseTree->header()->setStretchLastSection(false);
+    CourseTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    split->addWidget(CourseTree);
+
+    auto *right = new QWidget;
+    auto *rv = new QVBoxLayout(right);
+    rv->setContentsMargins(4, 0, 0, 0);
+    Notebook1 = Named(new QStackedWidget, "Notebook1");
+    Notebook1->addWidget(BuildContentsPage());
+    Notebook1->addWidget(BuildChapterPage());
+    Notebook1->addWidget(BuildExercisePage());
+    Notebook1->addWidget(BuildEventPage());
+    rv->addWidget(Notebook1, 1);
+    DebugLabel = Named(new QLabel, "DebugLabel");
+    DebugLabel->setStyleSheet(QStringLiteral("color: #555; font-style: italic; padding: 2px 8px;"));
+    rv->addWidget(DebugLabel);
+    split->addWidget(right);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({420, 780});
+    setCentralWidget(split);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    connect(CourseTree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_buildingTree)
+            CourseTreeChange();
+    });
+    connect(CourseTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (m_buildingTree)
+            return;
+        CourseTreeExpanding(item);
+        CourseTreeExpanded(item);
+    });
+    connect(CourseTree, &QWidget::customContextMenuRequested, this, &TAppForm::CourseTreeMouseDown);
+    resize(1200, 800);
+}
+
+} // namespace kv::app

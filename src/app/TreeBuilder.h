@@ -1,0 +1,74 @@
+#pragma once
+// The course tree: one branch per course (course, lessons, exercises, drills), the texts and
+// images of its nodes, and the renumbering and rescaling after changes.
+#include <QColor>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kv {
+class TContents;
+class TChapter;
+class TExercise;
+class TEventLoader;
+} // namespace kv
+
+namespace kv::app {
+
+enum NodeLevel : int { LevelNone = -1, LevelCourse = 0, LevelLesson = 1, LevelExercise = 2, LevelDrill = 3 };
+
+// Item data roles of a node.
+enum NodeRole : int {
+    RoleLevel = 0x0101,      // NodeLevel
+    RoleObject = 0x0102,     // the model object (quintptr)
+    RoleImage = 0x0103,      // image number of the node
+    RoleStateImage = 0x0104, // 5 for a drill not active for the current layout, else 0
+};
+
+// Grey of drills that do not run with the current layout.
+inline const QColor kInactiveDrillColor = QColor(0x80, 0x80, 0x80);
+
+namespace TreeBuilder {
+
+// ---- node texts and images ----
+QString LessonText(kv::TChapter &lesson);
+QString ExerciseText(const kv::TExercise &exercise);
+QString DrillText(const kv::TEventLoader &drill);
+// Image of a drill by the position of its type in the drill type list.
+int DrillImage(const QString &eventType);
+
+// ---- node data ----
+int Level(const QTreeWidgetItem *item);
+void *Object(const QTreeWidgetItem *item);
+kv::TContents *Course(const QTreeWidgetItem *item);
+kv::TChapter *Lesson(const QTreeWidgetItem *item);
+kv::TExercise *Exercise(const QTreeWidgetItem *item);
+kv::TEventLoader *Drill(const QTreeWidgetItem *item);
+void SetData(QTreeWidgetItem *item, int level, void *object);
+// The course, lesson and exercise the node belongs to (null where the level is above).
+kv::TContents *CourseOf(const QTreeWidgetItem *item);
+kv::TChapter *LessonOf(const QTreeWidgetItem *item);
+kv::TExercise *ExerciseOf(const QTreeWidgetItem *item);
+
+// ---- building ----
+// Adds the branch of one course at the end of the tree; counts each exercise's drills that
+// are not active and makes every drill's parent its exercise.
+QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, kv::TContents *course);
+
+// ---- formatting ----
+void FormatCourseNode(QTreeWidgetItem *item);
+void FormatLessonNode(QTreeWidgetItem *item);
+void FormatExerciseNode(QTreeWidgetItem *item);
+void FormatDrillNode(QTreeWidgetItem *item);
+
+// ---- updates after changes ----
+// Lessons of a course node get the numbers 1, 2, 3 ... in tree order.
+void RenumberCourse(QTreeWidgetItem *courseNode);
+// The lesson's minutes are shared among its exercises in proportion to their minutes.
+void RescaleLesson(QTreeWidgetItem *lessonNode);
+// Drills are renumbered and, outside the static system, share the exercise's minutes.
+void RescaleExercise(QTreeWidgetItem *exerciseNode);
+
+} // namespace TreeBuilder
+} // namespace kv::app

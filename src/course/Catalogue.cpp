@@ -1,0 +1,65 @@
+#include "Catalogue.h"
+
+#include "PathResolver.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace kv {
+
+int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practiseTime, const Progress &progress)
+{
+    Clear();
+    m_folder = folder;
+    const QStringList names = PathResolver::ListSorted(folder, QStringLiteral("*.cnt"));
+    const QDir dir(folder);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (progress)
+            progress(int(i), int(names.size()), names[i]);
+        int status = -1;
+        auto course = TContents::CreateFromFile(dir.filePath(names[i]), revisionMode, practiseTime, &status);
+        if (status != 0) {
+            m_failures.push_back({names[i], status});
+            continue;
+        }
+        m_courses.push_back(std::move(course));
+    }
+    return Count();
+}
+
+void TCourseCatalogue::Clear()
+{
+    m_courses.clear();
+    m_failures.clear();
+}
+
+TContents *TCourseCatalogue::Find(const QString &courseId) const
+{
+    for (const auto &c : m_courses)
+        if (c->VCourseID.compare(courseId, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+std::unique_ptr<TContents> TCourseCatalogue::Take(TContents *course)
+{
+    for (auto it = m_courses.begin(); it != m_courses.end(); ++it)
+        if (it->get() == course) {
+            std::unique_ptr<TContents> out = std::move(*it);
+            m_courses.erase(it);
+            return out;
+        }
+    return nullptr;
+}
+
+TContents *TCourseCatalogue::Insert(std::unique_ptr<TContents> course)
+{
+    const auto it = std::upper_bound(m_courses.begin(), m_courses.end(), course,
+                                     [](const std::unique_ptr<TContents> &a, const std::unique_ptr<TContents> &b) {
+                                         return a->PureFileName.compare(b->PureFileName, Qt::CaseInsensitive) < 0;
+                                     });
+    return m_courses.insert(it, std::move(course))->get();
+}
+
+}  // namespace kv

@@ -1,0 +1,47 @@
+#pragma once
+// Every course of a course folder, loaded as the editor loads them at start and kept for the
+// whole run.
+#include "Contents.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+class TCourseCatalogue {
+public:
+    struct Failure {
+        QString fileName;
+        int status;
+    };
+    // Called before each course with its position (from 0), the count and the file name.
+    using Progress = std::function<void(int index, int count, const QString &fileName)>;
+
+    // Lists the ".cnt" files of folder (sorted by name without regard to case) and loads each
+    // one. Answers the number of courses loaded; files that cannot be read go to Failures().
+    int Load(const QString &folder, int revisionMode = 0, int practiseTime = -1,
+             const Progress &progress = Progress());
+    void Clear();
+
+    const QString &Folder() const { return m_folder; }
+    const std::vector<std::unique_ptr<TContents>> &Courses() const { return m_courses; }
+    const std::vector<Failure> &Failures() const { return m_failures; }
+    int Count() const { return int(m_courses.size()); }
+    TContents *At(int i) const { return m_courses[size_t(i)].get(); }
+    // By identifier ("EN01"), without regard to case; nullptr when missing.
+    TContents *Find(const QString &courseId) const;
+    // Takes a course out of the catalogue (for deletion or reload).
+    std::unique_ptr<TContents> Take(TContents *course);
+    // Adds a course (a new one, or a reloaded one) in name order.
+    TContents *Insert(std::unique_ptr<TContents> course);
+
+private:
+    QString m_folder;
+    std::vector<std::unique_ptr<TContents>> m_courses;
+    std::vector<Failure> m_failures;
+};
+
+}  // namespace kv

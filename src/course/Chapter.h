@@ -1,0 +1,68 @@
+#pragma once
+// A lesson ("chapter" in the file): the block between "begin chapter" and "end chapter" with
+// the lesson's name, picture, duration share, introduced keys and exercises.
+#include "Exercise.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+class ICourseBookMark;
+class TContents;
+class TCourseFileReader;
+class TCourseFileWriter;
+
+class TChapter {
+public:
+    // A new lesson as the editor makes it.
+    TChapter();
+    // Reads the block from a course file positioned after "begin chapter"; the file is left
+    // after "end chapter". A listing lesson leaves the user profile alone.
+    TChapter(TCourseFileReader &file, TContents *course, ICourseBookMark *bookMark, int number,
+             bool listOnly = false);
+    ~TChapter();
+    TChapter(const TChapter &) = delete;
+    TChapter &operator=(const TChapter &) = delete;
+
+    bool SaveToFile(TCourseFileWriter &file);
+
+    const std::vector<std::unique_ptr<TExercise>> &ListExercises() const { return Exercises; }
+    int ExerciseItems() const { return int(Exercises.size()); }
+    // Drills of exercise n (from 1); -1202 outside 1..ExerciseItems.
+    int NumberOfEvents(int exercise) const;
+    int Getpractisetime();
+    bool LessonLocked();
+    // Appends an exercise and makes the lesson its parent.
+    TExercise *AddExercise(std::unique_ptr<TExercise> exercise);
+
+    // The course identifier of the parent course, empty without one.
+    QString CourseID() const;
+
+    bool ListOnly = false;
+    QString Title;
+    QString ExtraDescr;
+    int VDuration = 0;
+    bool staticdurationsystem = false;
+    bool hideexercises = false;
+    bool DynamicDuration = false;
+    int PractiseTime = 45;
+    std::vector<std::unique_ptr<TExercise>> Exercises;
+    QString PictureFile;
+    QString mynewkeys;
+    ICourseBookMark *BookMark = nullptr;
+    TContents *Parent = nullptr;
+    QString FinishString;
+    int ChapterNumber = 0;
+    QStringList KeyLevelDataList;
+
+private:
+    void ComputeMinutes();
+};
+
+// Round num / den to the nearest integer, halves to the even neighbour, exactly.
+qint64 DivRoundHalfEven(qint64 num, qint64 den);
+
+}  // namespace kv

@@ -1,0 +1,375 @@
+#include "Contents.h"
+
+#include "Clock.h"
+#include "CourseFile.h"
+#include "Services.h"
+#include "StrUtils.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <climits>
+
+namespace kv {
+
+namespace {
+
+// A fixed header line; readers take its key and ignore its value.
+const QString kMakerLine = QStringLiteral("$copyright=Kestrova typing tutor course");
+
+QString DefaultKeyboardFile()
+{
+    return QStringLiteral("qwerty.kbd");
+}
+
+}  // namespace
+
+TContents::TContents(const QString &fileName, int revisionMode, int practiseTime, bool listOnly)
+    : ListOnly(listOnly), PractiseTime(practiseTime), PureFileName(QFileInfo(fileName).fileName())
+{
+    vBookMark = CourseEnvironment().CreateBookMark(revisionMode, !listOnly);
+}
+
+TContents::~TContents()
+{
+    if (!ListOnly && vBookMark && vBookMark->NeedsSave())
+        vBookMark->SaveToUser();
+}
+
+std::unique_ptr<TContents> TContents::CreateFromFile(const QString &fileName, int revisionMode,
+                                                     int practiseTime, int *status)
+{
+    auto c = std::make_unique<TContents>(fileName, revisionMode, practiseTime, false);
+    const int s = c->LoadFromFile(fileName);
+    if (status)
+        *status = s;
+    return c;
+}
+
+std::unique_ptr<TContents> TContents::CreateForListing(const QString &fileName, int *status)
+{
+    auto c = std::make_unique<TContents>(fileName, 0, 0, true);
+    const int s = c->LoadFromFile(fileName);
+    if (status)
+        *status = s;
+    return c;
+}
+
+QString TContents::FileNameToCourseID(const QString &fileName)
+{
+    QString name = fileName;
+    const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+    if (name.endsWith(u".cnt", Qt::CaseInsensitive))
+        name.chop(4);
+    return name.toUpper();
+}
+
+QString TContents::CourseIDToFileName(const QString &courseId)
+{
+    return (courseId + QStringLiteral(".cnt")).toUpper();
+}
+
+int TContents::LoadFromFile(const QString &fileName)
+{
+    ICourseEnvironment &env = CourseEnvironment();
+    Chapters.clear();
+    PureFileName = QFileInfo(fileName).fileName();
+    VCourseID = FileNameToCourseID(fileName);
+    vBookMark->SetCourseID(VCourseID);
+    if (env.HasUser())
+        vBookMark->LoadFromUser();
+    if (!ListOnly) {
+        if (PractiseTime != -1)
+            vBookMark->SetLessonDuration(PractiseTime);
+        vBookMark->SetTotalExercises(0);
+        env.ClearKeyLevels();
+    }
+
+    TCourseFileReader file;
+    LoadStatus = file.Open(fileName);
+    if (LoadStatus != 0) {
+        Name.clear();
+        Description.clear();
+        return LoadStatus;
+    }
+    Name = file.Description;
+    vBookMark->SetCourseName(Name);
+    Description = file.LongDesc;
+    lang = file.Language;
+    FileEncoding = file.Encoding();
+    FileHadBom = file.HadBom();
+    FileCrypted = file.Crypted;
+
+    const bool effects = !ListOnly;
+    int lessons = 0;
+    QString line;
+    while (file.NextLine(line, true)) {
+        if (line.isEmpty() || line.front() == u'\'' || line.front() == u'$')
+            continue;  // blank lines, comments and the header
+        const TLineFields f(line);
+        const QStringView k = f.value(0);
+        auto is = [&](QStringView word) { return k.compare(word, Qt::CaseInsensitive) == 0; };
+        if (is(u"begin chapter")) {
+            ++lessons;
+            auto ch = std::make_unique<TChapter>(file, this, vBookMark.get(), lessons, ListOnly);
+            ch->ChapterNumber = lessons;
+            ch->Parent = this;
+            if (lessons == 1 && !ch->Exercises.empty() && effects && env.HasUser())
+                env.SetKeyLevelInProgress(ch->Exercises.front()->VKeyLevel);
+            Chapters.push_back(std::move(ch));
+            continue;
+        }
+        const bool has = f.size() > 1;
+        const QString value = f.value(1).toString();
+        const int number = has ? CourseInt(value) : 0;
+
+        if (is(u"nosemicolonreplacement")) {
+            if (value == u"1") {
+                nosemicolonReplacement = true;
+                if (effects && env.HasKeyData())
+                    env.ClearSemicolonReplacement();
+            }
+        } else if (is(u"alternatekeyboards")) {
+            if (value == u"1")
+                alternateKeyboards = true;
+        } else if (is(u"custom_course")) {
+            if (value == u"1")
+                custom_course = true;
+        } else if (is(u"crs_icon")) {
+            if (has)
+                crs_icon = value;
+        } else if (is(u"default time")) {
+            if (has)
+                DefaultDuration = number;
+        } else if (is(u"keyboardbase")) {
+            if (has)
+                KeyboardBase = value.toUpper();
+        } else if (is(u"keyboard")) {
+            ChooseLayout(has ? &value : nullptr);
+        } else if (is(u"wizardname")) {
+            vWizardName = value;
+            if (has && effects)
+                env.WriteUserText(QStringLiteral("DefaultWizard"), value);
+        } else if (is(u"short name")) {
+            if (has)
+                aiccname = value;
+        } else if (is(u"newkeysloops")) {
+            if (has) {
+                newkeysloops = number;
+                if (effects)
+                    env.SetNewKeysLoops(number);
+            }
+        } else if (is(u"wordloop")) {
+            if (has) {
+                wordloop = number;
+                vBookMark->SetWordCorrectLoops(number);
+            }
+        } else if (is(u"durationsystem")) {
+            if (value.compare(u"static", Qt::CaseInsensitive) == 0)
+                staticDurationsystem = true;
+        } else if (is(u"load icr")) {
+            if (has) {
+                loadicr = value;
+                if (effects)
+                    env.LoadTextOverlay(value);
+            }
+        } else if (is(u"defaultduration")) {
+            if (has)
+                staticDefaultduration = number;
+        } else if (is(u"accuracygoals")) {
+            // "accuracygoals=" is how an empty list is written.
+            accuracygoals = has ? SplitFields(value, u",;") : QStringList();
+        } else if (is(u"goalinfo")) {
+            if (has)
+                goalinfo = value;
+        } else if (is(u"lessondurations")) {
+            DurationChoices = has ? SplitFields(value, u",")
+                                  : QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        } else if (is(u"eventdurationmargin")) {
+            if (has)
+                EventDurationMargin = number;
+        } else if (is(u"dynamicdurationmargin")) {
+            if (has)
+                DynamicDurationMargin = number;
+        } else if (is(u"speedbar_maxdefault")) {
+            if (has)
+                speedbar_maxdef = number;
+        } else if (is(u"accuracybar_mindefault")) {
+            if (has)
+                accuracybar_mindef = number;
+        } else if (is(u"wordmaxloop")) {
+            if (has) {
+                wordmaxloop = number;
+                vBookMark->SetWordMaxLoops(number);
+            }
+        }
+    }
+    SettleDurations();
+    return LoadStatus;
+}
+
+void TContents::ChooseLayout(const QString *value)
+{
+    if (value)
+        vKeyboardLayout = *value;
+    if (vKeyboardLayout.isEmpty())
+        vKeyboardLayout = QStringLiteral("all");
+    // A listing course keeps the value (so a save writes it back) but leaves the profile alone.
+    if (ListOnly)
+        return;
+    ICourseEnvironment &env = CourseEnvironment();
+    const bool any = vKeyboardLayout.compare(u"ALL", Qt::CaseInsensitive) == 0;
+    QString current;
+    if (any || alternateKeyboards) {
+        current = env.GetKeyboard(DefaultKeyboardFile(), 0);
+    } else if (vKeyboardLayout.compare(u"POLICY", Qt::CaseInsensitive) != 0) {
+        current = vKeyboardLayout;
+    } else {
+        current = env.PolicyText(QStringLiteral("keyboardlayout"));
+        if (current.isEmpty())
+            current = env.GetKeyboard(DefaultKeyboardFile(), 0);
+    }
+    if (current == vKeyboardLayout || any)
+        env.SetAlternativeKeyboard(QStringLiteral("pri"));
+    else if (alternateKeyboards)
+        env.SetAlternativeKeyboard(QStringLiteral("alt"));
+}
+
+void TContents::SettleDurations()
+{
+    const qint64 lessons = qint64(Chapters.size());
+    const int lessonDuration = vBookMark->LessonDuration();
+    if (!staticDurationsystem) {
+        if (lessonDuration > 0)
+            vBookMark->SetContentsTotalTime(qint64(lessonDuration) * 60 * lessons);
+        return;
+    }
+    // An absent list counts as empty; a position outside it leaves the values as they are.
+    const QStringList choices = DurationChoices.value_or(QStringList());
+    auto choice = [&](qint64 index) -> std::optional<int> {
+        if (index < 0 || index >= choices.size())
+            return std::nullopt;
+        return StrToIntDef(choices[index], 0);
+    };
+    if (lessonDuration > 0)
+        if (auto m = choice(qint64(lessonDuration) - 1))
+            vBookMark->SetContentsTotalTime(qint64(*m) * 60 * lessons);
+    if (auto m = choice(staticDefaultduration))
+        DefaultDuration = *m;
+    if (DefaultDuration > 0)
+        PractiseTime = DefaultDuration;
+    if (lessonDuration == -2) {
+        dynamicCourse = true;
+        if (auto m = choice(staticDefaultduration))
+            vBookMark->SetContentsTotalTime(qint64(*m) * 60 * lessons);
+    }
+}
+
+int TContents::SaveToFile(const QString &fileName)
+{
+    VCourseID = FileNameToCourseID(fileName);
+    vBookMark->SetCourseID(VCourseID);
+
+    TCourseFileWriter w;
+    w.AddLine(QStringLiteral("$description=") + CourseValue(Name));
+    w.AddLine(QStringLiteral("$longdesc=") + CourseValue(Description));
+    w.AddLine(QStringLiteral("$version=7.0"));
+    w.AddLine(QStringLiteral("$language=") + CourseValue(lang.toLower()));
+    w.AddLine(QStringLiteral("$chapters=") + QString::number(Chapters.size()));
+    if (staticDurationsystem && DurationChoices)
+        w.AddLine(QStringLiteral("$durationlist=") + CourseValue(ToCommaText(*DurationChoices)));
+    w.AddLine(kMakerLine);
+    const QDateTime now = DayCountToDateTime(Clock().Now());
+    const QLocale loc = QLocale::system();
+    w.AddLine(QStringLiteral("'Created by KVEditor v2.0 @ ") + loc.toString(now.date(), QLocale::ShortFormat) +
+              u' ' + loc.toString(now.time(), QLocale::LongFormat));
+    w.AddLine(QString());
+    w.AddLine(QStringLiteral("newkeysloops=") + QString::number(newkeysloops));
+    w.AddLine(QStringLiteral("wordloop=") + QString::number(wordloop));
+    w.AddLine(QStringLiteral("wordmaxloop=") + QString::number(wordmaxloop));
+    w.AddLine(QStringLiteral("load icr=") + CourseValue(loadicr));
+    w.AddLine(QStringLiteral("goalinfo=") + CourseValue(goalinfo));
+    w.AddLine(QStringLiteral("short name=") + CourseValue(aiccname));
+    if (!crs_icon.isEmpty())
+        w.AddLine(QStringLiteral("crs_icon=") + CourseValue(crs_icon));
+    if (custom_course)
+        w.AddLine(QStringLiteral("custom_course=1"));
+    if (staticDurationsystem) {
+        w.AddLine(QStringLiteral("durationsystem=static"));
+        w.AddLine(QStringLiteral("defaultduration=") + QString::number(staticDefaultduration));
+        // "lessondurations=" alone would read back as the list 1, 2, 3.
+        if (DurationChoices && !DurationChoices->isEmpty())
+            w.AddLine(QStringLiteral("lessondurations=") + CourseValue(ToCommaText(*DurationChoices)));
+        if (accuracygoals)
+            w.AddLine(QStringLiteral("accuracygoals=") + CourseValue(ToCommaText(*accuracygoals)));
+        w.AddLine(QStringLiteral("eventdurationmargin=") + QString::number(EventDurationMargin));
+        w.AddLine(QStringLiteral("dynamicdurationmargin=") + QString::number(DynamicDurationMargin));
+    } else {
+        w.AddLine(QStringLiteral("default time=") + QString::number(DefaultDuration));
+        // The goals count in either duration system.
+        if (accuracygoals)
+            w.AddLine(QStringLiteral("accuracygoals=") + CourseValue(ToCommaText(*accuracygoals)));
+    }
+    if (speedbar_maxdef != 0)
+        w.AddLine(QStringLiteral("speedbar_maxdefault=") + QString::number(speedbar_maxdef));
+    if (accuracybar_mindef != 0)
+        w.AddLine(QStringLiteral("accuracybar_mindefault=") + QString::number(accuracybar_mindef));
+    w.AddLine(QString());
+    w.AddLine(QStringLiteral("contents name=") + CourseValue(Name));
+    if (alternateKeyboards)
+        w.AddLine(QStringLiteral("alternatekeyboards=1"));
+    w.AddLine(QStringLiteral("keyboard=") + CourseValue(vKeyboardLayout));
+    if (nosemicolonReplacement)
+        w.AddLine(QStringLiteral("nosemicolonreplacement=1"));
+    w.AddLine(QStringLiteral("wizardname=") + CourseValue(vWizardName));
+    w.AddLine(QStringLiteral("simplewizard=1"));
+    if (!KeyboardBase.isEmpty())
+        w.AddLine(QStringLiteral("keyboardbase=") + CourseValue(KeyboardBase));
+    for (const auto &ch : Chapters) {
+        w.AddLine(QString());
+        w.AddLine(QStringLiteral("begin chapter"));
+        ch->SaveToFile(w);
+        w.AddLine(QStringLiteral("end chapter"));
+    }
+    LastSaveError.clear();
+    return w.SaveTo(fileName, FileEncoding, FileHadBom, &LastSaveError);
+}
+
+QStringList TContents::LessonList(bool withPrefix, bool noNumber) const
+{
+    QStringList out;
+    int n = 0;
+    for (const auto &ch : Chapters) {
+        ++n;
+        if (withPrefix)
+            out.append(T(124) + QString::number(n) + QStringLiteral(": ") + ch->Title);
+        else if (!noNumber)
+            out.append(QString::number(n) + QStringLiteral(". ") + ch->Title);
+        else
+            out.append(ch->Title);
+    }
+    return out;
+}
+
+int TContents::TotalTime()
+{
+    qint64 total = 0;
+    for (const auto &ch : Chapters)
+        total += ch->Getpractisetime();
+    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+}
+
+TChapter *TContents::AddChapter(std::unique_ptr<TChapter> chapter)
+{
+    chapter->Parent = this;
+    chapter->BookMark = vBookMark.get();
+    chapter->staticdurationsystem = staticDurationsystem;
+    Chapters.push_back(std::move(chapter));
+    Chapters.back()->ChapterNumber = int(Chapters.size());
+    return Chapters.back().get();
+}
+
+}  // namespace kv

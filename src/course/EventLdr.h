@@ -1,0 +1,73 @@
+#pragma once
+// One drill line of an exercise: the selector, the drill type keyword, the duration and the
+// type's own fields, parsed for the editor and the drill engine and rebuilt for writing.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kv {
+
+class TExercise;
+class TLineFields;
+
+class TEventLoader {
+public:
+    TEventLoader() = default;
+    static std::unique_ptr<TEventLoader> CreateFromString(const QString &line);
+    // Parses line (trimmed, as in the file); the line is kept whole.
+    void ParseFromString(const QString &line);
+    void ParseFromString(const QString &line, const TLineFields &fields);
+    // The line to write; also stored in EventString. A line of fewer than three fields is
+    // given back exactly as read.
+    QString UpdateString();
+
+    int LessonNumber() const;
+    int ExerciseNumber() const;
+
+    // Every field of the line. A course holds many drills and most are never opened, so the
+    // list is made from EventString when first asked for.
+    const QStringList &RowList() const;
+    // The list for changes; UpdateString builds the line from it.
+    QStringList &MutableRowList();
+    void SetRowList(const QStringList &fields);
+    // Field n counting from 1, empty when the line has fewer fields.
+    QString Field(int n) const;
+    int FieldCount() const { return int(RowList().size()); }
+    // Fields 11 to 15 are goals only on a line of at least 15 fields.
+    bool HasGoals() const;
+
+    int VDuration = 0;       // field 3 as read, seconds once the exercise has computed it
+    int VDurationRatio = 0;  // field 3 as read
+    QString EventType;       // field 2, upper case
+    bool dynamicduration = false;
+    QString DataFileName;    // text file named by field 4
+    int EventNumber = 0;     // position in the exercise, from 1
+    QString EventString;     // the line as last read or built
+    QString eventKeyboard;   // field 1, upper case
+    TExercise *Parent = nullptr;
+    QString ResultIDFormat = QStringLiteral("BKM");
+    QString ResultTestName;
+    bool nonactive = false;
+    int KeyLevel = 0;
+
+    // Run settings the drill engine reads; reset by every parse.
+    int ResultShowMode = 0;
+    bool SaveResults = false;
+    bool ShowCancel = true;
+    bool ShowMenu = false;
+    QString CustomWordList;
+    QString CustomChars;
+
+private:
+    void Reset();
+    QString WrittenField(qsizetype index) const;
+
+    mutable QStringList m_rowList;
+    mutable bool m_rowListMade = false;
+};
+
+// The text file named by a drill's field 4: "FILE:" removed; empty unless the name looks like
+// a local text file (".TXT", ".INT", ".EX..." without a ":").
+QString DrillDataFileName(QStringView field4);
+
+}  // namespace kv

@@ -1,0 +1,168 @@
+#include "Exercise.h"
+
+#include "Chapter.h"
+#include "Contents.h"
+#include "CourseEnv.h"
+#include "CourseFile.h"
+#include "DrillTables.h"
+#include "StrUtils.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kv {
+
+namespace {
+constexpr int kMaxActiveDrills = 18;
+}
+
+TExercise::TExercise() = default;
+
+TExercise::~TExercise() = default;
+
+TExercise::TExercise(TCourseFileReader &file, bool staticDurationSystem, ICourseBookMark *bookMark)
+    : ExerciseType(), VDuration(0), VDurationRatio(0), staticdurationsystem(staticDurationSystem),
+      BookMark(bookMark)
+{
+    if (!file.IsOpen()) {
+        ShowCourseError(QStringLiteral("Exercise object: File error"));
+        return;
+    }
+    if (BookMark)
+        BookMark->SetTotalExercises(BookMark->TotalExercises() + 1);
+
+    const ICourseEnvironment &env = CourseEnvironment();
+    const QString materialBase = env.MaterialBase();
+    const QString languageId = env.KeyboardLanguageId();
+    const QString alternative = env.HasUser() ? env.AlternativeKeyboard() : QString();
+
+    int activeDrills = 0;
+    QString line;
+    for (;;) {
+        if (file.Eof()) {
+            ShowCourseError(QStringLiteral("Exercise object: eof in middle of exercise"));
+            break;
+        }
+        file.NextLine(line, true);
+        if (line.isEmpty() || line.front() == u'\'')
+            continue;
+        const TLineFields f(line);
+        const QStringView key = f.value(0);
+        if (key.compare(u"end exercise", Qt::CaseInsensitive) == 0)
+            break;
+        if (key.startsWith(u"event", Qt::CaseInsensitive)) {
+            auto drill = std::make_unique<TEventLoader>();
+            drill->ParseFromString(line, f);
+            PureExerciseType = f.value(1).toString();
+            drill->Parent = this;
+            drill->ResultTestName = ExerciseType;
+            drill->EventNumber = int(EventLoaders.size()) + 1;
+            if (DrillSelectorActive(key, materialBase, languageId, alternative)) {
+                TotalDurationRatio += drill->VDurationRatio;
+                // Only the drills that run count: layout variants do not crowd an exercise.
+                if (++activeDrills > kMaxActiveDrills)
+                    ShowCourseError(QStringLiteral("Exercise object: overflow max 20 events"));
+            } else {
+                drill->nonactive = true;
+            }
+            EventLoaders.push_back(std::move(drill));
+        } else if (key.compare(u"notes", Qt::CaseInsensitive) == 0) {
+            if (f.size() > 1)
+                Notes = f[1].toString();
+        } else if (key.compare(u"type", Qt::CaseInsensitive) == 0) {
+            ExerciseType = f.value(1).toString();
+        } else if (key.compare(u"duration", Qt::CaseInsensitive) == 0) {
+            VDurationRatio = StrToIntDef(f.value(1), 0);
+        }
+    }
+}
+
+bool TExercise::SaveToFile(TCourseFileWriter &file)
+{
+    file.AddLine(QStringLiteral("   type=") + CourseValue(ExerciseType));
+    if (!Notes.isEmpty())
+        file.AddLine(QStringLiteral("   notes=") + CourseValue(Notes));
+    file.AddLine(QStringLiteral("   duration=") + QString::number(WrittenDuration()));
+    for (const auto &e : EventLoaders)
+        file.AddLine(QStringLiteral("    ") + e->UpdateString());
+    return true;
+}
+
+void TExercise::SetKeyLevel(int level)
+{
+    VKeyLevel = level;
+    for (const auto &e : EventLoaders)
+        e->KeyLevel = level;
+}
+
+bool TExercise::OnlyMessageEvents() const
+{
+    for (const auto &e : EventLoaders)
+        if (e->EventType != u"HTMLMESSAGE")
+            return false;
+    return true;
+}
+
+void TExercise::SetDuration(int minutes)
+{
+    if (staticdurationsystem) {
+        // Field 3 holds minutes: the exercise lasts as long as its active drills together.
+        qint64 total = 0;
+        if (OnlyMessageEvents())
+            DynamicDuration = false;
+        for (const auto &e : EventLoaders) {
+            e->dynamicduration = DynamicDuration;
+            if (e->VDuration > 0) {
+                e->VDuration = int(std::clamp<qint64>(qint64(e->VDurationRatio) * 60, INT_MIN, INT_MAX));
+                if (!e->nonactive)
+                    total += e->VDurationRatio;
+            }
+        }
+        VDuration = int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+        return;
+    }
+    // Field 3 holds weights: the exercise's minutes are shared out in whole seconds.
+    VDuration = minutes;
+    qint64 sum = 0;
+    for (const auto &e : EventLoaders)
+        if (!e->nonactive)
+            sum += e->VDurationRatio;
+    if (sum == 0)
+        sum = 1;
+    TotalDurationRatio = int(std::clamp<qint64>(sum, INT_MIN, INT_MAX));
+    for (const auto &e : EventLoaders) {
+        if (e->nonactive)
+            continue;
+        const __int128 seconds = __int128(minutes) * e->VDurationRatio * 60 / sum;
+        e->VDuration = int(std::clamp<__int128>(seconds, INT_MIN, INT_MAX));
+    }
+}
+
+int TExercise::WrittenDuration() const
+{
+    // Pages take their minutes from the course's default time, not from the lesson's minutes
+    // that the other exercises share; written as they are they would shift every exercise's
+    // share on each save. Put back on the lesson's scale they read back as the same minutes.
+    if (staticdurationsystem || !Parent || !OnlyMessageEvents())
+        return VDuration;
+    const int lesson = Parent->VDuration;
+    const int def = Parent->Parent ? Parent->Parent->DefaultDuration : 0;
+    if (lesson == 0 || def <= 0)
+        return VDurationRatio;  // no minutes came from the weight: keep the weight
+    return int(std::clamp<qint64>(DivRoundHalfEven(qint64(VDuration) * lesson, def), INT_MIN, INT_MAX));
+}
+
+int TExercise::LessonNumber() const
+{
+    return Parent ? Parent->ChapterNumber : 0;
+}
+
+TEventLoader *TExercise::AddEvent(std::unique_ptr<TEventLoader> event)
+{
+    event->Parent = this;
+    event->EventNumber = int(EventLoaders.size()) + 1;
+    EventLoaders.push_back(std::move(event));
+    return EventLoaders.back().get();
+}
+
+}  // namespace kv

@@ -1,0 +1,62 @@
+#pragma once
+// An exercise: the block between "begin exercise" and "end exercise" of a lesson, with its
+// title, notes, relative duration and drill lines.
+#include "EventLdr.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+class ICourseBookMark;
+class TChapter;
+class TCourseFileReader;
+class TCourseFileWriter;
+
+class TExercise {
+public:
+    // A new exercise as the editor makes it.
+    TExercise();
+    // Reads the block from a course file positioned after "begin exercise"; the file is left
+    // after "end exercise".
+    TExercise(TCourseFileReader &file, bool staticDurationSystem, ICourseBookMark *bookMark);
+    ~TExercise();
+    TExercise(const TExercise &) = delete;
+    TExercise &operator=(const TExercise &) = delete;
+
+    bool SaveToFile(TCourseFileWriter &file);
+
+    // Sets the key level of the exercise and of every drill.
+    void SetKeyLevel(int level);
+    // Minutes from the lesson: turns the drills' field 3 into seconds.
+    void SetDuration(int minutes);
+    int Duration() const { return VDuration; }
+    int NumberOfEvents() const { return int(EventLoaders.size()); }
+    // True when every drill is an "HTMLMESSAGE" page, also without drills.
+    bool OnlyMessageEvents() const;
+    int LessonNumber() const;
+    // The "duration" value written: the minutes, which read back as the relative duration.
+    int WrittenDuration() const;
+    // Appends a drill and makes the exercise its parent.
+    TEventLoader *AddEvent(std::unique_ptr<TEventLoader> event);
+
+    int ExerciseNumber = 0;
+    QString ExerciseType = QStringLiteral("MESSAGE");
+    QString PureExerciseType;
+    int VDuration = 5;
+    int VDurationRatio = 100;
+    int VKeyLevel = 0;
+    std::vector<std::unique_ptr<TEventLoader>> EventLoaders;
+    int TotalDurationRatio = 0;
+    bool staticdurationsystem = false;
+    bool DynamicDuration = false;
+    TChapter *Parent = nullptr;
+    ICourseBookMark *BookMark = nullptr;
+    QString Notes;
+    int nonactiveevents = 0;
+    QStringList KeyLevelList;
+};
+
+}  // namespace kv

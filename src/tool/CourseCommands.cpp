@@ -1,0 +1,402 @@
+#include "CourseCommands.h"
+
+#include "Catalogue.h"
+#include "Contents.h"
+#include "CourseEnv.h"
+#include "DynamicSettings.h"
+#include "KeyDataExt.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// A JSON value that keeps its keys in the order they were added.
+struct Json {
+    using Object = std::vector<std::pair<QString, Json>>;
+    using Array = std::vector<Json>;
+    std::variant<std::nullptr_t, bool, qint64, QString, Array, Object> v;
+
+    Json() : v(nullptr) {}
+    Json(bool b) : v(b) {}
+    Json(int n) : v(qint64(n)) {}
+    Json(qint64 n) : v(n) {}
+    Json(const QString &s) : v(s) {}
+    Json(Array a) : v(std::move(a)) {}
+    Json(Object o) : v(std::move(o)) {}
+
+    static Json List(const QStringList &l)
+    {
+        Array a;
+        for (const QString &s : l)
+            a.emplace_back(s);
+        return Json(std::move(a));
+    }
+    static Json OptionalList(const std::optional<QStringList> &l) { return l ? List(*l) : Json(); }
+};
+
+QString Quote(const QString &s)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+void Write(const Json &j, QString &out, int indent)
+{
+    const QString pad(indent + 2, u' ');
+    const QString close(indent, u' ');
+    if (std::holds_alternative<std::nullptr_t>(j.v)) {
+        out += QStringLiteral("null");
+    } else if (auto b = std::get_if<bool>(&j.v)) {
+        out += *b ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (auto n = std::get_if<qint64>(&j.v)) {
+        out += QString::number(*n);
+    } else if (auto s = std::get_if<QString>(&j.v)) {
+        out += Quote(*s);
+    } else if (auto a = std::get_if<Json::Array>(&j.v)) {
+        if (a->empty()) {
+            out += QStringLiteral("[]");
+            return;
+        }
+        out += QStringLiteral("[\n");
+        for (size_t i = 0; i < a->size(); ++i) {
+            out += pad;
+            Write((*a)[i], out, indent + 2);
+            out += i + 1 < a->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+        }
+        out += close + u']';
+    } else if (auto o = std::get_if<Json::Object>(&j.v)) {
+        if (o->empty()) {
+            out += QStringLiteral("{}");
+            return;
+        }
+        out += QStringLiteral("{\n");
+        for (size_t i = 0; i < o->size(); ++i) {
+            out += pad + Quote((*o)[i].first) + QStringLiteral(": ");
+            Write((*o)[i].second, out, indent + 2);
+            out += i + 1 < o->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+        }
+        out += close + u'}';
+    }
+}
+
+Json DrillJson(kv::TEventLoader &d)
+{
+    const QString asRead = d.EventString;
+    const QString written = d.UpdateString();
+    d.EventString = asRead;
+    return Json::Object{
+        {QStringLiteral("number"), d.EventNumber},
+        {QStringLiteral("selector"), d.eventKeyboard},
+        {QStringLiteral("type"), d.EventType},
+        {QStringLiteral("fields"), Json::List(d.RowList())},
+        {QStringLiteral("seconds"), d.VDuration},
+        {QStringLiteral("ratio"), d.VDurationRatio},
+        {QStringLiteral("active"), !d.nonactive},
+        {QStringLiteral("dataFile"), d.DataFileName},
+        {QStringLiteral("line"), asRead},
+        {QStringLiteral("written"), written},
+        {QStringLiteral("keyLevel"), d.KeyLevel},
+        {QStringLiteral("hasGoals"), d.HasGoals()},
+    };
+}
+
+Json ExerciseJson(kv::TExercise &e)
+{
+    Json::Array drills;
+    for (const auto &d : e.EventLoaders)
+        drills.push_back(DrillJson(*d));
+    return Json::Object{
+        {QStringLiteral("number"), e.ExerciseNumber},
+        {QStringLiteral("title"), e.ExerciseType},
+        {QStringLiteral("notes"), e.Notes},
+        {QStringLiteral("minutes"), e.VDuration},
+        {QStringLiteral("ratio"), e.VDurationRatio},
+        {QStringLiteral("keyLevel"), e.VKeyLevel},
+        {QStringLiteral("drills"), std::move(drills)},
+        {QStringLiteral("keyLevelLines"), Json::List(e.KeyLevelList)},
+    };
+}
+
+Json LessonJson(kv::TChapter &c)
+{
+    Json::Array exercises;
+    for (const auto &e : c.Exercises)
+        exercises.push_back(ExerciseJson(*e));
+    return Json::Object{
+        {QStringLiteral("number"), c.ChapterNumber},
+        {QStringLiteral("title"), c.Title},
+        {QStringLiteral("extraDescription"), c.ExtraDescr},
+        {QStringLiteral("picture"), c.PictureFile},
+        {QStringLiteral("hideExercises"), c.hideexercises},
+        {QStringLiteral("minutes"), c.VDuration},
+        {QStringLiteral("practiseTime"), c.PractiseTime},
+        {QStringLiteral("newKeys"), c.mynewkeys},
+        {QStringLiteral("keyLevelLines"), Json::List(c.KeyLevelDataList)},
+        {QStringLiteral("exercises"), std::move(exercises)},
+    };
+}
+
+// The installation folder: --home, else $KESTROVA_HOME, else ~/.local/share/kestrova.
+QString HomeFolder(const QString &option)
+{
+    return option.isEmpty() ? kv::TProgramSettings::DefaultInstallFolder() : QFileInfo(option).absoluteFilePath();
+}
+
+// Folders of an installation as the program settings find them ("KVNPath.ini" may move them).
+struct Installation {
+    QString home;
+    QString courses;
+    QString keyboards;
+};
+
+Installation InstallationFolders(const QString &home)
+{
+    kv::TProgramSettings settings(home);
+    Installation inst;
+    inst.home = home;
+    inst.courses = settings.CrsPath;
+    inst.keyboards = settings.kbdPath;
+    if (inst.courses.isEmpty())
+        inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
+    if (inst.keyboards.isEmpty())
+        inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
+    return inst;
+}
+
+// The tool's environment: a fresh user profile in memory, the installation's policy store,
+// and the key data of the layout given (else the policy's, else qwerty.kbd).
+class ToolEnvironment : public kv::TSimpleCourseEnvironment {
+public:
+    bool Setup(const Installation &inst, const QString &layout, QTextStream &err)
+    {
+        QString policyPath;
+        if (kv::PathResolver::Find(inst.home, u"kveditor.dyn", &policyPath) ||
+            kv::PathResolver::Find(inst.home, u"policy.dyn", &policyPath)) {
+            if (m_policy.SetFileSettings(policyPath, -3) == 1)
+                m_policy.LoadSetting();
+        }
+        hasUser = true;
+        alternativeKeyboard = QStringLiteral("pri");
+        QString name = layout;
+        if (name.isEmpty())
+            name = PolicyText(QStringLiteral("keyboardlayout"));
+        if (name.isEmpty())
+            name = QStringLiteral("qwerty.kbd");
+        keyboardFile = QFileInfo(name).fileName();
+        QString path;
+        if (QFileInfo(name).isFile())
+            path = name;
+        else
+            kv::PathResolver::Find(inst.keyboards, name, &path);
+        if (!path.isEmpty()) {
+            int result = 0;
+            if (auto data = kv::LoadKeyData(path, &result); data && result == 1) {
+                hasKeyData = true;
+                materialBase = data->materialBase.toLower();
+                keyboardLanguageId = data->keyboardlanguageid.toLower();
+            }
+        }
+        if (!layout.isEmpty() && !hasKeyData) {
+            err << "kvtool: cannot load the layout " << layout << "\n";
+            return false;
+        }
+        m_scope.emplace(this);
+        return true;
+    }
+
+    QString PolicyText(const QString &name) const override { return Policy().GetSettingSS(name); }
+    int PolicyInteger(const QString &name) const override { return Policy().GetSettingIn(name); }
+    bool PolicyBool(const QString &name) const override { return Policy().GetSettingBo(name); }
+
+private:
+    // The store's getters are not const (they may load on demand).
+    kv::TDynamicSettings &Policy() const { return const_cast<kv::TDynamicSettings &>(m_policy); }
+
+    kv::TDynamicSettings m_policy;
+    std::optional<kv::ScopedCourseEnvironment> m_scope;
+};
+
+// Takes "--name VALUE" out of args.
+QString TakeOption(QStringList &args, const QString &name, bool *bad)
+{
+    QString value;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == name) {
+            if (i + 1 >= args.size()) {
+                *bad = true;
+                return {};
+            }
+            value = args[i + 1];
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return value;
+}
+
+int CountDrills(const kv::TContents &c, int *exercises)
+{
+    int drills = 0;
+    *exercises = 0;
+    for (const auto &ch : c.Chapters) {
+        *exercises += ch->ExerciseItems();
+        for (const auto &e : ch->Exercises)
+            drills += e->NumberOfEvents();
+    }
+    return drills;
+}
+
+}  // namespace
+
+QString CourseToJson(kv::TContents &c)
+{
+    Json::Array lessons;
+    for (const auto &ch : c.Chapters)
+        lessons.push_back(LessonJson(*ch));
+    const Json root = Json::Object{
+        {QStringLiteral("id"), c.VCourseID},
+        {QStringLiteral("name"), c.Name},
+        {QStringLiteral("description"), c.Description},
+        {QStringLiteral("language"), c.lang},
+        {QStringLiteral("keyboard"), c.vKeyboardLayout},
+        {QStringLiteral("alternateKeyboards"), c.alternateKeyboards},
+        {QStringLiteral("keyboardBase"), c.KeyboardBase},
+        {QStringLiteral("wizard"), c.vWizardName},
+        {QStringLiteral("shortName"), c.aiccname},
+        {QStringLiteral("goalInfo"), c.goalinfo},
+        {QStringLiteral("loadIcr"), c.loadicr},
+        {QStringLiteral("icon"), c.crs_icon},
+        {QStringLiteral("customCourse"), c.custom_course},
+        {QStringLiteral("noSemicolonReplacement"), c.nosemicolonReplacement},
+        {QStringLiteral("defaultDuration"), c.DefaultDuration},
+        {QStringLiteral("staticDurationSystem"), c.staticDurationsystem},
+        {QStringLiteral("staticDefaultDuration"), c.staticDefaultduration},
+        {QStringLiteral("durationChoices"), Json::OptionalList(c.DurationChoices)},
+        {QStringLiteral("accuracyGoals"), Json::OptionalList(c.accuracygoals)},
+        {QStringLiteral("eventDurationMargin"), c.EventDurationMargin},
+        {QStringLiteral("dynamicDurationMargin"), c.DynamicDurationMargin},
+        {QStringLiteral("newKeysLoops"), c.newkeysloops},
+        {QStringLiteral("wordLoop"), c.wordloop},
+        {QStringLiteral("wordMaxLoop"), c.wordmaxloop},
+        {QStringLiteral("speedbarMaxDefault"), c.speedbar_maxdef},
+        {QStringLiteral("accuracybarMinDefault"), c.accuracybar_mindef},
+        {QStringLiteral("practiseTime"), c.PractiseTime},
+        {QStringLiteral("encoding"), c.FileEncoding == kv::TextEncoding::CodePage ? QStringLiteral("codepage")
+                                     : c.FileEncoding == kv::TextEncoding::Utf8   ? QStringLiteral("utf-8")
+                                                                                   : QStringLiteral("utf-16")},
+        {QStringLiteral("crypted"), c.FileCrypted},
+        {QStringLiteral("lessons"), std::move(lessons)},
+    };
+    QString out;
+    Write(root, out, 0);
+    return out + u'\n';
+}
+
+int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    bool bad = false;
+    const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);
+    const QString sub = args.value(0);
+    if (bad || !((sub == u"dump" && args.size() == 2) || (sub == u"save" && args.size() == 3))) {
+        err << "usage: kvtool course dump FILE [--home DIR] [--layout NAME.kbd]\n"
+               "       kvtool course save IN OUT [--home DIR] [--layout NAME.kbd]\n";
+        return 2;
+    }
+    const Installation inst = InstallationFolders(HomeFolder(home));
+    ToolEnvironment tool;
+    if (!tool.Setup(inst, layout, err))
+        return 1;
+
+    int status = -1;
+    auto course = kv::TContents::CreateFromFile(args[1], 0, -1, &status);
+    if (status != 0) {
+        err << "kvtool: cannot read " << args[1] << "\n";
+        return 1;
+    }
+    if (sub == u"dump") {
+        out << CourseToJson(*course);
+        out.flush();
+        return 0;
+    }
+    if (course->SaveToFile(args[2]) != 0) {
+        err << "kvtool: cannot write " << args[2] << ": " << course->LastSaveError << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunCourseCommand(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCourseCommand(args, out, err);
+}
+
+int RunCatalogueCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    bool bad = false;
+    const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);
+    if (bad || !args.isEmpty()) {
+        err << "usage: kvtool catalogue [--home DIR] [--layout NAME.kbd]\n";
+        return 2;
+    }
+    const Installation inst = InstallationFolders(HomeFolder(home));
+    ToolEnvironment tool;
+    if (!tool.Setup(inst, layout, err))
+        return 1;
+
+    if (!QFileInfo(inst.courses).isDir()) {
+        err << "kvtool: no course folder " << inst.courses << "\n";
+        return 1;
+    }
+    kv::TCourseCatalogue catalogue;
+    catalogue.Load(inst.courses);
+    qint64 lessons = 0, exercises = 0, drills = 0;
+    for (const auto &c : catalogue.Courses()) {
+        int ex = 0;
+        const int dr = CountDrills(*c, &ex);
+        out << c->PureFileName << '\t' << c->VCourseID << '\t' << c->Chapters.size() << '\t' << ex << '\t' << dr
+            << '\n';
+        lessons += qint64(c->Chapters.size());
+        exercises += ex;
+        drills += dr;
+    }
+    out << "total\t" << catalogue.Count() << '\t' << lessons << '\t' << exercises << '\t' << drills << '\n';
+    out.flush();
+    for (const auto &f : catalogue.Failures())
+        err << "kvtool: cannot read " << f.fileName << " (" << f.status << ")\n";
+    return catalogue.Failures().empty() ? 0 : 1;
+}
+
+int RunCatalogueCommand(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCatalogueCommand(args, out, err);
+}

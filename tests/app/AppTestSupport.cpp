@@ -1,0 +1,73 @@
+#include "AppTestSupport.h"
+
+#include "Installation.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+TestInstall::TestInstall()
+{
+    m_root = m_dir.path() + QStringLiteral("/kestrova");
+    QString error;
+    EXPECT_TRUE(kv::app::CopyTree(FixturePath(QStringLiteral("app/install")), m_root, &error)) << error.toStdString();
+}
+
+void TestInstall::Write(const QString &relative, const QStringList &lines) const
+{
+    WriteBytes(Path(relative), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+void TestInstall::Remove(const QString &relative) const
+{
+    ASSERT_TRUE(QFile::remove(Path(relative))) << relative.toStdString();
+}
+
+void TestInstall::WriteCourse(const QString &fileName, const QString &name, const QString &language,
+                              const QStringList &extraLines) const
+{
+    QStringList lines{QStringLiteral("$description=") + name};
+    if (!language.isEmpty())
+        lines << QStringLiteral("$language=") + language;
+    lines << extraLines;
+    lines << QStringLiteral("begin chapter") << QStringLiteral(" chapter name=1;Only lesson")
+          << QStringLiteral(" durationpercent=100") << QStringLiteral(" new keys=qp")
+          << QStringLiteral(" begin exercise") << QStringLiteral("   type=Only exercise")
+          << QStringLiteral("   duration=1") << QStringLiteral("    EVENT=BUBBLES;1;none")
+          << QStringLiteral(" end exercise") << QStringLiteral(" new keys=zx") << QStringLiteral(" begin exercise")
+          << QStringLiteral("   type=Second exercise") << QStringLiteral("   duration=1")
+          << QStringLiteral("    EVENT=BUBBLES;1;none") << QStringLiteral(" end exercise")
+          << QStringLiteral("end chapter");
+    Write(QStringLiteral("lessons/") + fileName, lines);
+}
+
+std::unique_ptr<kv::app::TAppForm> StartEditor(const QString &root)
+{
+    kv::app::AppOptions options;
+    options.installFolder = root;
+    options.runFormCreate = false;
+    auto form = std::make_unique<kv::app::TAppForm>(options);
+    form->FormCreate();
+    return form;
+}
+
+QTreeWidgetItem *CourseNode(kv::app::TAppForm &form, const QString &name)
+{
+    for (int i = 0; i < form.CourseTree->topLevelItemCount(); ++i)
+        if (form.CourseTree->topLevelItem(i)->text(0) == name)
+            return form.CourseTree->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList TopLevelTexts(kv::app::TAppForm &form)
+{
+    QStringList out;
+    for (int i = 0; i < form.CourseTree->topLevelItemCount(); ++i)
+        out << form.CourseTree->topLevelItem(i)->text(0);
+    return out;
+}
+
+} // namespace kvtest

@@ -1,0 +1,38 @@
+#pragma once
+// A copy of the small test installation per test, and an editor started on it.
+#include "Sdimain.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace kvtest {
+
+class TestInstall {
+public:
+    // Copies tests/fixtures/app/install into a fresh temporary folder.
+    TestInstall();
+    QString Root() const { return m_root; }
+    QString Path(const QString &relative) const { return m_root + u'/' + relative; }
+    // Writes lines joined by CR LF (the way the tutor's files are written).
+    void Write(const QString &relative, const QStringList &lines) const;
+    void Remove(const QString &relative) const;
+    // A minimal course file with one lesson, one exercise and one drill.
+    void WriteCourse(const QString &fileName, const QString &name, const QString &language = QString(),
+                     const QStringList &extraLines = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+// An editor window on root whose start-up has run (FormCreate); check QuitRequested().
+std::unique_ptr<kv::app::TAppForm> StartEditor(const QString &root);
+
+// Top-level node whose text is name, or nullptr.
+QTreeWidgetItem *CourseNode(kv::app::TAppForm &form, const QString &name);
+QStringList TopLevelTexts(kv::app::TAppForm &form);
+
+} // namespace kvtest

@@ -1,0 +1,305 @@
+// The course tree and the detail pages, driven through the real window on the test
+// installation: what each node shows and what each page says about its object.
+#include "AppTestSupport.h"
+#include "Chapter.h"
+#include "Contents.h"
+#include "DetailPages.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "Services.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+QStringList Items(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList Items(QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+class PagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        ASSERT_NE(course, nullptr);
+    }
+    // Lesson i, exercise j, drill k of the Alpha course (from 0).
+    QTreeWidgetItem *Node(int lesson, int exercise = -1, int drill = -1)
+    {
+        QTreeWidgetItem *n = course->child(lesson);
+        if (exercise >= 0)
+            n = n->child(exercise);
+        if (drill >= 0)
+            n = n->child(drill);
+        return n;
+    }
+
+    TestInstall inst;
+    ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+    QTreeWidgetItem *course = nullptr;
+};
+
+} // namespace
+
+TEST_F(PagesTest, TreeTextsImagesAndInactiveDrills)
+{
+    EXPECT_EQ(course->childCount(), 2);
+    EXPECT_EQ(course->data(0, RoleImage).toInt(), 13);
+    EXPECT_EQ(Node(0)->text(0), QStringLiteral("Lesson 1 Home keys (70 min.)"));
+    EXPECT_EQ(Node(1)->text(0), QStringLiteral("Lesson 2 More keys (80 min.)"));
+    EXPECT_EQ(Node(0, 1)->text(0), QStringLiteral("1.2 D and K (35 min.)"));
+    EXPECT_EQ(Node(0)->data(0, RoleImage).toInt(), 1);
+    EXPECT_EQ(Node(0, 0)->data(0, RoleImage).toInt(), 2);
+
+    struct DrillCase {
+        int index;
+        const char *text;
+        int image;
+        bool inactive;
+    } drills[] = {
+        {0, "1.1.1 Key Introduction (7 min.)", 4, false},
+        {1, "1.1.2 Word Drill (21 min.)", 4, false},
+        // Not active with a QWERTY layout: field 3 is still a weight, so no minutes.
+        {2, "1.1.3 Text Drill (Cross-platform) (0 min.)", 3, true},
+        {3, "1.1.4 Drill FANCYGAME (7 min.)", 3, false},
+    };
+    for (const DrillCase &d : drills) {
+        SCOPED_TRACE(d.text);
+        QTreeWidgetItem *n = Node(0, 0, d.index);
+        EXPECT_EQ(n->text(0), QString::fromLatin1(d.text));
+        EXPECT_EQ(n->data(0, RoleImage).toInt(), d.image);
+        EXPECT_EQ(n->data(0, RoleStateImage).toInt(), d.inactive ? 5 : 0);
+        EXPECT_EQ(n->foreground(0).color() == kInactiveDrillColor, d.inactive);
+    }
+    EXPECT_EQ(TreeBuilder::Exercise(Node(0, 0))->nonactiveevents, 1);
+}
+
+TEST_F(PagesTest, CoursePage)
+{
+    form->SelectNode(course);
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
+    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
+    EXPECT_EQ(form->CourseDescription->text(), QStringLiteral("A small course for the editor tests."));
+    EXPECT_EQ(form->ContentsNewKeysLoop->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->ContentsWordDrillLoop->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->ContentsWordDrillMax->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->CourseInfo1->text(), QStringLiteral("  Amount of Lessons: 2"));
+    // 150 minutes: hours, " h ", minutes and text 372.
+    EXPECT_EQ(form->TotalDuration->text(), QStringLiteral("  Total Duration: 2 h 30 min (Dynamic)"));
+    EXPECT_EQ(form->CourseInfo2->text(), QStringLiteral("  Course file name: alpha.cnt"));
+    EXPECT_EQ(form->CourseInfo3->text(), QStringLiteral("  Review Database: alpha"));
+    EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(Items(form->CourseTime),
+              (QStringList{QStringLiteral("no time limit"), QStringLiteral("25 min."), QStringLiteral("35 min."),
+                           QStringLiteral("45 min."), QStringLiteral("60 min.")}));
+    EXPECT_EQ(form->CourseTime->currentIndex(), 2);
+    EXPECT_EQ(form->ContentsKeyboardCombo->currentText(), QStringLiteral("English (US, QWERTY)"));
+    EXPECT_EQ(form->ContentsKeyboardCombo->itemText(0), QStringLiteral("All keyboards"));
+    EXPECT_TRUE(form->AlternateKeyboards->isEnabled());
+    EXPECT_FALSE(form->TestDriveBtn->isEnabled());
+    EXPECT_EQ(form->DebugLabel->text(), QStringLiteral("Choose one of the lessons to edit the study material."));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course"));
+    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Create New Course"));
+    EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Lesson"));
+}
+
+TEST_F(PagesTest, LessonPage)
+{
+    form->SelectNode(Node(0));
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
+    EXPECT_FALSE(form->ArrowUp->isVisible());
+    EXPECT_EQ(form->LessonName->text(), QStringLiteral("Home keys"));
+    EXPECT_EQ(form->LessonDuration->text(), QStringLiteral("70"));
+    EXPECT_TRUE(form->LessonDuration->isEnabled());
+    EXPECT_EQ(form->LessonDurationLabel->text(), QStringLiteral("minutes of 35 min."));
+    EXPECT_EQ(form->LessonInfo1->text(), QStringLiteral("Amount of Exercises: 2"));
+    EXPECT_EQ(Items(form->LessonNewKeyList), (QStringList{QStringLiteral("fj"), QStringLiteral("dk")}));
+    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Lesson"));
+    EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Exercise"));
+    EXPECT_EQ(form->CurrentChapter, form->ContList().front()->Chapters[0].get());
+}
+
+TEST_F(PagesTest, ExercisePagesAndTheirKeys)
+{
+    form->SelectNode(Node(0, 0));
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageExercise));
+    EXPECT_EQ(form->ExerciseName->text(), QStringLiteral("F and J"));
+    EXPECT_EQ(form->ExerciseNotes->text(), QStringLiteral("Start slowly."));
+    EXPECT_EQ(form->ExerciseDuration->text(), QStringLiteral("35"));
+    EXPECT_EQ(form->ExerciseDurationLabel->text(), QStringLiteral("minutes of lesson duration 70 min."));
+    EXPECT_EQ(form->ExerciseInfo1->text(), QStringLiteral("Amount of drills in this exercise: 4"));
+    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
+    EXPECT_EQ(Items(form->ExcNewKeysList), QStringList{QStringLiteral("fj")});
+    EXPECT_EQ(form->G_newkeys, QStringLiteral("fj"));
+    EXPECT_TRUE(form->ArrowUp->isVisible());
+    EXPECT_TRUE(form->ArrowDown->isVisible());
+    EXPECT_EQ(form->PopNew2->text(), QStringLiteral("Add New Drill"));
+
+    form->SelectNode(Node(0, 1));
+    EXPECT_EQ(form->ExerciseName->text(), QStringLiteral("D and K"));
+    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
+    // The keys of exercise 1 come again in exercise 2, marked as inherited.
+    EXPECT_EQ(Items(form->ExcNewKeysList), (QStringList{QStringLiteral("fj [Inherited]"), QStringLiteral("dk")}));
+    EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
+    for (QChar k : QStringLiteral("fjdk"))
+        EXPECT_TRUE(form->G_thekeys.contains(k)) << form->G_thekeys.toStdString();
+    EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("dk"));
+}
+
+TEST_F(PagesTest, DrillPageShowsTheDrill)
+{
+    form->SelectNode(Node(0, 0, 1));
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageEvent));
+    EXPECT_EQ(form->DrillType->currentText(), QStringLiteral("Word Drill"));
+    EXPECT_EQ(form->DrillLayout->currentText(), QStringLiteral("<Always>"));
+    EXPECT_EQ(form->DrillDuration->text(), QStringLiteral("21"));
+    EXPECT_EQ(form->DrillDurationLabel->text(), QStringLiteral("minutes of exercise duration 35 min."));
+    EXPECT_EQ(form->GoalAccu->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->GoalSpmi->text(), QStringLiteral("100"));
+    EXPECT_EQ(form->GoalSpme->text(), QStringLiteral("150"));
+    EXPECT_EQ(form->goalspmax->text(), QStringLiteral("250"));
+    EXPECT_EQ(form->goalkey->text(), QStringLiteral("180"));
+    EXPECT_EQ(form->objectCombo->currentIndex(), 2);
+    EXPECT_EQ(form->objectCombo->currentText(), QStringLiteral("Focus on speed"));
+    EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("fj"));
+    EXPECT_TRUE(form->AdvancedInfo->toPlainText().contains(QStringLiteral("Field 4: FILE:alpha1.txt")));
+    EXPECT_EQ(form->G_eventType, QStringLiteral("WORD2"));
+    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
+    EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Drill to end"));
+
+    // A line of 14 fields has no goals; an unknown type cannot be edited.
+    form->SelectNode(Node(0, 1, 0));
+    for (QLineEdit *box : {form->GoalAccu, form->GoalSpmi, form->GoalSpme, form->goalkey, form->goalspmax})
+        EXPECT_EQ(box->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->objectCombo->currentIndex(), 0);
+    form->SelectNode(Node(0, 0, 3));
+    EXPECT_EQ(form->DrillType->currentIndex(), -1);
+    EXPECT_TRUE(form->AdvancedInfo->toPlainText().startsWith(
+        QStringLiteral("This drill type cannot be edited by this KVEditor version!")));
+}
+
+TEST_F(PagesTest, ExpandingANodeSelectsIt)
+{
+    form->SelectNode(course);
+    form->CourseTree->expandItem(Node(1));
+    EXPECT_EQ(form->CourseTree->currentItem(), Node(1));
+    EXPECT_EQ(form->LessonName->text(), QStringLiteral("More keys"));
+}
+
+TEST_F(PagesTest, AdvancedGoalsMenuTogglesThePanel)
+{
+    EXPECT_TRUE(form->GoalPanel->isHidden());
+    form->AdvancedGoals1->trigger();
+    EXPECT_FALSE(form->GoalPanel->isHidden());
+    EXPECT_TRUE(form->AdvancedGoals1->isChecked());
+    form->AdvancedGoals1->trigger();
+    EXPECT_TRUE(form->GoalPanel->isHidden());
+}
+
+TEST(Pages, KeysComeFromTheSelectedExercisesCourse)
+{
+    // beta.cnt is read after alpha.cnt, so the profile ends up with beta's key levels.
+    TestInstall inst;
+    inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    QTreeWidgetItem *beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
+    ASSERT_TRUE(alpha && beta);
+
+    for (int round = 0; round < 2; ++round) {
+        form->SelectNode(alpha->child(0)->child(1));
+        EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
+        EXPECT_FALSE(form->G_thekeys.contains(u'q')) << form->G_thekeys.toStdString();
+        EXPECT_TRUE(form->G_thekeys.contains(u'f'));
+        form->SelectNode(beta->child(0)->child(1));
+        EXPECT_EQ(form->G_newkeys, QStringLiteral("zx"));
+        EXPECT_FALSE(form->G_thekeys.contains(u'f')) << form->G_thekeys.toStdString();
+    }
+}
+
+TEST(Pages, StaticCourseLessonTimeChoices)
+{
+    struct Case {
+        const char *name;
+        QStringList extra;
+        QStringList items;
+        int index;
+    } cases[] = {
+        {"without lessondurations", {QStringLiteral("durationsystem=static")}, {}, -1},
+        {"with lessondurations",
+         {QStringLiteral("durationsystem=static"), QStringLiteral("lessondurations=20,30,40"),
+          QStringLiteral("defaultduration=1")},
+         {QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")},
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestInstall inst;
+        inst.WriteCourse(QStringLiteral("static.cnt"), QStringLiteral("Static"), QString(), c.extra);
+        ExpectDialogs dlg;
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Static"));
+        ASSERT_NE(node, nullptr);
+        form->SelectNode(node);
+        EXPECT_EQ(Items(form->CourseTime), c.items);
+        EXPECT_EQ(form->CourseTime->currentIndex(), c.index);
+        EXPECT_TRUE(form->TotalDuration->text().endsWith(QStringLiteral(" (Static)")));
+        form->SelectNode(node->child(0));
+        EXPECT_FALSE(form->LessonDuration->isEnabled());
+        EXPECT_EQ(form->LessonDurationLabel->text(), QStringLiteral("minutes"));
+    }
+}
+
+TEST(Pages, PreviewCopyIsReadOncePerCourse)
+{
+    TestInstall inst;
+    inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    form->SelectNode(alpha);
+    ASSERT_NE(form->PreviewContents, nullptr);
+    kv::TContents *first = form->PreviewContents.get();
+    EXPECT_NE(first, form->ContList().front().get());
+    EXPECT_EQ(form->PreviewContentsFileName, QStringLiteral("alpha.cnt"));
+    form->SelectNode(alpha->child(1));
+    EXPECT_EQ(form->PreviewContents.get(), first);
+    form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta")));
+    EXPECT_EQ(form->PreviewContentsFileName, QStringLiteral("beta.cnt"));
+}

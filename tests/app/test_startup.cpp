@@ -1,0 +1,316 @@
+// Start-up of the editor on a small installation: which stores it uses, what it keeps in the
+// workspace, which courses it lists, and every way it ends before the window opens.
+#include "AppTestSupport.h"
+#include "Clock.h"
+#include "Contents.h"
+#include "CourseCatalogue.h"
+#include "DynamicSettings.h"
+#include "FileLock.h"
+#include "Installation.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+
+#include <QFileInfo>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using kv::app::EditorSession;
+using kv::app::StartUp;
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+float ReadReal(const QString &file, const QString &key)
+{
+    kv::TDynamicSettings s;
+    EXPECT_EQ(s.SetFileSettings(file, -3), 1);
+    s.LoadSetting();
+    return s.GetSettingSi(key);
+}
+
+qint64 ReadInt64(const QString &file, const QString &key)
+{
+    kv::TDynamicSettings s;
+    EXPECT_EQ(s.SetFileSettings(file, -3), 1);
+    s.LoadSetting();
+    return s.GetSettingI64(key);
+}
+
+} // namespace
+
+TEST(StartUp, PolicyStoreIsKveditorDynElsePolicyDyn)
+{
+    struct Case {
+        bool withKveditorDyn;
+        int wpm;
+        const char *file;
+    } cases[] = {{false, 5, "policy.dyn"}, {true, 7, "kveditor.dyn"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TestInstall inst;
+        if (c.withKveditorDyn)
+            inst.Write(QStringLiteral("kveditor.dyn"), {QStringLiteral("wpm_length=7")});
+        ExpectDialogs dlg;
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        EXPECT_EQ(QFileInfo(form->Session()->PolicyFile).fileName(), QString::fromLatin1(c.file));
+        EXPECT_EQ(form->Session()->WpmLength, c.wpm);
+    }
+}
+
+TEST(StartUp, QuitsBeforeTheWindowWhenAStepFails)
+{
+    struct Case {
+        const char *name;
+        QStringList remove;
+        const char *message;
+    } cases[] = {
+        {"no policy file", {QStringLiteral("policy.dyn")}, "Neither Kveditor.dyn or POLICY.DYN not found"},
+        {"no course file", {QStringLiteral("lessons/alpha.cnt")}, "Contents file(s) *.CNT not available"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestInstall inst;
+        for (const QString &f : c.remove)
+            inst.Remove(f);
+        ExpectDialogs dlg;
+        dlg.ExpectMessage(QString::fromLatin1(c.message));
+        auto form = StartEditor(inst.Root());
+        EXPECT_TRUE(form->QuitRequested());
+        EXPECT_NE(form->QuitStatus(), 0);
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST(StartUp, QuitsWhenBothWorkspaceFilesAreHeld)
+{
+    TestInstall inst;
+    kv::ShareLock first, second;
+    const QString wks = inst.Path(QStringLiteral("kveditor.wks"));
+    ASSERT_TRUE(first.Acquire(wks, kv::Access::ReadWrite, kv::Share::Read));
+    ASSERT_TRUE(second.Acquire(wks + QStringLiteral(".2nd"), kv::Access::ReadWrite, kv::Share::Read));
+    ExpectDialogs dlg;
+    dlg.ExpectMessage(QStringLiteral("User file locked\nThe workspace file is in use"));
+    auto form = StartEditor(inst.Root());
+    EXPECT_TRUE(form->QuitRequested());
+}
+
+TEST(StartUp, QuitsWithoutItsTextTable)
+{
+    TestInstall inst;
+    inst.Remove(QStringLiteral("language.ENG"));
+    ExpectDialogs dlg;
+    dlg.AllowAnyMessages();
+    auto form = StartEditor(inst.Root());
+    EXPECT_TRUE(form->QuitRequested());
+    EXPECT_EQ(form->QuitStatus(), kv::app::ExitTextTable);
+}
+
+TEST(StartUp, MissingLayoutFileOpensWithAnEmptyTree)
+{
+    TestInstall inst;
+    inst.Remove(QStringLiteral("keyboards/qwerty.kbd"));
+    ExpectDialogs dlg;
+    dlg.ExpectMessage(QStringLiteral("-500"));
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    ASSERT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(QStringLiteral("keyboard ")));
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(QStringLiteral("qwerty.kbd not found!")));
+    EXPECT_EQ(form->CourseTree->topLevelItemCount(), 0);
+    EXPECT_TRUE(form->ContList().empty());
+}
+
+TEST(StartUp, OstrelModeIsReportedAndStartUpGoesOn)
+{
+    TestInstall inst;
+    inst.Write(QStringLiteral("policy.dyn"), {QStringLiteral("ostrelmode=1")});
+    ExpectDialogs dlg;
+    dlg.ExpectMessage(QStringLiteral("Standard editor in wrong Ostrel mode"));
+    auto form = StartEditor(inst.Root());
+    EXPECT_FALSE(form->QuitRequested());
+    EXPECT_EQ(form->ContList().size(), 1u);
+}
+
+TEST(StartUp, WorkspaceCountsEveryStart)
+{
+    TestInstall inst;
+    const QString wks = inst.Path(QStringLiteral("kveditor.wks"));
+    kv::FakeClock clock(45000.0);
+    kv::IClock *old = kv::SetClock(&clock);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        {
+            ExpectDialogs dlg;
+            auto form = StartEditor(inst.Root());
+            ASSERT_FALSE(form->QuitRequested());
+        }
+        EXPECT_EQ(ReadInt64(wks, QStringLiteral("UsageTimes")), start);
+        EXPECT_FLOAT_EQ(ReadReal(wks, QStringLiteral("InstallDateTime")), 45000.0f);
+        EXPECT_FLOAT_EQ(ReadReal(wks, QStringLiteral("AccessDateTime")), float(clock.Now()));
+        clock.Advance(24LL * 3600 * 1000);
+    }
+    kv::SetClock(old);
+}
+
+TEST(StartUp, ProfileIsCreatedOnceAndMarksTheNewUser)
+{
+    TestInstall inst;
+    for (bool expectNew : {true, false}) {
+        ExpectDialogs dlg;
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        EXPECT_EQ(form->newuser, expectNew);
+        EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("KVEditor.usr"))));
+    }
+}
+
+TEST(StartUp, SecondEditorStopsAtTheProfile)
+{
+    TestInstall inst;
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The first editor: start up without a window and hold the profile until told.
+        close(ready[0]);
+        close(release[1]);
+        auto *session = new EditorSession(inst.Root());
+        const int status = StartUp(*session, nullptr).Run();
+        const char answer = status == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        char go;
+        (void)!read(release[0], &go, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    {
+        ExpectDialogs dlg;
+        dlg.ExpectMessage(QStringLiteral("It appears another KVEditor is already running. Please close it first."));
+        auto form = StartEditor(inst.Root());
+        EXPECT_TRUE(form->QuitRequested());
+        EXPECT_NE(form->QuitStatus(), 0);
+        // The second editor fell back to the ".2nd" workspace before it stopped.
+        EXPECT_TRUE(form->Session()->WorkspaceFile.endsWith(QStringLiteral("kveditor.wks.2nd")));
+    }
+    (void)!write(release[1], "x", 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    // Once the first editor is gone, the next one starts.
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    EXPECT_FALSE(form->QuitRequested());
+}
+
+TEST(StartUp, LanguageFilterKeepsCoursesWithoutLanguage)
+{
+    TestInstall inst;
+    inst.Write(QStringLiteral("KVEditor.usr"), {QStringLiteral("UserName=KVEditor"), QStringLiteral("EditorLang=ENG")});
+    inst.WriteCourse(QStringLiteral("nolang.cnt"), QStringLiteral("No Language"));
+    inst.WriteCourse(QStringLiteral("finnish.cnt"), QStringLiteral("Suomi"), QStringLiteral("fin"));
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    EXPECT_EQ(form->g_activelang, QStringLiteral("ENG"));
+    EXPECT_EQ(kvtest::TopLevelTexts(*form),
+              (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("No Language")}));
+}
+
+TEST(StartUp, EachCourseFileIsLoadedAsItselfInNameOrder)
+{
+    TestInstall inst;
+    inst.WriteCourse(QStringLiteral("a.cnt"), QStringLiteral("Plain A"));
+    inst.WriteCourse(QStringLiteral("a.b.cnt"), QStringLiteral("Dotted AB"));
+    inst.WriteCourse(QStringLiteral("Bravo.cnt"), QStringLiteral("Bravo"));
+    inst.WriteCourse(QStringLiteral("zulu.cnt"), QStringLiteral("Zulu"));
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    EXPECT_EQ(kvtest::TopLevelTexts(*form),
+              (QStringList{QStringLiteral("Dotted AB"), QStringLiteral("Plain A"), QStringLiteral("Alpha Course"),
+                           QStringLiteral("Bravo"), QStringLiteral("Zulu")}));
+    ASSERT_EQ(form->ContList().size(), 5u);
+    EXPECT_EQ(form->ContList()[0]->PureFileName, QStringLiteral("a.b.cnt"));
+    EXPECT_EQ(form->ContList()[0]->VCourseID, QStringLiteral("A.B"));
+}
+
+TEST(StartUp, ReloadWithoutCourseFilesKeepsTheOpenCourses)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    kv::TContents *course = form->ContList().front().get();
+    course->EditorChanges = true;
+    form->G_CRSChanged = true;
+
+    inst.Remove(QStringLiteral("lessons/alpha.cnt"));
+    dlg.ExpectQuestion(QStringLiteral("Some changes were made"), kv::DlgYes);
+    dlg.ExpectMessage(QStringLiteral("No course file (*.cnt) was found"));
+    form->ReloadCourselist1Click();
+
+    EXPECT_FALSE(form->QuitRequested());
+    ASSERT_EQ(form->ContList().size(), 1u);
+    EXPECT_EQ(form->ContList().front().get(), course);
+    EXPECT_TRUE(course->EditorChanges);
+    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_EQ(form->CourseTree->topLevelItemCount(), 1);
+}
+
+TEST(StartUp, ReloadReadsTheFolderAgain)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
+    form->ReloadCourselist1Click();
+    EXPECT_EQ(kvtest::TopLevelTexts(*form), (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("Beta")}));
+}
+
+TEST(Installation, MissingFolderIsFilledFromTheBundleOnce)
+{
+    QTemporaryDir tmp;
+    const QString home = tmp.path() + QStringLiteral("/home/kestrova");
+    const QString bundle = kvtest::FixturePath(QStringLiteral("app/install"));
+    QString error;
+    ASSERT_TRUE(kv::app::PrepareInstallFolder(home, {tmp.path() + QStringLiteral("/nowhere"), bundle}, &error))
+        << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/lessons/alpha.cnt")));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral(".partial")));
+
+    // An existing installation is the author's: it is never filled again.
+    QFile::remove(home + QStringLiteral("/policy.dyn"));
+    ASSERT_TRUE(kv::app::PrepareInstallFolder(home, {bundle}, &error));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/policy.dyn")));
+
+    EXPECT_FALSE(kv::app::PrepareInstallFolder(tmp.path() + QStringLiteral("/other"), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(StartUp, BundledInstallationOpensWithEveryCourse)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QStringLiteral("/kestrova");
+    ASSERT_TRUE(kv::app::PrepareInstallFolder(root, {kvtest::DataPath()}, nullptr));
+    const QStringList files = kv::app::CourseCatalogue::CourseFiles(root + QStringLiteral("/lessons"));
+    ASSERT_FALSE(files.isEmpty());
+    ExpectDialogs dlg; // the bundled courses read without a single complaint
+    auto form = StartEditor(root);
+    ASSERT_FALSE(form->QuitRequested());
+    EXPECT_EQ(form->CourseTree->topLevelItemCount(), files.size());
+    for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i)
+        EXPECT_GT(form->CourseTree->topLevelItem(i)->childCount(), 0) << files.value(i).toStdString();
+}
