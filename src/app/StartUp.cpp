@@ -184,6 +184,8 @@ int StartUp::OpenEditorProfile()
     ctx.ProgramPath = WithSlash(m_s.InstallFolder);
     ctx.PolicySettings = m_s.Policy.get();
     ctx.WordLength = m_s.WpmLength;
+    // A damaged statistics file is logged and set aside; it must not stop the start with a box.
+    ctx.LogError = [settings = m_s.Settings.get()](int code, const QString &text) { settings->LogError(code, text); };
     EditorKeyLevelKeyboard *kbd = m_s.m_keyLevelKeyboard.get();
     ctx.Keyboard = [kbd]() -> IKeyLevelKeyboard * { return kbd; };
 

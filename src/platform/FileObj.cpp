@@ -157,10 +157,22 @@ inline char16_t Utf16At(const char *p, TextEncoding enc)
 
 // The line starting at pos: *end is where its text ends; answers where the next line starts.
 // CR LF, CR and LF all end a line.
-qint64 LineEnd(QByteArrayView d, qint64 pos, TextEncoding enc, qint64 *end)
+// In a crypted byte file a combined "P" or "W" is a CR or LF byte, so only CR LF ends a line.
+qint64 LineEnd(QByteArrayView d, qint64 pos, TextEncoding enc, qint64 *end, bool crlfOnly = false)
 {
     const char *p = d.data();
     const qint64 n = d.size();
+    if (crlfOnly && !IsUtf16(enc)) {
+        qint64 i = pos;
+        while (i + 1 < n && !(p[i] == '\r' && p[i + 1] == '\n'))
+            ++i;
+        if (i + 1 >= n) {
+            *end = n;
+            return n;
+        }
+        *end = i;
+        return i + 2;
+    }
     if (!IsUtf16(enc)) {
         qint64 i = pos;
         while (i < n && p[i] != '\r' && p[i] != '\n')
@@ -187,17 +199,26 @@ qint64 LineEnd(QByteArrayView d, qint64 pos, TextEncoding enc, qint64 *end)
 }
 
 // Code-page files are combined byte by byte; Unicode files by UTF-16 code unit. CR and LF
-// are stored plain.
-QString Decode(QByteArrayView bytes, TextEncoding enc, bool crypt)
+// are stored plain; inside one line (wholeLine) every byte was combined.
+QString Decode(QByteArrayView bytes, TextEncoding enc, bool crypt, bool wholeLine = false)
 {
     if (!crypt)
         return DecodeText(bytes, enc);
+    if (wholeLine && !IsUtf16(enc)) {
+        QByteArray plain(bytes.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            plain[i] = char(static_cast<unsigned char>(bytes[i]) ^ kCryptKey);
+        return DecodeText(plain, enc);
+    }
     if (enc == TextEncoding::CodePage) {
         QString s(bytes.size(), Qt::Uninitialized);
         QChar *d = s.data();
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
-            d[i] = (b == '\r' || b == '\n') ? QChar(char16_t(b)) : CodePageToUnicode(b ^ kCryptKey);
+            // Only a CR LF pair is a stored line end; a lone CR or LF byte is a combined P or W.
+            const bool lineEnd = (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                                 (b == '\n' && i > 0 && bytes[i - 1] == '\r');
+            d[i] = lineEnd ? QChar(char16_t(b)) : CodePageToUnicode(b ^ kCryptKey);
         }
         return s;
     }
@@ -319,9 +340,9 @@ QString TFile::ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, qi
     QString encodeName;
     for (int count = 0; count < kMaxHeaderLines && pos < data.size(); ++count) {
         qint64 end = 0;
-        const qint64 next = LineEnd(data, pos, enc, &end);
         const bool crypt = VCrypted && pos >= *cryptFrom;
-        const QString line = TrimCtl(Decode(data.sliced(pos, end - pos), enc, crypt));
+        const qint64 next = LineEnd(data, pos, enc, &end, crypt);
+        const QString line = TrimCtl(Decode(data.sliced(pos, end - pos), enc, crypt, crypt));
         if (!line.startsWith(u'$'))
             break;
         pos = next;
@@ -708,8 +729,9 @@ QString TStreamFile::LineAt(qint64 &pos, TextEncoding enc, bool *found)
     *found = true;
     const qint64 start = pos;
     qint64 end = 0;
-    pos = LineEnd(m_data, start, enc, &end);
-    return Decode(QByteArrayView(m_data).sliced(start, end - start), enc, VCrypted && start >= m_cryptFrom);
+    const bool crypt = VCrypted && start >= m_cryptFrom;
+    pos = LineEnd(m_data, start, enc, &end, crypt);
+    return Decode(QByteArrayView(m_data).sliced(start, end - start), enc, crypt, crypt);
 }
 
 int TStreamFile::NextLine(QString &line)

@@ -167,7 +167,7 @@ TEST_F(FileObjTest, FileObjTextHeaderEndsAndLineEnds)
 TEST_F(FileObjTest, FileObjCryptLinesAfterTheFlagAreCombined)
 {
     const QString file = Put("k.txt", "$description=x\r\n$fileformat=Crypted\r\n" + Crypt("$author=Bob") +
-                                          "\r\n" + Crypt("Hello \xE4") + "\r\n" + Crypt("end"));
+                                          "\r\n" + Crypt("Hello \xE4") + "\r\n" + Crypt("Power Words"));
     TStreamFile s;
     ASSERT_EQ(s.Open(file), 1);
     EXPECT_TRUE(s.VCrypted);
@@ -175,14 +175,14 @@ TEST_F(FileObjTest, FileObjCryptLinesAfterTheFlagAreCombined)
     QStringList lines;
     for (QString line; s.NextLine(line) == 1;)
         lines << line;
-    EXPECT_EQ(lines, QStringList({"$description=x", "$fileformat=Crypted", "$author=Bob", Str("Hello ä"), "end"}));
+    EXPECT_EQ(lines, QStringList({"$description=x", "$fileformat=Crypted", "$author=Bob", Str("Hello ä"), "Power Words"}));
 
     TTextFile t;
     ASSERT_EQ(t.Open(file, 1), 1);
     EXPECT_EQ(t.VAuthor, u"Bob");
     QString rest;
     EXPECT_EQ(t.ReadAll(rest), 1);
-    EXPECT_EQ(rest, Str("Hello ä\r\nend"));
+    EXPECT_EQ(rest, Str("Hello ä\r\nPower Words"));
 }
 
 TEST_F(FileObjTest, FileObjStreamLinesPositionsAndLoading)
