@@ -2,6 +2,8 @@
 // line by line without parsing, and the memory the loaded courses keep per drill line.
 //
 // bench_catalogue [COURSES]   (default 200 courses of 30 lessons, 8 exercises and 6 drills)
+// bench_catalogue --write FOLDER [COURSES]   only writes the course files into FOLDER/lessons
+//                                            (the start-up benchmark's installation)
 #include "Catalogue.h"
 #include "CourseEnv.h"
 #include "PathResolver.h"
@@ -99,19 +101,38 @@ qint64 RawRead(const QString &folder, const QStringList &files, bool lines, qint
     return t.nsecsElapsed();
 }
 
+void WriteCourses(const QString &folder, int courses)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < courses; ++i)
+        WriteCourse(QDir(folder).filePath(QStringLiteral("gen%1.cnt").arg(i, 3, 10, QLatin1Char('0'))), i);
+}
+
+int Courses(const char *arg)
+{
+    return arg ? std::max(1, atoi(arg)) : 200;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int courses = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    if (argc > 1 && std::string(argv[1]) == "--write") {
+        if (argc < 3) {
+            std::fprintf(stderr, "usage: bench_catalogue --write FOLDER [COURSES]\n");
+            return 2;
+        }
+        WriteCourses(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("lessons")),
+                     Courses(argc > 3 ? argv[3] : nullptr));
+        return 0;
+    }
+    const int courses = Courses(argc > 1 ? argv[1] : nullptr);
     QTextStream out(stdout);
 
     QTemporaryDir home;
     const QString folder = home.filePath(QStringLiteral("lessons"));
-    QDir().mkpath(folder);
-    for (int i = 0; i < courses; ++i)
-        WriteCourse(QDir(folder).filePath(QStringLiteral("gen%1.cnt").arg(i, 3, 10, QLatin1Char('0'))), i);
+    WriteCourses(folder, courses);
     const QStringList files = kv::PathResolver::ListSorted(folder, QStringLiteral("*.cnt"));
 
     kv::TSimpleCourseEnvironment env;

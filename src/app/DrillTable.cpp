@@ -31,10 +31,9 @@ int DrillTypeIndex(const QString &keyword)
 {
     if (keyword.isEmpty())
         return -1;
-    const QString up = keyword.toUpper();
     const auto &types = DrillTypes();
     for (size_t i = 0; i < types.size(); ++i)
-        if (types[i].keyword == up)
+        if (types[i].keyword.compare(keyword, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

@@ -25,13 +25,13 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     QTreeWidget *tree = form.CourseTree;
     if (tree->topLevelItemCount() == 0)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
+    int written = Save(form, folder, QStringLiteral("start"));
     // The largest course shows the most.
     QTreeWidgetItem *course = tree->topLevelItem(0);
     for (int i = 1; i < tree->topLevelItemCount(); ++i)
         if (tree->topLevelItem(i)->childCount() > course->childCount())
             course = tree->topLevelItem(i);
 
-    int written = 0;
     form.SelectNode(course);
     written += Save(form, folder, QStringLiteral("course"));
     if (course->childCount() == 0)

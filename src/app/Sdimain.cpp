@@ -56,6 +56,25 @@ void SelectIndex(QComboBox *combo, int index)
         combo->setCurrentIndex(index);
 }
 
+// A long text is shown from its start, not scrolled to its end.
+void ShowLine(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+// What the lesson and exercise pages both show.
+template <class Page>
+void ShowNameAndKeys(const Page &p, QLineEdit *name, QLineEdit *duration, QLabel *durationLabel, QListWidget *keys)
+{
+    keys->clear();
+    keys->addItems(p.newKeys);
+    ShowLine(name, p.name);
+    duration->setText(p.duration);
+    duration->setEnabled(p.durationEnabled);
+    durationLabel->setText(p.durationLabel);
+}
+
 } // namespace
 
 // Start-up's view of the window: the progress window and a chance to paint.
@@ -214,12 +233,18 @@ bool TAppForm::LoadCourses(bool firstStart)
     PreviewContents.reset();
     PreviewContentsFileName.clear();
     s.ContList = std::move(courses);
+    QList<QTreeWidgetItem *> branches;
+    branches.reserve(qsizetype(s.ContList.size()));
     for (const auto &course : s.ContList)
-        TreeBuilder::AddCourseBranch(CourseTree, course.get());
+        branches.append(TreeBuilder::MakeCourseBranch(course.get()));
+    CourseTree->addTopLevelItems(branches);
     m_buildingTree = false;
     CourseTree->setUpdatesEnabled(true);
     if (m_msgForm)
         m_msgForm->HideProgress();
+    // The pages show a real course from the start, as after a click on it.
+    if (QTreeWidgetItem *first = CourseTree->topLevelItem(0))
+        SelectNode(first);
     return true;
 }
 
@@ -363,8 +388,8 @@ QString TAppForm::MaterialBase() const
 void TAppForm::FillContentsPage(TContents *c)
 {
     const CoursePage p = MakeCoursePage(*c, m_session->Settings->KeyboardLayoutValues, ContentsKeyboardCombo->count());
-    CourseDescription->setText(p.description);
-    CourseShortName->setText(p.shortName);
+    ShowLine(CourseDescription, p.description);
+    ShowLine(CourseShortName, p.shortName);
     ContentsNewKeysLoop->setText(p.newKeysLoop);
     ContentsWordDrillLoop->setText(p.wordLoop);
     ContentsWordDrillMax->setText(p.wordMaxLoop);
@@ -384,12 +409,7 @@ void TAppForm::FillContentsPage(TContents *c)
 void TAppForm::FillChapterPage(TChapter *ch)
 {
     const LessonPage p = MakeLessonPage(*ch, MaterialBase());
-    LessonNewKeyList->clear();
-    LessonNewKeyList->addItems(p.newKeys);
-    LessonName->setText(p.name);
-    LessonDuration->setText(p.duration);
-    LessonDuration->setEnabled(p.durationEnabled);
-    LessonDurationLabel->setText(p.durationLabel);
+    ShowNameAndKeys(p, LessonName, LessonDuration, LessonDurationLabel, LessonNewKeyList);
     LessonInfo1->setText(p.info1);
 }
 
@@ -408,13 +428,8 @@ void TAppForm::LoadKeysFor(TExercise *ex)
 void TAppForm::FillExercisePage(TExercise *ex)
 {
     const ExercisePage p = MakeExercisePage(*ex, MaterialBase());
-    ExcNewKeysList->clear();
-    ExcNewKeysList->addItems(p.newKeys);
-    ExerciseDuration->setText(p.duration);
-    ExerciseDuration->setEnabled(p.durationEnabled);
-    ExerciseName->setText(p.name);
-    ExerciseNotes->setText(p.notes);
-    ExerciseDurationLabel->setText(p.durationLabel);
+    ShowNameAndKeys(p, ExerciseName, ExerciseDuration, ExerciseDurationLabel, ExcNewKeysList);
+    ShowLine(ExerciseNotes, p.notes);
     ExerciseInfo1->setText(p.info1);
     ExcInfo2->setText(p.info2);
     LoadKeysFor(ex);

@@ -3,6 +3,7 @@
 // right. Handlers keep their system names and stay thin; the work is done by StartUp,
 // CourseCatalogue, TreeBuilder and DetailPages.
 #include "MsgForm.h"
+#include "TreeBuilder.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,15 +24,6 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace kv {
-class TContents;
-class TChapter;
-class TExercise;
-class TEventLoader;
-} // namespace kv
 
 namespace kv::app {
 
@@ -102,34 +94,25 @@ public:
             *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
 
     // Course page "ContentsDetails".
-    QLineEdit *CourseShortName = nullptr;
-    QLineEdit *CourseDescription = nullptr;
-    QComboBox *ContentsLanguageCombo = nullptr;
-    QComboBox *ContentsKeyboardCombo = nullptr;
+    QLineEdit *CourseShortName = nullptr, *CourseDescription = nullptr;
+    QComboBox *ContentsLanguageCombo = nullptr, *ContentsKeyboardCombo = nullptr, *CourseTime = nullptr;
     QCheckBox *AlternateKeyboards = nullptr;
-    QComboBox *CourseTime = nullptr;
     QLineEdit *ContentsNewKeysLoop = nullptr, *ContentsWordDrillLoop = nullptr, *ContentsWordDrillMax = nullptr;
     QLabel *CourseInfo1 = nullptr, *TotalDuration = nullptr, *CourseInfo2 = nullptr, *CourseInfo3 = nullptr;
 
     // Lesson page "ChapterDetails".
-    QLineEdit *LessonName = nullptr;
-    QLineEdit *LessonDuration = nullptr;
-    QLabel *LessonDurationLabel = nullptr;
-    QLabel *LessonInfo1 = nullptr;
+    QLineEdit *LessonName = nullptr, *LessonDuration = nullptr;
+    QLabel *LessonDurationLabel = nullptr, *LessonInfo1 = nullptr;
     QListWidget *LessonNewKeyList = nullptr;
 
     // Exercise page "ExerciseDetails".
-    QLineEdit *ExerciseName = nullptr;
-    QLineEdit *ExerciseDuration = nullptr;
-    QLabel *ExerciseDurationLabel = nullptr;
-    QLineEdit *ExerciseNotes = nullptr;
-    QLabel *ExerciseInfo1 = nullptr, *ExcInfo2 = nullptr;
+    QLineEdit *ExerciseName = nullptr, *ExerciseDuration = nullptr, *ExerciseNotes = nullptr;
+    QLabel *ExerciseDurationLabel = nullptr, *ExerciseInfo1 = nullptr, *ExcInfo2 = nullptr;
     QListWidget *ExcNewKeysList = nullptr;
     QPushButton *AddNewkeys = nullptr, *EditNewkeys = nullptr, *RemoveNewkeys = nullptr;
 
     // Drill page "EventDetails".
-    QComboBox *DrillType = nullptr;
-    QComboBox *DrillLayout = nullptr;
+    QComboBox *DrillType = nullptr, *DrillLayout = nullptr;
     QLineEdit *DrillDuration = nullptr;
     QLabel *DrillDurationLabel = nullptr;
     QStackedWidget *NotebookDrills = nullptr;

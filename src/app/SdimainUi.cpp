@@ -75,14 +75,58 @@ QGroupBox *Group(const QString &title)
     return g;
 }
 
-// A page scrolls when the window is small rather than squeezing its boxes.
-QWidget *Scrolled(QWidget *inner, const char *name)
+// A duration box with its unit after it, as one form row.
+QHBoxLayout *DurationRow(QLineEdit *box, QLabel *unit)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(unit);
+    row->addStretch(1);
+    return row;
+}
+
+QLabel *MinutesLabel(const char *name)
+{
+    return Named(new QLabel(QStringLiteral("minutes")), name);
+}
+
+// The first group of the lesson and exercise pages: the name and the minutes.
+QFormLayout *NameGroup(QVBoxLayout *column, const QString &title, const QString &nameCaption, QLineEdit *name,
+                       QLineEdit *duration, QLabel *unit)
+{
+    auto *group = Group(title);
+    auto *form = Form(group);
+    form->addRow(nameCaption, name);
+    form->addRow(QStringLiteral("Duration:"), DurationRow(duration, unit));
+    column->addWidget(group);
+    return form;
+}
+
+// The new keys of a lesson or exercise, one row each.
+QListWidget *KeyList(const char *name)
+{
+    auto *list = Named(new QListWidget, name);
+    list->setMaximumHeight(240);
+    return list;
+}
+
+// A page: a column of groups, on a widget of its own.
+QVBoxLayout *PageColumn(int spacing)
+{
+    auto *v = new QVBoxLayout(new QWidget);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(spacing);
+    return v;
+}
+
+// The page of column. A page scrolls when the window is small rather than squeezing its boxes.
+QWidget *ScrolledPage(QVBoxLayout *column, const char *name)
 {
     auto *area = new QScrollArea;
     area->setObjectName(QString::fromLatin1(name));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(inner);
+    area->setWidget(column->parentWidget());
     return area;
 }
 
@@ -221,10 +265,7 @@ void TAppForm::BuildMenus()
 
 QWidget *TAppForm::BuildContentsPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(10);
+    auto *v = PageColumn(10);
 
     auto *settings = Group(QStringLiteral("Course"));
     auto *form = Form(settings);
@@ -273,70 +314,49 @@ QWidget *TAppForm::BuildContentsPage()
         iv->addWidget(l);
     v->addWidget(info);
     v->addStretch(1);
-    return Scrolled(page, "ContentsDetails");
+    return ScrolledPage(v, "ContentsDetails");
 }
 
 QWidget *TAppForm::BuildChapterPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(10);
+    auto *v = PageColumn(10);
 
-    auto *lesson = Group(QStringLiteral("Lesson"));
-    auto *form = Form(lesson);
     LessonName = Named(new QLineEdit, "LessonName");
     LessonDuration = NumberBox("LessonDuration");
-    LessonDurationLabel = Named(new QLabel(QStringLiteral("minutes")), "LessonDurationLabel");
-    auto *dur = new QHBoxLayout;
-    dur->addWidget(LessonDuration);
-    dur->addWidget(LessonDurationLabel);
-    dur->addStretch(1);
+    LessonDurationLabel = MinutesLabel("LessonDurationLabel");
     LessonInfo1 = InfoLabel("LessonInfo1");
-    form->addRow(QStringLiteral("Lesson name:"), LessonName);
-    form->addRow(QStringLiteral("Duration:"), dur);
-    form->addRow(QString(), LessonInfo1);
-    v->addWidget(lesson);
+    NameGroup(v, QStringLiteral("Lesson"), QStringLiteral("Lesson name:"), LessonName, LessonDuration,
+              LessonDurationLabel)
+        ->addRow(QString(), LessonInfo1);
 
     auto *keys = Group(QStringLiteral("Keys introduced in this lesson"));
     auto *kv = new QVBoxLayout(keys);
-    LessonNewKeyList = Named(new QListWidget, "LessonNewKeyList");
-    LessonNewKeyList->setMaximumHeight(240);
+    LessonNewKeyList = KeyList("LessonNewKeyList");
     kv->addWidget(LessonNewKeyList);
     v->addWidget(keys);
     v->addStretch(1);
-    return Scrolled(page, "ChapterDetails");
+    return ScrolledPage(v, "ChapterDetails");
 }
 
 QWidget *TAppForm::BuildExercisePage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(10);
+    auto *v = PageColumn(10);
 
-    auto *exc = Group(QStringLiteral("Exercise"));
-    auto *form = Form(exc);
     ExerciseName = Named(new QLineEdit, "ExerciseName");
     ExerciseDuration = NumberBox("ExerciseDuration");
-    ExerciseDurationLabel = Named(new QLabel(QStringLiteral("minutes")), "ExerciseDurationLabel");
-    auto *dur = new QHBoxLayout;
-    dur->addWidget(ExerciseDuration);
-    dur->addWidget(ExerciseDurationLabel);
-    dur->addStretch(1);
+    ExerciseDurationLabel = MinutesLabel("ExerciseDurationLabel");
     ExerciseNotes = Named(new QLineEdit, "ExerciseNotes");
     ExerciseInfo1 = InfoLabel("ExerciseInfo1");
     ExcInfo2 = InfoLabel("ExcInfo2");
-    form->addRow(QStringLiteral("Exercise title:"), ExerciseName);
-    form->addRow(QStringLiteral("Duration:"), dur);
+    QFormLayout *form = NameGroup(v, QStringLiteral("Exercise"), QStringLiteral("Exercise title:"), ExerciseName,
+                                  ExerciseDuration, ExerciseDurationLabel);
     form->addRow(QStringLiteral("Notes:"), ExerciseNotes);
     form->addRow(QString(), ExerciseInfo1);
     form->addRow(QString(), ExcInfo2);
-    v->addWidget(exc);
 
     auto *keys = Group(QStringLiteral("Keys introduced in this exercise"));
     auto *h = new QHBoxLayout(keys);
-    ExcNewKeysList = Named(new QListWidget, "ExcNewKeysList");
+    ExcNewKeysList = KeyList("ExcNewKeysList");
     h->addWidget(ExcNewKeysList, 1);
     auto *buttons = new QVBoxLayout;
     AddNewkeys = Named(new QPushButton(QStringLiteral("Add Keys")), "AddNewkeys");
@@ -348,18 +368,14 @@ QWidget *TAppForm::BuildExercisePage()
     }
     buttons->addStretch(1);
     h->addLayout(buttons);
-    ExcNewKeysList->setMaximumHeight(240);
     v->addWidget(keys);
     v->addStretch(1);
-    return Scrolled(page, "ExerciseDetails");
+    return ScrolledPage(v, "ExerciseDetails");
 }
 
 QWidget *TAppForm::BuildEventPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(8);
+    auto *v = PageColumn(8);
 
     auto *drill = Group(QStringLiteral("Drill"));
     auto *form = Form(drill);
@@ -373,14 +389,10 @@ QWidget *TAppForm::BuildEventPage()
         DrillLayout->addItem(l.caption);
     DrillDuration = NumberBox("DrillDuration");
     DrillDuration->setToolTip(QStringLiteral("By entering 0 (zero) this drill takes as long as required."));
-    DrillDurationLabel = Named(new QLabel(QStringLiteral("minutes")), "DrillDurationLabel");
-    auto *dur = new QHBoxLayout;
-    dur->addWidget(DrillDuration);
-    dur->addWidget(DrillDurationLabel);
-    dur->addStretch(1);
+    DrillDurationLabel = MinutesLabel("DrillDurationLabel");
     form->addRow(QStringLiteral("Type of Drill"), DrillType);
     form->addRow(QStringLiteral("Displayed"), DrillLayout);
-    form->addRow(QStringLiteral("Relative duration"), dur);
+    form->addRow(QStringLiteral("Relative duration"), DurationRow(DrillDuration, DrillDurationLabel));
     v->addWidget(drill);
 
     NotebookDrills = Named(new QStackedWidget, "NotebookDrills");
@@ -542,7 +554,7 @@ QWidget *TAppForm::BuildEventPage()
     for (QPlainTextEdit *e : {EditArea, MessageEventMemo, NewKeysMemo1, IntroKeymemo})
         e->setReadOnly(true);
 
-    return Scrolled(page, "EventDetails");
+    return ScrolledPage(v, "EventDetails");
 }
 
 void TAppForm::BuildUi()

@@ -11,6 +11,7 @@
 #include "TreeIcons.h"
 
 #include <QBrush>
+#include <QStringBuilder>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -21,17 +22,134 @@ namespace {
 
 int TypePosition(const QString &eventType)
 {
-    const QString up = eventType.toUpper();
     for (size_t i = 0; i < kDrillTypes.size(); ++i)
-        if (kDrillTypes[i].keyword == up)
+        if (kDrillTypes[i].keyword.compare(eventType, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
-void SetImage(QTreeWidgetItem *item, int image)
+QString NodeText(int level, void *object)
 {
-    item->setData(0, RoleImage, image);
-    item->setIcon(0, TreeIcon(image));
+    switch (level) {
+    case LevelCourse:
+        return static_cast<TContents *>(object)->Name;
+    case LevelLesson:
+        return LessonText(*static_cast<TChapter *>(object));
+    case LevelExercise:
+        return ExerciseText(*static_cast<TExercise *>(object));
+    case LevelDrill:
+        return DrillText(*static_cast<TEventLoader *>(object));
+    default:
+        return QString();
+    }
+}
+
+int NodeImage(int level, void *object)
+{
+    switch (level) {
+    case LevelCourse:
+        return ImgCourse;
+    case LevelLesson:
+        return ImgLesson;
+    case LevelExercise:
+        return ImgExercise;
+    default:
+        return DrillImage(static_cast<TEventLoader *>(object)->EventType);
+    }
+}
+
+QIcon NodeIcon(int level, void *object)
+{
+    return level == LevelCourse ? CourseNodeIcon() : TreeIcon(NodeImage(level, object));
+}
+
+bool Inactive(int level, void *object)
+{
+    return level == LevelDrill && static_cast<TEventLoader *>(object)->nonactive;
+}
+
+const QString &InactiveTip()
+{
+    static const QString tip = QStringLiteral("Not active for the current keyboard layout");
+    return tip;
+}
+
+constexpr int kTreeNodeType = QTreeWidgetItem::UserType + 1;
+
+// A node of a course branch. The tree holds hundreds of thousands of them, but the view only
+// asks for the few it shows: texts, pictures and colours are worked out from the object then,
+// so they always match it and filling the tree costs little more than making the nodes. A
+// text or picture set on the node is not shown; change the object and format the node.
+class TreeNode : public QTreeWidgetItem {
+public:
+    TreeNode(int level, void *object) : QTreeWidgetItem(kTreeNodeType), m_level(level), m_object(object) {}
+    using QTreeWidgetItem::emitDataChanged;
+
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0)
+            return QTreeWidgetItem::data(column, role);
+        if (role == RoleLevel)
+            return m_level;
+        if (role == RoleObject)
+            return QVariant::fromValue(reinterpret_cast<quintptr>(m_object));
+        if (!m_object || m_level < LevelCourse || m_level > LevelDrill)
+            return QTreeWidgetItem::data(column, role);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return NodeText(m_level, m_object);
+        case Qt::DecorationRole:
+            return NodeIcon(m_level, m_object);
+        case RoleImage:
+            return NodeImage(m_level, m_object);
+        case RoleStateImage:
+            return Inactive(m_level, m_object) ? 5 : 0;
+        case Qt::ForegroundRole:
+            return Inactive(m_level, m_object) ? QVariant(QBrush(kInactiveDrillColor)) : QVariant();
+        case Qt::ToolTipRole:
+            return Inactive(m_level, m_object) ? QVariant(InactiveTip()) : QVariant();
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column == 0 && role == RoleLevel) {
+            m_level = value.toInt();
+            emitDataChanged();
+        } else if (column == 0 && role == RoleObject) {
+            m_object = reinterpret_cast<void *>(value.value<quintptr>());
+            emitDataChanged();
+        } else {
+            QTreeWidgetItem::setData(column, role, value);
+        }
+    }
+
+private:
+    int m_level;
+    void *m_object;
+};
+
+// Brings the node's looks up to date with its object, when it is of the given level.
+void FormatNode(QTreeWidgetItem *item, int level)
+{
+    void *object = Object(item);
+    if (Level(item) != level || !object)
+        return;
+    if (item->type() == kTreeNodeType) {
+        static_cast<TreeNode *>(item)->emitDataChanged();
+        return;
+    }
+    // A node made elsewhere keeps its looks as values.
+    const bool inactive = Inactive(level, object);
+    item->setText(0, NodeText(level, object));
+    item->setData(0, RoleImage, NodeImage(level, object));
+    item->setIcon(0, NodeIcon(level, object));
+    item->setData(0, RoleStateImage, inactive ? 5 : 0);
+    item->setData(0, Qt::ForegroundRole, inactive ? QVariant(QBrush(kInactiveDrillColor)) : QVariant());
+    item->setToolTip(0, inactive ? InactiveTip() : QString());
 }
 
 } // namespace
@@ -42,24 +160,20 @@ QString LessonText(TChapter &lesson)
            QString::number(lesson.Getpractisetime()) + QStringLiteral(" min.)");
 }
 
+// Texts are made for every node at start: built in one piece, and a "%1" in a user's title
+// stays as it is.
 QString ExerciseText(const TExercise &exercise)
 {
-    return QStringLiteral("%1.%2 %3 (%4 min.)")
-        .arg(exercise.LessonNumber())
-        .arg(exercise.ExerciseNumber)
-        .arg(exercise.ExerciseType)
-        .arg(exercise.VDuration);
+    return QString::number(exercise.LessonNumber()) % u'.' % QString::number(exercise.ExerciseNumber) % u' ' %
+           exercise.ExerciseType % u" (" % QString::number(exercise.VDuration) % u" min.)";
 }
 
 QString DrillText(const TEventLoader &drill)
 {
     // Whole minutes, cut towards zero.
-    return QStringLiteral("%1.%2.%3 %4 (%5 min.)")
-        .arg(drill.LessonNumber())
-        .arg(drill.ExerciseNumber())
-        .arg(drill.EventNumber)
-        .arg(DrillTypeCaption(drill.EventType))
-        .arg(drill.VDuration / 60);
+    return QString::number(drill.LessonNumber()) % u'.' % QString::number(drill.ExerciseNumber()) % u'.' %
+           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) % u" (" %
+           QString::number(drill.VDuration / 60) % u" min.)";
 }
 
 int DrillImage(const QString &eventType)
@@ -156,26 +270,28 @@ TContents *CourseOf(const QTreeWidgetItem *item)
 
 QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, TContents *course)
 {
-    auto *courseNode = new QTreeWidgetItem(tree);
-    SetData(courseNode, LevelCourse, course);
-    FormatCourseNode(courseNode);
+    QTreeWidgetItem *courseNode = MakeCourseBranch(course);
+    tree->addTopLevelItem(courseNode);
+    return courseNode;
+}
+
+QTreeWidgetItem *MakeCourseBranch(TContents *course)
+{
+    // Made outside the tree, so that no node reports its making to the view.
+    auto *courseNode = new TreeNode(LevelCourse, course);
     for (const auto &lesson : course->Chapters) {
-        auto *lessonNode = new QTreeWidgetItem(courseNode);
-        SetData(lessonNode, LevelLesson, lesson.get());
-        FormatLessonNode(lessonNode);
+        auto *lessonNode = new TreeNode(LevelLesson, lesson.get());
+        courseNode->addChild(lessonNode);
         for (const auto &exercise : lesson->Exercises) {
-            auto *exerciseNode = new QTreeWidgetItem(lessonNode);
-            SetData(exerciseNode, LevelExercise, exercise.get());
+            auto *exerciseNode = new TreeNode(LevelExercise, exercise.get());
+            lessonNode->addChild(exerciseNode);
             exercise->nonactiveevents = 0;
             for (const auto &drill : exercise->EventLoaders) {
                 if (drill->nonactive)
                     ++exercise->nonactiveevents;
-                auto *drillNode = new QTreeWidgetItem(exerciseNode);
-                SetData(drillNode, LevelDrill, drill.get());
                 drill->Parent = exercise.get();
-                FormatDrillNode(drillNode);
+                exerciseNode->addChild(new TreeNode(LevelDrill, drill.get()));
             }
-            FormatExerciseNode(exerciseNode);
         }
     }
     return courseNode;
@@ -183,62 +299,57 @@ QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, TContents *course)
 
 void FormatCourseNode(QTreeWidgetItem *item)
 {
-    TContents *course = Course(item);
-    if (!course)
-        return;
-    item->setText(0, course->Name);
-    item->setData(0, RoleImage, int(ImgCourse));
-    item->setData(0, RoleStateImage, 0);
-    item->setIcon(0, CourseNodeIcon());
+    FormatNode(item, LevelCourse);
 }
 
 void FormatLessonNode(QTreeWidgetItem *item)
 {
-    TChapter *lesson = Lesson(item);
-    if (!lesson)
-        return;
-    item->setText(0, LessonText(*lesson));
-    SetImage(item, ImgLesson);
-    item->setData(0, RoleStateImage, 0);
+    FormatNode(item, LevelLesson);
 }
 
 void FormatExerciseNode(QTreeWidgetItem *item)
 {
-    TExercise *exercise = Exercise(item);
-    if (!exercise)
-        return;
-    item->setText(0, ExerciseText(*exercise));
-    SetImage(item, ImgExercise);
-    item->setData(0, RoleStateImage, 0);
+    FormatNode(item, LevelExercise);
 }
 
 void FormatDrillNode(QTreeWidgetItem *item)
 {
-    TEventLoader *drill = Drill(item);
-    if (!drill)
-        return;
-    item->setText(0, DrillText(*drill));
-    SetImage(item, DrillImage(drill->EventType));
-    item->setData(0, RoleStateImage, drill->nonactive ? 5 : 0);
-    if (drill->nonactive) {
-        item->setForeground(0, QBrush(kInactiveDrillColor));
-        item->setToolTip(0, QStringLiteral("Not active for the current keyboard layout"));
-    } else {
-        item->setData(0, Qt::ForegroundRole, QVariant());
-        item->setToolTip(0, QString());
+    FormatNode(item, LevelDrill);
+}
+
+namespace {
+
+// Calls f(child node, its object) for each child of node that get() recognises, in tree order.
+template <class T, class F> void ForEachChild(QTreeWidgetItem *node, T *(*get)(const QTreeWidgetItem *), F f)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        if (T *object = get(child))
+            f(child, object);
     }
 }
+
+// total shared in proportion to weight of sum (a sum of 0 counts as 1), half to even.
+int Share(qint64 total, qint64 weight, qint64 sum)
+{
+    return int(std::clamp<qint64>(DivRoundHalfEven(total * weight, sum == 0 ? 1 : sum), INT_MIN, INT_MAX));
+}
+
+// A drill's whole minutes; nothing below one second.
+qint64 DrillMinutes(const TEventLoader &d)
+{
+    return d.VDuration >= 1 ? d.VDuration / 60 : 0;
+}
+
+} // namespace
 
 void RenumberCourse(QTreeWidgetItem *courseNode)
 {
     int number = 0;
-    for (int i = 0; i < courseNode->childCount(); ++i) {
-        QTreeWidgetItem *node = courseNode->child(i);
-        if (TChapter *lesson = Lesson(node)) {
-            lesson->ChapterNumber = ++number;
-            FormatLessonNode(node);
-        }
-    }
+    ForEachChild(courseNode, Lesson, [&](QTreeWidgetItem *node, TChapter *lesson) {
+        lesson->ChapterNumber = ++number;
+        FormatLessonNode(node);
+    });
 }
 
 void RescaleLesson(QTreeWidgetItem *lessonNode)
@@ -247,22 +358,13 @@ void RescaleLesson(QTreeWidgetItem *lessonNode)
     if (!lesson)
         return;
     qint64 sum = 0;
-    for (int i = 0; i < lessonNode->childCount(); ++i)
-        if (TExercise *ex = Exercise(lessonNode->child(i)))
-            sum += ex->VDuration;
-    if (sum == 0)
-        sum = 1;
+    ForEachChild(lessonNode, Exercise, [&](QTreeWidgetItem *, TExercise *ex) { sum += ex->VDuration; });
     int number = 0;
-    for (int i = 0; i < lessonNode->childCount(); ++i) {
-        QTreeWidgetItem *node = lessonNode->child(i);
-        TExercise *ex = Exercise(node);
-        if (!ex)
-            continue;
+    ForEachChild(lessonNode, Exercise, [&](QTreeWidgetItem *node, TExercise *ex) {
         ex->ExerciseNumber = ++number;
-        const qint64 minutes = DivRoundHalfEven(qint64(lesson->VDuration) * ex->VDuration, sum);
-        ex->SetDuration(int(std::clamp<qint64>(minutes, INT_MIN, INT_MAX)));
+        ex->SetDuration(Share(lesson->VDuration, ex->VDuration, sum));
         FormatExerciseNode(node);
-    }
+    });
 }
 
 void RescaleExercise(QTreeWidgetItem *exerciseNode)
@@ -271,30 +373,21 @@ void RescaleExercise(QTreeWidgetItem *exerciseNode)
     if (!ex)
         return;
     qint64 sum = 0;
-    for (int i = 0; i < exerciseNode->childCount(); ++i)
-        if (TEventLoader *d = Drill(exerciseNode->child(i)))
-            sum += d->VDuration >= 1 ? d->VDuration / 60 : 0;
-    if (sum == 0)
-        sum = 1;
+    ForEachChild(exerciseNode, Drill, [&](QTreeWidgetItem *, TEventLoader *d) { sum += DrillMinutes(*d); });
     FormatExerciseNode(exerciseNode);
     if (QTreeWidgetItem *lessonNode = exerciseNode->parent())
         FormatLessonNode(lessonNode);
     int number = 0;
-    for (int i = 0; i < exerciseNode->childCount(); ++i) {
-        QTreeWidgetItem *node = exerciseNode->child(i);
-        TEventLoader *d = Drill(node);
-        if (!d)
-            continue;
+    ForEachChild(exerciseNode, Drill, [&](QTreeWidgetItem *node, TEventLoader *d) {
         d->EventNumber = ++number;
         if (!ex->staticdurationsystem) {
-            const qint64 own = d->VDuration >= 1 ? d->VDuration / 60 : 0;
-            const qint64 minutes = DivRoundHalfEven(qint64(ex->VDuration) * own, sum);
+            const qint64 minutes = Share(ex->VDuration, DrillMinutes(*d), sum);
             const int seconds = int(std::clamp<qint64>(minutes * 60, INT_MIN, INT_MAX));
             d->VDuration = seconds;
             d->VDurationRatio = seconds;
         }
         FormatDrillNode(node);
-    }
+    });
 }
 
 } // namespace kv::app::TreeBuilder

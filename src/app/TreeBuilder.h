@@ -1,6 +1,7 @@
 #pragma once
 // The course tree: one branch per course (course, lessons, exercises, drills), the texts and
-// images of its nodes, and the renumbering and rescaling after changes.
+// images of its nodes, and the renumbering and rescaling after changes. The nodes of a branch
+// work out their texts and images when the view asks for them.
 #include <QColor>
 #include <QString>
 
@@ -55,8 +56,12 @@ kv::TExercise *ExerciseOf(const QTreeWidgetItem *item);
 // Adds the branch of one course at the end of the tree; counts each exercise's drills that
 // are not active and makes every drill's parent its exercise.
 QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, kv::TContents *course);
+// The same branch, in no tree yet (the caller adds it or deletes it).
+QTreeWidgetItem *MakeCourseBranch(kv::TContents *course);
 
 // ---- formatting ----
+// Brings the node's text, image, state image, colour and tip up to date with its object
+// (nothing when the node is of another level).
 void FormatCourseNode(QTreeWidgetItem *item);
 void FormatLessonNode(QTreeWidgetItem *item);
 void FormatExerciseNode(QTreeWidgetItem *item);

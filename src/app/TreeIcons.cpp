@@ -243,11 +243,12 @@ QIcon TreeIcon(int index)
 
 QIcon CourseNodeIcon()
 {
-    QIcon icon;
-    for (int size : {16, 20, 24, 32}) {
-        icon.addPixmap(Render(ImgCourse, size), QIcon::Normal);
-        icon.addPixmap(Render(ImgCourseOpen, size), QIcon::Selected);
-    }
+    static QIcon icon;
+    if (icon.isNull())
+        for (int size : {16, 20, 24, 32}) {
+            icon.addPixmap(Render(ImgCourse, size), QIcon::Normal);
+            icon.addPixmap(Render(ImgCourseOpen, size), QIcon::Selected);
+        }
     return icon;
 }
 

@@ -3,7 +3,53 @@
 #include "Sdimain.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFile>
 #include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// Milliseconds since the kernel started this process, so that loading the program and its
+// libraries counts too. /proc/self/stat field 22 is in clock ticks since boot, so the figure
+// is good to a tick (10 ms).
+double MsSinceProcessStart()
+{
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    // Field 3 (state) is the first after the name.
+    const double startTicks = fields.value(22 - 3).toDouble();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+}
+
+// Start-up timing: ends the program once the window has painted for the first time.
+class ExitAfterShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            std::printf("shown after %.0f ms\n", MsSinceProcessStart());
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -16,6 +62,9 @@ int main(int argc, char **argv)
     if (form.QuitRequested())
         return form.QuitStatus();
     dialogs.SetParent(&form);
+    ExitAfterShow exitAfterShow;
+    if (qEnvironmentVariableIntValue("KESTROVA_EXIT_AFTER_SHOW") == 1)
+        form.installEventFilter(&exitAfterShow);
     form.show();
 
     // Documentation pictures: the editor shows its pages one by one and ends.

@@ -45,14 +45,21 @@ int TBookMark::TimeLeft()
     return VTimeLeft;
 }
 
-bool TBookMark::save(TDynamicSettings &DynSet)
+bool TBookMark::Usable(const char *doing) const
 {
     if (RevisionMode == 2)
         return false;
     if (CourseID.isEmpty()) {
-        ReportError(-4000, QStringLiteral("Course data cannot be saved without course id."));
+        ReportError(-4000, QStringLiteral("Course data cannot be %1 without course id.").arg(QLatin1String(doing)));
         return false;
     }
+    return true;
+}
+
+bool TBookMark::save(TDynamicSettings &DynSet)
+{
+    if (!Usable("saved"))
+        return false;
     bool ok = true;
     auto put = [&](const char *name, auto value) { ok = DynSet.SetSetting(Key(QLatin1String(name)), value) == 1 && ok; };
     put("Chapter", Chapter);
@@ -73,12 +80,8 @@ bool TBookMark::save(TDynamicSettings &DynSet)
 
 bool TBookMark::load(TDynamicSettings &DynSet)
 {
-    if (RevisionMode == 2)
+    if (!Usable("loaded"))
         return false;
-    if (CourseID.isEmpty()) {
-        ReportError(-4000, QStringLiteral("Course data cannot be loaded without course id."));
-        return false;
-    }
     auto in = [&](const char *name) { return DynSet.GetSettingIn(Key(QLatin1String(name))); };
     Chapter = in("Chapter");
     Exercise = in("Exercise");

@@ -48,6 +48,10 @@ public:
     int textpointer = 0;
     int VCompletedPercent = 0;
     int VTimeLeft = 0;
+
+private:
+    // False in review-wizard mode, and without a course id (then logged: "cannot be <doing>").
+    bool Usable(const char *doing) const;
 };
 
 }  // namespace kv

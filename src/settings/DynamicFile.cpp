@@ -277,6 +277,17 @@ void TDynamicFile::LoadCache()
         ReleaseStream();
 }
 
+bool TDynamicFile::TryLoadCache()
+{
+    try {
+        LoadCache();
+        return true;
+    } catch (const TSettingsError &e) {
+        m_lastError = e.Message();
+        return false;
+    }
+}
+
 QStringList TDynamicFile::Lines()
 {
     try {
@@ -319,12 +330,8 @@ int TDynamicFile::Store(const QString &name, const QString &value)
     // Such a name or value would change other lines when the file is read again.
     if (name.isEmpty() || name.contains(u'=') || HasLineBreak(name) || HasLineBreak(value))
         return kDynFail;
-    try {
-        LoadCache();
-    } catch (const TSettingsError &e) {
-        m_lastError = e.Message();
+    if (!TryLoadCache())
         return kDynFail;
-    }
     const int i = IndexOfName(name);
     if (value.isEmpty()) {
         if (i < 0)
@@ -370,28 +377,32 @@ int TDynamicFile::ReadUnicode(const QString &name, QString &value)
     return r;
 }
 
-int TDynamicFile::ReadValue(const QString &name, int &value)
+namespace {
+
+// A missing number reads as 0; one that cannot be read leaves value as it was.
+template <typename N>
+int ReadNumber(TDynamicFile &f, const QString &name, N &value, bool (*parse)(QStringView, N &))
 {
     QString s;
-    const int r = ReadValue(name, s);
+    const int r = f.ReadValue(name, s);
     if (r != kDynOk) {
         if (r == kDynMissing)
             value = 0;
         return r;
     }
-    return TryStrToInt(s, value) ? kDynOk : kDynFail;
+    return parse(s, value) ? kDynOk : kDynFail;
+}
+
+}  // namespace
+
+int TDynamicFile::ReadValue(const QString &name, int &value)
+{
+    return ReadNumber(*this, name, value, TryStrToInt);
 }
 
 int TDynamicFile::ReadValue(const QString &name, qint64 &value)
 {
-    QString s;
-    const int r = ReadValue(name, s);
-    if (r != kDynOk) {
-        if (r == kDynMissing)
-            value = 0;
-        return r;
-    }
-    return TryInt64(s, value) ? kDynOk : kDynFail;
+    return ReadNumber(*this, name, value, TryInt64);
 }
 
 int TDynamicFile::ReadValue(const QString &name, bool &value)
@@ -543,12 +554,8 @@ int TDynamicFile::WriteArray(const QString &name, std::span<const float> values)
 
 std::optional<QStringList> TDynamicFile::GetAllValueNames()
 {
-    try {
-        LoadCache();
-    } catch (const TSettingsError &e) {
-        m_lastError = e.Message();
+    if (!TryLoadCache())
         return std::nullopt;
-    }
     QStringList names;
     for (const QString &line : FCache) {
         const qsizetype eq = line.indexOf(u'=');
@@ -559,12 +566,8 @@ std::optional<QStringList> TDynamicFile::GetAllValueNames()
 
 std::optional<QStringList> TDynamicFile::GetAllValues()
 {
-    try {
-        LoadCache();
-    } catch (const TSettingsError &e) {
-        m_lastError = e.Message();
+    if (!TryLoadCache())
         return std::nullopt;
-    }
     return FCache;
 }
 

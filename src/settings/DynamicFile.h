@@ -109,6 +109,8 @@ public:
     static QString FromUnicodeForm(const QString &stored);
 
 private:
+    // LoadCache without raising: false, with the reason in LastError().
+    bool TryLoadCache();
     int IndexOfName(const QString &name) const;
     // The value of name, loading first; nullopt when missing. Raises like LoadCache.
     std::optional<QString> Lookup(const QString &name);

@@ -4,6 +4,28 @@
 
 namespace kv {
 
+namespace {
+
+// 1 when the store had something to work on, else -1.
+template <typename F>
+int Attempt(F work)
+{
+    try {
+        work();
+        return 1;
+    } catch (const TSettingsError &) {
+        return -1;
+    }
+}
+
+void Put(int *result, int r)
+{
+    if (result)
+        *result = r;
+}
+
+}  // namespace
+
 TDynamicSettings::TDynamicSettings() : DynamicFile(std::make_unique<TDynamicFile>()) {}
 
 TDynamicSettings::~TDynamicSettings() = default;
@@ -16,12 +38,7 @@ int TDynamicSettings::SetFileSettings(const QString &fileName, int mode)
 
 int TDynamicSettings::LoadSetting()
 {
-    try {
-        DynamicFile->LoadCache();
-        return 1;
-    } catch (const TSettingsError &) {
-        return -1;
-    }
+    return Attempt([this] { DynamicFile->LoadCache(); });
 }
 
 int TDynamicSettings::SaveSettings()
@@ -35,21 +52,8 @@ int TDynamicSettings::SaveSettings()
 
 int TDynamicSettings::DestroySettings()
 {
-    try {
-        DynamicFile->Clear();
-        return 1;
-    } catch (const TSettingsError &) {
-        return -1;
-    }
+    return Attempt([this] { DynamicFile->Clear(); });
 }
-
-namespace {
-void Put(int *result, int r)
-{
-    if (result)
-        *result = r;
-}
-}  // namespace
 
 QString TDynamicSettings::GetSettingSS(const QString &key, int *result)
 {

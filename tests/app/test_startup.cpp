@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -278,6 +280,29 @@ TEST(StartUp, ReloadReadsTheFolderAgain)
     inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
     form->ReloadCourselist1Click();
     EXPECT_EQ(kvtest::TopLevelTexts(*form), (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("Beta")}));
+}
+
+TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReload)
+{
+    TestInstall inst;
+    inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    // The course page never shows empty boxes as if they belonged to a course.
+    EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
+    EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
+    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
+
+    form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
+    inst.WriteCourse(QStringLiteral("aaa.cnt"), QStringLiteral("First Now"));
+    form->ReloadCourselist1Click();
+    EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
+    EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
+    EXPECT_EQ(form->CurrentChapter, nullptr);
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
+    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("First Now"));
 }
 
 TEST(Installation, MissingFolderIsFilledFromTheBundleOnce)

@@ -183,3 +183,21 @@ TEST(TreeUnits, RenumberingFollowsTreeOrder)
     EXPECT_EQ(b.course.Chapters[0]->ChapterNumber, 2);
     EXPECT_TRUE(node->text(0).contains(QStringLiteral("1 M (")));
 }
+
+TEST(TreeUnits, NodesFollowTheirObjectsAndTellTheView)
+{
+    Branch b;
+    QTreeWidgetItem *exNode = b.courseNode->child(0)->child(0);
+    TExercise *ex = TreeBuilder::Exercise(exNode);
+    int changes = 0;
+    QObject::connect(b.tree.model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+    // A title is shown as it stands, place holders included.
+    ex->ExerciseType = QStringLiteral("50%2 %1 faster");
+    TreeBuilder::FormatExerciseNode(exNode);
+    EXPECT_EQ(exNode->text(0), QStringLiteral("1.1 50%2 %1 faster (1 min.)"));
+    EXPECT_GT(changes, 0);
+    // A node of another level is left alone.
+    changes = 0;
+    TreeBuilder::FormatDrillNode(exNode);
+    EXPECT_EQ(changes, 0);
+}
