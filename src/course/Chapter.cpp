@@ -3,6 +3,7 @@
 #include "Contents.h"
 #include "CourseEnv.h"
 #include "CourseFile.h"
+#include "FileObj.h"
 #include "StrUtils.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ TChapter::TChapter() = default;
 
 TChapter::~TChapter() = default;
 
-TChapter::TChapter(TCourseFileReader &file, TContents *course, ICourseBookMark *bookMark, int number,
+TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMark, int number,
                    bool listOnly)
     : ListOnly(listOnly), BookMark(bookMark), Parent(course), ChapterNumber(number)
 {
@@ -66,7 +67,7 @@ TChapter::TChapter(TCourseFileReader &file, TContents *course, ICourseBookMark *
         PractiseTime = kDefaultPractiseTime;
 
     if (!file.IsOpen()) {
-        ShowCourseError(QStringLiteral("Chapter object: File error #") + QString::number(file.Status()));
+        ShowCourseError(QStringLiteral("Chapter object: File error #") + QString::number(file.VStatus));
         return;
     }
 
@@ -75,14 +76,7 @@ TChapter::TChapter(TCourseFileReader &file, TContents *course, ICourseBookMark *
     const QString ownKeys = materialBase.isEmpty() ? QString() : QStringLiteral("new keys_") + materialBase;
 
     QString line;
-    for (;;) {
-        if (file.Eof()) {
-            ShowCourseError(QStringLiteral("Chapter object: eof in middle of chapter"));
-            break;
-        }
-        file.NextLine(line, true);
-        if (line.isEmpty() || line.front() == u'\'')
-            continue;
+    while (NextBlockLine(file, line, QStringLiteral("Chapter object: eof in middle of chapter"))) {
         const TLineFields f(line);
         const QStringView key = f.value(0);
         auto is = [&](QStringView word) { return key.compare(word, Qt::CaseInsensitive) == 0; };

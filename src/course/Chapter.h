@@ -12,7 +12,7 @@ namespace kv {
 
 class ICourseBookMark;
 class TContents;
-class TCourseFileReader;
+class TStreamFile;
 class TCourseFileWriter;
 
 class TChapter {
@@ -21,7 +21,7 @@ public:
     TChapter();
     // Reads the block from a course file positioned after "begin chapter"; the file is left
     // after "end chapter". A listing lesson leaves the user profile alone.
-    TChapter(TCourseFileReader &file, TContents *course, ICourseBookMark *bookMark, int number,
+    TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMark, int number,
              bool listOnly = false);
     ~TChapter();
     TChapter(const TChapter &) = delete;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CourseFile.h"
+#include "FileObj.h"
 #include "Services.h"
 #include "StrUtils.h"
 
@@ -21,6 +22,35 @@ const QString kMakerLine = QStringLiteral("$copyright=Kestrova typing tutor cour
 QString DefaultKeyboardFile()
 {
     return QStringLiteral("qwerty.kbd");
+}
+
+// Course keys that only keep their value, and only from a line that has one.
+template <class T>
+struct KeyField {
+    QStringView key;
+    T TContents::*field;
+};
+const KeyField<int> kNumberKeys[] = {
+    {u"default time", &TContents::DefaultDuration},
+    {u"defaultduration", &TContents::staticDefaultduration},
+    {u"eventdurationmargin", &TContents::EventDurationMargin},
+    {u"dynamicdurationmargin", &TContents::DynamicDurationMargin},
+    {u"speedbar_maxdefault", &TContents::speedbar_maxdef},
+    {u"accuracybar_mindefault", &TContents::accuracybar_mindef},
+};
+const KeyField<QString> kTextKeys[] = {
+    {u"crs_icon", &TContents::crs_icon},
+    {u"short name", &TContents::aiccname},
+    {u"goalinfo", &TContents::goalinfo},
+};
+
+template <class T, size_t N>
+T TContents::*FieldOf(const KeyField<T> (&table)[N], QStringView key)
+{
+    for (const KeyField<T> &k : table)
+        if (key.compare(k.key, Qt::CaseInsensitive) == 0)
+            return k.field;
+    return nullptr;
 }
 
 }  // namespace
@@ -88,25 +118,25 @@ int TContents::LoadFromFile(const QString &fileName)
         env.ClearKeyLevels();
     }
 
-    TCourseFileReader file;
-    LoadStatus = file.Open(fileName);
+    TStreamFile file;
+    LoadStatus = file.Open(fileName) == 1 ? 0 : -1;
     if (LoadStatus != 0) {
         Name.clear();
         Description.clear();
         return LoadStatus;
     }
-    Name = file.Description;
+    Name = file.VDescription;
     vBookMark->SetCourseName(Name);
-    Description = file.LongDesc;
-    lang = file.Language;
+    Description = file.VLongDesc;
+    lang = file.VLanguage;
     FileEncoding = file.Encoding();
     FileHadBom = file.HadBom();
-    FileCrypted = file.Crypted;
+    FileCrypted = file.VCrypted;
 
     const bool effects = !ListOnly;
     int lessons = 0;
     QString line;
-    while (file.NextLine(line, true)) {
+    while (file.NextLine(line, true) == 1) {
         if (line.isEmpty() || line.front() == u'\'' || line.front() == u'$')
             continue;  // blank lines, comments and the header
         const TLineFields f(line);
@@ -126,7 +156,13 @@ int TContents::LoadFromFile(const QString &fileName)
         const QString value = f.value(1).toString();
         const int number = has ? CourseInt(value) : 0;
 
-        if (is(u"nosemicolonreplacement")) {
+        if (const auto field = FieldOf(kNumberKeys, k)) {
+            if (has)
+                this->*field = number;
+        } else if (const auto field = FieldOf(kTextKeys, k)) {
+            if (has)
+                this->*field = value;
+        } else if (is(u"nosemicolonreplacement")) {
             if (value == u"1") {
                 nosemicolonReplacement = true;
                 if (effects && env.HasKeyData())
@@ -138,12 +174,6 @@ int TContents::LoadFromFile(const QString &fileName)
         } else if (is(u"custom_course")) {
             if (value == u"1")
                 custom_course = true;
-        } else if (is(u"crs_icon")) {
-            if (has)
-                crs_icon = value;
-        } else if (is(u"default time")) {
-            if (has)
-                DefaultDuration = number;
         } else if (is(u"keyboardbase")) {
             if (has)
                 KeyboardBase = value.toUpper();
@@ -153,9 +183,6 @@ int TContents::LoadFromFile(const QString &fileName)
             vWizardName = value;
             if (has && effects)
                 env.WriteUserText(QStringLiteral("DefaultWizard"), value);
-        } else if (is(u"short name")) {
-            if (has)
-                aiccname = value;
         } else if (is(u"newkeysloops")) {
             if (has) {
                 newkeysloops = number;
@@ -176,30 +203,12 @@ int TContents::LoadFromFile(const QString &fileName)
                 if (effects)
                     env.LoadTextOverlay(value);
             }
-        } else if (is(u"defaultduration")) {
-            if (has)
-                staticDefaultduration = number;
         } else if (is(u"accuracygoals")) {
             // "accuracygoals=" is how an empty list is written.
             accuracygoals = has ? SplitFields(value, u",;") : QStringList();
-        } else if (is(u"goalinfo")) {
-            if (has)
-                goalinfo = value;
         } else if (is(u"lessondurations")) {
             DurationChoices = has ? SplitFields(value, u",")
                                   : QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-        } else if (is(u"eventdurationmargin")) {
-            if (has)
-                EventDurationMargin = number;
-        } else if (is(u"dynamicdurationmargin")) {
-            if (has)
-                DynamicDurationMargin = number;
-        } else if (is(u"speedbar_maxdefault")) {
-            if (has)
-                speedbar_maxdef = number;
-        } else if (is(u"accuracybar_mindefault")) {
-            if (has)
-                accuracybar_mindef = number;
         } else if (is(u"wordmaxloop")) {
             if (has) {
                 wordmaxloop = number;
@@ -274,60 +283,66 @@ int TContents::SaveToFile(const QString &fileName)
     vBookMark->SetCourseID(VCourseID);
 
     TCourseFileWriter w;
-    w.AddLine(QStringLiteral("$description=") + CourseValue(Name));
-    w.AddLine(QStringLiteral("$longdesc=") + CourseValue(Description));
+    auto number = [&w](QStringView key, qint64 value) {
+        w.AddLine(key.toString() + u'=' + QString::number(value));
+    };
+    auto text = [&w](QStringView key, const QString &value) {
+        w.AddLine(key.toString() + u'=' + CourseValue(value));
+    };
+    text(u"$description", Name);
+    text(u"$longdesc", Description);
     w.AddLine(QStringLiteral("$version=7.0"));
-    w.AddLine(QStringLiteral("$language=") + CourseValue(lang.toLower()));
-    w.AddLine(QStringLiteral("$chapters=") + QString::number(Chapters.size()));
+    text(u"$language", lang.toLower());
+    number(u"$chapters", qint64(Chapters.size()));
     if (staticDurationsystem && DurationChoices)
-        w.AddLine(QStringLiteral("$durationlist=") + CourseValue(ToCommaText(*DurationChoices)));
+        text(u"$durationlist", ToCommaText(*DurationChoices));
     w.AddLine(kMakerLine);
     const QDateTime now = DayCountToDateTime(Clock().Now());
     const QLocale loc = QLocale::system();
     w.AddLine(QStringLiteral("'Created by KVEditor v2.0 @ ") + loc.toString(now.date(), QLocale::ShortFormat) +
               u' ' + loc.toString(now.time(), QLocale::LongFormat));
     w.AddLine(QString());
-    w.AddLine(QStringLiteral("newkeysloops=") + QString::number(newkeysloops));
-    w.AddLine(QStringLiteral("wordloop=") + QString::number(wordloop));
-    w.AddLine(QStringLiteral("wordmaxloop=") + QString::number(wordmaxloop));
-    w.AddLine(QStringLiteral("load icr=") + CourseValue(loadicr));
-    w.AddLine(QStringLiteral("goalinfo=") + CourseValue(goalinfo));
-    w.AddLine(QStringLiteral("short name=") + CourseValue(aiccname));
+    number(u"newkeysloops", newkeysloops);
+    number(u"wordloop", wordloop);
+    number(u"wordmaxloop", wordmaxloop);
+    text(u"load icr", loadicr);
+    text(u"goalinfo", goalinfo);
+    text(u"short name", aiccname);
     if (!crs_icon.isEmpty())
-        w.AddLine(QStringLiteral("crs_icon=") + CourseValue(crs_icon));
+        text(u"crs_icon", crs_icon);
     if (custom_course)
         w.AddLine(QStringLiteral("custom_course=1"));
     if (staticDurationsystem) {
         w.AddLine(QStringLiteral("durationsystem=static"));
-        w.AddLine(QStringLiteral("defaultduration=") + QString::number(staticDefaultduration));
+        number(u"defaultduration", staticDefaultduration);
         // "lessondurations=" alone would read back as the list 1, 2, 3.
         if (DurationChoices && !DurationChoices->isEmpty())
-            w.AddLine(QStringLiteral("lessondurations=") + CourseValue(ToCommaText(*DurationChoices)));
+            text(u"lessondurations", ToCommaText(*DurationChoices));
         if (accuracygoals)
-            w.AddLine(QStringLiteral("accuracygoals=") + CourseValue(ToCommaText(*accuracygoals)));
-        w.AddLine(QStringLiteral("eventdurationmargin=") + QString::number(EventDurationMargin));
-        w.AddLine(QStringLiteral("dynamicdurationmargin=") + QString::number(DynamicDurationMargin));
+            text(u"accuracygoals", ToCommaText(*accuracygoals));
+        number(u"eventdurationmargin", EventDurationMargin);
+        number(u"dynamicdurationmargin", DynamicDurationMargin);
     } else {
-        w.AddLine(QStringLiteral("default time=") + QString::number(DefaultDuration));
+        number(u"default time", DefaultDuration);
         // The goals count in either duration system.
         if (accuracygoals)
-            w.AddLine(QStringLiteral("accuracygoals=") + CourseValue(ToCommaText(*accuracygoals)));
+            text(u"accuracygoals", ToCommaText(*accuracygoals));
     }
     if (speedbar_maxdef != 0)
-        w.AddLine(QStringLiteral("speedbar_maxdefault=") + QString::number(speedbar_maxdef));
+        number(u"speedbar_maxdefault", speedbar_maxdef);
     if (accuracybar_mindef != 0)
-        w.AddLine(QStringLiteral("accuracybar_mindefault=") + QString::number(accuracybar_mindef));
+        number(u"accuracybar_mindefault", accuracybar_mindef);
     w.AddLine(QString());
-    w.AddLine(QStringLiteral("contents name=") + CourseValue(Name));
+    text(u"contents name", Name);
     if (alternateKeyboards)
         w.AddLine(QStringLiteral("alternatekeyboards=1"));
-    w.AddLine(QStringLiteral("keyboard=") + CourseValue(vKeyboardLayout));
+    text(u"keyboard", vKeyboardLayout);
     if (nosemicolonReplacement)
         w.AddLine(QStringLiteral("nosemicolonreplacement=1"));
-    w.AddLine(QStringLiteral("wizardname=") + CourseValue(vWizardName));
+    text(u"wizardname", vWizardName);
     w.AddLine(QStringLiteral("simplewizard=1"));
     if (!KeyboardBase.isEmpty())
-        w.AddLine(QStringLiteral("keyboardbase=") + CourseValue(KeyboardBase));
+        text(u"keyboardbase", KeyboardBase);
     for (const auto &ch : Chapters) {
         w.AddLine(QString());
         w.AddLine(QStringLiteral("begin chapter"));

@@ -5,6 +5,7 @@
 #include "CourseEnv.h"
 #include "CourseFile.h"
 #include "DrillTables.h"
+#include "FileObj.h"
 #include "StrUtils.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ TExercise::TExercise() = default;
 
 TExercise::~TExercise() = default;
 
-TExercise::TExercise(TCourseFileReader &file, bool staticDurationSystem, ICourseBookMark *bookMark)
+TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMark *bookMark)
     : ExerciseType(), VDuration(0), VDurationRatio(0), staticdurationsystem(staticDurationSystem),
       BookMark(bookMark)
 {
@@ -38,14 +39,7 @@ TExercise::TExercise(TCourseFileReader &file, bool staticDurationSystem, ICourse
 
     int activeDrills = 0;
     QString line;
-    for (;;) {
-        if (file.Eof()) {
-            ShowCourseError(QStringLiteral("Exercise object: eof in middle of exercise"));
-            break;
-        }
-        file.NextLine(line, true);
-        if (line.isEmpty() || line.front() == u'\'')
-            continue;
+    while (NextBlockLine(file, line, QStringLiteral("Exercise object: eof in middle of exercise"))) {
         const TLineFields f(line);
         const QStringView key = f.value(0);
         if (key.compare(u"end exercise", Qt::CaseInsensitive) == 0)

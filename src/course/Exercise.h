@@ -12,7 +12,7 @@ namespace kv {
 
 class ICourseBookMark;
 class TChapter;
-class TCourseFileReader;
+class TStreamFile;
 class TCourseFileWriter;
 
 class TExercise {
@@ -21,7 +21,7 @@ public:
     TExercise();
     // Reads the block from a course file positioned after "begin exercise"; the file is left
     // after "end exercise".
-    TExercise(TCourseFileReader &file, bool staticDurationSystem, ICourseBookMark *bookMark);
+    TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMark *bookMark);
     ~TExercise();
     TExercise(const TExercise &) = delete;
     TExercise &operator=(const TExercise &) = delete;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,12 +64,14 @@ qint64 FdSize(int fd)
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
-// Bytes read before the end or a failure; -1 when the first read failed.
-qint64 ReadFd(int fd, char *dst, qint64 n)
+// Repeats one read or write (op(done) moves the bytes from done on) until n bytes are done or
+// it moves none: the bytes done, or -1 when the first call failed.
+template <class Op>
+qint64 MoveAll(qint64 n, Op op)
 {
     qint64 done = 0;
     while (done < n) {
-        const ssize_t r = ::read(fd, dst + done, size_t(n - done));
+        const ssize_t r = op(done);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -81,23 +84,18 @@ qint64 ReadFd(int fd, char *dst, qint64 n)
     return done;
 }
 
+qint64 ReadFd(int fd, char *dst, qint64 n)
+{
+    return MoveAll(n, [&](qint64 done) { return ::read(fd, dst + done, size_t(n - done)); });
+}
+
 // at < 0 writes at the descriptor's own offset.
 qint64 WriteFd(int fd, const char *src, qint64 n, qint64 at = -1)
 {
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t r = at < 0 ? ::write(fd, src + done, size_t(n - done))
-                                 : ::pwrite(fd, src + done, size_t(n - done), off_t(at + done));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return done > 0 ? done : -1;
-        }
-        if (r == 0)
-            break;
-        done += r;
-    }
-    return done;
+    return MoveAll(n, [&](qint64 done) {
+        return at < 0 ? ::write(fd, src + done, size_t(n - done))
+                      : ::pwrite(fd, src + done, size_t(n - done), off_t(at + done));
+    });
 }
 
 // The whole content of a regular file (devices and pipes are refused: they may never end).
@@ -156,27 +154,31 @@ inline char16_t Utf16At(const char *p, TextEncoding enc)
 }
 
 // The line starting at pos: *end is where its text ends; answers where the next line starts.
-// CR LF, CR and LF all end a line.
-// In a crypted byte file a combined "P" or "W" is a CR or LF byte, so only CR LF ends a line.
+// CR LF, CR and LF all end a line; with crlfOnly (crypted byte files) only CR LF does.
 qint64 LineEnd(QByteArrayView d, qint64 pos, TextEncoding enc, qint64 *end, bool crlfOnly = false)
 {
     const char *p = d.data();
     const qint64 n = d.size();
-    if (crlfOnly && !IsUtf16(enc)) {
-        qint64 i = pos;
-        while (i + 1 < n && !(p[i] == '\r' && p[i + 1] == '\n'))
-            ++i;
-        if (i + 1 >= n) {
+    if (!IsUtf16(enc)) {
+        const auto at = [p](const void *found) { return static_cast<const char *>(found) - p; };
+        if (crlfOnly) {
+            for (qint64 i = pos; i < n; ++i) {
+                const void *cr = std::memchr(p + i, '\r', size_t(n - i));
+                if (!cr)
+                    break;
+                i = at(cr);
+                if (i + 1 < n && p[i + 1] == '\n') {
+                    *end = i;
+                    return i + 2;
+                }
+            }
             *end = n;
             return n;
         }
-        *end = i;
-        return i + 2;
-    }
-    if (!IsUtf16(enc)) {
-        qint64 i = pos;
-        while (i < n && p[i] != '\r' && p[i] != '\n')
-            ++i;
+        const void *lf = std::memchr(p + pos, '\n', size_t(n - pos));
+        qint64 i = lf ? at(lf) : n;
+        if (const void *cr = std::memchr(p + pos, '\r', size_t(i - pos)))
+            i = at(cr);
         *end = i;
         if (i >= n)
             return n;
@@ -198,35 +200,75 @@ qint64 LineEnd(QByteArrayView d, qint64 pos, TextEncoding enc, qint64 *end, bool
     return (c == u'\r' && i + 3 < n && Utf16At(p + i + 2, enc) == u'\n') ? i + 4 : i + 2;
 }
 
-// Code-page files are combined byte by byte; Unicode files by UTF-16 code unit. CR and LF
-// are stored plain; inside one line (wholeLine) every byte was combined.
-QString Decode(QByteArrayView bytes, TextEncoding enc, bool crypt, bool wholeLine = false)
+QString DecodePlain(QByteArrayView bytes, TextEncoding enc)
+{
+    if (enc == TextEncoding::CodePage) {
+        // Most lines are plain ASCII, which Latin-1 reads the same and fastest.
+        unsigned char high = 0;
+        for (char c : bytes)
+            high |= static_cast<unsigned char>(c);
+        if (!(high & 0x80))
+            return QString::fromLatin1(bytes);
+    }
+    return DecodeText(bytes, enc);
+}
+
+// Crypted bytes: code-page and UTF-8 files are combined byte by byte, Unicode files by UTF-16
+// code unit. Line ends are stored plain; with crlfOnly only a CR LF pair is one, and a lone CR
+// or LF byte is a combined "P" or "W".
+QString Decode(QByteArrayView bytes, TextEncoding enc, bool crypt, bool crlfOnly)
 {
     if (!crypt)
-        return DecodeText(bytes, enc);
-    if (wholeLine && !IsUtf16(enc)) {
-        QByteArray plain(bytes.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            plain[i] = char(static_cast<unsigned char>(bytes[i]) ^ kCryptKey);
-        return DecodeText(plain, enc);
-    }
-    if (enc == TextEncoding::CodePage) {
-        QString s(bytes.size(), Qt::Uninitialized);
-        QChar *d = s.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            // Only a CR LF pair is a stored line end; a lone CR or LF byte is a combined P or W.
-            const bool lineEnd = (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
-                                 (b == '\n' && i > 0 && bytes[i - 1] == '\r');
-            d[i] = lineEnd ? QChar(char16_t(b)) : CodePageToUnicode(b ^ kCryptKey);
-        }
+        return DecodePlain(bytes, enc);
+    if (IsUtf16(enc)) {
+        QString s = DecodeText(bytes, enc);
+        for (QChar &c : s)
+            if (c != u'\r' && c != u'\n')
+                c = QChar(char16_t(c.unicode() ^ kCryptKey));
         return s;
     }
-    QString s = DecodeText(bytes, enc);
-    for (QChar &c : s)
-        if (c != u'\r' && c != u'\n')
-            c = QChar(char16_t(c.unicode() ^ kCryptKey));
-    return s;
+    const qsizetype n = bytes.size();
+    QByteArray plain(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char b = bytes[i];
+        const bool lineEnd = crlfOnly ? (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') ||
+                                            (b == '\n' && i > 0 && bytes[i - 1] == '\r')
+                                      : (b == '\r' || b == '\n');
+        plain[i] = lineEnd ? b : char(static_cast<unsigned char>(b) ^ kCryptKey);
+    }
+    return DecodePlain(plain, enc);
+}
+
+// One line's text; with trim, characters up to 32 go at both ends.
+QString LineText(QByteArrayView bytes, TextEncoding enc, bool crypt, bool crlfOnly, bool trim)
+{
+    if (crypt || IsUtf16(enc)) {
+        const QString s = Decode(bytes, enc, crypt, crlfOnly);
+        return trim ? TrimCtl(s) : s;
+    }
+    if (trim) {
+        // Characters up to 32 are single bytes in the code page and in UTF-8 alike.
+        qsizetype from = 0, to = bytes.size();
+        while (from < to && static_cast<unsigned char>(bytes[from]) <= 32)
+            ++from;
+        while (to > from && static_cast<unsigned char>(bytes[to - 1]) <= 32)
+            --to;
+        bytes = bytes.sliced(from, to - from);
+    }
+    return DecodePlain(bytes, enc);
+}
+
+// UTF-8 when the text holds valid UTF-8 with a multi-byte sequence, else the code page. From
+// cryptFrom on (when not negative) the text is looked at decrypted.
+TextEncoding GuessEncoding(QByteArrayView data, qint64 cryptFrom)
+{
+    if (cryptFrom < 0)
+        return LooksLikeUtf8(data) ? TextEncoding::Utf8 : TextEncoding::CodePage;
+    // The key leaves ASCII bytes ASCII, so line ends need no care here.
+    QByteArray plain = data.toByteArray();
+    for (qsizetype i = cryptFrom; i < plain.size(); ++i)
+        plain[i] = char(static_cast<unsigned char>(plain[i]) ^ kCryptKey);
+    return LooksLikeUtf8(plain) ? TextEncoding::Utf8 : TextEncoding::CodePage;
 }
 
 // Folder and wildcard of "folder/pattern" (backslashes allowed).
@@ -332,17 +374,44 @@ void TFile::ResetHeaderFields()
     VDescription.clear();
     VAuthor.clear();
     VHeader = false;
+    m_cryptFrom = 0;
+    m_cryptCrLfOnly = false;
 }
 
-QString TFile::ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, qint64 *cryptFrom,
-                          bool keepLanguage, bool keepDurationList)
+TFile::TextStart TFile::ReadTextStart(QByteArrayView data, bool keepLanguage, bool keepDurationList)
+{
+    TextStart start;
+    const auto bom = BomEncoding(data, &start.bomLength);
+    // The header's keys are ASCII: a first look in the code page finds "$encode" and the crypting.
+    start.encoding = bom.value_or(TextEncoding::CodePage);
+    ResetHeaderFields();
+    qint64 pos = start.bomLength;
+    const QString encodeName = ReadHeader(data, pos, start.encoding, keepLanguage, keepDurationList);
+    if (!bom) {
+        const auto named = EncodingFromName(encodeName);
+        start.named = named.has_value();
+        const TextEncoding enc = named ? *named : GuessEncoding(data, VCrypted ? m_cryptFrom : -1);
+        if (enc != start.encoding) {
+            // The values again, in the file's encoding.
+            start.encoding = enc;
+            ResetHeaderFields();
+            pos = 0;
+            ReadHeader(data, pos, enc, keepLanguage, keepDurationList);
+        }
+    }
+    start.headerEnd = pos;
+    return start;
+}
+
+QString TFile::ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, bool keepLanguage,
+                          bool keepDurationList)
 {
     QString encodeName;
     for (int count = 0; count < kMaxHeaderLines && pos < data.size(); ++count) {
         qint64 end = 0;
-        const bool crypt = VCrypted && pos >= *cryptFrom;
-        const qint64 next = LineEnd(data, pos, enc, &end, crypt);
-        const QString line = TrimCtl(Decode(data.sliced(pos, end - pos), enc, crypt, crypt));
+        const bool crypt = VCrypted && pos >= m_cryptFrom;
+        const qint64 next = LineEnd(data, pos, enc, &end, crypt && m_cryptCrLfOnly);
+        const QString line = LineText(data.sliced(pos, end - pos), enc, crypt, m_cryptCrLfOnly, true);
         if (!line.startsWith(u'$'))
             break;
         pos = next;
@@ -369,8 +438,10 @@ QString TFile::ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, qi
             encodeName = TrimCtl(value);
         else if (key == u"$fileformat" && TrimCtl(value).compare(u"crypted", Qt::CaseInsensitive) == 0) {
             // Only the lines after this one are stored combined.
-            if (!VCrypted)
-                *cryptFrom = pos;
+            if (!VCrypted) {
+                m_cryptFrom = pos;
+                m_cryptCrLfOnly = data.sliced(pos).indexOf("\r\n") >= 0;
+            }
             VCrypted = true;
         }
     }
@@ -441,40 +512,32 @@ int TFile::ReadRecLongInt(qint32 &value)
     return VStatus;
 }
 
-int TFile::ReadRecIntArray(std::span<qint16> items)
+template <int Width, class T, class Conv>
+int TFile::ReadRecArray(std::span<T> items, Conv conv)
 {
     if (VStatus != 1)
         return VStatus;
-    QByteArray buf(qsizetype(items.size() * 2), Qt::Uninitialized);
+    QByteArray buf(qsizetype(items.size() * Width), Qt::Uninitialized);
     qint64 got = 0;
     ReadExact(buf.data(), buf.size(), &got);
-    for (qint64 i = 0; i < got / 2; ++i)
-        items[size_t(i)] = qFromLittleEndian<qint16>(buf.constData() + 2 * i);
+    for (qint64 i = 0; i < got / Width; ++i)
+        items[size_t(i)] = conv(buf.constData() + Width * i);
     return VStatus;
+}
+
+int TFile::ReadRecIntArray(std::span<qint16> items)
+{
+    return ReadRecArray<2>(items, [](const char *p) { return qFromLittleEndian<qint16>(p); });
 }
 
 int TFile::ReadRecWIntArray(std::span<qint32> items)
 {
-    if (VStatus != 1)
-        return VStatus;
-    QByteArray buf(qsizetype(items.size() * 4), Qt::Uninitialized);
-    qint64 got = 0;
-    ReadExact(buf.data(), buf.size(), &got);
-    for (qint64 i = 0; i < got / 4; ++i)
-        items[size_t(i)] = qFromLittleEndian<qint32>(buf.constData() + 4 * i);
-    return VStatus;
+    return ReadRecArray<4>(items, [](const char *p) { return qFromLittleEndian<qint32>(p); });
 }
 
 int TFile::ReadRecBoolArray(std::span<bool> items)
 {
-    if (VStatus != 1)
-        return VStatus;
-    QByteArray buf(qsizetype(items.size()), Qt::Uninitialized);
-    qint64 got = 0;
-    ReadExact(buf.data(), buf.size(), &got);
-    for (qint64 i = 0; i < got; ++i)
-        items[size_t(i)] = buf[i] != 0;
-    return VStatus;
+    return ReadRecArray<1>(items, [](const char *p) { return *p != 0; });
 }
 
 int TFile::ReadRecString(QString &text, int capacity)
@@ -644,11 +707,11 @@ int TStreamFile::Open(const QString &name, int pMode, bool BinaryMode)
     VName = name;
     ResetHeaderFields();
     m_data.clear();
-    m_cryptFrom = 0;
     FReader = false;
     ByteGoing = 0;
     FEncoding = TextEncoding::CodePage;
     m_encodingNamed = false;
+    m_hadBom = false;
     m_writer = LineEncoder();
 
     const QString path = StreamPath(name);
@@ -682,17 +745,10 @@ int TStreamFile::Open(const QString &name, int pMode, bool BinaryMode)
     if (BinaryMode)
         return VStatus;
 
-    int bomLength = 0;
-    const TextEncoding detected = SniffEncoding(m_data, &bomLength);
-    qint64 pos = bomLength;
-    const QString encodeName = ReadHeader(m_data, pos, detected, &m_cryptFrom, true, false);
-    FEncoding = detected;
-    if (bomLength == 0) {
-        if (auto named = EncodingFromName(encodeName)) {
-            FEncoding = *named;
-            m_encodingNamed = true;
-        }
-    }
+    const TextStart start = ReadTextStart(m_data, true, false);
+    FEncoding = start.encoding;
+    m_encodingNamed = start.named;
+    m_hadBom = start.bomLength > 0;
     m_writer.encoding = FEncoding;
     // The caller reads the file from its first line, header lines included.
     ByteGoing = 0;
@@ -718,23 +774,7 @@ bool TStreamFile::IsEOF() const
     return !IsOpen() || ByteGoing >= StreamSize();
 }
 
-QString TStreamFile::LineAt(qint64 &pos, TextEncoding enc, bool *found)
-{
-    if (pos < 0)
-        pos = 0;
-    if (!m_readable || pos >= m_data.size()) {
-        *found = false;
-        return {};
-    }
-    *found = true;
-    const qint64 start = pos;
-    qint64 end = 0;
-    const bool crypt = VCrypted && start >= m_cryptFrom;
-    pos = LineEnd(m_data, start, enc, &end, crypt);
-    return Decode(QByteArrayView(m_data).sliced(start, end - start), enc, crypt, crypt);
-}
-
-int TStreamFile::NextLine(QString &line)
+int TStreamFile::NextLine(QString &line, bool trim)
 {
     line.clear();
     if (VStatus != 1)
@@ -750,12 +790,18 @@ int TStreamFile::NextLine(QString &line)
             }
         }
     }
-    bool found = false;
-    line = LineAt(ByteGoing, m_readerEncoding, &found);
-    if (!found) {
+    if (ByteGoing < 0)
+        ByteGoing = 0;
+    if (!m_readable || ByteGoing >= m_data.size()) {
         VStatus = 0;
         return 0;
     }
+    const qint64 start = ByteGoing;
+    const bool crypt = VCrypted && start >= m_cryptFrom;
+    qint64 end = 0;
+    ByteGoing = LineEnd(m_data, start, m_readerEncoding, &end, crypt && m_cryptCrLfOnly);
+    line = LineText(QByteArrayView(m_data).sliced(start, end - start), m_readerEncoding, crypt, m_cryptCrLfOnly,
+                    trim);
     return 1;
 }
 
@@ -957,17 +1003,10 @@ int TTextFile::Open(const QString &name, int mode)
     }
     FileLength = m_data.size();
 
-    int bomLength = 0;
-    FDetectedEncoding = SniffEncoding(m_data, &bomLength);
-    qint64 pos = bomLength;
-    qint64 cryptFrom = 0;
-    const QString encodeName = ReadHeader(m_data, pos, FDetectedEncoding, &cryptFrom, false, true);
-    ByteGoing = pos;
-    FEncoding = FDetectedEncoding;
-    if (bomLength == 0) {
-        if (auto named = EncodingFromName(encodeName))
-            FEncoding = *named;
-    }
+    const TextStart start = ReadTextStart(m_data, false, true);
+    FDetectedEncoding = start.named ? SniffEncoding(m_data) : start.encoding;
+    ByteGoing = start.headerEnd;
+    FEncoding = start.encoding;
     m_writer.encoding = FEncoding;
     VHeader = !VVersion.isEmpty();
     return VStatus = 1;
@@ -983,7 +1022,7 @@ int TTextFile::ReadAll(QString &text)
         return VStatus;
     }
     // The header ends before any crypted line, so the whole rest is combined.
-    text = Decode(QByteArrayView(m_data).sliced(ByteGoing), FEncoding, VCrypted);
+    text = Decode(QByteArrayView(m_data).sliced(ByteGoing), FEncoding, VCrypted, m_cryptCrLfOnly);
     ByteGoing = m_data.size();
     return VStatus;
 }

@@ -74,10 +74,20 @@ public:
 
 protected:
     void ResetHeaderFields();
-    // Header lines from pos: applies the kept keys, sets VCrypted and *cryptFrom, answers the
-    // "$encode" value and leaves pos at the first line after the header.
-    QString ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, qint64 *cryptFrom,
-                       bool keepLanguage, bool keepDurationList);
+
+    struct TextStart {
+        TextEncoding encoding = TextEncoding::CodePage;
+        int bomLength = 0;
+        bool named = false;    // by an "$encode" line
+        qint64 headerEnd = 0;  // the first byte after the header
+    };
+    // Settles the encoding of a text file (a mark wins, then "$encode", then the UTF-8 guess over
+    // the text as decrypted) and reads the header's kept keys in it.
+    TextStart ReadTextStart(QByteArrayView data, bool keepLanguage, bool keepDurationList);
+    // Header lines from pos: applies the kept keys, sets VCrypted and the crypting's start,
+    // answers the "$encode" value and leaves pos at the first line after the header.
+    QString ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, bool keepLanguage,
+                       bool keepDurationList);
 
     // Raw access for the record layer: bytes read (fewer at the end), or -1 on a failure.
     virtual qint64 RawRead(char *dst, qint64 n);
@@ -101,6 +111,15 @@ protected:
 
     int FileHandle = -1;
     ShareLock m_lock;
+    qint64 m_cryptFrom = 0;  // where the crypted lines start
+    // A crypted "P" or "W" is a CR or LF byte: where the file ends its lines in CR LF, only that
+    // pair ends a crypted line.
+    bool m_cryptCrLfOnly = false;
+
+private:
+    // Whole items of width bytes each, as far as the file holds them.
+    template <int Width, class T, class Conv>
+    int ReadRecArray(std::span<T> items, Conv conv);
 };
 
 class TStreamFile : public TFile {
@@ -114,7 +133,8 @@ public:
     int Open(const QString &name, int pMode = 1, bool BinaryMode = false);
     int Close() override;
 
-    int NextLine(QString &line);
+    // The next line without its line end; with trim, characters up to 32 go at both ends too.
+    int NextLine(QString &line, bool trim = false);
     int NextLineLong(QByteArray &line);  // in the code page
     bool IsEOF() const;
     // The text and CR LF in one write; -1 without a stream or after a failed write.
@@ -140,6 +160,8 @@ public:
     // not the code page.
     void SetEncoding(TextEncoding enc);
     TextEncoding Encoding() const { return FEncoding; }
+    // Whether the file read began with a byte-order mark (kept when the text is written back).
+    bool HadBom() const { return m_hadBom; }
 
     qint64 ByteGoing = 0;  // the read/write position
 
@@ -149,16 +171,15 @@ protected:
 
 private:
     qint64 StreamSize() const;
-    QString LineAt(qint64 &pos, TextEncoding enc, bool *found);
 
     TextEncoding FEncoding = TextEncoding::CodePage;
     bool m_encodingNamed = false;
+    bool m_hadBom = false;
     bool FReader = false;  // a line reader exists (its encoding and mark skip are settled)
     TextEncoding m_readerEncoding = TextEncoding::CodePage;
     QByteArray m_data;  // the file's bytes, read at open (and mirrored on writes)
     bool m_readable = false;
     qint64 m_size = 0;
-    qint64 m_cryptFrom = 0;
     LineEncoder m_writer;
 };
 

@@ -1,12 +1,30 @@
 // Line access to course files: encodings, header, crypting, field cutting and value escaping.
 #include "CourseFile.h"
 #include "CourseTestSupport.h"
+#include "FileObj.h"
 #include "StrUtils.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 using kvtest::CourseTest;
+
+namespace {
+
+// The bytes as a course file of their own, opened for reading.
+struct BytesFile {
+    explicit BytesFile(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("r.cnt"));
+        kvtest::WriteBytes(path, bytes);
+        status = file.Open(path);
+    }
+    QTemporaryDir dir;
+    TStreamFile file;
+    int status = -1;
+};
+
+}  // namespace
 
 TEST(CourseValue, SurvivesTheReaderAndFlattensLineBreaks)
 {
@@ -72,16 +90,17 @@ TEST(CourseFileReader, EncodingsAndLineEnds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TCourseFileReader r;
-        r.OpenBytes(c.bytes);
+        BytesFile b(c.bytes);
+        ASSERT_EQ(b.status, 1);
+        TStreamFile &r = b.file;
         EXPECT_EQ(r.Encoding(), c.encoding);
         EXPECT_EQ(r.HadBom(), c.bom);
         if (!c.description.isEmpty()) {
-            EXPECT_EQ(r.Description, c.description);
+            EXPECT_EQ(r.VDescription, c.description);
         }
         QStringList lines;
         QString l;
-        while (r.NextLine(l))
+        while (r.NextLine(l) == 1)
             lines.append(l);
         EXPECT_EQ(lines, c.lines);
     }
@@ -95,15 +114,13 @@ TEST(CourseFileReader, HeaderEndsAtEndMarkOrFirstPlainLine)
         "$description=A\r\n\r\n$longdesc=B",
     };
     for (const QByteArray &bytes : cases) {
-        TCourseFileReader r;
-        r.OpenBytes(bytes);
-        EXPECT_EQ(r.Description, u"A"_qs);
-        EXPECT_TRUE(r.LongDesc.isEmpty()) << bytes.constData();
+        BytesFile b(bytes);
+        EXPECT_EQ(b.file.VDescription, u"A"_qs);
+        EXPECT_TRUE(b.file.VLongDesc.isEmpty()) << bytes.constData();
     }
-    TCourseFileReader r;
-    r.OpenBytes("$language=eng;x\r\n$description=Typing%; basics\r\n$longdesc");
-    EXPECT_EQ(r.Language, u"ENG"_qs);
-    EXPECT_EQ(r.Description, u"Typing; basics"_qs);
+    BytesFile b("$language=eng;x\r\n$description=Typing%; basics\r\n$longdesc");
+    EXPECT_EQ(b.file.VLanguage, u"ENG"_qs);
+    EXPECT_EQ(b.file.VDescription, u"Typing; basics"_qs);
 }
 
 namespace {

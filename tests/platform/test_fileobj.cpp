@@ -185,6 +185,31 @@ TEST_F(FileObjTest, FileObjCryptLinesAfterTheFlagAreCombined)
     EXPECT_EQ(rest, Str("Hello ä\r\nPower Words"));
 }
 
+TEST_F(FileObjTest, FileObjCryptedTextSettlesLikePlainText)
+{
+    // The UTF-8 guess looks at the decrypted text, and the header is read in the encoding settled.
+    TStreamFile u;
+    ASSERT_EQ(u.Open(Put("u.txt", "$fileformat=crypted\r\n" + Crypt("$description=Caf\xC3\xA9") + "\r\n" +
+                                      Crypt("B\xC3\xA4r"))),
+              1);
+    EXPECT_EQ(u.Encoding(), TextEncoding::Utf8);
+    EXPECT_FALSE(u.HadBom());
+    EXPECT_EQ(u.VDescription, Str("Café"));
+    QString line;
+    ASSERT_EQ(u.NextLine(line), 1);
+    ASSERT_EQ(u.NextLine(line), 1);
+    ASSERT_EQ(u.NextLine(line), 1);
+    EXPECT_EQ(line, Str("Bär"));
+
+    // With no CR LF in the file, crypted lines end at LF as plain ones do; trim drops the blanks.
+    TStreamFile lf;
+    ASSERT_EQ(lf.Open(Put("lf.txt", "$fileformat=crypted\n" + Crypt(" one") + "\n" + Crypt("two \t") + "\n")), 1);
+    QStringList lines;
+    while (lf.NextLine(line, true) == 1)
+        lines << line;
+    EXPECT_EQ(lines, QStringList({"$fileformat=crypted", "one", "two"}));
+}
+
 TEST_F(FileObjTest, FileObjStreamLinesPositionsAndLoading)
 {
     const QString file = Put("l.txt", "a\r\nb\nc\rd");
