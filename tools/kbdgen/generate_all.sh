@@ -21,3 +21,8 @@ mkdir -p "$out"
 "$kbdgen" --layout se --geometry iso --name "Nordic (Swedish and Finnish)" --code 0000041D --material qwerty --out "$out/nordic.kbd"
 "$kbdgen" --layout us --variant dvorak --geometry ansi --name "English (US, Dvorak)" --code 00010409 --material dvorak --out "$out/dvorak.kbd"
 "$kbdgen" --layout us --variant colemak --geometry ansi --name "English (Colemak)" --code 000C0409 --material colemak --out "$out/colemak.kbd"
+
+# Remember which XKB data the shipped layouts come from; the check compares only against it.
+if [ $# -lt 2 ]; then
+  dpkg-query -W -f='${Version}\n' xkb-data > "$(dirname "$0")/xkb-data.version"
+fi
