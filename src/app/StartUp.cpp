@@ -206,6 +206,8 @@ int StartUp::OpenEditorProfile()
         return ExitProfile;
     }
     m_s.NewUser = created;
+    // Previews feed the editor's typing into difficult-key set 1.
+    m_s.Editor->getDiffKeys(1);
     m_s.Settings->SetProfile(m_s.Editor.get());
     return ExitNone;
 }

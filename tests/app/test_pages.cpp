@@ -7,6 +7,7 @@
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "Services.h"
+#include "StartUp.h"
 #include "TestSupport.h"
 #include "TreeBuilder.h"
 
@@ -135,6 +136,17 @@ TEST_F(PagesTest, CoursePage)
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Lesson"));
 }
 
+TEST_F(PagesTest, TitleMarksUnsavedChangesOfTheSelectedCourse)
+{
+    form->ContList().front()->EditorChanges = true;
+    form->SelectNode(Node(1, 0));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course*"));
+    EXPECT_EQ(form->Session()->ApplicationTitle, QStringLiteral("Kestrova Course Editor: Alpha Course"));
+    form->ContList().front()->EditorChanges = false;
+    form->SelectNode(Node(1));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course"));
+}
+
 TEST_F(PagesTest, LessonPage)
 {
     form->SelectNode(Node(0));
@@ -199,7 +211,7 @@ TEST_F(PagesTest, DrillPageShowsTheDrill)
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Drill to end"));
 
-    // A line of 14 fields has no goals; an unknown type cannot be edited.
+    // A line of 13 fields has no goals; an unknown type cannot be edited.
     form->SelectNode(Node(0, 1, 0));
     for (QLineEdit *box : {form->GoalAccu, form->GoalSpmi, form->GoalSpme, form->goalkey, form->goalspmax})
         EXPECT_EQ(box->text(), QStringLiteral("0"));

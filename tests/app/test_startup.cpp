@@ -11,10 +11,14 @@
 #include "TestSupport.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,6 +250,45 @@ TEST(StartUp, EachCourseFileIsLoadedAsItselfInNameOrder)
     ASSERT_EQ(form->ContList().size(), 5u);
     EXPECT_EQ(form->ContList()[0]->PureFileName, QStringLiteral("a.b.cnt"));
     EXPECT_EQ(form->ContList()[0]->VCourseID, QStringLiteral("A.B"));
+}
+
+TEST(StartUp, EmptyOrDamagedCourseFilesAreListedWithoutAName)
+{
+    TestInstall inst;
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/empty.cnt")), QByteArray());
+    QByteArray noise;
+    for (int i = 0; i < 5000; ++i)
+        noise.append(char((i * 7919 + 13) % 256));
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/noise.cnt")), noise);
+    ExpectDialogs dlg;
+    dlg.AllowAnyMessages();
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    EXPECT_EQ(kvtest::TopLevelTexts(*form), (QStringList{QStringLiteral("Alpha Course"), QString(), QString()}));
+    // Every node of every course shows its page, and a reload reads the same files again.
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *node) {
+        form->SelectNode(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i)
+            visit(form->CourseTree->topLevelItem(i));
+        form->ReloadCourselist1Click();
+    }
+    EXPECT_EQ(form->ContList().size(), 3u);
+}
+
+TEST(StartUp, WindowFillsTheWorkAreaAndKeepsItsTopAt5)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    EXPECT_EQ(form->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    form->move(10, 100);
+    form->FormActivate();
+    EXPECT_EQ(form->pos(), QPoint(10, 5));
 }
 
 TEST(StartUp, ReloadWithoutCourseFilesKeepsTheOpenCourses)
