@@ -6,9 +6,12 @@
 #include "FileObj.h"
 #include "StrUtils.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -181,14 +184,19 @@ bool TChapter::SaveToFile(TCourseFileWriter &file)
     file.AddLine(QStringLiteral(" durationpercent=") + QString::number(percent));
     file.AddLine(QStringLiteral(" extradesc=") + CourseValue(ExtraDescr));
 
-    // Each "new keys" line goes before the first exercise that was read after it.
-    QStringList pending = KeyLevelDataList;
+    // Each "new keys" line goes before the first exercise that was read after it. Of equal
+    // lines the earliest unwritten one goes first; looked up by text, so a lesson with many
+    // lines and exercises is not searched over and over.
+    QHash<QString, std::pair<QList<qsizetype>, qsizetype>> copies;  // positions, next unwritten
+    for (qsizetype i = 0; i < KeyLevelDataList.size(); ++i)
+        copies[KeyLevelDataList[i]].first.append(i);
+    std::vector<bool> written(size_t(KeyLevelDataList.size()), false);
     for (const auto &ex : Exercises) {
         for (const QString &l : ex->KeyLevelList) {
-            const qsizetype i = pending.indexOf(l);
-            if (i >= 0) {
+            const auto it = copies.find(l);
+            if (it != copies.end() && it->second < it->first.size()) {
+                written[size_t(it->first[it->second++])] = true;
                 file.AddLine(u' ' + KeyLevelLine(l));
-                pending.removeAt(i);
             }
         }
         file.AddLine(QStringLiteral(" begin exercise"));
@@ -197,8 +205,9 @@ bool TChapter::SaveToFile(TCourseFileWriter &file)
         file.AddLine(QString());
     }
     // Lines after the last exercise still count for the key levels of later lessons.
-    for (const QString &l : pending)
-        file.AddLine(u' ' + KeyLevelLine(l));
+    for (qsizetype i = 0; i < KeyLevelDataList.size(); ++i)
+        if (!written[size_t(i)])
+            file.AddLine(u' ' + KeyLevelLine(KeyLevelDataList[i]));
     return true;
 }
 

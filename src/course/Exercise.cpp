@@ -52,9 +52,11 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
             drill->ResultTestName = ExerciseType;
             drill->EventNumber = int(EventLoaders.size()) + 1;
             if (DrillSelectorActive(key, materialBase, languageId, alternative)) {
-                TotalDurationRatio += drill->VDurationRatio;
+                TotalDurationRatio = int(std::clamp<qint64>(qint64(TotalDurationRatio) + drill->VDurationRatio,
+                                                            INT_MIN, INT_MAX));
                 // Only the drills that run count: layout variants do not crowd an exercise.
-                if (++activeDrills > kMaxActiveDrills)
+                // One warning per exercise: a long exercise must not bury the start in boxes.
+                if (++activeDrills == kMaxActiveDrills + 1)
                     ShowCourseError(QStringLiteral("Exercise object: overflow max 20 events"));
             } else {
                 drill->nonactive = true;

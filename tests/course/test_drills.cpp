@@ -196,13 +196,24 @@ TEST(DrillLine, DataFileName)
 
 TEST_F(CourseTest, ExerciseMessages)
 {
-    dialogs.ExpectMessage(u"Exercise object: overflow max 20 events"_qs)
-        .ExpectMessage(u"Exercise object: overflow max 20 events"_qs);
+    // One box for the exercise however many drills pass the limit.
+    dialogs.ExpectMessage(u"Exercise object: overflow max 20 events"_qs);
     QStringList drills;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 40; ++i)
         drills.append(u"EVENT=TEXT;1;x"_qs);
     drills.insert(5, u"EVENT_NONE=TEXT;1;x"_qs);  // counted in the numbering, not warned about
     auto c = Load(OneExercise(drills));
-    EXPECT_EQ(c->Chapters[0]->Exercises[0]->NumberOfEvents(), 21);
+    EXPECT_EQ(c->Chapters[0]->Exercises[0]->NumberOfEvents(), 41);
+    EXPECT_EQ(dialogs.CountShown(kv::ScriptedDialogs::Box::Message), 1);
     EXPECT_EQ(c->vBookMark->TotalExercises(), 1);
+}
+
+TEST_F(CourseTest, HugeWeightsStayInRange)
+{
+    // Weights near the integer limit add up past it; the sum and the seconds stay in range.
+    auto c = Load(OneExercise({u"EVENT=TEXT;2147483647;a"_qs, u"EVENT=TEXT;4;b"_qs}));
+    const TExercise &e = *c->Chapters[0]->Exercises[0];
+    EXPECT_EQ(e.TotalDurationRatio, INT_MAX);
+    EXPECT_EQ(e.EventLoaders[0]->VDuration, 2099);  // 2100 s x INT_MAX / (INT_MAX + 4), truncated
+    EXPECT_EQ(e.EventLoaders[1]->VDuration, 0);
 }
