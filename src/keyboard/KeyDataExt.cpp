@@ -12,6 +12,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
+
 namespace kv {
 
 namespace {
@@ -34,7 +37,10 @@ int Coordinate(const QString &field, int prev, int prevSize)
 {
     if (field.startsWith(QLatin1Char('+')) || field.startsWith(QLatin1Char('-'))) {
         const int n = StrToIntDef(QStringView(field).mid(1, 3), 0);
-        return field.startsWith(QLatin1Char('+')) ? prev + prevSize + n : prev + prevSize - n;
+        // Summed wide and clamped: a file with absurd numbers must not overflow.
+        const qint64 edge = qint64(prev) + prevSize;
+        const qint64 v = field.startsWith(QLatin1Char('+')) ? edge + n : edge - n;
+        return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     const int v = StrToIntDef(field, 0);
     return v == 0 ? prev : v;

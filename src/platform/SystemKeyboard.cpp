@@ -482,7 +482,8 @@ QStringList FakeSystemKeyboard::InstalledLayoutIds()
 
 QString FakeSystemKeyboard::ScanCodeToChar(int scanCode, int shiftState)
 {
-    if (shiftState < 0 || shiftState > 3)
+    // The same range the real keymaps answer for; a layout file may name any number.
+    if (scanCode < 0 || scanCode > 255 || shiftState < 0 || shiftState > 3)
         return {};
     return m_table.value(scanCode * 4 + shiftState);
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <limits>
+
 using namespace kv;
 using kvtest::KeyboardTest;
 using kvtest::WriteLayout;
@@ -221,6 +223,42 @@ TEST_F(LayoutLoader, MalformedLinesEndTheLoadAndKeepTheKeysBefore)
         EXPECT_TRUE(errors.reports[0].detail.contains("line 3"));
         errors.reports.clear();
     }
+}
+
+// A file that opens is loaded even when nothing in it is a layout line; only unreadable files,
+// version 6 and malformed lines fail.
+TEST_F(LayoutLoader, DamagedFilesNeverBringTheLoaderDown)
+{
+    const QString empty = tmp.filePath("empty.kbd");
+    kvtest::WriteBytes(empty, {});
+    const QString garbage = tmp.filePath("garbage.kbd");
+    kvtest::WriteBytes(garbage, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe;;;%\n", 23));
+    for (const QString &path : {empty, garbage}) {
+        TKeyDataExt d;
+        EXPECT_EQ(d.LoadFromFile(path), 1) << qPrintable(path);
+        EXPECT_TRUE(d.Keys.empty());
+        EXPECT_EQ(d.materialBase, "qwerty");
+    }
+
+    // Relative coordinates far outside any picture are clamped, not overflowed.
+    auto d = LoadLines({"key;1;1;2147483647;-2147483648;2147483647;-;a", "key;1;-999;+999;0;0;-;b"});
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->Keys.size(), 2u);
+    EXPECT_EQ(d->Keys[1]->X, std::numeric_limits<int>::min());
+    EXPECT_EQ(d->Keys[1]->Y, std::numeric_limits<int>::max());
+
+    // Truncated layouts load or fail cleanly (a cut every few bytes lands in every kind of field).
+    for (const char *name : {"keyboard/us.kbd", "keyboard/dynamic.kbd"}) {
+        const QByteArray whole = kvtest::ReadBytes(kvtest::FixturePath(name));
+        const QString cut = tmp.filePath("cut.kbd");
+        for (qsizetype n = 0; n <= whole.size(); n += 7) {
+            kvtest::WriteBytes(cut, whole.left(n));
+            TKeyDataExt t;
+            const int r = t.LoadFromFile(cut);
+            EXPECT_TRUE(r == 1 || r == -11) << name << " cut at " << n << ": " << r;
+        }
+    }
+    errors.reports.clear();
 }
 
 TEST_F(LayoutLoader, MissingFileKeepsTheLayoutWhole)

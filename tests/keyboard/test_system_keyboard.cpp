@@ -101,6 +101,7 @@ TEST(FakeKeyboard, PresetsAndInstallation)
     EXPECT_EQ(fake.ScanCodeToChar(21, 0), "z");
     EXPECT_EQ(fake.ScanCodeToChar(21, 1), "Z");
     EXPECT_EQ(fake.ScanCodeToChar(16, 2), "@");
+    EXPECT_EQ(fake.ScanCodeToChar(1 << 30, 0), "");
     EXPECT_EQ(fake.ActiveLayoutId(), "00000407");
     {
         ScopedSystemKeyboard scope(&fake);
