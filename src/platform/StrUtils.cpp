@@ -108,6 +108,9 @@ QString ToCommaText(const QStringList &items)
 
 QStringList FromCommaText(QStringView text)
 {
+    // A NUL ends the text (a damaged file); past it nothing would ever be consumed.
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        text = text.left(nul);
     QStringList out;
     qsizetype i = 0;
     const qsizetype n = text.size();

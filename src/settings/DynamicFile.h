@@ -107,7 +107,6 @@ public:
     static float ParseReal(QStringView text, bool *ok = nullptr);
     static QString ToUnicodeForm(const QString &text);
     static QString FromUnicodeForm(const QString &stored);
-
 private:
     // LoadCache without raising: false, with the reason in LastError().
     bool TryLoadCache();

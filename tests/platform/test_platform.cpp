@@ -120,6 +120,8 @@ TEST(StrUtils, CommaText)
     EXPECT_EQ(text, u"plain,\"two words\",\"a,b\",\"say \"\"hi\"\"\",\"\""_qs);
     EXPECT_EQ(FromCommaText(text), items);
     EXPECT_EQ(FromCommaText(u"a b,c"), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+    // A damaged value: the NUL ends the list instead of stalling the reader.
+    EXPECT_EQ(FromCommaText(QStringView(u"a,b\0c,d", 7)), (QStringList{u"a"_qs, u"b"_qs}));
 }
 
 TEST(StrUtils, RoundingAndDates)

@@ -249,6 +249,25 @@ TEST_F(StoreTest, StringListsUseCommaText)
     EXPECT_TRUE(back.isEmpty());
 }
 
+TEST_F(StoreTest, DamagedListsEndAtANul)
+{
+    // A NUL inside a value once stalled the list reader for good.
+    static const char bytes[] = "list=a,b\0c\r\narr=1,2\0,9\r\n";
+    WriteBytes(Path(), QByteArray(bytes, sizeof bytes - 1));
+    TDynamicSettings s;
+    ASSERT_EQ(s.SetFileSettings(Path(), -3), 1);
+    QStringList list;
+    EXPECT_EQ(s.GetSettingSL(QStringLiteral("list"), list), 1);
+    EXPECT_EQ(list, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    int arr[3] = {7, 7, 7};
+    int taken = -9;
+    EXPECT_EQ(s.GetSettingInA(QStringLiteral("arr"), arr, &taken), 3);
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(arr[0], 1);
+    EXPECT_EQ(arr[1], 2);
+    EXPECT_EQ(arr[2], 0);
+}
+
 TEST_F(StoreTest, ValuesThatWouldBreakTheFileAreRefused)
 {
     WriteBytes(Path(), "a=1\r\n");
