@@ -842,6 +842,19 @@ def de_course():
         t.append(("lessons/" + rel, lines))
         return rel
 
+    def key_exercises(steps, lv):
+        """One exercise per (title, keys): introduction, key drill and, when the keys make
+        words yet, a word drill."""
+        out = []
+        for title, keys in steps:
+            allowed.update(keys)
+            fw = focus_words(DE_POOL, allowed, keys, 12, rng)
+            drills = [keyintro(), newkeys("KEY2", 3, key_pattern(keys, allowed, rng, 10), lv, 3, 6)]
+            if fw:
+                drills.append(textdrill("WORD2", 3, " ".join(fw), lv, "SPACE"))
+            out.append(Exercise(title, drills, new_keys=[("new keys", keys)]))
+        return out
+
     # ---- lesson 1: Grundreihe ----
     lv = 1
     ex = []
@@ -866,15 +879,7 @@ def de_course():
 
     # ---- lesson 2: e i r u n ----
     lv = 2
-    ex = []
-    for title, keys in (("E und I", "ei"), ("R und U", "ru"), ("N", "n")):
-        allowed |= set(keys)
-        fw = focus_words(DE_POOL, allowed, keys, 12, rng)
-        ex.append(Exercise(title, [
-            keyintro(),
-            newkeys("KEY2", 3, key_pattern(keys, allowed, rng, 10), lv, 3, 6),
-            textdrill("WORD2", 3, " ".join(fw), lv, "SPACE"),
-        ], new_keys=[("new keys", keys)]))
+    ex = key_exercises((("E und I", "ei"), ("R und U", "ru"), ("N", "n")), lv)
     s2 = add_file("l02_saetze.txt", DE_SENTENCES[2])
     w2 = add_file("l02_woerter.txt", focus_words(DE_POOL, allowed, "eirun", 30, rng))
     ex.append(Exercise("Wörter und Sätze", [
@@ -885,15 +890,7 @@ def de_course():
 
     # ---- lesson 3: t z w o m c ----
     lv = 3
-    ex = []
-    for title, keys in (("T und Z", "tz"), ("W und O", "wo"), ("M und C", "mc")):
-        allowed |= set(keys)
-        fw = focus_words(DE_POOL, allowed, keys, 12, rng)
-        ex.append(Exercise(title, [
-            keyintro(),
-            newkeys("KEY2", 3, key_pattern(keys, allowed, rng, 10), lv, 3, 6),
-            textdrill("WORD2", 3, " ".join(fw), lv, "SPACE"),
-        ], new_keys=[("new keys", keys)]))
+    ex = key_exercises((("T und Z", "tz"), ("W und O", "wo"), ("M und C", "mc")), lv)
     s3 = add_file("l03_saetze.txt", DE_SENTENCES[3])
     p3 = add_file("l03_text.txt", paragraph(DE_SENTENCES[2] + DE_SENTENCES[3], allowed, rng, 8))
     ex.append(Exercise("Sätze und Text", [
@@ -904,15 +901,8 @@ def de_course():
 
     # ---- lesson 4: umlauts, ß and the remaining keys ----
     lv = 4
-    ex = []
-    for title, keys in (("Ü und Ä", "üä"), ("ß, P und Q", "ßpq"), ("V, B, Y und X", "vbyx"),
-                        ("Komma, Punkt, Bindestrich und Apostroph", ",.-'")):
-        allowed |= set(keys)
-        fw = focus_words(DE_POOL, allowed, keys, 12, rng)
-        drills = [keyintro(), newkeys("KEY2", 3, key_pattern(keys, allowed, rng, 10), lv, 3, 6)]
-        if fw:
-            drills.append(textdrill("WORD2", 3, " ".join(fw), lv, "SPACE"))
-        ex.append(Exercise(title, drills, new_keys=[("new keys", keys)]))
+    ex = key_exercises((("Ü und Ä", "üä"), ("ß, P und Q", "ßpq"), ("V, B, Y und X", "vbyx"),
+                        ("Komma, Punkt, Bindestrich und Apostroph", ",.-'")), lv)
     s4 = add_file("l04_saetze.txt", DE_SENTENCES[4])
     p4 = add_file("l04_text.txt", paragraph(DE_SENTENCES[3] + DE_SENTENCES[4], allowed, rng, 8))
     ex.append(Exercise("Alle Buchstaben", [
