@@ -77,15 +77,13 @@ void ScriptedDialogs::Unexpected(const QString &what)
         std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(what));
 }
 
-const ScriptedDialogs::Step *ScriptedDialogs::Next(Box::Kind kind, const QString &text)
+std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(Box::Kind kind, const QString &text)
 {
-    static Step taken;
-    if (!m_script.empty() && m_script.front().kind == kind && text.contains(m_script.front().part)) {
-        taken = m_script.front();
-        m_script.pop_front();
-        return &taken;
-    }
-    return nullptr;
+    if (m_script.empty() || m_script.front().kind != kind || !text.contains(m_script.front().part))
+        return std::nullopt;
+    Step taken = m_script.front();
+    m_script.pop_front();
+    return taken;
 }
 
 void ScriptedDialogs::Message(const QString &caption, const QString &text, DlgIcon icon)
@@ -98,7 +96,7 @@ void ScriptedDialogs::Message(const QString &caption, const QString &text, DlgIc
 int ScriptedDialogs::Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon icon)
 {
     m_shown.push_back({Box::Question, caption, text, icon});
-    if (const Step *s = Next(Box::Question, text))
+    if (const auto s = Next(Box::Question, text))
         return s->answer;
     Unexpected(QStringLiteral("question \"%1\"").arg(text));
     return buttons == DlgButtons::Ok ? DlgOk : (buttons == DlgButtons::YesNo ? DlgNo : DlgCancel);
@@ -107,7 +105,7 @@ int ScriptedDialogs::Question(const QString &caption, const QString &text, DlgBu
 QString ScriptedDialogs::OpenFileName(const QString &caption, const QString &folder, const QString &)
 {
     m_shown.push_back({Box::OpenFile, caption, folder, DlgIcon::None});
-    if (const Step *s = Next(Box::OpenFile, folder))
+    if (const auto s = Next(Box::OpenFile, folder))
         return s->fileAnswer;
     Unexpected(QStringLiteral("open-file dialog \"%1\"").arg(caption));
     return {};
@@ -116,7 +114,7 @@ QString ScriptedDialogs::OpenFileName(const QString &caption, const QString &fol
 QString ScriptedDialogs::SaveFileName(const QString &caption, const QString &folder, const QString &)
 {
     m_shown.push_back({Box::SaveFile, caption, folder, DlgIcon::None});
-    if (const Step *s = Next(Box::SaveFile, folder))
+    if (const auto s = Next(Box::SaveFile, folder))
         return s->fileAnswer;
     Unexpected(QStringLiteral("save-file dialog \"%1\"").arg(caption));
     return {};

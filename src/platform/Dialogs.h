@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -88,7 +89,7 @@ private:
         int answer = 0;
         QString fileAnswer;
     };
-    const Step *Next(Box::Kind kind, const QString &text);
+    std::optional<Step> Next(Box::Kind kind, const QString &text);
     void Unexpected(const QString &what);
     std::deque<Step> m_script;
     std::vector<Box> m_shown;
