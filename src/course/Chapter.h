@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -41,6 +42,15 @@ public:
     // The course identifier of the parent course, empty without one.
     QString CourseID() const;
 
+    // The "durationpercent" value written, none for a lesson that read none and still has no
+    // minutes of its own; *minutes: the lesson minutes it reads back as. The percentage is the
+    // usual (minutes / practice time + 0.01) x 100 when that reads back to the same minutes,
+    // else the smallest that does.
+    std::optional<int> WrittenPercent(int *minutes = nullptr) const;
+    // The "duration" value of each exercise: their minutes (pages on the lesson's scale) when
+    // those read back to the same minutes of every exercise, else the weights as read.
+    std::vector<int> WrittenExerciseDurations(int lessonMinutes) const;
+
     bool ListOnly = false;
     QString Title;
     QString ExtraDescr;
@@ -57,9 +67,15 @@ public:
     QString FinishString;
     int ChapterNumber = 0;
     QStringList KeyLevelDataList;
+    // The block had a "durationpercent" line (a new lesson counts as having one).
+    bool HasDurationPercent = true;
 
 private:
     void ComputeMinutes();
+    int ExamMinutes() const;
+
+    int m_minutesAsRead = 0;   // VDuration before an exam's minutes replaced it
+    int m_minutesSettled = 0;  // VDuration once shared among the exercises
 };
 
 // Round num / den to the nearest integer, halves to the even neighbour, exactly.

@@ -16,6 +16,8 @@ namespace kv {
 
 namespace {
 
+constexpr int kMaxHeaderLines = 15;
+
 // A fixed header line; readers take its key and ignore its value.
 const QString kMakerLine = QStringLiteral("$copyright=Kestrova typing tutor course");
 
@@ -136,7 +138,19 @@ int TContents::LoadFromFile(const QString &fileName)
     const bool effects = !ListOnly;
     int lessons = 0;
     QString line;
+    EncodeName.clear();
+    int headerLines = 0;  // the header: up to 15 leading "$" lines, ended by "$end"
     while (file.NextLine(line, true) == 1) {
+        if (headerLines >= 0) {
+            if (headerLines < kMaxHeaderLines && line.startsWith(u'$') && !line.startsWith(u"$end", Qt::CaseInsensitive)) {
+                ++headerLines;
+                const TLineFields f(line);
+                if (f.size() > 1 && TrimCtl(f[0]).compare(u"$encode", Qt::CaseInsensitive) == 0)
+                    EncodeName = TrimCtl(f[1]);
+                continue;
+            }
+            headerLines = -1;
+        }
         if (line.isEmpty() || line.front() == u'\'' || line.front() == u'$')
             continue;  // blank lines, comments and the header
         const TLineFields f(line);
@@ -287,15 +301,22 @@ int TContents::SaveToFile(const QString &fileName)
         w.AddLine(key.toString() + u'=' + QString::number(value));
     };
     auto text = [&w](QStringView key, const QString &value) {
-        w.AddLine(key.toString() + u'=' + CourseValue(value));
+        w.AddLine(key.toString() + u'=' + CourseLineValue(value));
     };
+    // Lists go out the way the reader cuts them.
+    auto list = [&w](QStringView key, const QStringList &items, QStringView delims) {
+        w.AddLine(key.toString() + u'=' + CourseListValue(items, delims));
+    };
+    // First, so that every reader sees it before the text it is about.
+    if (!EncodeName.isEmpty())
+        text(u"$encode", EncodeName);
     text(u"$description", Name);
     text(u"$longdesc", Description);
     w.AddLine(QStringLiteral("$version=7.0"));
     text(u"$language", lang.toLower());
     number(u"$chapters", qint64(Chapters.size()));
     if (staticDurationsystem && DurationChoices)
-        text(u"$durationlist", ToCommaText(*DurationChoices));
+        list(u"$durationlist", *DurationChoices, u",");
     w.AddLine(kMakerLine);
     const QDateTime now = DayCountToDateTime(Clock().Now());
     const QLocale loc = QLocale::system();
@@ -317,16 +338,16 @@ int TContents::SaveToFile(const QString &fileName)
         number(u"defaultduration", staticDefaultduration);
         // "lessondurations=" alone would read back as the list 1, 2, 3.
         if (DurationChoices && !DurationChoices->isEmpty())
-            text(u"lessondurations", ToCommaText(*DurationChoices));
+            list(u"lessondurations", *DurationChoices, u",");
         if (accuracygoals)
-            text(u"accuracygoals", ToCommaText(*accuracygoals));
+            list(u"accuracygoals", *accuracygoals, u",;");
         number(u"eventdurationmargin", EventDurationMargin);
         number(u"dynamicdurationmargin", DynamicDurationMargin);
     } else {
         number(u"default time", DefaultDuration);
         // The goals count in either duration system.
         if (accuracygoals)
-            text(u"accuracygoals", ToCommaText(*accuracygoals));
+            list(u"accuracygoals", *accuracygoals, u",;");
     }
     if (speedbar_maxdef != 0)
         number(u"speedbar_maxdefault", speedbar_maxdef);
@@ -350,7 +371,7 @@ int TContents::SaveToFile(const QString &fileName)
         w.AddLine(QStringLiteral("end chapter"));
     }
     LastSaveError.clear();
-    return w.SaveTo(fileName, FileEncoding, FileHadBom, &LastSaveError);
+    return w.SaveTo(fileName, FileEncoding, &LastSaveError);
 }
 
 QStringList TContents::LessonList(bool withPrefix, bool noNumber) const

@@ -76,8 +76,10 @@ public:
     QString Name;
     QString Description;
 
-    // How the file was read, so a save keeps its encoding.
+    // How the file was read, so a save keeps its encoding and its "$encode" line (empty when
+    // the header had none).
     TextEncoding FileEncoding = TextEncoding::CodePage;
+    QString EncodeName;
     bool FileHadBom = false;
     bool FileCrypted = false;
     int LoadStatus = -1;

@@ -12,7 +12,7 @@ bool NextBlockLine(TStreamFile &file, QString &line, const QString &eofError)
 {
     for (;;) {
         if (file.IsEOF() || file.NextLine(line, true) != 1) {
-            ShowCourseError(eofError);
+            ShowCourseError(file, eofError);
             return false;
         }
         if (!line.isEmpty() && line.front() != u'\'')
@@ -20,9 +20,9 @@ bool NextBlockLine(TStreamFile &file, QString &line, const QString &eofError)
     }
 }
 
-int TCourseFileWriter::SaveTo(const QString &path, TextEncoding readEncoding, bool hadBom, QString *error) const
+int TCourseFileWriter::SaveTo(const QString &path, TextEncoding readEncoding, QString *error) const
 {
-    const EncodedFile enc = EncodeForWrite(m_text, readEncoding, hadBom);
+    const EncodedFile enc = EncodeForWrite(m_text, readEncoding, true);
     return AtomicWriter::WriteFile(path, enc.bytes, error) ? 0 : -1;
 }
 
@@ -43,6 +43,26 @@ QString CourseValue(QStringView value)
         out.append(c);
     }
     return out;
+}
+
+QString CourseLineValue(QStringView value)
+{
+    return TrimCtlRight(CourseValue(value));
+}
+
+QString CourseListValue(const QStringList &items, QStringView delims)
+{
+    QString out;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i)
+            out.append(u',');
+        for (QChar c : items[i]) {
+            if (c == u',' || delims.contains(c))
+                out.append(u'%');
+            out.append(c);
+        }
+    }
+    return CourseLineValue(out);
 }
 
 TLineFields::TLineFields(const QString &line, QStringView delims)
@@ -101,9 +121,10 @@ int CourseInt(QStringView text)
     return StrToIntDef(text, 0);
 }
 
-void ShowCourseError(const QString &text)
+void ShowCourseError(const TStreamFile &file, const QString &text)
 {
-    Dialogs().Message(T(1), text, DlgIcon::Error);
+    const qsizetype slash = file.VName.lastIndexOf(u'/');
+    Dialogs().Message(T(1), file.VName.mid(slash + 1) + QStringLiteral(": ") + text, DlgIcon::Error);
 }
 
 }  // namespace kv
