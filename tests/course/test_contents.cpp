@@ -204,6 +204,23 @@ TEST_F(CourseTest, ReadingTouchesProfileTextsAndKeyDataUnlessListing)
     }
 }
 
+TEST_F(CourseTest, HandMadeStaticCourse)
+{
+    // Field 3 is minutes; the azerty variant keeps its own but adds none to the exercise.
+    auto c = LoadFile(kvtest::GoldenPath(u"course/static/input.cnt"_qs));
+    EXPECT_EQ(c->DefaultDuration, 20);
+    EXPECT_EQ(c->PractiseTime, 20);
+    ASSERT_EQ(c->Chapters.size(), 2u);
+    const TChapter &home = *c->Chapters[0];
+    EXPECT_EQ(home.VDuration, 12);
+    EXPECT_EQ(home.Exercises[0]->VDuration, 10);
+    EXPECT_EQ(home.Exercises[0]->EventLoaders[2]->VDuration, 540);
+    EXPECT_EQ(home.Exercises[1]->VDuration, 2);
+    EXPECT_EQ(home.Exercises[1]->EventLoaders[1]->VDuration, 0);
+    EXPECT_EQ(c->Chapters[1]->VDuration, 5);
+    EXPECT_EQ(c->TotalTime(), 17);
+}
+
 TEST_F(CourseTest, StaticDurations)
 {
     struct Case {
