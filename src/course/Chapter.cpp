@@ -23,7 +23,8 @@ int ClampInt(qint64 v)
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
 }
 
-// A "new keys" line as written: the key, then the value with ";" and "=" escaped.
+// A "new keys" line as written: the key, then the value with ";" and "=" escaped. A value of
+// blanks only still adds a key level when read, so it is closed with ";" rather than lost.
 QString KeyLevelLine(const QString &line)
 {
     const qsizetype eq = line.indexOf(u'=');
@@ -31,7 +32,9 @@ QString KeyLevelLine(const QString &line)
         return CourseLineValue(line);
     QString key = line.left(eq);
     key.replace(u';', u"%;"_qs);
-    return key + u'=' + CourseLineValue(QStringView(line).mid(eq + 1));
+    const QString value = CourseValue(QStringView(line).mid(eq + 1));
+    const QString trimmed = TrimCtlRight(value);
+    return key + u'=' + (trimmed.isEmpty() && !value.isEmpty() ? value + u';' : trimmed);
 }
 
 // One exercise as the lesson shares its minutes out.
@@ -172,7 +175,8 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
             ExtraDescr = f.value(1).toString();
         } else if (is(u"durationpercent")) {
             if (hasValue) {
-                VDuration = PercentMinutes(CourseInt(f[1]), PractiseTime);
+                m_percentAsRead = CourseInt(f[1]);
+                VDuration = PercentMinutes(m_percentAsRead, PractiseTime);
                 HasDurationPercent = true;
             }
         }
@@ -242,9 +246,10 @@ std::optional<int> TChapter::WrittenPercent(int *minutes) const
             // (V / P + 0.01) x 100, truncated, in whole numbers.
             const qint64 usual = p <= 0 ? 100 : (target * 100 + p) / p;
             percent = int(std::clamp<qint64>(usual, INT_MIN, INT_MAX));
-            if (PercentMinutes(*percent, PractiseTime) != target && p != 0) {
-                const qint64 c = target * 100 / p;
-                for (qint64 q : {c - 1, c, c + 1})
+            if (PercentMinutes(*percent, PractiseTime) != target) {
+                const qint64 c = p != 0 ? target * 100 / p : 0;
+                // The smallest near target / P, else the value read (for an odd practice time).
+                for (qint64 q : {c - 1, c, c + 1, qint64(m_percentAsRead)})
                     if (FitsInt(q) && PercentMinutes(q, PractiseTime) == target) {
                         percent = int(q);
                         break;
@@ -290,8 +295,8 @@ bool TChapter::SaveToFile(TCourseFileWriter &file)
     file.AddLine(QStringLiteral(" chapter name=1;") + CourseLineValue(Title));
     if (hideexercises)
         file.AddLine(QStringLiteral(" hideexercises=1"));
-    if (!PictureFile.isEmpty())
-        file.AddLine(QStringLiteral(" picture=") + CourseLineValue(PictureFile));
+    if (const QString picture = CourseLineValue(PictureFile); !picture.isEmpty())
+        file.AddLine(QStringLiteral(" picture=") + picture);
     int lessonMinutes = 0;
     if (const auto percent = WrittenPercent(&lessonMinutes))
         file.AddLine(QStringLiteral(" durationpercent=") + QString::number(*percent));

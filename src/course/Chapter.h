@@ -76,6 +76,7 @@ private:
 
     int m_minutesAsRead = 0;   // VDuration before an exam's minutes replaced it
     int m_minutesSettled = 0;  // VDuration once shared among the exercises
+    int m_percentAsRead = 0;
 };
 
 // Round num / den to the nearest integer, halves to the even neighbour, exactly.

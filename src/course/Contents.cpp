@@ -1,6 +1,7 @@
 #include "Contents.h"
 
 #include "Clock.h"
+#include "CodePage.h"
 #include "CourseFile.h"
 #include "FileObj.h"
 #include "Services.h"
@@ -297,6 +298,23 @@ int TContents::SaveToFile(const QString &fileName)
     vBookMark->SetCourseID(VCourseID);
 
     TCourseFileWriter w;
+    WriteLines(w, EncodeName);
+    if (FileEncoding == TextEncoding::CodePage && !EncodingFromName(EncodeName)) {
+        // Code-page bytes that happen to be valid UTF-8 would be read back as UTF-8 (the guess
+        // for files without a mark): the header names the code page instead.
+        bool lossless = false;
+        const QByteArray bytes = EncodeCodePage(w.Text(), &lossless);
+        if (lossless && LooksLikeUtf8(bytes)) {
+            w = TCourseFileWriter();
+            WriteLines(w, QStringLiteral("ansi"));
+        }
+    }
+    LastSaveError.clear();
+    return w.SaveTo(fileName, FileEncoding, &LastSaveError);
+}
+
+void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
+{
     auto number = [&w](QStringView key, qint64 value) {
         w.AddLine(key.toString() + u'=' + QString::number(value));
     };
@@ -308,8 +326,8 @@ int TContents::SaveToFile(const QString &fileName)
         w.AddLine(key.toString() + u'=' + CourseListValue(items, delims));
     };
     // First, so that every reader sees it before the text it is about.
-    if (!EncodeName.isEmpty())
-        text(u"$encode", EncodeName);
+    if (!encodeName.isEmpty())
+        text(u"$encode", encodeName);
     text(u"$description", Name);
     text(u"$longdesc", Description);
     w.AddLine(QStringLiteral("$version=7.0"));
@@ -329,8 +347,13 @@ int TContents::SaveToFile(const QString &fileName)
     text(u"load icr", loadicr);
     text(u"goalinfo", goalinfo);
     text(u"short name", aiccname);
-    if (!crs_icon.isEmpty())
-        text(u"crs_icon", crs_icon);
+    // A value written empty would not be read, so optional lines go out only with a value.
+    auto optional = [&w](QStringView key, const QString &value) {
+        const QString v = CourseLineValue(value);
+        if (!v.isEmpty())
+            w.AddLine(key.toString() + u'=' + v);
+    };
+    optional(u"crs_icon", crs_icon);
     if (custom_course)
         w.AddLine(QStringLiteral("custom_course=1"));
     if (staticDurationsystem) {
@@ -357,21 +380,20 @@ int TContents::SaveToFile(const QString &fileName)
     text(u"contents name", Name);
     if (alternateKeyboards)
         w.AddLine(QStringLiteral("alternatekeyboards=1"));
-    text(u"keyboard", vKeyboardLayout);
+    // "keyboard=" without a value would leave the layout at its start value.
+    const QString layout = CourseLineValue(vKeyboardLayout);
+    w.AddLine(QStringLiteral("keyboard=") + (layout.isEmpty() ? QStringLiteral("ALL") : layout));
     if (nosemicolonReplacement)
         w.AddLine(QStringLiteral("nosemicolonreplacement=1"));
     text(u"wizardname", vWizardName);
     w.AddLine(QStringLiteral("simplewizard=1"));
-    if (!KeyboardBase.isEmpty())
-        text(u"keyboardbase", KeyboardBase);
+    optional(u"keyboardbase", KeyboardBase);
     for (const auto &ch : Chapters) {
         w.AddLine(QString());
         w.AddLine(QStringLiteral("begin chapter"));
         ch->SaveToFile(w);
         w.AddLine(QStringLiteral("end chapter"));
     }
-    LastSaveError.clear();
-    return w.SaveTo(fileName, FileEncoding, &LastSaveError);
 }
 
 QStringList TContents::LessonList(bool withPrefix, bool noNumber) const

@@ -12,6 +12,8 @@
 
 namespace kv {
 
+class TCourseFileWriter;
+
 class TContents {
 public:
     // Start values only; LoadFromFile reads. A listing course has no effect on the user
@@ -87,6 +89,7 @@ public:
 
 private:
     void ChooseLayout(const QString *value);
+    void WriteLines(TCourseFileWriter &w, const QString &encodeName);
     void SettleDurations();
 };
 

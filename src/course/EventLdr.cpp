@@ -112,8 +112,12 @@ QString TEventLoader::WrittenField(qsizetype index) const
     const QStringList &row = RowList();
     const QString &f = row[index];
     const bool last = index == row.size() - 1;
-    if (last)
-        return CourseLineValue(f);
+    if (last) {
+        // Blanks at the line's end are trimmed away by the reader; a field of nothing else is
+        // closed with ";" so that it keeps its place.
+        const QString v = CourseLineValue(f);
+        return v.isEmpty() && !f.isEmpty() ? CourseValue(f) + u';' : v;
+    }
     // An empty field would vanish on reading and shift every later field.
     if (f.isEmpty())
         return QStringLiteral(" ");

@@ -81,8 +81,8 @@ bool TExercise::SaveToFile(TCourseFileWriter &file)
 bool TExercise::SaveToFile(TCourseFileWriter &file, int writtenDuration)
 {
     file.AddLine(QStringLiteral("   type=") + CourseLineValue(ExerciseType));
-    if (!Notes.isEmpty())
-        file.AddLine(QStringLiteral("   notes=") + CourseLineValue(Notes));
+    if (const QString notes = CourseLineValue(Notes); !notes.isEmpty())
+        file.AddLine(QStringLiteral("   notes=") + notes);
     file.AddLine(QStringLiteral("   duration=") + QString::number(writtenDuration));
     const bool weights = WritesDrillWeights();
     for (const auto &e : EventLoaders)

@@ -69,6 +69,14 @@ TEST_F(CourseTest, Utf8CoursesCarryTheirMarkAndEncodeLine)
     const QByteArray saved = Save(*cp);
     EXPECT_TRUE(saved.startsWith("$encode=ansi\r\n$description=Caf\xE9\r\n"));
     EXPECT_TRUE(StrictDecode(saved).contains(u"Kurs über"_qs));
+
+    // Code-page bytes that are also valid UTF-8 once the comment with the lone é is gone: the
+    // header names the code page, or the next read would take them as UTF-8 ("Ã¼" as "ü").
+    auto look = LoadFile(WriteCourseBytes("$description=\xC3\xBC\r\n'caf\xE9\r\ngoalinfo=x\r\n"));
+    ASSERT_EQ(look->Name, u"Ã¼"_qs);
+    const QByteArray named = Save(*look);
+    EXPECT_TRUE(named.startsWith("$encode=ansi\r\n$description=\xC3\xBC\r\n"));
+    EXPECT_EQ(LoadFile(dir.filePath(u"out.cnt"_qs))->Name, u"Ã¼"_qs);
 }
 
 TEST_F(CourseTest, ReaderMessagesNameTheCourseFile)
@@ -169,6 +177,14 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
              EXPECT_EQ(c.Chapters[0]->mynewkeys, u"xaxx"_qs);
              EXPECT_TRUE(saved.contains(" new keys=a\r\n new keys=x\r\n new keys=x\r\n begin exercise\r\n   type=Ex\r\n"
                                         "   duration=18\r\n    EVENT=TEXT;18;b"));
+         }},
+        {"values of blanks only",
+         u"crs_icon= ;\nkeyboard= ;\nkeyboardbase= ;\n"_qs +
+             kvtest::LessonText(u" new keys= ;\n picture=\t;\n"_qs +
+                                ex({u"EVENT=TEXT;1;a; ;"_qs, u"EVENT_NONE=TEXT; ;"_qs}, 1).replace(u"type=Ex"_qs, u"type=Ex\n notes= ;"_qs)),
+         [](const TContents &c, const QByteArray &) {
+             EXPECT_EQ(c.Chapters[0]->KeyLevelDataList, QStringList{u"new keys= "_qs});
+             EXPECT_EQ(c.Chapters[0]->Exercises[0]->EventLoaders[0]->FieldCount(), 5);
          }},
         {"blanks and control characters at a value's end",
          u"goalinfo=fast \t;x\n"_qs +
