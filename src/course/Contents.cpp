@@ -366,6 +366,10 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
             list(u"accuracygoals", *accuracygoals, u",;");
         number(u"eventdurationmargin", EventDurationMargin);
         number(u"dynamicdurationmargin", DynamicDurationMargin);
+        // A default time that the list does not give would otherwise be lost.
+        const qsizetype choices = DurationChoices ? DurationChoices->size() : 0;
+        if (DefaultDuration != -1 && (staticDefaultduration < 0 || staticDefaultduration >= choices))
+            number(u"default time", DefaultDuration);
     } else {
         number(u"default time", DefaultDuration);
         // The goals count in either duration system.

@@ -146,6 +146,10 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
              EXPECT_EQ(c.accuracygoals, (QStringList{u"a b"_qs, u"c;d"_qs}));
              EXPECT_FALSE(saved.contains('"'));
          }},
+        {"static default time the list does not give",
+         u"durationsystem=static\ndefault time=25\ndefaultduration=4\nlessondurations=10,20\n"_qs +
+             kvtest::LessonText(ex({u"EVENT=TEXT;5;a"_qs}, 1)),
+         [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.DefaultDuration, 25); }},
         {"goals in the relative system", u"accuracygoals=90 a,95\n"_qs + kvtest::LessonText(ex({u"EVENT=TEXT;5;a"_qs}, 1)),
          [](const TContents &c, const QByteArray &) {
              EXPECT_EQ(c.accuracygoals, (QStringList{u"90 a"_qs, u"95"_qs}));
