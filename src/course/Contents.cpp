@@ -333,7 +333,9 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
     w.AddLine(QStringLiteral("$version=7.0"));
     text(u"$language", lang.toLower());
     number(u"$chapters", qint64(Chapters.size()));
-    if (staticDurationsystem && DurationChoices)
+    // Only with the "lessondurations" line that gives the list when read.
+    const bool choices = DurationChoices && !DurationChoices->isEmpty();
+    if (staticDurationsystem && choices)
         list(u"$durationlist", *DurationChoices, u",");
     w.AddLine(kMakerLine);
     const QDateTime now = DayCountToDateTime(Clock().Now());
@@ -360,15 +362,15 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
         w.AddLine(QStringLiteral("durationsystem=static"));
         number(u"defaultduration", staticDefaultduration);
         // "lessondurations=" alone would read back as the list 1, 2, 3.
-        if (DurationChoices && !DurationChoices->isEmpty())
+        if (choices)
             list(u"lessondurations", *DurationChoices, u",");
         if (accuracygoals)
             list(u"accuracygoals", *accuracygoals, u",;");
         number(u"eventdurationmargin", EventDurationMargin);
         number(u"dynamicdurationmargin", DynamicDurationMargin);
         // A default time that the list does not give would otherwise be lost.
-        const qsizetype choices = DurationChoices ? DurationChoices->size() : 0;
-        if (DefaultDuration != -1 && (staticDefaultduration < 0 || staticDefaultduration >= choices))
+        const qsizetype count = DurationChoices ? DurationChoices->size() : 0;
+        if (DefaultDuration != -1 && (staticDefaultduration < 0 || staticDefaultduration >= count))
             number(u"default time", DefaultDuration);
     } else {
         number(u"default time", DefaultDuration);

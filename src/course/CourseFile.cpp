@@ -62,7 +62,11 @@ QString CourseListValue(const QStringList &items, QStringView delims)
             out.append(c);
         }
     }
-    return CourseLineValue(out);
+    // Blanks at the end belong to the last item: ";" keeps them from the reader's trimming.
+    out = CourseValue(out);
+    if (!out.isEmpty() && out.back().unicode() <= 32)
+        out.append(u';');
+    return out;
 }
 
 TLineFields::TLineFields(const QString &line, QStringView delims)

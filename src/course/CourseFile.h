@@ -42,7 +42,8 @@ QString CourseValue(QStringView value);
 // at the value's end are not written (they would not come back).
 QString CourseLineValue(QStringView value);
 // A list as one value that SplitFields at "," (and at the other delimiters given) cuts back
-// into the same items: those delimiters inside an item get a "%" before them.
+// into the same items: those delimiters inside an item get a "%" before them, and a value
+// ending in blanks is closed with ";".
 QString CourseListValue(const QStringList &items, QStringView delims);
 
 // The fields of a course line as SplitFields cuts them. Without a "%" in the line they are

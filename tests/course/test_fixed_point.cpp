@@ -150,6 +150,11 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
          u"durationsystem=static\ndefault time=25\ndefaultduration=4\nlessondurations=10,20\n"_qs +
              kvtest::LessonText(ex({u"EVENT=TEXT;5;a"_qs}, 1)),
          [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.DefaultDuration, 25); }},
+        {"lists with blanks at the end", u"durationsystem=static\nlessondurations=5, ;\naccuracygoals=,\n"_qs,
+         [](const TContents &c, const QByteArray &saved) {
+             EXPECT_EQ(c.DurationChoices, (QStringList{u"5"_qs, u" "_qs}));
+             EXPECT_FALSE(saved.contains("$durationlist=\r\n"));
+         }},
         {"goals in the relative system", u"accuracygoals=90 a,95\n"_qs + kvtest::LessonText(ex({u"EVENT=TEXT;5;a"_qs}, 1)),
          [](const TContents &c, const QByteArray &) {
              EXPECT_EQ(c.accuracygoals, (QStringList{u"90 a"_qs, u"95"_qs}));
