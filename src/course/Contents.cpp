@@ -141,6 +141,7 @@ int TContents::LoadFromFile(const QString &fileName)
     QString line;
     EncodeName.clear();
     int headerLines = 0;  // the header: up to 15 leading "$" lines, ended by "$end"
+    bool layoutPending = false;
     while (file.NextLine(line, true) == 1) {
         if (headerLines >= 0) {
             if (headerLines < kMaxHeaderLines && line.startsWith(u'$') && !line.startsWith(u"$end", Qt::CaseInsensitive)) {
@@ -158,6 +159,12 @@ int TContents::LoadFromFile(const QString &fileName)
         const QStringView k = f.value(0);
         auto is = [&](QStringView word) { return k.compare(word, Qt::CaseInsensitive) == 0; };
         if (is(u"begin chapter")) {
+            // The layout is chosen once the keys before the lesson are all read, so the order
+            // of "alternatekeyboards" and "keyboard" (which a save may change) does not matter.
+            if (layoutPending) {
+                ChooseLayout(nullptr);
+                layoutPending = false;
+            }
             ++lessons;
             auto ch = std::make_unique<TChapter>(file, this, vBookMark.get(), lessons, ListOnly);
             ch->ChapterNumber = lessons;
@@ -193,7 +200,9 @@ int TContents::LoadFromFile(const QString &fileName)
             if (has)
                 KeyboardBase = value.toUpper();
         } else if (is(u"keyboard")) {
-            ChooseLayout(has ? &value : nullptr);
+            if (has)
+                vKeyboardLayout = value;
+            layoutPending = true;
         } else if (is(u"wizardname")) {
             vWizardName = value;
             if (has && effects)
@@ -231,6 +240,8 @@ int TContents::LoadFromFile(const QString &fileName)
             }
         }
     }
+    if (layoutPending)
+        ChooseLayout(nullptr);
     SettleDurations();
     return LoadStatus;
 }

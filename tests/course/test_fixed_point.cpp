@@ -205,6 +205,22 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
              EXPECT_TRUE(saved.contains("EVENT=TEXT;17;a;b \x01;c\r\n"));  // inside the line it stays
              EXPECT_TRUE(saved.contains("EVENT=TEXT;17;a;tail\r\n"));
          }},
+        // Last: it leaves the profile on the alternative keyboard.
+        {"layout keys in either order",
+         u"keyboard=de.kbd\nalternatekeyboards=1\n"_qs +
+             kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)),
+         [](const TContents &c, const QByteArray &) {
+             EXPECT_TRUE(c.Chapters[0]->Exercises[0]->EventLoaders[0]->nonactive);
+             EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
+         }},
+        // Last: it leaves the profile on the alternative keyboard.
+        {"layout keys in either order",
+         u"keyboard=de.kbd\nalternatekeyboards=1\n"_qs +
+             kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)),
+         [](const TContents &c, const QByteArray &) {
+             EXPECT_TRUE(c.Chapters[0]->Exercises[0]->EventLoaders[0]->nonactive);
+             EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
+         }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
