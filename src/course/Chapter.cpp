@@ -195,11 +195,38 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
         if (hasValue)
             KeyLevelDataList.append(key.toString() + u'=' + f[1].toString());
     }
+    m_minutesRead = VDuration;
+    m_practiseRead = PractiseTime;
+    ComputeMinutes();
+}
+
+bool TChapter::NeedsResettle() const
+{
+    if (!Parent)
+        return false;
+    return staticdurationsystem != Parent->staticDurationsystem ||
+           (!staticdurationsystem && m_defaultUsed != Parent->DefaultDuration);
+}
+
+void TChapter::Resettle()
+{
+    staticdurationsystem = Parent && Parent->staticDurationsystem;
+    VDuration = m_minutesRead;
+    PractiseTime = m_practiseRead;
+    for (const auto &ex : Exercises) {
+        ex->staticdurationsystem = staticdurationsystem;
+        ex->DynamicDuration = false;
+        for (const auto &d : ex->EventLoaders) {
+            d->VDuration = d->VDurationRatio;
+            d->dynamicduration = false;
+        }
+    }
     ComputeMinutes();
 }
 
 void TChapter::ComputeMinutes()
 {
+    m_defaultUsed = Parent ? Parent->DefaultDuration : 0;
     m_minutesAsRead = VDuration;
     if (staticdurationsystem) {
         qint64 total = 0;

@@ -47,6 +47,13 @@ public:
     // usual (minutes / practice time + 0.01) x 100 when that reads back to the same minutes,
     // else the smallest that does.
     std::optional<int> WrittenPercent(int *minutes = nullptr) const;
+    // Shares the minutes again as read, with the course's duration system and default time as
+    // they are now: a course may set them after its first lessons.
+    void Resettle();
+    // Whether the course's duration system or default time differ from those the minutes were
+    // shared with.
+    bool NeedsResettle() const;
+
     // The "duration" value of each exercise: their minutes (pages on the lesson's scale) when
     // those read back to the same minutes of every exercise, else the weights as read.
     std::vector<int> WrittenExerciseDurations(int lessonMinutes) const;
@@ -77,6 +84,9 @@ private:
     int m_minutesAsRead = 0;   // VDuration before an exam's minutes replaced it
     int m_minutesSettled = 0;  // VDuration once shared among the exercises
     int m_percentAsRead = 0;
+    int m_minutesRead = 0;  // from "durationpercent", before any sharing
+    int m_practiseRead = 0;
+    int m_defaultUsed = 0;  // the course's default time when the minutes were shared
 };
 
 // Round num / den to the nearest integer, halves to the even neighbour, exactly.

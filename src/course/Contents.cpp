@@ -242,6 +242,11 @@ int TContents::LoadFromFile(const QString &fileName)
     }
     if (layoutPending)
         ChooseLayout(nullptr);
+    // A saved course has its keys before the lessons: lessons read before a later
+    // "durationsystem" or "default time" are shared out as they will be then.
+    for (const auto &ch : Chapters)
+        if (ch->NeedsResettle())
+            ch->Resettle();
     SettleDurations();
     return LoadStatus;
 }
