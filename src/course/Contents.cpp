@@ -141,7 +141,10 @@ int TContents::LoadFromFile(const QString &fileName)
     QString line;
     EncodeName.clear();
     int headerLines = 0;  // the header: up to 15 leading "$" lines, ended by "$end"
-    bool layoutPending = false;
+    // The layout is chosen once the keys before the first lesson are read, and again at the end
+    // when a later line changed it; a save writes one "keyboard" line (ALL when the course had
+    // none) after "alternatekeyboards", and reading the saved file must choose the same.
+    bool layoutPending = true;
     while (file.NextLine(line, true) == 1) {
         if (headerLines >= 0) {
             if (headerLines < kMaxHeaderLines && line.startsWith(u'$') && !line.startsWith(u"$end", Qt::CaseInsensitive)) {
@@ -159,8 +162,6 @@ int TContents::LoadFromFile(const QString &fileName)
         const QStringView k = f.value(0);
         auto is = [&](QStringView word) { return k.compare(word, Qt::CaseInsensitive) == 0; };
         if (is(u"begin chapter")) {
-            // The layout is chosen once the keys before the lesson are all read, so the order
-            // of "alternatekeyboards" and "keyboard" (which a save may change) does not matter.
             if (layoutPending) {
                 ChooseLayout(nullptr);
                 layoutPending = false;
@@ -191,8 +192,10 @@ int TContents::LoadFromFile(const QString &fileName)
                     env.ClearSemicolonReplacement();
             }
         } else if (is(u"alternatekeyboards")) {
-            if (value == u"1")
+            if (value == u"1") {
                 alternateKeyboards = true;
+                layoutPending = true;
+            }
         } else if (is(u"custom_course")) {
             if (value == u"1")
                 custom_course = true;
@@ -242,11 +245,17 @@ int TContents::LoadFromFile(const QString &fileName)
     }
     if (layoutPending)
         ChooseLayout(nullptr);
-    // A saved course has its keys before the lessons: lessons read before a later
-    // "durationsystem" or "default time" are shared out as they will be then.
-    for (const auto &ch : Chapters)
-        if (ch->NeedsResettle())
+    // A saved course has its keys before the lessons: lessons read before a later "keyboard",
+    // "alternatekeyboards", "durationsystem" or "default time" are taken as they will be then.
+    const QString materialBase = env.MaterialBase(), languageId = env.KeyboardLanguageId();
+    const QString alternative = env.HasUser() ? env.AlternativeKeyboard() : QString();
+    for (const auto &ch : Chapters) {
+        bool changed = false;
+        for (const auto &ex : ch->Exercises)
+            changed = ex->Reactivate(materialBase, languageId, alternative) || changed;
+        if (changed || ch->NeedsResettle())
             ch->Resettle();
+    }
     SettleDurations();
     return LoadStatus;
 }

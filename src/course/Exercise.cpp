@@ -119,6 +119,21 @@ bool TExercise::WritesDrillWeights() const
     return false;
 }
 
+bool TExercise::Reactivate(QStringView materialBase, QStringView languageId, QStringView alternative)
+{
+    bool changed = false;
+    qint64 total = 0;
+    for (const auto &e : EventLoaders) {
+        const bool active = DrillSelectorActive(e->eventKeyboard, materialBase, languageId, alternative);
+        changed = changed || active == e->nonactive;
+        e->nonactive = !active;
+        if (active)
+            total += e->VDurationRatio;
+    }
+    TotalDurationRatio = int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+    return changed;
+}
+
 void TExercise::SetKeyLevel(int level)
 {
     VKeyLevel = level;

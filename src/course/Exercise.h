@@ -34,6 +34,9 @@ public:
     // minutes would read back as other seconds, or as 0 for a drill that has a weight.
     bool WritesDrillWeights() const;
 
+    // Marks each drill active or not for the layout given (as reading does) and answers whether
+    // any drill changed.
+    bool Reactivate(QStringView materialBase, QStringView languageId, QStringView alternative);
     // Sets the key level of the exercise and of every drill.
     void SetKeyLevel(int level);
     // Minutes from the lesson: turns the drills' field 3 into seconds.

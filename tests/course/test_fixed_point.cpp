@@ -215,6 +215,12 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
         {"default time after a lesson with pages",
          kvtest::LessonText(ex({u"EVENT=TEXT;2;a"_qs}, 1) + ex({}, 1)) + u"default time=10\n"_qs,
          [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.Chapters[0]->Exercises[1]->VDuration, 5); }},
+        {"layout keys after the lessons",
+         kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)) +
+             u"keyboard=de.kbd\nbegin chapter\nend chapter\nalternatekeyboards=1\n"_qs,
+         [](const TContents &c, const QByteArray &) {
+             EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
+         }},
         // Last: it leaves the profile on the alternative keyboard.
         {"layout keys in either order",
          u"keyboard=de.kbd\nalternatekeyboards=1\n"_qs +
@@ -233,6 +239,12 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
         {"default time after a lesson with pages",
          kvtest::LessonText(ex({u"EVENT=TEXT;2;a"_qs}, 1) + ex({}, 1)) + u"default time=10\n"_qs,
          [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.Chapters[0]->Exercises[1]->VDuration, 5); }},
+        {"layout keys after the lessons",
+         kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)) +
+             u"keyboard=de.kbd\nbegin chapter\nend chapter\nalternatekeyboards=1\n"_qs,
+         [](const TContents &c, const QByteArray &) {
+             EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
+         }},
         // Last: it leaves the profile on the alternative keyboard.
         {"layout keys in either order",
          u"keyboard=de.kbd\nalternatekeyboards=1\n"_qs +
