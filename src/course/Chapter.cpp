@@ -227,7 +227,6 @@ void TChapter::Resettle()
 void TChapter::ComputeMinutes()
 {
     m_defaultUsed = Parent ? Parent->DefaultDuration : 0;
-    m_minutesAsRead = VDuration;
     if (staticdurationsystem) {
         qint64 total = 0;
         for (const auto &ex : Exercises) {
@@ -266,7 +265,7 @@ std::optional<int> TChapter::WrittenPercent(int *minutes) const
     } else {
         // Unchanged since reading, the lesson is written with the minutes it was read with,
         // before an exam's minutes replaced them: reading does that again.
-        const qint64 target = VDuration == m_minutesSettled ? m_minutesAsRead : VDuration;
+        const qint64 target = VDuration == m_minutesSettled ? m_minutesRead : VDuration;
         back = 0;
         if (HasDurationPercent || target != 0) {
             const qint64 p = PractiseTime;

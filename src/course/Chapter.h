@@ -81,11 +81,10 @@ private:
     void ComputeMinutes();
     int ExamMinutes() const;
 
-    int m_minutesAsRead = 0;   // VDuration before an exam's minutes replaced it
-    int m_minutesSettled = 0;  // VDuration once shared among the exercises
     int m_percentAsRead = 0;
-    int m_minutesRead = 0;  // from "durationpercent", before any sharing
+    int m_minutesRead = 0;     // from "durationpercent", before an exam's minutes replace them
     int m_practiseRead = 0;
+    int m_minutesSettled = 0;  // VDuration once shared among the exercises
     int m_defaultUsed = 0;  // the course's default time when the minutes were shared
 };
 

@@ -263,3 +263,20 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
         k.check(*again, result.first);
     }
 }
+
+TEST_F(CourseTest, LessonWithAnExamIsAFixedPoint)
+{
+    // The exam's 25 minutes replace the lesson's 35 after the first exercise took its share of
+    // them; the save keeps the 35 so that reading shares out the same again.
+    env.policyIntegers = {{u"IN.chapter_exam_duration"_qs, 25}, {u"FIRST.chapter_exam_duration"_qs, 25}};
+    auto c = LoadFile(WriteCourse(
+        CourseText(kvtest::LessonText(ExerciseText({u"EVENT=TEXT;1;a"_qs}, 1) + ExerciseText({u"EVENT=EXAM;1;e"_qs}, 1) +
+                                      ExerciseText({u"EVENT=TEXT;1;b"_qs}, 2))),
+        u"in.cnt"_qs));
+    const TChapter &ch = *c->Chapters[0];
+    EXPECT_EQ(ch.Exercises[0]->VDuration, 9);  // 35 x 1/4
+    EXPECT_EQ(ch.Exercises[2]->VDuration, 12);  // 25 x 2/4
+    EXPECT_EQ(ch.VDuration, 25);
+    const auto saved = kvtest::SaveTwice(*c, dir.path());
+    EXPECT_TRUE(saved.first.contains(" durationpercent=101\r\n"));  // 35 minutes, not 25
+}
