@@ -127,8 +127,8 @@ int CourseInt(QStringView text)
 
 void ShowCourseError(const TStreamFile &file, const QString &text)
 {
-    const qsizetype slash = file.VName.lastIndexOf(u'/');
-    Dialogs().Message(T(1), file.VName.mid(slash + 1) + QStringLiteral(": ") + text, DlgIcon::Error);
+    const QString name = file.VName.mid(file.VName.lastIndexOf(u'/') + 1);
+    Dialogs().Message(T(1), name.isEmpty() ? text : name + QStringLiteral(": ") + text, DlgIcon::Error);
 }
 
 }  // namespace kv
