@@ -23,8 +23,8 @@ int ClampInt(qint64 v)
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
 }
 
-// A "new keys" line as written: the key, then the value with ";" and "=" escaped. A value of
-// blanks only still adds a key level when read, so it is closed with ";" rather than lost.
+// A "new keys" line as written: the key, then the value with ";" and "=" escaped. The value
+// goes to the profile's key levels as it stands, so blanks at its end are kept by a closing ";".
 QString KeyLevelLine(const QString &line)
 {
     const qsizetype eq = line.indexOf(u'=');
@@ -32,9 +32,10 @@ QString KeyLevelLine(const QString &line)
         return CourseLineValue(line);
     QString key = line.left(eq);
     key.replace(u';', u"%;"_qs);
-    const QString value = CourseValue(QStringView(line).mid(eq + 1));
-    const QString trimmed = TrimCtlRight(value);
-    return key + u'=' + (trimmed.isEmpty() && !value.isEmpty() ? value + u';' : trimmed);
+    QString value = CourseValue(QStringView(line).mid(eq + 1));
+    if (!value.isEmpty() && value.back().unicode() <= 32)
+        value.append(u';');
+    return key + u'=' + value;
 }
 
 // One exercise as the lesson shares its minutes out.

@@ -411,9 +411,14 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
     text(u"contents name", Name);
     if (alternateKeyboards)
         w.AddLine(QStringLiteral("alternatekeyboards=1"));
-    // "keyboard=" without a value would leave the layout at its start value.
-    const QString layout = CourseLineValue(vKeyboardLayout);
-    w.AddLine(QStringLiteral("keyboard=") + (layout.isEmpty() ? QStringLiteral("ALL") : layout));
+    // The layout is compared as it stands, blanks included, so those at its end are kept by a
+    // closing ";". "keyboard=" without a value would leave the layout at its start value.
+    QString layout = CourseValue(vKeyboardLayout);
+    if (layout.isEmpty())
+        layout = QStringLiteral("ALL");
+    else if (layout.back().unicode() <= 32)
+        layout.append(u';');
+    w.AddLine(QStringLiteral("keyboard=") + layout);
     if (nosemicolonReplacement)
         w.AddLine(QStringLiteral("nosemicolonreplacement=1"));
     text(u"wizardname", vWizardName);

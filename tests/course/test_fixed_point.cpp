@@ -215,6 +215,12 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
         {"default time after a lesson with pages",
          kvtest::LessonText(ex({u"EVENT=TEXT;2;a"_qs}, 1) + ex({}, 1)) + u"default time=10\n"_qs,
          [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.Chapters[0]->Exercises[1]->VDuration, 5); }},
+        {"new keys with a blank at the end", kvtest::LessonText(u" new keys=a ;\n"_qs + ex({u"EVENT=TEXT;1;a"_qs}, 1)),
+         [](const TContents &c, const QByteArray &) {
+             EXPECT_EQ(c.Chapters[0]->KeyLevelDataList, QStringList{u"new keys=a "_qs});
+         }},
+        {"layout with a blank at its end", u"keyboard=de.kbd\t;\nalternatekeyboards=1\n"_qs,
+         [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.vKeyboardLayout, u"de.kbd\t"_qs); }},
         {"layout keys after the lessons",
          kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)) +
              u"keyboard=de.kbd\nbegin chapter\nend chapter\nalternatekeyboards=1\n"_qs,
