@@ -16,8 +16,10 @@ QStringList BundledDataCandidates()
         out << QDir::cleanPath(exeDir + QStringLiteral("/data"));
         out << QDir::cleanPath(exeDir + QStringLiteral("/../share/kestrova"));
     }
-#ifdef KV_DATA_DIR
-    out << QDir::cleanPath(QStringLiteral(KV_DATA_DIR));
+#if defined(KV_DATA_DIR) && defined(KV_BUILD_DIR)
+    const QString buildDir = QDir::cleanPath(QStringLiteral(KV_BUILD_DIR));
+    if (exeDir == buildDir || exeDir.startsWith(buildDir + u'/'))
+        out << QDir::cleanPath(QStringLiteral(KV_DATA_DIR));
 #endif
     return out;
 }
