@@ -216,6 +216,9 @@ TEST(StartUp, ReloadThatFindsTheLayoutFillsTheChoiceLists)
     dlg.ExpectMessage(QStringLiteral("qwerty.kbd not found!"));
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
+    ASSERT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(inst.Path(QStringLiteral("keyboards/qwerty.kbd"))))
+        << dlg.Shown()[0].text.toStdString();
     EXPECT_EQ(form->ContentsLanguageCombo->count(), 0);
 
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
