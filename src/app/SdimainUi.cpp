@@ -61,7 +61,9 @@ QLabel *InfoLabel(const char *name)
 {
     auto *l = Named(new QLabel, name);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Wrapped, but only when the page is narrower than the text: take the width there is.
     l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return l;
 }
 
