@@ -1,6 +1,7 @@
 #include "CourseCatalogue.h"
 
 #include "CollectingDialogs.h"
+#include "Catalogue.h"
 #include "Contents.h"
 #include "Dialogs.h"
 #include "MsgForm.h"
@@ -28,12 +29,7 @@ QString CountKey(const QString &path)
 
 QStringList CourseCatalogue::CourseFiles(const QString &crsPath)
 {
-    QStringList out;
-    for (const QString &name : PathResolver::ListSorted(QDir::cleanPath(crsPath), QStringLiteral("*.cnt"), true))
-        // The pattern also matches names that merely end in ".cnt" in another case.
-        if (name.size() > 4 && name.endsWith(QStringLiteral(".cnt"), Qt::CaseInsensitive))
-            out << name;
-    return out;
+    return TCourseCatalogue::CourseFiles(crsPath);
 }
 
 bool CourseCatalogue::PassesLanguageFilter(const QString &courseLang, const QString &activeLang)
