@@ -1,5 +1,6 @@
 #include "Screenshots.h"
 
+#include "ReviewGenerator.h"
 #include "Sdimain.h"
 #include "TreeBuilder.h"
 
@@ -48,6 +49,20 @@ bool SaveDamaged(TAppForm &form, const QString &folder)
     return false;
 }
 
+// The study-material log of every course, with its findings.
+bool SaveVerifyLog(TAppForm &form, const QString &folder)
+{
+    form.VerifyAllMaterial1->trigger();
+    auto *review = form.findChild<TReviewGenerator *>();
+    if (!review)
+        return false;
+    review->RunToEnd();
+    QApplication::processEvents();
+    const bool saved = review->grab().save(QDir(folder).filePath(QStringLiteral("editor-verify.png")));
+    review->CloseClick();
+    return saved;
+}
+
 } // namespace
 
 int TakeScreenshots(TAppForm &form, const QString &folder)
@@ -58,6 +73,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
     int written = Save(form, folder, QStringLiteral("start"));
     written += SaveDamaged(form, folder) ? 1 : 0;
+    written += SaveVerifyLog(form, folder) ? 1 : 0;
     // The largest course shows the most.
     QTreeWidgetItem *course = tree->topLevelItem(0);
     for (int i = 1; i < tree->topLevelItemCount(); ++i)

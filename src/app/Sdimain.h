@@ -25,9 +25,14 @@ class QRadioButton;
 class QStackedWidget;
 class QToolBar;
 
+namespace kv {
+struct TVerifyEntry;
+}
+
 namespace kv::app {
 
 class EditorSession;
+class TReviewGenerator;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -157,6 +162,9 @@ public slots:
     void ReloadCourselist1Click();
     void AdvancedGoals1Click();
     void HelpAbout1Click();
+    // Tools menu: the current course, or every course of the course folder.
+    void VerifyUsedCharacters1Click();
+    void VerifyAllMaterial1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
@@ -191,6 +199,10 @@ private:
     bool LoadCourses(bool firstStart);
     void ProcessEvents();
     QString MaterialBase() const;
+    // The one place a study-material run starts.
+    void VerifyMaterial(bool allCourses);
+    // Selects the drill of a finding and, once its page shows text, the word in it.
+    void ShowFinding(const kv::TVerifyEntry &entry);
 
     class Host;
     friend class Host;
@@ -198,6 +210,7 @@ private:
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;
     QPointer<TMyMsgForm> m_msgForm;
+    QPointer<TReviewGenerator> m_review;
     int m_quitStatus = 0;
     bool m_started = false;
     bool m_buildingTree = false;

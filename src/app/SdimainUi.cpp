@@ -279,8 +279,6 @@ void TAppForm::BuildMenus()
                        EditCurrentCourse1,
                        TestDrive1,
                        RunKestrova1,
-                       VerifyUsedCharacters1,
-                       VerifyAllMaterial1,
                        UpdateReviewWizard1,
                        GenerateLessonPlan1,
                        ShowVirtualKbd1,
@@ -300,6 +298,8 @@ void TAppForm::BuildMenus()
 
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
     connect(HelpAbout1, &QAction::triggered, this, &TAppForm::HelpAbout1Click);
+    connect(VerifyUsedCharacters1, &QAction::triggered, this, &TAppForm::VerifyUsedCharacters1Click);
+    connect(VerifyAllMaterial1, &QAction::triggered, this, &TAppForm::VerifyAllMaterial1Click);
     connect(ReloadCourselist1, &QAction::triggered, this, &TAppForm::ReloadCourselist1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
 }

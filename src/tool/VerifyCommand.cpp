@@ -1,17 +1,12 @@
 #include "VerifyCommand.h"
 
 #include "Catalogue.h"
-#include "KeyDataExt.h"
 #include "KeyDataLevels.h"
-#include "PathResolver.h"
 #include "ToolSupport.h"
 #include "Verifier.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-
-#include <map>
 
 namespace {
 
@@ -28,29 +23,6 @@ QString Cell(QString s)
 {
     return s.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
 }
-
-// Layouts by file name, each loaded once; a layout that cannot be loaded types nothing.
-class LayoutCache {
-public:
-    explicit LayoutCache(QString folder) : m_folder(std::move(folder)) {}
-    bool CanType(const QString &file, QChar c)
-    {
-        auto it = m_layouts.find(file.toLower());
-        if (it == m_layouts.end()) {
-            QString path;
-            std::shared_ptr<kv::TKeyDataExt> data;
-            int result = 0;
-            if (kv::PathResolver::Find(m_folder, file, &path))
-                data = kv::LoadKeyData(path, &result);
-            it = m_layouts.emplace(file.toLower(), result == 1 ? data : nullptr).first;
-        }
-        return it->second && kv::LayoutCanType(*it->second, c);
-    }
-
-private:
-    QString m_folder;
-    std::map<QString, std::shared_ptr<kv::TKeyDataExt>> m_layouts;
-};
 
 }  // namespace
 
@@ -107,7 +79,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     setup.materialBase = tool.MaterialBase();
     setup.languageId = tool.KeyboardLanguageId();
     setup.keyboardFile = tool.keyboardFile;
-    LayoutCache layouts(inst.keyboards);
+    kv::TTypableLayouts layouts(inst.keyboards);
     if (untypable)
         setup.canType = [&layouts](const QString &file, QChar c) { return layouts.CanType(file, c); };
 
