@@ -136,9 +136,10 @@ void TAppForm::ShowFinding(const TVerifyEntry &entry)
     }
     CourseTree->setCurrentItem(found);
     SelectNode(found);
-    if (!entry.word.isEmpty() && EditArea && EditArea->toPlainText().contains(entry.word)) {
+    const QString word = entry.Word();
+    if (!word.isEmpty() && EditArea && EditArea->toPlainText().contains(word)) {
         EditArea->moveCursor(QTextCursor::Start);
-        EditArea->find(entry.word);
+        EditArea->find(word);
     }
 }
 

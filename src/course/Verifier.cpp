@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -16,8 +17,10 @@ namespace kv {
 
 namespace {
 
-bool IsSeparator(QChar c)
+inline bool IsSeparator(QChar c)
 {
+    if (c.unicode() > 0xFF)
+        return false;
     switch (c.unicode()) {
     case u'\t': case u' ': case u'\n': case 0x00FF: case 0: case u'/': case u'*': case u'?': case u'=':
     case u'\\': case u'-': case u'+': case u'&':
@@ -298,19 +301,11 @@ TVerifier::TVerifier(TVerifySetup setup, QStringList courses, Sink sink)
 TVerifier::~TVerifier() = default;
 
 void TVerifier::Emit(TVerifyEntry::Severity severity, const QString &code, const QString &led, const QString &file,
-                     int line, const QString &word, const QString &text)
+                     int line, QString text, qsizetype wordAt, qsizetype wordSize)
 {
     if (severity == TVerifyEntry::Error)
         ++m_errors;
-    TVerifyEntry e;
-    e.severity = severity;
-    e.code = code;
-    e.course = m_courseFile;
-    e.led = led;
-    e.file = file;
-    e.line = line;
-    e.word = word;
-    e.text = text;
+    TVerifyEntry e{severity, code, m_courseFile, led, file, line, std::move(text), wordAt, wordSize};
     if (m_sink)
         m_sink(std::move(e));
 }
@@ -383,16 +378,16 @@ void TVerifier::OpenCourse()
     }
     if (status != 0) {
         c.contents.reset();
-        Emit(TVerifyEntry::Error, QStringLiteral("course-unreadable"), {}, m_courseFile, 0, {},
+        Emit(TVerifyEntry::Error, QStringLiteral("course-unreadable"), {}, m_courseFile, 0,
              QStringLiteral("- FATAL ERROR: Course file cannot be read ") + path);
         return;
     }
     Log(QStringLiteral("+ Analyzing: ") + c.contents->Name + QStringLiteral(" [") + name + u']');
     for (const QString &m : messages)
-        Emit(TVerifyEntry::Error, QStringLiteral("course-damaged"), {}, m_courseFile, 0, {},
+        Emit(TVerifyEntry::Error, QStringLiteral("course-damaged"), {}, m_courseFile, 0,
              QStringLiteral("- FATAL ERROR: Course file damaged ") + path + QStringLiteral(": ") + m);
     if (name != name.toLower())
-        Emit(TVerifyEntry::Warning, QStringLiteral("course-name-case"), {}, m_courseFile, 0, {},
+        Emit(TVerifyEntry::Warning, QStringLiteral("course-name-case"), {}, m_courseFile, 0,
              QStringLiteral("- WARNING: Contents filename not lowercase ") + path);
     for (const auto &ch : c.contents->Chapters)
         for (const auto &ex : ch->Exercises)
@@ -456,7 +451,7 @@ void TVerifier::VerifyDrill(const TEventLoader &drill, const QString &led)
     const QString field4 = drill.Field(4);
     const QString pos = QStringLiteral("- Drill ") + led;
     auto drillError = [&](TVerifyEntry::Severity sev, const QString &code, const QString &text) {
-        Emit(sev, code, led, m_courseFile, CourseLine(drill), {}, pos + text);
+        Emit(sev, code, led, m_courseFile, CourseLine(drill), pos + text);
     };
     switch (src.status) {
     case kDrillTextNameCase:
@@ -493,56 +488,102 @@ void TVerifier::VerifyDrill(const TEventLoader &drill, const QString &led)
     }
 }
 
-void TVerifier::CheckText(const QString &led, QStringView text, const QString &file,
-                          int firstLine, bool dropMarkerLines)
+void TVerifier::CheckText(const QString &led, QStringView text, const QString &file, int firstLine,
+                          bool dropMarkerLines)
 {
     const QString pos = QStringLiteral("- Drill ") + led;
+    const QString notIntroduced = QStringLiteral("not-introduced");
+    const QString untypable = QStringLiteral("untypable");
     const bool typing = bool(m_setup.canType);
+    const bool inCourseFile = file == m_courseFile;
+    const char *allowed = m_allowed.data();
+    signed char *typable = typing ? m_typable.data() : nullptr;
     int line = firstLine;
-    qsizetype start = 0;
-    QString collected, cannot;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        const QStringView row = text.sliced(start, end - start);
-        const int rowLine = line;
-        start = end + 1;
-        ++line;
-        if (dropMarkerLines && row.startsWith(kSourceNoticeMarker))
+    QString cut;
+    QVarLengthArray<QChar, 32> collected, cannot;
+    // The fixed parts of a word finding, built once per drill.
+    const QString warnHead = pos + QStringLiteral(" WARNING: Word \"");
+    const QString warnMid = QStringLiteral("\" has non-introduced keys: ");
+    const QString errorHead = pos + QStringLiteral(" ERROR: Word \"");
+    const QString errorMid =
+        typing ? QStringLiteral("\" cannot be typed on ") + m_course->layoutFile + QStringLiteral(": ") : QString();
+    // The scanner of GetTheNextWord, inlined: this loop carries whole installations.
+    const QChar *p = text.data();
+    const QChar *const stop = p + text.size();
+    bool lineStart = true;
+    while (p < stop) {
+        if (lineStart && dropMarkerLines && QStringView(p, stop).startsWith(kSourceNoticeMarker)) {
+            while (p < stop && *p != u'\n')
+                ++p;
             continue;
-        QStringView word;
-        for (qsizetype p = GetTheNextWord(row, 0, word); !word.isEmpty(); p = GetTheNextWord(row, p, word)) {
-            if (word.size() < 2)
-                continue;
-            QString w = word.toString();
-            for (QStringView cut : {QStringView(u"$loop$"), QStringView(u"$LOOP$"), kSourceNoticeMarker}) {
-                const qsizetype at = w.indexOf(cut);
+        }
+        lineStart = false;
+        const char16_t u = p->unicode();
+        if (u == u'\n') {
+            ++line;
+            lineStart = true;
+            ++p;
+            continue;
+        }
+        if (u == u'\r' || IsSeparator(*p)) {
+            ++p;  // a carriage return is a word of one character, never checked
+            continue;
+        }
+        const QChar *const first = p;
+        bool bad = false, tagged = false;
+        for (; p < stop && p->unicode() != u'\r' && !IsSeparator(*p); ++p) {
+            const char16_t c = p->unicode();
+            bad |= !allowed[c];
+            tagged |= c == u'$' || c == u'"';
+        }
+        if (p - first < 2)
+            continue;
+        const int rowLine = line;
+        QStringView w(first, p);
+        // Loop tags and the source-notice marker are no typing; most words hold neither.
+        if (tagged) {
+            cut = w.toString();
+            for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$"), kSourceNoticeMarker}) {
+                const qsizetype at = cut.indexOf(tag);
                 if (at >= 0)
-                    w.remove(at, cut.size());
+                    cut.remove(at, tag.size());
             }
-            collected.clear();
-            cannot.clear();
+            w = cut;
+            bad = false;
+            for (QChar ch : w)
+                bad |= !allowed[ch.unicode()];
+        }
+        if (typing) {
             for (QChar ch : w) {
-                if (!m_allowed[ch.unicode()])
-                    collected += ch;
-                if (typing) {
-                    signed char &t = m_typable[ch.unicode()];
-                    if (t < 0)
-                        t = m_setup.canType(m_course->layoutFile, ch) ? 1 : 0;
-                    if (!t)
-                        cannot += ch;
-                }
+                signed char &t = typable[ch.unicode()];
+                if (t < 0)
+                    t = m_setup.canType(m_course->layoutFile, ch) ? 1 : 0;
+                bad |= !t;
             }
-            const int wordLine = file == m_courseFile ? firstLine : rowLine;
-            if (!collected.isEmpty())
-                Emit(TVerifyEntry::Warning, QStringLiteral("not-introduced"), led, file, wordLine, w,
-                     pos + QStringLiteral(" WARNING: Word \"") + w + QStringLiteral("\" has non-introduced keys: ") +
-                         collected);
-            if (!cannot.isEmpty())
-                Emit(TVerifyEntry::Error, QStringLiteral("untypable"), led, file, wordLine, w,
-                     pos + QStringLiteral(" ERROR: Word \"") + w + QStringLiteral("\" cannot be typed on ") +
-                         m_course->layoutFile + QStringLiteral(": ") + cannot);
+        }
+        if (!bad)
+            continue;
+        collected.clear();
+        cannot.clear();
+        for (QChar ch : w) {
+            if (!allowed[ch.unicode()])
+                collected.append(ch);
+            if (typing && !typable[ch.unicode()])
+                cannot.append(ch);
+        }
+        const int wordLine = inCourseFile ? firstLine : rowLine;
+        if (!collected.isEmpty()) {
+            QString msg;
+            msg.reserve(warnHead.size() + w.size() + warnMid.size() + collected.size());
+            msg.append(warnHead).append(w).append(warnMid).append(collected.constData(), collected.size());
+            Emit(TVerifyEntry::Warning, notIntroduced, led, file, wordLine, std::move(msg), warnHead.size(),
+                 w.size());
+        }
+        if (!cannot.isEmpty()) {
+            QString msg;
+            msg.reserve(errorHead.size() + w.size() + errorMid.size() + cannot.size());
+            msg.append(errorHead).append(w).append(errorMid).append(cannot.constData(), cannot.size());
+            Emit(TVerifyEntry::Error, untypable, led, file, wordLine, std::move(msg), errorHead.size(), w.size());
         }
     }
 }

@@ -87,8 +87,11 @@ struct TVerifyEntry {
     QString led;     // lesson.exercise.drill, empty for a course-level finding
     QString file;    // text file (relative to the course folder), else the course file
     int line = 0;    // in file, header lines counted; 0 when not known or course-level
-    QString word;
     QString text;    // the log line
+    // The word of a word finding, as a part of text (so a flagged word costs one string).
+    qsizetype wordAt = 0;
+    qsizetype wordSize = 0;
+    QString Word() const { return text.mid(wordAt, wordSize); }
 };
 
 struct TVerifySetup {
@@ -133,8 +136,8 @@ public:
 private:
     struct Course;
     void Emit(TVerifyEntry::Severity severity, const QString &code, const QString &led, const QString &file,
-              int line, const QString &word, const QString &text);
-    void Log(const QString &text) { Emit(TVerifyEntry::Info, {}, {}, {}, 0, {}, text); }
+              int line, QString text, qsizetype wordAt = 0, qsizetype wordSize = 0);
+    void Log(const QString &text) { Emit(TVerifyEntry::Info, {}, {}, {}, 0, QString(text)); }
     void OpenCourse();
     void VerifyExercise();
     void VerifyDrill(const TEventLoader &drill, const QString &led);

@@ -103,7 +103,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
             {QStringLiteral("drill"), e.led},
             {QStringLiteral("file"), e.file},
             {QStringLiteral("line"), e.line},
-            {QStringLiteral("word"), e.word},
+            {QStringLiteral("word"), e.Word()},
             {QStringLiteral("message"), e.text},
         });
     });

@@ -212,13 +212,13 @@ TEST_F(VerifierTest, FindingsNameTheirFileAndLine)
     WriteText(QStringLiteral("w.txt"), QStringLiteral("$encode=utf-8\r\nab\r\nab xy\r\n"));
     const QString course = OneExercise(QStringLiteral("ab"), {QStringLiteral("EVENT=WORD2;3;FILE:w.txt"),
                                                               QStringLiteral("EVENT=WORD2;3;zz")});
-    std::vector<std::tuple<std::string, int, std::string>> got;
+    std::vector<std::tuple<std::string, int, std::string, std::string>> got;
     for (const auto &e : Run({WriteCourse(course, QStringLiteral("c.cnt"))}))
         if (e.severity != kv::TVerifyEntry::Info)
-            got.emplace_back(e.file.toStdString(), e.line, e.led.toStdString());
+            got.emplace_back(e.file.toStdString(), e.line, e.led.toStdString(), e.Word().toStdString());
     const int drillLine = 12;  // header 3 lines, lesson 4, exercise 3, then the drills
-    using Where = std::tuple<std::string, int, std::string>;
-    const std::vector<Where> want = {{"w.txt", 3, "1.1.1"}, {"c.cnt", drillLine, "1.1.2"}};
+    using Where = std::tuple<std::string, int, std::string, std::string>;
+    const std::vector<Where> want = {{"w.txt", 3, "1.1.1", "xy"}, {"c.cnt", drillLine, "1.1.2", "zz"}};
     EXPECT_EQ(got, want);
 }
 
