@@ -38,11 +38,14 @@ void TAppForm::VerifyAllMaterial1Click()
 
 void TAppForm::VerifyMaterial(bool allCourses)
 {
+    // The single place a run starts: the editor's busy guard belongs here. A run goes on in
+    // the window after this returns, until its RunFinished or Cancel; it works on its own
+    // copies of the courses and the layout, never on the session's.
     // A run reads the files on disk: unsaved edits of drills or courses would be checked stale.
     if (g_Changed || G_CRSChanged) {
         if (Dialogs().Question(T(1), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                                DlgIcon::Question) == DlgYes) {
-            // Saving all changes is hooked in here together with the editor's busy guard.
+            // Save All Changes goes here; the editor has no save command yet.
         }
     }
     const QString crsPath = m_session->Settings ? m_session->Settings->CrsPath : QString();

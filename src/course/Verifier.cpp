@@ -133,6 +133,19 @@ private:
     IKeyLevelKeyboard *m_layout;
 };
 
+// The parts in one allocation: a flagged installation makes millions of these.
+QString Joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.size();
+    QString out(size, Qt::Uninitialized);
+    QChar *at = out.data();
+    for (QStringView p : parts)
+        at = std::copy(p.begin(), p.end(), at);
+    return out;
+}
+
 QString Led(const TEventLoader &drill)
 {
     return QString::number(drill.LessonNumber()) + u'.' + QString::number(drill.ExerciseNumber()) + u'.' +
@@ -573,16 +586,12 @@ void TVerifier::CheckText(const QString &led, QStringView text, const QString &f
         }
         const int wordLine = inCourseFile ? firstLine : rowLine;
         if (!collected.isEmpty()) {
-            QString msg;
-            msg.reserve(warnHead.size() + w.size() + warnMid.size() + collected.size());
-            msg.append(warnHead).append(w).append(warnMid).append(collected.constData(), collected.size());
+            QString msg = Joined({warnHead, w, warnMid, QStringView(collected.constData(), collected.size())});
             Emit(TVerifyEntry::Warning, notIntroduced, led, file, wordLine, std::move(msg), warnHead.size(),
                  w.size());
         }
         if (!cannot.isEmpty()) {
-            QString msg;
-            msg.reserve(errorHead.size() + w.size() + errorMid.size() + cannot.size());
-            msg.append(errorHead).append(w).append(errorMid).append(cannot.constData(), cannot.size());
+            QString msg = Joined({errorHead, w, errorMid, QStringView(cannot.constData(), cannot.size())});
             Emit(TVerifyEntry::Error, untypable, led, file, wordLine, std::move(msg), errorHead.size(), w.size());
         }
     }

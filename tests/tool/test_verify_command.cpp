@@ -101,6 +101,30 @@ TEST(VerifyCommand, UsageAndMissingThingsExitTwo)
     }
 }
 
+// Course files are taken by their names as listed: capital extensions and dots inside stay whole.
+TEST(VerifyCommand, CourseNamesAsListed)
+{
+    kvtest::ExpectDialogs dialogs;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("lessons"));
+    const QByteArray course = "$description=C\r\nbegin chapter\r\n chapter name=1;L\r\n new keys=ab\r\n"
+                              " begin exercise\r\n   type=E\r\n   duration=1\r\n    EVENT=WORD2;3;ab\r\n"
+                              " end exercise\r\nend chapter\r\n";
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/EN01.CNT")), course);
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/a.b.cnt")), course);
+    const Result all = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"), QStringLiteral("log")});
+    EXPECT_EQ(all.code, 0);
+    const QStringList lines = all.out.split(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [a.b]"))) << all.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [EN01]"))) << all.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("- WARNING: Contents filename not lowercase ") +
+                               home.filePath(QStringLiteral("lessons/EN01.CNT"))))
+        << all.out.toStdString();
+    const Result one = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("en01")});
+    EXPECT_EQ(one.code, 0);
+    EXPECT_THAT(one.out.toStdString(), HasSubstr("warning\tEN01.CNT\t\tEN01.CNT\t0\tcourse-name-case\t"));
+}
+
 TEST(VerifyCommand, UntypableWordsOnTheCoursesOwnLayout)
 {
     kvtest::ExpectDialogs dialogs;
