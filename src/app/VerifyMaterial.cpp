@@ -78,9 +78,13 @@ void TAppForm::VerifyMaterial(bool allCourses)
         setup.keyboardFile = QFileInfo(layout->thefilename).fileName();
     }
 
-    if (m_review)
-        m_review->deleteLater();  // one window per run
     const bool untypable = m_review && m_review->Untypable->isChecked();
+    if (m_review) {
+        // One window per run: the last one stops and goes.
+        m_review->Cancel();
+        m_review->hide();
+        m_review->deleteLater();
+    }
     m_review = new TReviewGenerator(this);
     m_review->setAttribute(Qt::WA_DeleteOnClose);
     if (m_session->Settings)
