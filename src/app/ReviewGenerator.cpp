@@ -24,7 +24,7 @@ namespace kv::app {
 namespace {
 
 // How long a slice of the run may keep window events waiting.
-constexpr qint64 kSliceMs = 50;
+constexpr qint64 kSliceMs = 25;
 
 template <class W>
 W *Named(W *w, const char *name)
