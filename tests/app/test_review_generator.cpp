@@ -7,6 +7,7 @@
 #include "EventLdr.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -33,7 +34,7 @@ protected:
                     QStringLiteral("begin chapter"), QStringLiteral(" chapter name=1;Home"),
                     QStringLiteral(" durationpercent=100"), QStringLiteral(" new keys=fj"),
                     QStringLiteral(" begin exercise"), QStringLiteral("   type=F and J"), QStringLiteral("   duration=1"),
-                    QStringLiteral("    EVENT=WORD2;3;fj jam"), QStringLiteral("    EVENT=WORD2;3;FILE:gone.txt"),
+                    QStringLiteral("    EVENT=WORD2;3;fj jam f\u00DF"), QStringLiteral("    EVENT=WORD2;3;FILE:gone.txt"),
                     QStringLiteral(" end exercise"), QStringLiteral("end chapter")});
         form = kvtest::StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
@@ -144,4 +145,15 @@ TEST_F(ReviewTest, UnsavedCourseEditsAskBeforeARun)
     dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course(s)?"), kv::DlgNo);
     EXPECT_NE(VerifyAll(), nullptr);
     EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(ReviewTest, UntypableSwitchRunsAgainWithTheLayoutCheck)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CriticalErrors(), 1);
+    w->Untypable->setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Running(); }, 20000));
+    EXPECT_EQ(w->CriticalErrors(), 2);
+    EXPECT_GE(RowOf(w, QStringLiteral("- Drill 1.1.1 ERROR: Word \"f\u00DF\" cannot be typed on qwerty.kbd: \u00DF")), 0);
 }
