@@ -7,6 +7,7 @@
 #include "DetailPages.h"
 #include "Dialogs.h"
 #include "DrillTable.h"
+#include "DynamicSettings.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "Installation.h"
@@ -260,6 +261,13 @@ bool TAppForm::LoadCourses(bool firstStart)
     }
     CourseTree->addTopLevelItems(branches);
     m_buildingTree = false;
+    // What each file held when it was read, so a save can tell another program's change.
+    m_saver.SetFolders(crsPath, s.Settings->RootPath);
+    m_saver.ostrelMode = s.Policy && s.Policy->GetSettingBo(QStringLiteral("ostrelmode"));
+    m_saver.aiccMode = s.Policy && s.Policy->GetSettingBo(QStringLiteral("aiccmode"));
+    m_saver.ForgetAll();
+    for (const auto &c : s.ContList)
+        m_saver.Remember(c.get(), s.ReadProblems.contains(c.get()));
     CourseTree->setUpdatesEnabled(true);
     if (m_msgForm)
         m_msgForm->HideProgress();
@@ -268,26 +276,6 @@ bool TAppForm::LoadCourses(bool firstStart)
     if (firstSound)
         SelectNode(firstSound);
     return true;
-}
-
-void TAppForm::ReloadCourselist1Click()
-{
-    if (G_CRSChanged &&
-        Dialogs().Question(
-            T(1),
-            QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
-            DlgButtons::YesNo, DlgIcon::None) != DlgYes)
-        return;
-    // A layout that was missing at start may be there now: the lists and the courses' key
-    // levels need it, so it is read before the courses.
-    if (!m_session->KeyDataLoaded && StartUp(*m_session, nullptr).LoadKeyData()) {
-        StartUp(*m_session, nullptr).FillChoiceLists();
-        ShowChoiceLists();
-        g_activelang = m_session->ActiveLang;
-    }
-    // The flag goes only when the courses were really replaced.
-    if (LoadCourses(false))
-        G_CRSChanged = false;
 }
 
 void TAppForm::SelectNode(QTreeWidgetItem *item)
