@@ -19,7 +19,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <csignal>
+#include <functional>
+#include <utility>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,6 +328,52 @@ TEST_F(SaveTest, KilledSaveLeavesTheOldOrTheNewCourse)
     // The kills hit the loop at different points.
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
+}
+
+} // namespace
+
+namespace {
+
+// Answers Yes to every question, and while the first one is open does what a user could do
+// meanwhile: the boxes run nested event loops.
+class MeanwhileDialogs : public kv::ConsoleDialogs {
+public:
+    std::function<void()> meanwhile;
+    QStringList asked;
+    int Question(const QString &, const QString &text, kv::DlgButtons, kv::DlgIcon) override
+    {
+        asked << text;
+        if (auto f = std::exchange(meanwhile, nullptr))
+            f();
+        return DlgYes;
+    }
+    void Message(const QString &, const QString &text, kv::DlgIcon) override { asked << text; }
+};
+
+TEST(SaveBusy, ReloadWaitsItsTurnAndCloseFollowsTheSave)
+{
+    TestInstall inst;
+    MeanwhileDialogs dlg;
+    kv::ScopedDialogs scope(&dlg);
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    kv::TContents *alpha = form->ContList().front().get();
+    form->show();
+    alpha->Name = QStringLiteral("Busy");
+    form->MarkCourseChanged(alpha, false);
+    bool closedMeanwhile = true;
+    dlg.meanwhile = [&] {
+        form->ReloadCourselist1Click(); // would destroy the course being saved
+        closedMeanwhile = form->close();
+    };
+    form->SaveChanges1Click();
+    EXPECT_EQ(dlg.asked, QStringList{kAsk + QStringLiteral("Busy")});
+    EXPECT_EQ(form->ContList().front().get(), alpha);
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_TRUE(form->isVisible());
+    // The close that had to wait comes once the save is over.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
 }
 
 } // namespace
