@@ -7,6 +7,7 @@
 #include "DetailPages.h"
 #include "Dialogs.h"
 #include "DrillTable.h"
+#include "Clock.h"
 #include "DynamicSettings.h"
 #include "EventLdr.h"
 #include "Exercise.h"
@@ -108,6 +109,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
 
 TAppForm::~TAppForm()
 {
+    m_autosaveTimer.reset();
     // Tree nodes and the preview copy refer into the session's objects: they go first.
     m_buildingTree = true;
     CourseTree->clear();
@@ -163,12 +165,22 @@ bool TAppForm::FormCreate()
         ShowChoiceLists();
         g_activelang = s.ActiveLang;
         ProcessEvents();
+        m_restore = OfferRestore();
         if (!LoadCourses(true))
             return false;
         g_Changed = false;
-        G_CRSChanged = false;
+        G_CRSChanged = AnyCourseChanged();
+        UpdateTitles();
+        UpdateSaveActions();
         newuser = s.NewUser;
     }
+    m_autosaveTimer = Timers().CreateTimer();
+    // A run in progress (a save, a reload) leaves the copies to its own end.
+    m_autosaveTimer->OnTimeout = [this] {
+        if (!m_busy)
+            Autosave();
+    };
+    m_autosaveTimer->Start(60000);
     if (m_msgForm)
         m_msgForm->HideProgress();
 
@@ -234,6 +246,17 @@ bool TAppForm::LoadCourses(bool firstStart)
 
     std::vector<CourseRead> courses =
         CourseCatalogue::Load(crsPath, files, g_activelang, m_msgForm, [this] { ProcessEvents(); });
+    // Changes the last run could not save come back as unsaved changes.
+    for (CourseRead &read : courses) {
+        const QString copy = m_restore.value(read.course->PureFileName);
+        if (copy.isEmpty())
+            continue;
+        if (CourseRead restored = CourseCatalogue::Read(copy, true); restored.course && restored.course->LoadStatus == 0) {
+            read = std::move(restored);
+            read.course->EditorChanges = true;
+        }
+    }
+    m_restore.clear();
 
     CourseTree->setUpdatesEnabled(false);
     m_buildingTree = true;

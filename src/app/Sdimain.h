@@ -8,6 +8,7 @@
 #include "TreeBuilder.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBar;
+
+namespace kv {
+class ITimer;
+}
 
 namespace kv::app {
 
@@ -168,6 +173,10 @@ public:
     // Writes the editing area to course folder + g_EditorFileName when it changed or the file
     // is missing; false when it could not be written (reported, g_Changed kept).
     bool SaveDrillText();
+    // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
+    // offered at the next start. False when they could not be written.
+    QString AutosaveFolder() const;
+    bool Autosave();
     // Save All Changes, Reload, Verify and closing never run inside each other.
     bool Busy() const { return m_busy; }
 
@@ -232,6 +241,10 @@ private:
     QTreeWidgetItem *ItemAt(const TreePlace &place) const;
     // Runs body unless another run is in progress; a close asked for meanwhile follows it.
     bool RunExclusive(const std::function<void()> &body);
+    // At start: asks whether the autosaved courses replace their files' contents (file name ->
+    // autosaved copy); declining removes them.
+    QHash<QString, QString> OfferRestore();
+    void RemoveAutosave();
 
     class Host;
     friend class Host;
@@ -251,6 +264,8 @@ private:
     bool m_busy = false;
     bool m_closePending = false;
     bool m_closing = false;
+    QHash<QString, QString> m_restore;
+    std::unique_ptr<kv::ITimer> m_autosaveTimer;
 };
 
 } // namespace kv::app

@@ -3,6 +3,8 @@
 #include "Sdimain.h"
 
 #include "Contents.h"
+#include "CourseCatalogue.h"
+#include "Clock.h"
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "PathResolver.h"
@@ -196,6 +198,8 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
     const bool textSaved = SaveDrillText();
     // A course that could not be written keeps Save enabled and close asking.
     G_CRSChanged = !failed.isEmpty();
+    // The copies follow: what was written goes, what failed is kept for the next start.
+    Autosave();
     UpdateTitles();
     UpdateSaveActions();
     return failed.isEmpty() && textSaved ? SaveAllResult::Done : SaveAllResult::Failed;
@@ -273,6 +277,7 @@ void TAppForm::ReloadCourselist1Click()
         g_Changed = false;
         g_EditorFileName.clear();
         DrillTextRead = DrillTextFile();
+        RemoveAutosave();
         m_buildingTree = true;
         for (const TreePlace &p : open)
             if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
@@ -317,6 +322,10 @@ void TAppForm::closeEvent(QCloseEvent *e)
     }
     m_closing = true;
     G_CRSChanged = false;
+    // The author has decided about every change.
+    if (m_autosaveTimer)
+        m_autosaveTimer->Stop();
+    RemoveAutosave();
 
     EditorSession &s = *m_session;
     m_buildingTree = true;
@@ -340,6 +349,65 @@ void TAppForm::closeEvent(QCloseEvent *e)
     if (s.Editor)
         s.Editor->updateToDatabase();
     QMainWindow::closeEvent(e);
+}
+
+QString TAppForm::AutosaveFolder() const
+{
+    return m_session->InstallFolder + QStringLiteral("/KVEditor.autosave");
+}
+
+void TAppForm::RemoveAutosave()
+{
+    QDir(AutosaveFolder()).removeRecursively();
+}
+
+bool TAppForm::Autosave()
+{
+    if (m_closing)
+        return true;
+    const QDir dir(AutosaveFolder());
+    QStringList kept;
+    bool ok = true;
+    for (const auto &c : m_session->ContList) {
+        if (!c->EditorChanges)
+            continue;
+        if (kept.isEmpty() && !dir.mkpath(QStringLiteral(".")))
+            return false;
+        // Written like the course file itself (atomically), under the same name.
+        const QString lastError = c->LastSaveError;
+        ok = c->SaveToFile(dir.filePath(c->PureFileName)) == 0 && ok;
+        c->LastSaveError = lastError;
+        kept << c->PureFileName;
+    }
+    if (kept.isEmpty()) {
+        RemoveAutosave();
+        return true;
+    }
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (!kept.contains(name))
+            QFile::remove(dir.filePath(name));
+    return ok;
+}
+
+QHash<QString, QString> TAppForm::OfferRestore()
+{
+    QHash<QString, QString> restore;
+    const QDir dir(AutosaveFolder());
+    const QStringList names = CourseCatalogue::CourseFiles(dir.path());
+    if (names.isEmpty()) {
+        RemoveAutosave();
+        return restore;
+    }
+    if (Dialogs().Question(T(1),
+                           QStringLiteral("Changes to these courses were not saved when the editor last ended: ") +
+                               names.join(QStringLiteral(", ")) + QStringLiteral(". Restore them?"),
+                           DlgButtons::YesNo, DlgIcon::Question) != DlgYes) {
+        RemoveAutosave();
+        return restore;
+    }
+    for (const QString &name : names)
+        restore.insert(name, dir.filePath(name));
+    return restore;
 }
 
 } // namespace kv::app

@@ -1,6 +1,7 @@
 // Save All Changes, undo of the drill text, reload and close, driven through the real window
 // on the test installation: what reaches the disk, what stays flagged, and what is asked.
 #include "AppTestSupport.h"
+#include "Clock.h"
 #include "Chapter.h"
 #include "Contents.h"
 #include "CourseSaver.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -374,6 +376,69 @@ TEST(SaveBusy, ReloadWaitsItsTurnAndCloseFollowsTheSave)
     // The close that had to wait comes once the save is over.
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SaveAutosave, UnsavedCoursesComeBackAtTheNextStartUnlessDeclined)
+{
+    TestInstall inst;
+    const QString file = inst.Path(QStringLiteral("lessons/alpha.cnt"));
+    const QByteArray original = ReadBytes(file);
+    QString copy;
+    {
+        ExpectDialogs dlg;
+        kv::FakeClock clock;
+        kv::ITimerFactory *oldTimers = kv::SetTimers(&clock);
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        copy = form->AutosaveFolder() + QStringLiteral("/alpha.cnt");
+        kv::TContents *alpha = form->ContList().front().get();
+        alpha->Name = QStringLiteral("Kept Over");
+        form->MarkCourseChanged(alpha, false);
+        clock.Advance(59000);
+        EXPECT_FALSE(QFile::exists(copy));
+        clock.Advance(1000);
+        EXPECT_TRUE(ReadBytes(copy).contains("$description=Kept Over"));
+        form.reset(); // ends without closing, as a crash would
+        kv::SetTimers(oldTimers);
+    }
+    {
+        ExpectDialogs dlg;
+        dlg.ExpectQuestion(QStringLiteral("not saved when the editor last ended: alpha.cnt. Restore them?"), DlgYes);
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        kv::TContents *alpha = form->ContList().front().get();
+        EXPECT_EQ(alpha->Name, QStringLiteral("Kept Over"));
+        EXPECT_TRUE(alpha->EditorChanges);
+        EXPECT_TRUE(form->SaveChanges1->isEnabled());
+        EXPECT_EQ(ReadBytes(file), original);
+    }
+    {
+        ExpectDialogs dlg;
+        dlg.ExpectQuestion(QStringLiteral("Restore them?"), DlgNo);
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        EXPECT_EQ(form->ContList().front()->Name, QStringLiteral("Alpha Course"));
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+}
+
+TEST_F(SaveTest, SavedCoursesLeaveNoAutosaveAndFailedOnesKeepOne)
+{
+    const QString copy = form->AutosaveFolder() + QStringLiteral("/alpha.cnt");
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".bak/x"))); // the first save fails
+    Change(QStringLiteral("Try"));
+    dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: "));
+    form->SaveChanges1Click();
+    EXPECT_TRUE(ReadBytes(copy).contains("$description=Try"));
+
+    ASSERT_TRUE(QDir(path + QStringLiteral(".bak")).removeRecursively());
+    dlg.ExpectQuestion(kAsk, DlgYes);
+    form->SaveChanges1Click();
+    EXPECT_FALSE(QFileInfo::exists(form->AutosaveFolder()));
 }
 
 } // namespace
