@@ -6,6 +6,7 @@
 #include "Contents.h"
 #include "CourseSaver.h"
 #include "DrillText.h"
+#include "PrgSetup.h"
 #include "StartUp.h"
 #include "TestSupport.h"
 #include "TreeBuilder.h"
@@ -89,8 +90,11 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     form->G_eventType = QStringLiteral("WORD2");
     form->EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
 
+    ASSERT_EQ(form->PreviewContentsFileName, alpha->PureFileName);
     dlg.ExpectQuestion(kAsk + QStringLiteral("Alpha Renamed"), DlgYes);
     form->ActSave->trigger();
+    // The preview copy was read from the old file.
+    EXPECT_EQ(form->PreviewContents, nullptr);
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_TRUE(ReadBytes(path).contains("$description=Alpha Renamed\r\n"));
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
@@ -197,6 +201,41 @@ TEST(SavePartlyRead, CourseCutShortIsWrittenOnlyAfterAQuestion)
     EXPECT_EQ(ReadBytes(inst.Path(QStringLiteral("lessons/cut.cnt"))), before);
     EXPECT_TRUE(cut->EditorChanges);
     EXPECT_EQ(dlg.Pending(), 0);
+    // The course the tree shows is the current one again, not the last one asked about.
+    EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
+}
+
+class RecordingExporter : public ICourseExporter {
+public:
+    QStringList bases;
+    bool Export(const kv::TContents &, const QString &basePath, QString *error) override
+    {
+        bases << basePath;
+        *error = QStringLiteral("server busy");
+        return false;
+    }
+};
+
+TEST_F(SaveTest, ExportsFollowAWrittenFileAndTheirFailuresAreShown)
+{
+    RecordingExporter exporter;
+    form->Saver().SetExporter(&exporter);
+    form->Saver().ostrelMode = true;
+    form->Saver().aiccMode = true;
+
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".bak/x")));
+    Change(QStringLiteral("Not Written"));
+    dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("Failed to save"));
+    form->SaveChanges1Click();
+    EXPECT_TRUE(exporter.bases.isEmpty());
+
+    ASSERT_TRUE(QDir(path + QStringLiteral(".bak")).removeRecursively());
+    dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: server busy\nalpha.cnt: server busy"));
+    form->SaveChanges1Click();
+    const QString root = QDir::cleanPath(form->Session()->Settings->RootPath);
+    EXPECT_EQ(exporter.bases, (QStringList{QDir::cleanPath(root + QStringLiteral("/../../appdata/courses/ALPHA")) + u'/',
+                                           QDir::cleanPath(root + QStringLiteral("/../../aicc/ALPHA")) + u'/'}));
+    EXPECT_FALSE(alpha->EditorChanges);
 }
 
 TEST_F(SaveTest, DrillTextIsWrittenOnlyWhenChangedAndOnlyInsideTheInstallation)
