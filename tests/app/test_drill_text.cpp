@@ -86,6 +86,19 @@ TEST_F(DrillFileTest, DollarLinesAndCharactersOutsideTheCodePageSurvive)
     EXPECT_EQ(again.lines, QStringList{L1("Käse zażółć")});
 }
 
+TEST_F(DrillFileTest, Utf8PageWithoutMarkIsReadAndWrittenAsUtf8)
+{
+    const QString path = Path("page.htm");
+    WriteBytes(path, QByteArray("<p>\xC5\xBC\xC3\xB3\xC5\x82w</p>\r\n"));
+    DrillTextFile read;
+    ASSERT_TRUE(ReadDrillText(path, &read));
+    EXPECT_EQ(read.lines, QStringList{L1("<p>żółw</p>")});
+    ASSERT_TRUE(WriteDrillText(path, {L1("<p>żółw ä</p>")}, read));
+    DrillTextFile again;
+    ASSERT_TRUE(ReadDrillText(path, &again));
+    EXPECT_EQ(again.lines, QStringList{L1("<p>żółw ä</p>")});
+}
+
 TEST_F(DrillFileTest, MissingAndUnreadableFilesDiffer)
 {
     DrillTextFile read;
