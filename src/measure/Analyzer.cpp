@@ -4,6 +4,7 @@
 #include "Diffkeys.h"
 #include "Services.h"
 #include "StrUtils.h"
+#include "User.h"
 #include "UserStatistics.h"
 
 #include <algorithm>
@@ -115,6 +116,11 @@ TAnalyzer *g_analyzer = nullptr;
 int KeyIntervalFromMs(qint64 ms)
 {
     return ClampInt(RoundHalfEven(double(ms) / kKeyIntervalUnitMs));
+}
+
+int ErrorFactorOf(int resultFactor, TDynamicSettings *policy)
+{
+    return resultFactor > 0 ? resultFactor : TUser::WordLengthFrom(policy);
 }
 
 // --- TEfficiencyInfo

@@ -12,6 +12,7 @@
 namespace kv {
 
 class TDifficultKeys;
+class TDynamicSettings;
 class TUserStatistics;
 
 // Drills pass key intervals to Analyzer_CharPressed in units of 1/100000 day × 1000 (the
@@ -20,6 +21,10 @@ class TUserStatistics;
 constexpr double kKeyIntervalUnitMs = 86400000.0 / 100000.0 / 1000.0;
 // Milliseconds from the tick counter in that unit.
 int KeyIntervalFromMs(qint64 ms);
+
+// Characters one wrong word costs: a result's own factor when above 0, else the program
+// setting ("wpm_length", else "ErrorFactor", else 5).
+int ErrorFactorOf(int resultFactor, TDynamicSettings *policy);
 
 class TEfficiencyInfo {
 public:

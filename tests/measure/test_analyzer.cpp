@@ -331,6 +331,8 @@ TEST_F(AnalyzerTest, AdviceUsesTheDifficultKeysAsAGrade)
 
 TEST(KeyInterval, UnitIsOneHundredThousandthDayTimesThousand)
 {
+    EXPECT_EQ(ErrorFactorOf(3, nullptr), 3);
+    EXPECT_EQ(ErrorFactorOf(0, nullptr), 5);
     EXPECT_DOUBLE_EQ(kKeyIntervalUnitMs, 0.864);
     EXPECT_EQ(KeyIntervalFromMs(864), 1000);
     EXPECT_EQ(KeyIntervalFromMs(0), 0);

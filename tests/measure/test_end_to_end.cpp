@@ -6,6 +6,8 @@
 #include "User.h"
 #include "UserStatistics.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,6 +118,36 @@ TEST(EndToEnd, TextRunReachesTheProfileAndKvtool)
 
     SetAnalyzer(oldAnalyzer);
     SetClock(oldClock);
+}
+
+TEST(EndToEnd, KvtoolShowsDamagedEntriesAndWritesNothing)
+{
+    QTemporaryDir home;
+    const QString usr = home.filePath(QStringLiteral("Pat.usr"));
+    const QByteArray profile = "UserName=Pat\r\nDateStarted=1.1.2026\r\nReCnt=1\r\nRe0=BKM;C1;zz\r\n"
+                               "Re1=BKM;C1;1;2;3;0;1;46000.25;180;0;0;0;GAME;4;180;180;0;0;950;0;0\r\n"
+                               "Crs.C1.Chapter=3\r\n";
+    QFile f(usr);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(profile);
+    f.close();
+    QProcess tool;
+    tool.start(QStringLiteral(KV_KVTOOL), {QStringLiteral("user"), QStringLiteral("--home"), home.path(),
+                                           QStringLiteral("--name"), QStringLiteral("Pat")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    const QJsonObject root = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
+    const QJsonArray results = root[QStringLiteral("results")].toArray();
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].toObject()[QStringLiteral("code")].toInt(), -1);
+    EXPECT_EQ(results[0].toObject()[QStringLiteral("raw")].toString(), QStringLiteral("BKM;C1;zz"));
+    EXPECT_EQ(results[1].toObject()[QStringLiteral("fields")].toObject()[QStringLiteral("Score")].toInt(), 950);
+    EXPECT_EQ(root[QStringLiteral("bookmarks")].toObject()[QStringLiteral("Crs.C1.Chapter")].toString(),
+              QStringLiteral("3"));
+    EXPECT_EQ(root[QStringLiteral("words")].toInt(), 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), profile);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("Pat.usr")});
 }
 
 TEST(EndToEnd, KvtoolAsksForAnExistingProfile)
