@@ -121,6 +121,8 @@ int main(int argc, char **argv)
     again.SetFileSettings(path, 1);
     t.start();
     again.LoadSetting();
+    again.GetSettingIn(QStringLiteral("ReCnt"));
+    const double readMs = Ms(t);
     TResults back;
     back.Load(again);
     const double loadMs = Ms(t);
@@ -142,7 +144,7 @@ int main(int argc, char **argv)
                 double(QFileInfo(path).size()) / 1024);
     std::printf("AddResult         %.1f ms for 10000\n", addMs);
     std::printf("save              %.1f ms\n", saveMs);
-    std::printf("reload            %.1f ms\n", loadMs);
+    std::printf("reload            %.1f ms (%.1f ms reading the settings file)\n", loadMs, readMs);
     std::printf("GetResultList     %.1f ms (%lld items)\n", listMs, qlonglong(list.size()));
     std::printf("load / raw read   %.2f (target <= 5)\n", loadMs / rawMs);
     ok = ok && loadMs / rawMs <= 5;

@@ -67,6 +67,8 @@ public:
     QString GetDifficultUpperKeys(int amount) const { return GetDifficultKeys(amount, 2); }
     // The same in code-page bytes (keys without one are left out).
     QByteArray GetDifficultKeysCP(int amount, int mode) const;
+    QByteArray GetDifficultLowerKeysCP(int amount) const { return GetDifficultKeysCP(amount, 1); }
+    QByteArray GetDifficultUpperKeysCP(int amount) const { return GetDifficultKeysCP(amount, 2); }
     QString GetUnicodeDifficultKeys(int amount) const;
     // Average index of the 50 most difficult single-byte keys; 0 without any.
     double GradeValue() const;

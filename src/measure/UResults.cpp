@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <map>
 
 namespace kv {
@@ -28,7 +29,7 @@ QString EscapeResultField(const QString &f)
 }
 
 // Empty fields are kept, so later fields never move.
-QStringList SplitResultFields(const QString &text)
+QStringList SplitResultFields(QStringView text)
 {
     QStringList fields;
     QString cur;
@@ -68,7 +69,28 @@ int StatusCode(bool completed, bool passed)
     return completed && passed ? 4 : completed ? 2 : passed ? 3 : 0;
 }
 
-bool IsKey(const QString &name, qsizetype *number)
+// Plain decimal numbers without allocating; anything else as the shared reader takes it.
+bool ParseInt(QStringView s, int &out)
+{
+    const qsizetype n = s.size();
+    const bool minus = n > 0 && s[0] == u'-';
+    if (n > 0 && n <= 10 && !(minus && n == 1)) {
+        qint64 v = 0;
+        bool plain = true;
+        for (qsizetype i = minus ? 1 : 0; i < n && plain; ++i) {
+            const char16_t u = s[i].unicode();
+            plain = u >= u'0' && u <= u'9';
+            v = v * 10 + (u - u'0');
+        }
+        if (plain && v <= qint64(INT_MAX) + (minus ? 1 : 0)) {
+            out = int(minus ? -v : v);
+            return true;
+        }
+    }
+    return TryStrToInt(s, out);
+}
+
+bool IsKey(QStringView name, qsizetype *number)
 {
     if (name.size() < 3 || name.left(2).compare(u"Re", Qt::CaseInsensitive) != 0)
         return false;
@@ -85,7 +107,24 @@ bool IsKey(const QString &name, qsizetype *number)
 
 bool SameExercise(const TResultItem &a, const QString &course, int lesson, int exercise)
 {
-    return a.Readable() && a.Course == course && a.Lesson == lesson && a.Exercise == exercise;
+    return a.Lesson == lesson && a.Exercise == exercise && a.Readable() && a.Course == course;
+}
+
+// The exchange sort over keys (swap when the earlier key is greater): its order of equal
+// keys is part of what the views show.
+template <typename Key>
+void ExchangeSort(QList<TResultItem *> &items, Key (*key)(const TResultItem *))
+{
+    std::vector<std::pair<Key, TResultItem *>> v;
+    v.reserve(size_t(items.size()));
+    for (TResultItem *r : items)
+        v.emplace_back(key(r), r);
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = i + 1; j < v.size(); ++j)
+            if (v[i].first > v[j].first)
+                std::swap(v[i], v[j]);
+    for (size_t i = 0; i < v.size(); ++i)
+        items[qsizetype(i)] = v[i].second;
 }
 
 bool IsTextOrTest(const TResultItem &r)
@@ -159,31 +198,40 @@ QString TResultItem::ToText() const
     return escaped.join(u';');
 }
 
-int TResultItem::FromText(int id, const QString &text)
+int TResultItem::FromText(int id, QStringView text)
 {
     UniqueID = id;
     Reset();
-    const QStringList t = SplitResultFields(text);
+    // Views into the text; only an entry with "%" needs fields of its own.
+    QStringList escaped;
+    QList<QStringView> t;
+    if (text.contains(u'%')) {
+        escaped = SplitResultFields(text);
+        for (const QString &f : escaped)
+            t.append(f);
+    } else {
+        t = text.split(u';');
+    }
     auto has = [&](qsizetype i) { return i < t.size(); };
-    auto integer = [&](qsizetype i, int &out) { return has(i) && TryStrToInt(t[i], out); };
+    auto integer = [&](qsizetype i, int &out) { return has(i) && ParseInt(t[i], out); };
     auto fail = [&](int code) {
         Reset();
         LoadStatus = code;
-        RawText = text;
+        RawText = text.toString();
         return code;
     };
 
-    IDFormat = t[0];
+    IDFormat = t[0].toString();
     qsizetype b = 1;
     if (IDFormat == u"BKM") {
         if (!has(4) || !integer(2, Lesson) || !integer(3, Exercise) || !integer(4, Event))
             return fail(-1);
-        Course = t[1];
+        Course = t[1].toString();
         b = 6;
     } else if (IDFormat == u"NAME") {
         if (!has(1))
             return fail(-1);
-        IDName = t[1];
+        IDName = t[1].toString();
         b = 4;
     }
     if (!has(b))
@@ -198,13 +246,13 @@ int TResultItem::FromText(int id, const QString &text)
         DateTime = 0;
     if (!integer(b + 2, Duration) || !integer(b + 5, CumulativeTypingTime))
         return fail(-2);
-    SubType = t[b + 3];
-    DataFormat = t[b + 6];
+    SubType = t[b + 3].toString();
+    DataFormat = t[b + 6].toString();
     qsizetype c = b + 7;
     if (!DataFormat.isEmpty() && DataFormat != u"STD") {
         if (!has(c + 2))
             return fail(-2);
-        const QString &s = t[c];
+        const QStringView s = t[c];
         Completed = s == u"1" || s == u"4" || s == u"2";
         Passed = s == u"1" || s == u"4" || s == u"3";
         if (!integer(c + 1, TypingTime))
@@ -227,13 +275,13 @@ int TResultItem::FromText(int id, const QString &text)
         if (DataFormat == u"TEST") {
             if (!has(c + 6))
                 return fail(-2);
-            TestName = t[c + 6].isEmpty() ? QStringLiteral("-") : t[c + 6];
+            TestName = t[c + 6].isEmpty() ? QStringLiteral("-") : t[c + 6].toString();
         }
         f = c + 7;
     }
     int *tail[] = {&GrossHits, &Errors, &ErrorFactor};
     for (int i = 0; i < 3; ++i)
-        *tail[i] = has(f + i) ? StrToIntDef(t[f + i], 0) : -1;
+        *tail[i] = !has(f + i) ? -1 : ParseInt(t[f + i], *tail[i]) ? *tail[i] : 0;
     return UniqueID;
 }
 
@@ -260,6 +308,7 @@ void TResults::Clear()
 {
     ResultList.clear();
     highestID = 0;
+    m_maxId = -1;
 }
 
 QString TResults::TypedTextFile(int id) const
@@ -284,19 +333,20 @@ void TResults::Load(TDynamicSettings &profile)
         return;
     // One pass over the entries present, in number order; keys beyond the count are left
     // over from older saves.
-    std::map<qsizetype, QString> entries;
+    std::map<qsizetype, QStringView> entries;
     for (const QString &line : *lines) {
         const qsizetype eq = line.indexOf(u'=');
         qsizetype n = 0;
-        if (eq < 0 || !IsKey(line.left(eq), &n) || n > count)
+        if (eq < 0 || !IsKey(QStringView(line).left(eq), &n) || n > count)
             continue;
-        entries.try_emplace(n, line.mid(eq + 1));
+        entries.try_emplace(n, QStringView(line).mid(eq + 1));
     }
     for (const auto &[n, text] : entries) {
         auto item = std::make_unique<TResultItem>();
         item->FromText(int(n), text);
         item->m_textId = int(n);
         highestID = std::max(highestID, int(n));
+        m_maxId = std::max(m_maxId, int(n));
         ResultList.push_back(std::move(item));
     }
 }
@@ -313,6 +363,7 @@ void TResults::Save(TDynamicSettings &profile)
         item.Save(p, profile);
     }
     highestID = std::max(0, count - 1);
+    m_maxId = count - 1;
     // Entries of higher numbers would come back at the next load.
     if (profile.DynamicFile) {
         QStringList stale;
@@ -351,10 +402,7 @@ void TResults::Saved(TDynamicSettings &, bool written)
 int TResults::NextId() const
 {
     // Never the number of an entry that is already there.
-    int id = int(ResultList.size());
-    for (const auto &item : ResultList)
-        id = std::max(id, item->UniqueID + 1);
-    return id;
+    return std::max(int(ResultList.size()), m_maxId + 1);
 }
 
 void TResults::Assign(TResultItem &to, const TResultItem &from)
@@ -411,6 +459,7 @@ void TResults::AddResult(const TResultItem &result)
     if (at < 0) {
         auto item = std::make_unique<TResultItem>(NextId());
         item->m_textId = item->UniqueID;
+        m_maxId = std::max(m_maxId, item->UniqueID);
         Assign(*item, result);
         ResultList.push_back(std::move(item));
     } else {
@@ -472,18 +521,14 @@ QList<TResultItem *> TResults::GetResultList(const TResultItem &cond, bool order
             continue;
         out.append(r);
     }
-    auto outOfOrder = [&](const TResultItem *a, const TResultItem *b) {
-        if (orderByTime)
-            return a->DateTime > b->DateTime;
-        if (!cond.Course.isEmpty() || orderByNumbers)
-            return a->Lesson != b->Lesson ? a->Lesson > b->Lesson : a->Exercise > b->Exercise;
-        return a->DateTime < b->DateTime;
-    };
-    // The exchange sort: its order of equal keys is part of what views show.
-    for (qsizetype i = 0; i < out.size(); ++i)
-        for (qsizetype j = i + 1; j < out.size(); ++j)
-            if (outOfOrder(out[i], out[j]))
-                std::swap(out[i], out[j]);
+    if (orderByTime)
+        ExchangeSort<double>(out, [](const TResultItem *r) { return r->DateTime; });
+    else if (!cond.Course.isEmpty() || orderByNumbers)
+        ExchangeSort<qint64>(out, [](const TResultItem *r) {
+            return qint64(r->Lesson) * (qint64(1) << 32) + (qint64(r->Exercise) - INT_MIN);
+        });
+    else
+        ExchangeSort<double>(out, [](const TResultItem *r) { return -r->DateTime; });  // newest first
     return out;
 }
 

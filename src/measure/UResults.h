@@ -53,7 +53,7 @@ public:
     // The stored entry text.
     QString ToText() const;
     // Answers the id, or -1 / -2 for an entry that cannot be read.
-    int FromText(int id, const QString &text);
+    int FromText(int id, QStringView text);
     // Key "Re" + id of the store; -3 when missing.
     int Load(int id, TDynamicSettings &file);
     void Save(int position, TDynamicSettings &file) const;
@@ -101,6 +101,7 @@ private:
     // The typed texts of a test result move with its data to the receiving entry.
     void Assign(TResultItem &to, const TResultItem &from);
     QString m_base;
+    int m_maxId = -1;  // highest UniqueID in the list
 };
 
 }  // namespace kv
