@@ -121,7 +121,6 @@ int main(int argc, char **argv)
     again.SetFileSettings(path, 1);
     t.start();
     again.LoadSetting();
-    again.GetSettingIn(QStringLiteral("ReCnt"));
     const double readMs = Ms(t);
     TResults back;
     back.Load(again);

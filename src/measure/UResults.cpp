@@ -319,28 +319,33 @@ QString TResults::TypedTextFile(int id) const
 void TResults::Load(TDynamicSettings &profile)
 {
     Clear();
-    if (profile.DynamicFile) {
-        QString base = profile.DynamicFile->FileName();
-        if (base.endsWith(u".usr", Qt::CaseInsensitive))
-            base.chop(4);
-        m_base = base;
-    }
-    const int count = profile.GetSettingIn(QStringLiteral("ReCnt"));
-    if (count < 0 || !profile.DynamicFile)
+    if (!profile.DynamicFile)
         return;
+    m_base = profile.DynamicFile->FileName();
+    if (m_base.endsWith(u".usr", Qt::CaseInsensitive))
+        m_base.chop(4);
     const std::optional<QStringList> lines = profile.DynamicFile->GetAllValues();
     if (!lines)
         return;
-    // One pass over the entries present, in number order; keys beyond the count are left
-    // over from older saves.
+    // One pass over the lines: the count and the entries present, in number order. Keys
+    // beyond the count are left over from older saves.
     std::map<qsizetype, QStringView> entries;
+    std::optional<int> count;
     for (const QString &line : *lines) {
         const qsizetype eq = line.indexOf(u'=');
-        qsizetype n = 0;
-        if (eq < 0 || !IsKey(QStringView(line).left(eq), &n) || n > count)
+        if (eq < 0)
             continue;
-        entries.try_emplace(n, QStringView(line).mid(eq + 1));
+        const QStringView name = QStringView(line).left(eq);
+        qsizetype n = 0;
+        if (IsKey(name, &n))
+            entries.try_emplace(n, QStringView(line).mid(eq + 1));
+        else if (!count && name.compare(u"ReCnt", Qt::CaseInsensitive) == 0)
+            count = StrToIntDef(QStringView(line).mid(eq + 1), 0);
     }
+    // A missing count reads as 0; a negative one means no entries.
+    if (count.value_or(0) < 0)
+        return;
+    entries.erase(entries.upper_bound(count.value_or(0)), entries.end());
     for (const auto &[n, text] : entries) {
         auto item = std::make_unique<TResultItem>();
         item->FromText(int(n), text);
