@@ -49,6 +49,21 @@ TEST_F(StoreTest, LinesKeepTheirOrderAndAnEmptyValueRemovesTheName)
     EXPECT_EQ(ReadBytes(Path()), QByteArray("first=x\r\nnote without equals\r\nlast=2\r\nnew=p=q\r\n"));
 }
 
+TEST_F(StoreTest, RemovingNamesTakesEveryLineOfThemInAnyCase)
+{
+    WriteBytes(Path(), "Re0=a\r\nkeep=1\r\nRE1=b\r\nre0=old\r\nRe2=c\r\n");
+    TDynamicSettings s;
+    ASSERT_EQ(s.SetFileSettings(Path(), 2), 1);
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("re1")), u"b");  // look-ups index the names first
+    EXPECT_EQ(s.DynamicFile->RemoveValues({QStringLiteral("re0"), QStringLiteral("Re1"), QStringLiteral("none")}), 3);
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("Re2")), u"c");
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("Re0")), QString());
+    EXPECT_EQ(s.SetSetting(QStringLiteral("RE0"), "d"), 1);
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("re0")), u"d");
+    ASSERT_EQ(s.DynamicFile->Close(), 2);
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("keep=1\r\nRe2=c\r\nRE0=d\r\n"));
+}
+
 TEST_F(StoreTest, BooleansReadByFacadeAndStoreRules)
 {
     struct Case {
