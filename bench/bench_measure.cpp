@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -117,23 +118,28 @@ int main(int argc, char **argv)
     results.Save(store);
     store.SaveSettings();
     const double saveMs = Ms(t);
-    TDynamicSettings again;
-    again.SetFileSettings(path, 1);
-    t.start();
-    again.LoadSetting();
-    const double readMs = Ms(t);
-    TResults back;
-    back.Load(again);
-    const double loadMs = Ms(t);
-    t.start();
-    QFile raw(path);
-    raw.open(QIODevice::ReadOnly);
+    // Best of five, for the reload and for the raw line read alike.
+    double readMs = 1e9, loadMs = 1e9, rawMs = 1e9;
     long lines = 0;
-    while (!raw.atEnd()) {
-        raw.readLine();
-        ++lines;
+    TResults back;
+    for (int run = 0; run < 5; ++run) {
+        TDynamicSettings again;
+        again.SetFileSettings(path, 1);
+        t.start();
+        again.LoadSetting();
+        readMs = std::min(readMs, Ms(t));
+        back.Load(again);
+        loadMs = std::min(loadMs, Ms(t));
+        t.start();
+        QFile raw(path);
+        raw.open(QIODevice::ReadOnly);
+        lines = 0;
+        while (!raw.atEnd()) {
+            raw.readLine();
+            ++lines;
+        }
+        rawMs = std::min(rawMs, Ms(t));
     }
-    const double rawMs = Ms(t);
     t.start();
     TResultItem cond;
     cond.DataFormat.clear();

@@ -5,11 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <map>
 
 namespace kv {
 namespace {
@@ -90,6 +90,26 @@ bool ParseInt(QStringView s, int &out)
     return TryStrToInt(s, out);
 }
 
+// A day count with "." whatever the locale; unreadable: 0.
+double ParseDay(QStringView s)
+{
+    char buf[64];
+    if (s.size() < qsizetype(sizeof buf)) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < s.size() && ascii; ++i) {
+            ascii = s[i].unicode() < 128;
+            buf[i] = char(s[i].unicode());
+        }
+        double v = 0;
+        const auto r = std::from_chars(buf, buf + s.size(), v);
+        if (ascii && r.ec == std::errc() && r.ptr == buf + s.size())
+            return v;
+    }
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok ? v : 0;
+}
+
 bool IsKey(QStringView name, qsizetype *number)
 {
     if (name.size() < 3 || name.left(2).compare(u"Re", Qt::CaseInsensitive) != 0)
@@ -103,6 +123,21 @@ bool IsKey(QStringView name, qsizetype *number)
     }
     *number = n;
     return true;
+}
+
+// The short texts of almost every entry, shared instead of copied per entry.
+QString Shared(QStringView v)
+{
+    static const QString known[] = {QStringLiteral("BKM"),  QStringLiteral("NAME"), QStringLiteral("STD"),
+                                    QStringLiteral("TIME"), QStringLiteral("TEXT"), QStringLiteral("TEST"),
+                                    QStringLiteral("GAME"), QStringLiteral("0"),    QStringLiteral("CT"),
+                                    QStringLiteral("C2"),   QStringLiteral("NK"),   QStringLiteral("KB"),
+                                    QStringLiteral("KT"),   QStringLiteral("KR"),   QStringLiteral("KS"),
+                                    QStringLiteral("PG"),   QStringLiteral("REV"),  QString()};
+    for (const QString &k : known)
+        if (v == k)
+            return k;
+    return v.toString();
 }
 
 bool SameExercise(const TResultItem &a, const QString &course, int lesson, int exercise)
@@ -204,13 +239,18 @@ int TResultItem::FromText(int id, QStringView text)
     Reset();
     // Views into the text; only an entry with "%" needs fields of its own.
     QStringList escaped;
-    QList<QStringView> t;
+    QVarLengthArray<QStringView, 40> t;
     if (text.contains(u'%')) {
         escaped = SplitResultFields(text);
         for (const QString &f : escaped)
             t.append(f);
     } else {
-        t = text.split(u';');
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i)
+            if (i == text.size() || text[i] == u';') {
+                t.append(text.sliced(start, i - start));
+                start = i + 1;
+            }
     }
     auto has = [&](qsizetype i) { return i < t.size(); };
     auto integer = [&](qsizetype i, int &out) { return has(i) && ParseInt(t[i], out); };
@@ -221,12 +261,16 @@ int TResultItem::FromText(int id, QStringView text)
         return code;
     };
 
-    IDFormat = t[0].toString();
+    IDFormat = Shared(t[0]);
     qsizetype b = 1;
     if (IDFormat == u"BKM") {
         if (!has(4) || !integer(2, Lesson) || !integer(3, Exercise) || !integer(4, Event))
             return fail(-1);
-        Course = t[1].toString();
+        // Entries of one course follow each other: they share its name.
+        thread_local QString lastCourse;
+        if (t[1] != lastCourse)
+            lastCourse = t[1].toString();
+        Course = lastCourse;
         b = 6;
     } else if (IDFormat == u"NAME") {
         if (!has(1))
@@ -240,14 +284,11 @@ int TResultItem::FromText(int id, QStringView text)
 
     if (!has(b + 6))
         return fail(-2);
-    bool ok = false;
-    DateTime = t[b + 1].toDouble(&ok);
-    if (!ok)
-        DateTime = 0;
+    DateTime = ParseDay(t[b + 1]);
     if (!integer(b + 2, Duration) || !integer(b + 5, CumulativeTypingTime))
         return fail(-2);
-    SubType = t[b + 3].toString();
-    DataFormat = t[b + 6].toString();
+    SubType = Shared(t[b + 3]);
+    DataFormat = Shared(t[b + 6]);
     qsizetype c = b + 7;
     if (!DataFormat.isEmpty() && DataFormat != u"STD") {
         if (!has(c + 2))
@@ -329,7 +370,7 @@ void TResults::Load(TDynamicSettings &profile)
         return;
     // One pass over the lines: the count and the entries present, in number order. Keys
     // beyond the count are left over from older saves.
-    std::map<qsizetype, QStringView> entries;
+    std::vector<std::pair<qsizetype, QStringView>> entries;
     std::optional<int> count;
     for (const QString &line : *lines) {
         const qsizetype eq = line.indexOf(u'=');
@@ -338,15 +379,21 @@ void TResults::Load(TDynamicSettings &profile)
         const QStringView name = QStringView(line).left(eq);
         qsizetype n = 0;
         if (IsKey(name, &n))
-            entries.try_emplace(n, QStringView(line).mid(eq + 1));
+            entries.emplace_back(n, QStringView(line).mid(eq + 1));
         else if (!count && name.compare(u"ReCnt", Qt::CaseInsensitive) == 0)
             count = StrToIntDef(QStringView(line).mid(eq + 1), 0);
     }
     // A missing count reads as 0; a negative one means no entries.
     if (count.value_or(0) < 0)
         return;
-    entries.erase(entries.upper_bound(count.value_or(0)), entries.end());
-    for (const auto &[n, text] : entries) {
+    // In number order; of two lines of one name the first counts, as for any setting.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto &[n, text] = entries[i];
+        if (n > count.value_or(0))
+            break;
+        if (i > 0 && entries[i - 1].first == n)
+            continue;
         auto item = std::make_unique<TResultItem>();
         item->FromText(int(n), text);
         item->m_textId = int(n);
