@@ -57,6 +57,16 @@ TEST(ResultItem, FieldsOfTheTextAndGameEntries)
     EXPECT_TRUE(g.Completed && g.Passed);
     EXPECT_EQ(std::tuple(g.GrossHits, g.Errors, g.ErrorFactor), std::tuple(-1, -1, -1));
 
+    // A date that does not read is 0; the entry stays readable.
+    const std::pair<const char *, double> dates[] = {{"46000,5", 0}, {"x", 0}, {"", 0}, {"1e3", 1000}, {"-2.5", -2.5}};
+    for (const auto &[date, value] : dates) {
+        QString e = kGame;
+        e.replace(QStringLiteral("46000.25"), QLatin1String(date));
+        TResultItem d;
+        ASSERT_EQ(d.FromText(2, e), 2) << date;
+        EXPECT_EQ(d.DateTime, value) << date;
+    }
+
     const std::pair<const char *, std::pair<bool, bool>> status[] = {
         {"0", {false, false}}, {"1", {true, true}}, {"2", {true, false}}, {"3", {false, true}}, {"4", {true, true}}};
     for (const auto &[code, flags] : status) {
