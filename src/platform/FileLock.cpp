@@ -76,6 +76,14 @@ QString LockFolderOf(const QString &canonical)
     return ShareLock::RuntimeLockFolder();
 }
 
+// True while the name still leads to the open file (its last holder may have removed it).
+bool StillNamed(int fd, const QByteArray &path)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 // A private folder of ours: made when missing, refused when someone else owns it.
 bool EnsurePrivateFolder(const QString &folder)
 {
@@ -93,7 +101,7 @@ ShareLock::~ShareLock()
     Release();
 }
 
-ShareLock::ShareLock(ShareLock &&other) noexcept : m_fd(other.m_fd)
+ShareLock::ShareLock(ShareLock &&other) noexcept : m_fd(other.m_fd), m_lockPath(std::move(other.m_lockPath))
 {
     other.m_fd = -1;
 }
@@ -103,6 +111,7 @@ ShareLock &ShareLock::operator=(ShareLock &&other) noexcept
     if (this != &other) {
         Release();
         m_fd = other.m_fd;
+        m_lockPath = std::move(other.m_lockPath);
         other.m_fd = -1;
     }
     return *this;
@@ -110,8 +119,11 @@ ShareLock &ShareLock::operator=(ShareLock &&other) noexcept
 
 QString ShareLock::RuntimeLockFolder()
 {
+    // Only our own runtime folder (after su the variable may still name another user's).
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsDir(runtime))
+    struct stat st;
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) &&
+        ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
         return QDir::cleanPath(runtime) + QStringLiteral("/kestrova-locks");
     return QDir::tempPath() + QStringLiteral("/kestrova-locks-%1").arg(::geteuid());
 }
@@ -142,23 +154,30 @@ bool ShareLock::Acquire(const QString &dataPath, Access access, Share share)
     if (!shared && !EnsurePrivateFolder(folder))
         return access == Access::Read;
     const QByteArray lp = QFile::encodeName(lockPath);
-    int fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0 && shared)
-        (void)::fchmod(fd, 0666);  // other users of the installation lock the same file
-    if (fd < 0)
-        fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return access == Access::Read;
-
     const bool wantRead = int(access) & int(Access::Read);
     const bool wantWrite = int(access) & int(Access::Write);
     const bool denyRead = !(int(share) & int(Share::Read));
     const bool denyWrite = !(int(share) & int(Share::Write));
 
-    // The guard makes check-and-announce one step against other openers.
-    if (!SetLock(fd, F_WRLCK, kGuard, true)) {
-        ::close(fd);
-        return access == Access::Read;
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0 && shared)
+            (void)::fchmod(fd, 0666);  // other users of the installation lock the same file
+        if (fd < 0)
+            fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return access == Access::Read;
+        // The guard makes check-and-announce one step against other openers.
+        if (!SetLock(fd, F_WRLCK, kGuard, true)) {
+            ::close(fd);
+            return access == Access::Read;
+        }
+        if (StillNamed(fd, lp))
+            break;
+        ::close(fd);  // its last holder removed it meanwhile: the next opener makes a new one
+        if (attempt == 100)
+            return access == Access::Read;
     }
     bool ok = !(wantRead && Taken(fd, kDeniesRead)) && !(wantWrite && Taken(fd, kDeniesWrite)) &&
               !(denyRead && Taken(fd, kHasRead)) && !(denyWrite && Taken(fd, kHasWrite));
@@ -178,15 +197,26 @@ bool ShareLock::Acquire(const QString &dataPath, Access access, Share share)
         return false;
     }
     m_fd = fd;
+    m_lockPath = lp;
     return true;
 }
 
 void ShareLock::Release()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);  // closing the description drops all its locks
-        m_fd = -1;
-    }
+    if (m_fd < 0)
+        return;
+    // The last holder (no other description locks any byte) removes the file while it holds
+    // every byte, so an opener waiting on the guard sees it gone and starts again.
+    struct flock all = {};
+    all.l_type = F_WRLCK;
+    all.l_whence = SEEK_SET;
+    all.l_start = 0;
+    all.l_len = kGuard + 1;
+    if (fcntl(m_fd, F_OFD_SETLK, &all) == 0 && StillNamed(m_fd, m_lockPath))
+        ::unlink(m_lockPath.constData());
+    ::close(m_fd);  // closing the description drops all its locks
+    m_fd = -1;
+    m_lockPath.clear();
 }
 
 }  // namespace kv

@@ -6,7 +6,9 @@
 // finds the same one, and atomic replacement of the data file keeps the lock. An open is
 // refused when another holder's sharing does not allow our access, or our sharing does not
 // allow another holder's access; holders in the same process count as others, as they do on
-// Windows.
+// Windows. The last holder removes the lock file; an opener that finds its file removed
+// meanwhile starts again on a new one.
+#include <QByteArray>
 #include <QString>
 
 namespace kv {
@@ -42,6 +44,7 @@ public:
 
 private:
     int m_fd = -1;
+    QByteArray m_lockPath;  // removed by the last holder, so lock folders do not fill up
 };
 
 }  // namespace kv

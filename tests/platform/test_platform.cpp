@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -321,6 +322,11 @@ TEST(ShareLock, LockFilesLiveInTheLockFolderNeverBesideTheData)
     }
     EXPECT_EQ(QDir(inst + u"/lessons"_qs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u"a.cnt"_qs});
+    // The last holder takes its lock file away; the next opener makes a new one.
+    a.Release();
+    EXPECT_FALSE(QFile::exists(lockIn));
+    EXPECT_TRUE(a.Acquire(inside, Access::ReadWrite, Share::None));
+    EXPECT_TRUE(QFile::exists(lockIn));
     if (savedRuntime.isNull())
         qunsetenv("XDG_RUNTIME_DIR");
     else
@@ -376,4 +382,43 @@ TEST(FakeClock, FiresTimersInDueOrder)
     EXPECT_EQ(clock.TickMs(), 1000);
     slow.reset();
     EXPECT_EQ(clock.ActiveTimers(), 0);
+}
+
+// Lock files come and go with their last holder; exclusive holders in several processes must
+// still never overlap (each makes a marker file that must not exist yet).
+TEST(ShareLock, ExclusiveHoldersNeverOverlapWhileLockFilesComeAndGo)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/data"_qs;
+    kvtest::WriteBytes(p, "x");
+    const QByteArray marker = QFile::encodeName(dir.path() + u"/marker"_qs);
+    std::vector<pid_t> kids;
+    for (int k = 0; k < 4; ++k) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int bad = 0;
+            for (int i = 0; i < 200; ++i) {
+                ShareLock l;
+                while (!l.Acquire(p, i % 3 ? Access::ReadWrite : Access::Read, i % 3 ? Share::None : Share::Read))
+                    usleep(50);
+                if (i % 3) {
+                    const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                    if (fd < 0)
+                        ++bad;
+                    else
+                        ::close(fd);
+                    usleep(20);
+                    ::unlink(marker.constData());
+                }
+                l.Release();
+            }
+            _exit(bad ? 1 : 0);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
