@@ -145,6 +145,9 @@ public:
     void LoadCourseList();
     // Selects item (as a user click does) and fills its page.
     void SelectNode(QTreeWidgetItem *item);
+    // Selects the course of a file given on the command line; a file from outside the course
+    // folder is offered to be copied in.
+    bool SelectCourseFile(const QString &path);
 
 public slots:
     void CourseTreeChange();
@@ -153,11 +156,13 @@ public slots:
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
     void AdvancedGoals1Click();
+    void HelpAbout1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
 protected:
     void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildUi();
@@ -167,7 +172,13 @@ private:
     QWidget *BuildExercisePage();
     QWidget *BuildEventPage();
     void SetNewCaptions(int level);
-    void FillContentsPage(kv::TContents *c);
+    // The language, keyboard and objective lists that start-up made.
+    void ShowChoiceLists();
+    // The move arrows of the tool bar, with the separator after them.
+    void ShowMoveArrows(bool show);
+    // "*" on the tree: opens every branch below the current node and leaves the selection.
+    void ExpandAllBelowCurrent();
+    void FillContentsPage(const kv::TContents *c);
     void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
     void FillDrillContext(kv::TEventLoader *ev);
@@ -191,6 +202,8 @@ private:
     bool m_started = false;
     bool m_buildingTree = false;
     bool m_expandSelected = false;
+    bool m_expandingAll = false;
+    QAction *m_arrowSeparator = nullptr;
     // Preview arrives with later work; until then its button stays off.
     bool m_previewAvailable = false;
 };

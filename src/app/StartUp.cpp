@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "EditorEnv.h"
+#include "Installation.h"
 #include "KeyDataExt.h"
 #include "LangRes.h"
 #include "MsgForm.h"
@@ -82,8 +83,12 @@ int StartUp::Run()
     MakeFoldersAbsolute();
     if (const int r = OpenEditorProfile(); r != ExitNone)
         return r;
-    if (LoadKeyData())
+    if (LoadKeyData()) {
         FillChoiceLists();
+        if (m_s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
+            ReportError(-500, QStringLiteral("Standard editor in wrong Ostrel mode (ostrelmode=1 in ") +
+                                  QDir::toNativeSeparators(m_s.PolicyFile) + u')');
+    }
     return ExitNone;
 }
 
@@ -155,6 +160,16 @@ int StartUp::OpenWorkspace()
             m_s.WorkspaceFile = path;
             return ExitNone;
         }
+    }
+    // Only another editor holding both files means "locked"; a folder the editor may not write
+    // in (a read-only installation) fails the same opens and must say so.
+    QString reason;
+    if (!CanWrite(first, &reason)) {
+        ErrorBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(m_s.InstallFolder) +
+                 QStringLiteral(" cannot be written: ") + reason +
+                 QStringLiteral(".\nThe editor keeps its workspace file kveditor.wks there; start it on a "
+                                "writable installation folder (KESTROVA_HOME)."));
+        return ExitWorkspaceLocked;
     }
     ErrorBox(QStringLiteral("User file locked") + T(1889));
     return ExitWorkspaceLocked;
@@ -242,14 +257,14 @@ void StartUp::FillChoiceLists()
 {
     m_s.KeyData->activateWindowsLayout(false);
     m_s.LanguageKeys = m_s.Localize->languageKeys;
+    m_s.LanguageCodes.clear();
+    for (qsizetype i = 0; i < m_s.LanguageKeys.size(); ++i)
+        m_s.LanguageCodes << m_s.Localize->LanguageCode(int(i));
     m_s.KeyboardItems = m_s.Settings->vKeyboardLayouts;
     m_s.KeyboardItems.prepend(QStringLiteral("All keyboards"));
     m_s.KeyboardItems << QStringLiteral("Numpad") << QStringLiteral("Kestrova Ostrel: Manager choice");
 
     m_s.ActiveLang = m_s.Editor->GetSettingSS(QStringLiteral("EditorLang"));
-
-    if (m_s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
-        ReportError(-500, QStringLiteral("Standard editor in wrong Ostrel mode"));
 
     m_s.ObjectiveItems = QStringList{QStringLiteral("n/a")};
     for (int n = 1620; n <= 1625; ++n)

@@ -2,6 +2,7 @@
 // Start-up of the editor: the text table, the settings stores, the program settings and
 // folders, the editor profile and the key data, in the order the editor needs them. The
 // session owns all of them, and the loaded courses, for the whole run.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -66,6 +67,8 @@ public:
     bool NewUser = false;
     QString ActiveLang;
     QStringList LanguageKeys;
+    // The codes of LanguageKeys, in the same order.
+    QStringList LanguageCodes;
     QStringList KeyboardItems;
     QStringList ObjectiveItems;
 
@@ -79,6 +82,8 @@ public:
     // The loaded courses, in catalogue order. Declared last: courses go before the profile
     // and the environment they report to.
     std::vector<std::unique_ptr<kv::TContents>> ContList;
+    // What went wrong reading the courses of ContList that did not read cleanly.
+    QHash<const kv::TContents *, QStringList> ReadProblems;
 
 private:
     friend class StartUp;

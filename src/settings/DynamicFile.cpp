@@ -176,6 +176,10 @@ int TDynamicFile::Open(const QString &fileName, int mode)
         m_lastError = QStringLiteral("File not found: \"%1\"").arg(path);
         return kDynFail;
     }
+    if ((rule->access != Access::Read || !exists) && !PathResolver::MayWrite(path, &m_lastError)) {
+        Status = 2;
+        return kDynFail;
+    }
     ShareLock lock;
     if (!lock.Acquire(path, rule->access, rule->share)) {
         Status = 2;

@@ -391,6 +391,29 @@ TEST_F(StoreTest, SharingModesHoldBetweenProcesses)
     EXPECT_EQ(second.Open(Path(), 2), 1);
 }
 
+TEST_F(StoreTest, SharingHoldsFromTheFirstOpenOfAFreshFile)
+{
+    // A store nobody opened before has no lock file yet; a fully shared first holder must
+    // still refuse a later exclusive one.
+    struct Case {
+        int held, wanted;
+        bool opens;
+    };
+    const Case cases[] = {{-3, -1, false}, {0, -1, false}, {1, -1, false}, {1, 2, false}, {-3, 2, true}};
+    QStringList files;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " then " << c.wanted);
+        const QString name = QStringLiteral("fresh%1.dyn").arg(files.size());
+        files.append(name);
+        WriteBytes(Path(name), "a=1\r\n");
+        TDynamicFile held, other;
+        ASSERT_EQ(held.Open(Path(name), c.held), 1);
+        EXPECT_EQ(other.Open(Path(name), c.wanted) == 1, c.opens);
+    }
+    // Nothing is left beside the stores.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), files);
+}
+
 TEST_F(StoreTest, StoreWithoutFileReadsAsMissing)
 {
     TDynamicSettings s;
