@@ -17,8 +17,10 @@ QStringList BundledDataCandidates()
         out << QDir::cleanPath(exeDir + QStringLiteral("/data"));
         out << QDir::cleanPath(exeDir + QStringLiteral("/../share/kestrova"));
     }
-#ifdef KV_DATA_DIR
-    out << QDir::cleanPath(QStringLiteral(KV_DATA_DIR));
+#if defined(KV_DATA_DIR) && defined(KV_BUILD_DIR)
+    const QString buildDir = QDir::cleanPath(QStringLiteral(KV_BUILD_DIR));
+    if (exeDir == buildDir || exeDir.startsWith(buildDir + u'/'))
+        out << QDir::cleanPath(QStringLiteral(KV_DATA_DIR));
 #endif
     return out;
 }
@@ -37,7 +39,7 @@ bool CopyTree(const QString &from, const QString &to, QString *error)
         const QFileInfo fi = it.fileInfo();
         const QString target = to + u'/' + src.relativeFilePath(path);
         // Lock files belong to the run that made them, not to the installation.
-        if (fi.isFile() && fi.fileName().endsWith(QStringLiteral(".lck")))
+        if ((fi.isFile() && fi.fileName().endsWith(QStringLiteral(".lck"))) || path.contains(QStringLiteral("/.kvlocks")))
             continue;
         if (fi.isDir()) {
             if (!QDir().mkpath(target)) {

@@ -154,6 +154,9 @@ public:
     void LoadCourseList();
     // Selects item (as a user click does) and fills its page.
     void SelectNode(QTreeWidgetItem *item);
+    // Selects the course of a file given on the command line; a file from outside the course
+    // folder is offered to be copied in.
+    bool SelectCourseFile(const QString &path);
 
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.

@@ -1,4 +1,5 @@
 #include "CourseCommands.h"
+#include "ToolCommon.h"
 
 #include "Catalogue.h"
 #include "Contents.h"
@@ -17,88 +18,7 @@
 
 namespace {
 
-// A JSON value that keeps its keys in the order they were added.
-struct Json {
-    using Object = std::vector<std::pair<QString, Json>>;
-    using Array = std::vector<Json>;
-    std::variant<std::nullptr_t, bool, qint64, QString, Array, Object> v;
 
-    Json() : v(nullptr) {}
-    Json(bool b) : v(b) {}
-    Json(int n) : v(qint64(n)) {}
-    Json(qint64 n) : v(n) {}
-    Json(const QString &s) : v(s) {}
-    Json(Array a) : v(std::move(a)) {}
-    Json(Object o) : v(std::move(o)) {}
-
-    static Json List(const QStringList &l)
-    {
-        Array a;
-        for (const QString &s : l)
-            a.emplace_back(s);
-        return Json(std::move(a));
-    }
-    static Json OptionalList(const std::optional<QStringList> &l) { return l ? List(*l) : Json(); }
-};
-
-QString Quote(const QString &s)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + u'"';
-}
-
-void Write(const Json &j, QString &out, int indent)
-{
-    const QString pad(indent + 2, u' ');
-    const QString close(indent, u' ');
-    if (std::holds_alternative<std::nullptr_t>(j.v)) {
-        out += QStringLiteral("null");
-    } else if (auto b = std::get_if<bool>(&j.v)) {
-        out += *b ? QStringLiteral("true") : QStringLiteral("false");
-    } else if (auto n = std::get_if<qint64>(&j.v)) {
-        out += QString::number(*n);
-    } else if (auto s = std::get_if<QString>(&j.v)) {
-        out += Quote(*s);
-    } else if (auto a = std::get_if<Json::Array>(&j.v)) {
-        if (a->empty()) {
-            out += QStringLiteral("[]");
-            return;
-        }
-        out += QStringLiteral("[\n");
-        for (size_t i = 0; i < a->size(); ++i) {
-            out += pad;
-            Write((*a)[i], out, indent + 2);
-            out += i + 1 < a->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-        }
-        out += close + u']';
-    } else if (auto o = std::get_if<Json::Object>(&j.v)) {
-        if (o->empty()) {
-            out += QStringLiteral("{}");
-            return;
-        }
-        out += QStringLiteral("{\n");
-        for (size_t i = 0; i < o->size(); ++i) {
-            out += pad + Quote((*o)[i].first) + QStringLiteral(": ");
-            Write((*o)[i].second, out, indent + 2);
-            out += i + 1 < o->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-        }
-        out += close + u'}';
-    }
-}
 
 Json DrillJson(kv::TEventLoader &d)
 {
@@ -157,11 +77,6 @@ Json LessonJson(kv::TChapter &c)
     };
 }
 
-// The installation folder: --home, else $KESTROVA_HOME, else ~/.local/share/kestrova.
-QString HomeFolder(const QString &option)
-{
-    return option.isEmpty() ? kv::TProgramSettings::DefaultInstallFolder() : QFileInfo(option).absoluteFilePath();
-}
 
 // Folders of an installation as the program settings find them ("KVNPath.ini" may move them).
 struct Installation {
@@ -237,24 +152,6 @@ private:
     std::optional<kv::ScopedCourseEnvironment> m_scope;
 };
 
-// Takes "--name VALUE" out of args.
-QString TakeOption(QStringList &args, const QString &name, bool *bad)
-{
-    QString value;
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == name) {
-            if (i + 1 >= args.size()) {
-                *bad = true;
-                return {};
-            }
-            value = args[i + 1];
-            args.remove(i, 2);
-        } else {
-            ++i;
-        }
-    }
-    return value;
-}
 
 int CountDrills(const kv::TContents &c, int *exercises)
 {
@@ -309,9 +206,7 @@ QString CourseToJson(kv::TContents &c)
         {QStringLiteral("crypted"), c.FileCrypted},
         {QStringLiteral("lessons"), std::move(lessons)},
     };
-    QString out;
-    Write(root, out, 0);
-    return out + u'\n';
+    return JsonText(root);
 }
 
 int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)

@@ -113,6 +113,8 @@ TEST(StartUp, MissingCourseFilesNameTheFolder)
 TEST(StartUp, QuitsWhenBothWorkspaceFilesAreHeld)
 {
     TestInstall inst;
+    // Another editor holds both: it made the installation's lock folder when it started.
+    ASSERT_TRUE(kv::ShareLock::PrepareInstallation(inst.Root()));
     kv::ShareLock first, second;
     const QString wks = inst.Path(QStringLiteral("kveditor.wks"));
     ASSERT_TRUE(first.Acquire(wks, kv::Access::ReadWrite, kv::Share::Read));
