@@ -95,6 +95,15 @@ const ControlKind *FindControlKind(xkb_keysym_t sym) {
     return nullptr;
 }
 
+const char *GeometryName(Geometry g) {
+    switch (g) {
+    case Geometry::Iso: return "ISO";
+    case Geometry::Ansi: return "ANSI";
+    case Geometry::Abnt2: return "ABNT2";
+    }
+    return "?";
+}
+
 const char *RowComment(int row) {
     static const char *const names[] = {"' Digit row", "' Upper letter row", "' Home row",
                                         "' Lower letter row", "' Space bar row"};
@@ -208,9 +217,10 @@ bool GenerateLayout(const XkbKeymap &keymap, const LayoutOptions &options, std::
     if (!options.xkb.variant.empty())
         source += "(" + options.xkb.variant + ")";
     lines.push_back(U("' " + options.name + ": " +
-                      (options.geometry == Geometry::Iso ? "ISO" : "ANSI") +
+                      GeometryName(options.geometry) +
                       " keyboard, characters of the XKB layout " + source + " (rules " +
-                      options.xkb.rules + ", model " + options.xkb.model + ")."));
+                      options.xkb.rules + ", model " + options.xkb.model +
+                      (options.xkb.options.empty() ? std::string() : ", options " + options.xkb.options) + ")."));
     lines.push_back(U"' Made by tools/kbdgen (see generate_all.sh there); change the generator, not this file.");
     lines.push_back(U"' XKB data: xkeyboard-config, X11 licences (/usr/share/doc/xkb-data/copyright).");
     lines.push_back(U"' vkey;finger;x;y;width;height;flags;plain;Shift;scan code;EMPTY;AltGr;EMPTY...;Shift+AltGr");
