@@ -255,7 +255,8 @@ bool GenerateLayout(const XkbKeymap &keymap, const LayoutOptions &options, std::
         }
         for (int s = 0; s < 4; ++s) {
             const xkb_keysym_t sym = k.sym[s];
-            if (sym >= XKB_KEY_dead_grave && sym <= XKB_KEY_dead_greek && !XkbKeymap::DeadKeyAccent(sym) &&
+            // dead_greek picks a Greek letter rather than adding an accent: empty on purpose.
+            if (sym >= XKB_KEY_dead_grave && sym < XKB_KEY_dead_greek && !XkbKeymap::DeadKeyAccent(sym) &&
                 reported.insert(sym).second) {
                 char name[64];
                 xkb_keysym_get_name(sym, name, sizeof name);

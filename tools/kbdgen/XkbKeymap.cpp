@@ -25,7 +25,6 @@ constexpr std::pair<xkb_keysym_t, char32_t> kDeadAccents[] = {
     {XKB_KEY_dead_belowdot, 0x0323},     {XKB_KEY_dead_belowcomma, 0x0326},
     {XKB_KEY_dead_stroke, 0x0335},       {XKB_KEY_dead_doublegrave, 0x030F},
     {XKB_KEY_dead_invertedbreve, 0x0311},
-    // dead_greek switches the next letter to Greek; it adds no accent and stays empty.
 };
 
 constexpr const char *kLeftShift = "LFSH";
