@@ -95,6 +95,19 @@ const ControlKind *FindControlKind(xkb_keysym_t sym) {
     return nullptr;
 }
 
+// The space bar row's modifier positions by the name printed on them. A key there that XKB
+// makes something without a character (Compose, a fifth-level shift) is drawn as that key.
+const char *PrintedName(const std::string &keyName) {
+    static const std::pair<const char *, const char *> names[] = {
+        {"LCTL", "Ctrl"}, {"RCTL", "Ctrl"}, {"LWIN", "Win"}, {"RWIN", "Win"},
+        {"LALT", "Alt"},  {"RALT", "Alt"},  {"COMP", "Menu"},
+    };
+    for (const auto &[key, printed] : names)
+        if (keyName == key)
+            return printed;
+    return nullptr;
+}
+
 const char *GeometryName(Geometry g) {
     switch (g) {
     case Geometry::Iso: return "ISO";
@@ -268,6 +281,10 @@ bool GenerateLayout(const XkbKeymap &keymap, const LayoutOptions &options, std::
         const ControlKind *kind = FindControlKind(k.baseSym);
         if (kind && kind->sym == XKB_KEY_space && tk.name != "SPCE")
             kind = nullptr;  // a space on a character key is a caption like any other
+        ControlKind drawnOnly{k.baseSym, "controlkey", 0, PrintedName(tk.name)};
+        if (!kind && drawnOnly.caption &&
+            std::all_of(k.text.begin(), k.text.end(), [](const std::u32string &t) { return t.empty(); }))
+            kind = &drawnOnly;
         f.push_back(U(kind ? kind->keyword : "vkey"));
         f.push_back(Num(tk.finger));
         for (auto &g : GeometryFields(tk, prev))
