@@ -185,10 +185,10 @@ TEST_F(ProgramSettingsTest, ShippedListGivesEachSystemLayoutItsOwnFileOrTheDefau
         {"00000409", "qwerty.kbd"}, {"00010409", "dvorak.kbd"}, {"00000809", "uk.kbd"},
         {"00000407", "qwertz.kbd"}, {"00000807", "swissgerman.kbd"}, {"0000040C", "azerty.kbd"},
         {"0000041D", "nordic.kbd"}, {"0000040A", "spanish.kbd"}, {"00000410", "italian.kbd"},
-        {"0000100C", ""},  // Swiss French
-        {"0000080C", ""},  // Belgian French
-        {"0000040B", ""},  // Finnish
-        {"0000080A", ""},  // Latin American
+        {"0000100C", "swissfrench.kbd"}, {"0000080C", "belgian.kbd"}, {"0000040B", "finnish.kbd"},
+        {"0000080A", "latam.kbd"},
+        {"00000401", ""},  // Arabic: no file of its own
+        {"0001040C", ""},  // French BEPO: not the AZERTY file
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
