@@ -39,7 +39,7 @@ bool CopyTree(const QString &from, const QString &to, QString *error)
         const QFileInfo fi = it.fileInfo();
         const QString target = to + u'/' + src.relativeFilePath(path);
         // Lock files belong to the run that made them, not to the installation.
-        if (fi.isFile() && fi.fileName().endsWith(QStringLiteral(".lck")))
+        if ((fi.isFile() && fi.fileName().endsWith(QStringLiteral(".lck"))) || path.contains(QStringLiteral("/.kvlocks")))
             continue;
         if (fi.isDir()) {
             if (!QDir().mkpath(target)) {

@@ -7,6 +7,8 @@
 #include "DetailPages.h"
 #include "Dialogs.h"
 #include "DrillTable.h"
+#include "Clock.h"
+#include "DynamicSettings.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "Installation.h"
@@ -107,6 +109,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
 
 TAppForm::~TAppForm()
 {
+    m_autosaveTimer.reset();
     // Tree nodes and the preview copy refer into the session's objects: they go first.
     m_buildingTree = true;
     CourseTree->clear();
@@ -162,12 +165,22 @@ bool TAppForm::FormCreate()
         ShowChoiceLists();
         g_activelang = s.ActiveLang;
         ProcessEvents();
+        m_restore = OfferRestore();
         if (!LoadCourses(true))
             return false;
         g_Changed = false;
-        G_CRSChanged = false;
+        G_CRSChanged = AnyCourseChanged();
+        UpdateTitles();
+        UpdateSaveActions();
         newuser = s.NewUser;
     }
+    m_autosaveTimer = Timers().CreateTimer();
+    // A run in progress (a save, a reload) leaves the copies to its own end.
+    m_autosaveTimer->OnTimeout = [this] {
+        if (!m_busy)
+            Autosave();
+    };
+    m_autosaveTimer->Start(60000);
     if (m_msgForm)
         m_msgForm->HideProgress();
 
@@ -233,6 +246,17 @@ bool TAppForm::LoadCourses(bool firstStart)
 
     std::vector<CourseRead> courses =
         CourseCatalogue::Load(crsPath, files, g_activelang, m_msgForm, [this] { ProcessEvents(); });
+    // Changes the last run could not save come back as unsaved changes.
+    for (CourseRead &read : courses) {
+        const QString copy = m_restore.value(read.course->PureFileName);
+        if (copy.isEmpty())
+            continue;
+        if (CourseRead restored = CourseCatalogue::Read(copy, true); restored.course && restored.course->LoadStatus == 0) {
+            read = std::move(restored);
+            read.course->EditorChanges = true;
+        }
+    }
+    m_restore.clear();
 
     CourseTree->setUpdatesEnabled(false);
     m_buildingTree = true;
@@ -260,6 +284,13 @@ bool TAppForm::LoadCourses(bool firstStart)
     }
     CourseTree->addTopLevelItems(branches);
     m_buildingTree = false;
+    // What each file held when it was read, so a save can tell another program's change.
+    m_saver.SetFolders(crsPath, s.Settings->RootPath);
+    m_saver.ostrelMode = s.Policy && s.Policy->GetSettingBo(QStringLiteral("ostrelmode"));
+    m_saver.aiccMode = s.Policy && s.Policy->GetSettingBo(QStringLiteral("aiccmode"));
+    m_saver.ForgetAll();
+    for (const auto &c : s.ContList)
+        m_saver.Remember(c.get(), s.ReadProblems.contains(c.get()));
     CourseTree->setUpdatesEnabled(true);
     if (m_msgForm)
         m_msgForm->HideProgress();
@@ -268,26 +299,6 @@ bool TAppForm::LoadCourses(bool firstStart)
     if (firstSound)
         SelectNode(firstSound);
     return true;
-}
-
-void TAppForm::ReloadCourselist1Click()
-{
-    if (G_CRSChanged &&
-        Dialogs().Question(
-            T(1),
-            QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
-            DlgButtons::YesNo, DlgIcon::None) != DlgYes)
-        return;
-    // A layout that was missing at start may be there now: the lists and the courses' key
-    // levels need it, so it is read before the courses.
-    if (!m_session->KeyDataLoaded && StartUp(*m_session, nullptr).LoadKeyData()) {
-        StartUp(*m_session, nullptr).FillChoiceLists();
-        ShowChoiceLists();
-        g_activelang = m_session->ActiveLang;
-    }
-    // The flag goes only when the courses were really replaced.
-    if (LoadCourses(false))
-        G_CRSChanged = false;
 }
 
 void TAppForm::SelectNode(QTreeWidgetItem *item)

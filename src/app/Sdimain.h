@@ -2,14 +2,19 @@
 // The editor's main window: the course tree on the left, the page of the selected node on the
 // right. Handlers keep their system names and stay thin; the work is done by StartUp,
 // CourseCatalogue, TreeBuilder and DetailPages.
+#include "CourseSaver.h"
+#include "DrillText.h"
 #include "MsgForm.h"
 #include "TreeBuilder.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -27,6 +32,7 @@ class QToolBar;
 
 namespace kv {
 struct TVerifyEntry;
+class ITimer;
 }
 
 namespace kv::app {
@@ -154,12 +160,41 @@ public:
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
 
+    // ---- saving ----
+    // Writes one course to its file; every save of a course goes through here.
+    CourseSaveResult SaveCourseFile(kv::TContents &course);
+    // Marks course changed: its EditorChanges, G_CRSChanged, the "*" and the status text.
+    void MarkCourseChanged(kv::TContents *course, bool withStatus);
+    // True while any course holds changes that were not written.
+    bool AnyCourseChanged() const;
+    // Save and undo follow the flags.
+    void UpdateSaveActions();
+    CourseSaver &Saver() { return m_saver; }
+    // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
+    DrillTextFile DrillTextRead;
+    // Reads course folder + g_EditorFileName into the editing area; false when it was not there
+    // or could not be read (reported, the area keeps its text).
+    bool LoadDrillText();
+    // Writes the editing area to course folder + g_EditorFileName when it changed or the file
+    // is missing; false when it could not be written (reported, g_Changed kept).
+    bool SaveDrillText();
+    // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
+    // offered at the next start. False when they could not be written.
+    QString AutosaveFolder() const;
+    bool Autosave();
+    // Save All Changes, Reload, Verify and closing never run inside each other.
+    bool Busy() const { return m_busy; }
+
 public slots:
     void CourseTreeChange();
     void CourseTreeExpanded(QTreeWidgetItem *item);
     void CourseTreeExpanding(QTreeWidgetItem *item);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
+    void SaveChanges1Click();
+    void UndoChanges1Click();
+    void File1Click();
+    void Edit1Click();
     void AdvancedGoals1Click();
     void HelpAbout1Click();
     // Tools menu: the current course, or every course of the course folder.
@@ -169,6 +204,7 @@ public slots:
     void LangFilterChange() {}
 
 protected:
+    void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -204,6 +240,24 @@ private:
     // Selects the drill of a finding and, once its page shows text, the word in it.
     void ShowFinding(const kv::TVerifyEntry &entry);
 
+    enum class SaveAllResult { Done, Failed, Cancelled };
+    // Asks course by course (with Cancel when closing) and writes what the author allows.
+    SaveAllResult SaveAll(bool closing);
+    QString DrillTextPath(QString *error) const;
+    // Where the author is in the tree and which branches are open, by course file name.
+    struct TreePlace {
+        QString file;
+        QList<int> path;
+    };
+    TreePlace PlaceOf(QTreeWidgetItem *item) const;
+    QTreeWidgetItem *ItemAt(const TreePlace &place) const;
+    // Runs body unless another run is in progress; a close asked for meanwhile follows it.
+    bool RunExclusive(const std::function<void()> &body);
+    // At start: asks whether the autosaved courses replace their files' contents (file name ->
+    // autosaved copy); declining removes them.
+    QHash<QString, QString> OfferRestore();
+    void RemoveAutosave();
+
     class Host;
     friend class Host;
 
@@ -219,6 +273,12 @@ private:
     QAction *m_arrowSeparator = nullptr;
     // Preview arrives with later work; until then its button stays off.
     bool m_previewAvailable = false;
+    CourseSaver m_saver;
+    bool m_busy = false;
+    bool m_closePending = false;
+    bool m_closing = false;
+    QHash<QString, QString> m_restore;
+    std::unique_ptr<kv::ITimer> m_autosaveTimer;
 };
 
 } // namespace kv::app

@@ -301,6 +301,11 @@ void TAppForm::BuildMenus()
     connect(VerifyUsedCharacters1, &QAction::triggered, this, &TAppForm::VerifyUsedCharacters1Click);
     connect(VerifyAllMaterial1, &QAction::triggered, this, &TAppForm::VerifyAllMaterial1Click);
     connect(ReloadCourselist1, &QAction::triggered, this, &TAppForm::ReloadCourselist1Click);
+    connect(SaveChanges1, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
+    connect(ActSave, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
+    connect(UndoChanges1, &QAction::triggered, this, &TAppForm::UndoChanges1Click);
+    connect(File1, &QMenu::aboutToShow, this, &TAppForm::File1Click);
+    connect(Edit1, &QMenu::aboutToShow, this, &TAppForm::Edit1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
 }
 

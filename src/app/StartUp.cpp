@@ -12,7 +12,10 @@
 #include "PrgSetup.h"
 #include "Services.h"
 #include "SystemKeyboard.h"
+#include "UResults.h"
 #include "User.h"
+#include "UserStatistics.h"
+#include "Analyzer.h"
 
 #include "Clock.h"
 
@@ -51,6 +54,8 @@ EditorSession::~EditorSession()
     if (KeyData && CurrentKeyData() == KeyData)
         SetCurrentKeyData(nullptr);
     Editor.reset();
+    if (Statistics && Analyzer().ActiveKeys() == &Statistics->ActiveKeys())
+        Analyzer().SetStatistics(nullptr);
     Workspace.reset();
     Policy.reset();
     Settings.reset();
@@ -203,6 +208,10 @@ int StartUp::OpenEditorProfile()
     ctx.LogError = [settings = m_s.Settings.get()](int code, const QString &text) { settings->LogError(code, text); };
     EditorKeyLevelKeyboard *kbd = m_s.m_keyLevelKeyboard.get();
     ctx.Keyboard = [kbd]() -> IKeyLevelKeyboard * { return kbd; };
+    m_s.Statistics = std::make_unique<TUserStatistics>();
+    ctx.Statistics = m_s.Statistics.get();
+    ctx.MakeResults = [] { return std::make_unique<TResults>(); };
+    Analyzer().SetStatistics(m_s.Statistics.get());
 
     bool created = false;
     try {

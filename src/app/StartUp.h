@@ -15,6 +15,7 @@ class TKeyDataExt;
 class TLocalize;
 class TProgramSettings;
 class TUser;
+class TUserStatistics;
 class ICourseEnvironment;
 } // namespace kv
 
@@ -56,6 +57,8 @@ public:
     std::unique_ptr<TDynamicSettings> Policy;
     std::unique_ptr<TDynamicSettings> Workspace;
     QString PolicyFile, WorkspaceFile;
+    // The profile's key and word statistics, which previews feed; outlives the profile.
+    std::unique_ptr<TUserStatistics> Statistics;
     std::unique_ptr<TUser> Editor;
     std::shared_ptr<TKeyDataExt> KeyData;
 

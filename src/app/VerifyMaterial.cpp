@@ -28,25 +28,25 @@ namespace kv::app {
 
 void TAppForm::VerifyUsedCharacters1Click()
 {
-    VerifyMaterial(false);
+    RunExclusive([this] { VerifyMaterial(false); });
 }
 
 void TAppForm::VerifyAllMaterial1Click()
 {
-    VerifyMaterial(true);
+    RunExclusive([this] { VerifyMaterial(true); });
 }
 
 void TAppForm::VerifyMaterial(bool allCourses)
 {
-    // The single place a run starts: the editor's busy guard belongs here. A run goes on in
-    // the window after this returns, until its RunFinished or Cancel; it works on its own
-    // copies of the courses and the layout, never on the session's.
+    // Runs start under the busy guard (RunExclusive). A run goes on in the window after this
+    // returns, until its RunFinished or Cancel; it works on its own copies of the courses and
+    // the layout, never on the session's, so a reload or close meanwhile is safe.
     // A run reads the files on disk: unsaved edits of drills or courses would be checked stale.
     if (g_Changed || G_CRSChanged) {
         if (Dialogs().Question(T(1), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
-                               DlgIcon::Question) == DlgYes) {
-            // Save All Changes goes here; the editor has no save command yet.
-        }
+                               DlgIcon::Question) == DlgYes &&
+            SaveAll(false) != SaveAllResult::Done)
+            return; // the failure was shown; checking the old files would mislead
     }
     const QString crsPath = m_session->Settings ? m_session->Settings->CrsPath : QString();
     const QDir folder(crsPath);

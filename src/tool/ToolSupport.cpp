@@ -1,5 +1,7 @@
 #include "ToolSupport.h"
 
+#include <QLocale>
+
 #include "KeyDataExt.h"
 #include "KeyDataLevels.h"
 #include "PathResolver.h"
@@ -42,6 +44,8 @@ void Write(const Json &j, QString &out, int indent)
         out += *b ? QStringLiteral("true") : QStringLiteral("false");
     } else if (auto n = std::get_if<qint64>(&j.v)) {
         out += QString::number(*n);
+    } else if (auto d = std::get_if<double>(&j.v)) {
+        out += QString::number(*d, 'g', QLocale::FloatingPointShortest);
     } else if (auto s = std::get_if<QString>(&j.v)) {
         out += Quote(*s);
     } else if (auto a = std::get_if<Json::Array>(&j.v)) {

@@ -24,12 +24,13 @@ namespace kvtool {
 struct Json {
     using Object = std::vector<std::pair<QString, Json>>;
     using Array = std::vector<Json>;
-    std::variant<std::nullptr_t, bool, qint64, QString, Array, Object> v;
+    std::variant<std::nullptr_t, bool, qint64, double, QString, Array, Object> v;
 
     Json() : v(nullptr) {}
     Json(bool b) : v(b) {}
     Json(int n) : v(qint64(n)) {}
     Json(qint64 n) : v(n) {}
+    Json(double d) : v(d) {}
     Json(const QString &s) : v(s) {}
     Json(Array a) : v(std::move(a)) {}
     Json(Object o) : v(std::move(o)) {}

@@ -2,6 +2,7 @@
 #include "CourseCommands.h"
 #include "LayoutCommand.h"
 #include "VerifyCommand.h"
+#include "UserCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
         {QStringLiteral("verify"), [](const QStringList &a) { return RunVerifyCommand(a); }},
+        {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

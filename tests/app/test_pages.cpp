@@ -375,9 +375,9 @@ TEST(Pages, ShowingACourseNeverChangesIt)
     QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Dvorak"));
     ASSERT_NE(node, nullptr);
     kv::TContents *course = TreeBuilder::Course(node);
-    QTemporaryDir out;
-    const QString before = out.filePath(QStringLiteral("before.cnt"));
-    const QString after = out.filePath(QStringLiteral("after.cnt"));
+    // The editor writes only inside its installation.
+    const QString before = inst.Path(QStringLiteral("before.cnt"));
+    const QString after = inst.Path(QStringLiteral("after.cnt"));
     ASSERT_EQ(course->SaveToFile(before), 0);
 
     std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *n) {

@@ -113,6 +113,8 @@ TEST(StartUp, MissingCourseFilesNameTheFolder)
 TEST(StartUp, QuitsWhenBothWorkspaceFilesAreHeld)
 {
     TestInstall inst;
+    // Another editor holds both: it made the installation's lock folder when it started.
+    ASSERT_TRUE(kv::ShareLock::PrepareInstallation(inst.Root()));
     kv::ShareLock first, second;
     const QString wks = inst.Path(QStringLiteral("kveditor.wks"));
     ASSERT_TRUE(first.Acquire(wks, kv::Access::ReadWrite, kv::Share::Read));
@@ -458,7 +460,7 @@ TEST(StartUp, ReloadReadsTheFolderAgain)
     EXPECT_EQ(kvtest::TopLevelTexts(*form), (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("Beta")}));
 }
 
-TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReload)
+TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
 {
     TestInstall inst;
     inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
@@ -471,8 +473,15 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReload)
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
     EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
 
+    // A reload keeps the author where they were ...
     form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
     inst.WriteCourse(QStringLiteral("aaa.cnt"), QStringLiteral("First Now"));
+    form->ReloadCourselist1Click();
+    EXPECT_EQ(form->CourseTree->currentItem(), kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageChapter));
+
+    // ... and shows the first course when that course is gone.
+    inst.Remove(QStringLiteral("lessons/beta.cnt"));
     form->ReloadCourselist1Click();
     EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
     EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
