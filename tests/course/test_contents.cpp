@@ -297,15 +297,12 @@ TEST_F(CourseTest, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(c->LastSaveError.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(u"missing/out.cnt"_qs)));
 
-    if (::geteuid() != 0) {  // root writes anyway
-        const QString sub = dir.filePath(u"ro"_qs);
-        QDir().mkpath(sub);
-        kvtest::WriteBytes(sub + u"/old.cnt"_qs, "old");
-        QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-        EXPECT_NE(c->SaveToFile(sub + u"/old.cnt"_qs), 0);
-        EXPECT_EQ(kvtest::ReadBytes(sub + u"/old.cnt"_qs), QByteArray("old"));
-        QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // A folder holding a file stands where the course goes (no one, root included, replaces it).
+    const QString blocked = dir.filePath(u"blocked.cnt"_qs);
+    kvtest::WriteBytes(blocked + u"/old.cnt"_qs, "old");
+    EXPECT_NE(c->SaveToFile(blocked), 0);
+    EXPECT_FALSE(c->LastSaveError.isEmpty());
+    EXPECT_EQ(kvtest::ReadBytes(blocked + u"/old.cnt"_qs), QByteArray("old"));
 }
 
 TEST_F(CourseTest, MissingFile)
