@@ -7,6 +7,7 @@ pkgs=(
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data x11-xkb-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,21 +1,35 @@
 #include "CourseCatalogue.h"
 
+#include "CollectingDialogs.h"
+#include "Catalogue.h"
 #include "Contents.h"
+#include "Dialogs.h"
 #include "MsgForm.h"
 #include "PathResolver.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
 namespace kv::app {
+namespace {
+
+QHash<QString, int> &ReadCounts()
+{
+    static QHash<QString, int> counts;
+    return counts;
+}
+
+QString CountKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
 
 QStringList CourseCatalogue::CourseFiles(const QString &crsPath)
 {
-    QStringList out;
-    for (const QString &name : PathResolver::ListSorted(QDir::cleanPath(crsPath), QStringLiteral("*.cnt"), true))
-        // The pattern also matches names that merely end in ".cnt" in another case.
-        if (name.size() > 4 && name.endsWith(QStringLiteral(".cnt"), Qt::CaseInsensitive))
-            out << name;
-    return out;
+    return TCourseCatalogue::CourseFiles(crsPath);
 }
 
 bool CourseCatalogue::PassesLanguageFilter(const QString &courseLang, const QString &activeLang)
@@ -23,23 +37,45 @@ bool CourseCatalogue::PassesLanguageFilter(const QString &courseLang, const QStr
     return activeLang.isEmpty() || courseLang.isEmpty() || courseLang.compare(activeLang, Qt::CaseInsensitive) == 0;
 }
 
-std::vector<std::unique_ptr<TContents>> CourseCatalogue::Load(const QString &crsPath, const QStringList &files,
-                                                              const QString &activeLang, IProgress *progress,
-                                                              const std::function<void()> &processEvents)
+CourseRead CourseCatalogue::Read(const QString &path, bool showMessages)
 {
-    std::vector<std::unique_ptr<TContents>> kept;
+    ++ReadCounts()[CountKey(path)];
+    CourseRead out;
+    int status = 0;
+    {
+        CollectingDialogs collect(Dialogs(), showMessages);
+        ScopedDialogs installed(&collect);
+        out.course = TContents::CreateFromFile(path, 0, 35, &status);
+        out.problems = collect.messages;
+    }
+    if (status != 0 || !out.course)
+        out.problems << QStringLiteral("The course file cannot be read.");
+    else if (out.course->Name.isEmpty() && out.course->Chapters.empty())
+        out.problems << QStringLiteral("The file holds no course: no name and no lessons.");
+    return out;
+}
+
+int CourseCatalogue::ReadsOf(const QString &path)
+{
+    return ReadCounts().value(CountKey(path));
+}
+
+std::vector<CourseRead> CourseCatalogue::Load(const QString &crsPath, const QStringList &files,
+                                              const QString &activeLang, IProgress *progress,
+                                              const std::function<void()> &processEvents)
+{
+    std::vector<CourseRead> kept;
     const QDir dir(QDir::cleanPath(crsPath));
     for (qsizetype i = 0; i < files.size(); ++i) {
         // Each file is read as itself: "a.b.cnt" is the course "a.b", not "a".
-        int status = 0;
-        std::unique_ptr<TContents> course = TContents::CreateFromFile(dir.filePath(files[i]), 0, 35, &status);
+        CourseRead read = Read(dir.filePath(files[i]), true);
         if (progress)
             progress->ProgressBarShow(int(i) + 1);
         if (processEvents)
             processEvents();
-        if (!course || !PassesLanguageFilter(course->lang, activeLang))
+        if (!read.course || !PassesLanguageFilter(read.course->lang, activeLang))
             continue;
-        kept.push_back(std::move(course));
+        kept.push_back(std::move(read));
     }
     return kept;
 }

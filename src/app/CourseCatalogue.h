@@ -15,6 +15,14 @@ namespace kv::app {
 
 class IProgress;
 
+// One course file as read, with what went wrong while reading it.
+struct CourseRead {
+    std::unique_ptr<kv::TContents> course;
+    // The reader's messages, and a note when the file could not be read or holds no course.
+    // Empty for a course that read cleanly.
+    QStringList problems;
+};
+
 class CourseCatalogue {
 public:
     // The course files of the folder (ordinary files only), sorted by name without regard to
@@ -25,12 +33,18 @@ public:
     // name the same language (compared without regard to case).
     static bool PassesLanguageFilter(const QString &courseLang, const QString &activeLang);
 
+    // Reads one course file. The reader's messages are collected, and shown as well when
+    // showMessages is set (a file whose messages were seen once is read again quietly).
+    static CourseRead Read(const QString &path, bool showMessages);
+
+    // How often the file at path was read by Read in this process.
+    static int ReadsOf(const QString &path);
+
     // Loads each file of files from crsPath in order, shows the progress, and answers the
     // courses that pass the filter. A file that cannot be read still gives a course (with no
     // name and no lessons), so the author sees it.
-    static std::vector<std::unique_ptr<kv::TContents>> Load(const QString &crsPath, const QStringList &files,
-                                                            const QString &activeLang, IProgress *progress,
-                                                            const std::function<void()> &processEvents = {});
+    static std::vector<CourseRead> Load(const QString &crsPath, const QStringList &files, const QString &activeLang,
+                                        IProgress *progress, const std::function<void()> &processEvents = {});
 };
 
 } // namespace kv::app

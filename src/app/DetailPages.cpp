@@ -9,6 +9,9 @@
 #include "StrUtils.h"
 #include "User.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace kv::app {
 
 QString FormatMinutes(int minutes)
@@ -19,7 +22,29 @@ QString FormatMinutes(int minutes)
     return out + QString::number(minutes % 60) + T(372);
 }
 
-CoursePage MakeCoursePage(TContents &c, const QStringList &layoutValues, int keyboardItems)
+int LessonMinutes(const TChapter &lesson)
+{
+    if (!lesson.staticdurationsystem)
+        return lesson.VDuration;
+    // Minutes of the active drills that take time, as the lesson adds them up.
+    qint64 total = 0;
+    for (const auto &ex : lesson.Exercises)
+        for (const auto &e : ex->EventLoaders)
+            if (e->VDuration > 0 && !e->nonactive)
+                total += e->VDurationRatio;
+    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+}
+
+int CourseMinutes(const TContents &course)
+{
+    qint64 total = 0;
+    for (const auto &lesson : course.Chapters)
+        total += LessonMinutes(*lesson);
+    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+}
+
+CoursePage MakeCoursePage(const TContents &c, const QStringList &layoutValues, int keyboardItems,
+                          const QStringList &languageNames, const QStringList &languageCodes)
 {
     CoursePage p;
     p.description = c.Description;
@@ -28,7 +53,7 @@ CoursePage MakeCoursePage(TContents &c, const QStringList &layoutValues, int key
     p.wordLoop = QString::number(c.wordloop);
     p.wordMaxLoop = QString::number(c.wordmaxloop);
     p.info1 = QStringLiteral("  Amount of Lessons: ") + QString::number(c.Chapters.size());
-    p.totalDuration = QStringLiteral("  Total Duration: ") + FormatMinutes(c.TotalTime()) +
+    p.totalDuration = QStringLiteral("  Total Duration: ") + FormatMinutes(CourseMinutes(c)) +
                       (c.staticDurationsystem ? QStringLiteral(" (Static)") : QStringLiteral(" (Dynamic)"));
     p.info2 = QStringLiteral("  Course file name: ") + c.PureFileName;
     p.info3 = QStringLiteral("  Review Database: ") + c.vWizardName;
@@ -70,12 +95,25 @@ CoursePage MakeCoursePage(TContents &c, const QStringList &layoutValues, int key
         }
     }
     if (!chosen) {
-        c.alternateKeyboards = false;
+        p.alternateDropped = c.alternateKeyboards;
         p.alternateEnabled = false;
     }
     if (p.keyboardIndex < 0 || p.keyboardIndex >= keyboardItems)
         p.keyboardIndex = keyboardItems > 0 ? 0 : -1;
-    p.alternateChecked = c.alternateKeyboards;
+    p.alternateChecked = c.alternateKeyboards && !p.alternateDropped;
+
+    p.languageItems = languageNames;
+    const QString code = c.lang.trimmed().toUpper();
+    if (!code.isEmpty()) {
+        p.languageIndex = int(languageCodes.indexOf(code));
+        for (qsizetype i = 0; i < languageCodes.size() && p.languageIndex < 0; ++i)
+            if (languageCodes[i].toUpper() == code)
+                p.languageIndex = int(i);
+        if (p.languageIndex < 0 || p.languageIndex >= p.languageItems.size()) {
+            p.languageItems << code;
+            p.languageIndex = int(p.languageItems.size()) - 1;
+        }
+    }
     return p;
 }
 

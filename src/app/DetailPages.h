@@ -19,6 +19,11 @@ namespace kv::app {
 // Minutes as "[hours h ]minutes" + text 372: 150 gives "2 h 30" + text 372.
 QString FormatMinutes(int minutes);
 
+// A lesson's practice time and a course's total, worked out without touching the model (in
+// the static system the lesson's own reckoning stores what it adds up).
+int LessonMinutes(const kv::TChapter &lesson);
+int CourseMinutes(const kv::TContents &course);
+
 struct CoursePage {
     QString description, shortName;
     QString newKeysLoop, wordLoop, wordMaxLoop;
@@ -28,12 +33,21 @@ struct CoursePage {
     int keyboardIndex = 0;
     bool alternateEnabled = true;
     bool alternateChecked = false;
+    // The layout matches no definition: the course's alternate-keyboards flag does not apply
+    // and shows off. The course keeps it until the author edits the course page.
+    bool alternateDropped = false;
+    // The language box: the installation's languages, and the course's own code after them
+    // when it is not one of them; -1 (nothing chosen) for a course without a language.
+    QStringList languageItems;
+    int languageIndex = -1;
 };
 
 // layoutValues: the program settings' layout definitions; keyboardItems: the number of
 // entries of the keyboard list ("All keyboards", the layouts, "Numpad", the manager's
-// choice). A course whose layout matches no definition loses its alternate-keyboards flag.
-CoursePage MakeCoursePage(kv::TContents &course, const QStringList &layoutValues, int keyboardItems);
+// choice). languageNames and languageCodes: the installation's languages, in the same order.
+// Showing a course never changes it.
+CoursePage MakeCoursePage(const kv::TContents &course, const QStringList &layoutValues, int keyboardItems,
+                          const QStringList &languageNames = {}, const QStringList &languageCodes = {});
 
 // The rows of a "new keys" list: plain entries as their keys, entries of the active layout
 // marked as such, other layouts' entries left out.

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace kv::app {
 
@@ -16,8 +17,10 @@ QStringList BundledDataCandidates()
         out << QDir::cleanPath(exeDir + QStringLiteral("/data"));
         out << QDir::cleanPath(exeDir + QStringLiteral("/../share/kestrova"));
     }
-#ifdef KV_DATA_DIR
-    out << QDir::cleanPath(QStringLiteral(KV_DATA_DIR));
+#if defined(KV_DATA_DIR) && defined(KV_BUILD_DIR)
+    const QString buildDir = QDir::cleanPath(QStringLiteral(KV_BUILD_DIR));
+    if (exeDir == buildDir || exeDir.startsWith(buildDir + u'/'))
+        out << QDir::cleanPath(QStringLiteral(KV_DATA_DIR));
 #endif
     return out;
 }
@@ -36,7 +39,7 @@ bool CopyTree(const QString &from, const QString &to, QString *error)
         const QFileInfo fi = it.fileInfo();
         const QString target = to + u'/' + src.relativeFilePath(path);
         // Lock files belong to the run that made them, not to the installation.
-        if (fi.isFile() && fi.fileName().endsWith(QStringLiteral(".lck")))
+        if ((fi.isFile() && fi.fileName().endsWith(QStringLiteral(".lck"))) || path.contains(QStringLiteral("/.kvlocks")))
             continue;
         if (fi.isDir()) {
             if (!QDir().mkpath(target)) {
@@ -57,10 +60,70 @@ bool CopyTree(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+QStringList MissingInstallFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList missing;
+    const QStringList languages =
+        dir.entryList({QStringLiteral("language.*")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    bool hasLanguage = false;
+    for (const QString &name : languages)
+        hasLanguage = hasLanguage || !name.endsWith(QStringLiteral(".icr"), Qt::CaseInsensitive);
+    if (!hasLanguage)
+        missing << QStringLiteral("a language file (language.ENG)");
+    if (dir.entryList({QStringLiteral("policy.dyn"), QStringLiteral("kveditor.dyn")}, QDir::Files).isEmpty())
+        missing << QStringLiteral("a policy file (policy.dyn or kveditor.dyn)");
+    return missing;
+}
+
+bool CanWrite(const QString &path, QString *reason)
+{
+    const QFileInfo fi(path);
+    const QString folder = fi.absolutePath();
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    // The folder must take new files: saves replace files through a new one beside them.
+    QTemporaryFile probe(folder + QStringLiteral("/.kv-write-probe-XXXXXX"));
+    if (!probe.open())
+        return fail(probe.errorString());
+    probe.close();
+    if (fi.isDir())
+        return fail(fi.absoluteFilePath() + QStringLiteral(" is a folder"));
+    if (fi.exists()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite))
+            return fail(f.errorString());
+    }
+    return true;
+}
+
 bool PrepareInstallFolder(const QString &folder, const QStringList &bundled, QString *error)
 {
-    if (QFileInfo(folder).isDir())
-        return true;
+    const QFileInfo fi(folder);
+    if (fi.isDir()) {
+        if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            // Without a text table nothing could even say what is wrong; a missing policy file
+            // alone has a message of its own later.
+            const QStringList missing = MissingInstallFiles(folder);
+            if (missing.isEmpty() || !missing.front().startsWith(QStringLiteral("a language file")))
+                return true;
+            if (error)
+                *error = QStringLiteral("The folder ") + QDir::toNativeSeparators(fi.absoluteFilePath()) +
+                         QStringLiteral(" is not a Kestrova installation: it lacks ") +
+                         missing.join(QStringLiteral(" and ")) +
+                         QStringLiteral(".\nEmpty the folder to have it filled with the bundled installation, or "
+                                        "set KESTROVA_HOME to an installation folder.");
+            return false;
+        }
+        // An empty folder (made by the author, or a mount point) is filled like a missing one.
+    } else if (fi.exists()) {
+        if (error)
+            *error = QStringLiteral("The installation folder ") + folder + QStringLiteral(" is a file.");
+        return false;
+    }
     for (const QString &candidate : bundled) {
         if (!QFileInfo(candidate).isDir())
             continue;
@@ -70,7 +133,15 @@ bool PrepareInstallFolder(const QString &folder, const QStringList &bundled, QSt
         QDir(partial).removeRecursively();
         if (!CopyTree(candidate, partial, error))
             return false;
+        // The empty folder gives way to the filled one (rename does not replace a folder).
+        if (QFileInfo(folder).isDir())
+            QDir().rmdir(folder);
         if (!QDir().rename(partial, folder)) {
+            // A folder that cannot give way (a mount point) is filled in place.
+            if (QFileInfo(folder).isDir() && CopyTree(partial, folder, error)) {
+                QDir(partial).removeRecursively();
+                return true;
+            }
             if (error)
                 *error = QStringLiteral("Cannot create the folder ") + folder;
             return false;

@@ -1,11 +1,17 @@
 #include "Screenshots.h"
 
+#include "ReviewGenerator.h"
 #include "Sdimain.h"
+#include "TreeBuilder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace kv::app {
@@ -17,6 +23,46 @@ bool Save(TAppForm &form, const QString &folder, const QString &name)
     return form.grab().save(QDir(folder).filePath(QStringLiteral("editor-") + name + QStringLiteral(".png")));
 }
 
+// A course that read with errors, with its tip open. The tip is a window of its own, so the
+// picture is taken of the screen when there is one.
+bool SaveDamaged(TAppForm &form, const QString &folder)
+{
+    QTreeWidget *tree = form.CourseTree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = tree->topLevelItem(i);
+        if (TreeBuilder::Problems(node).isEmpty())
+            continue;
+        tree->scrollToItem(node);
+        const QRect r = tree->visualItemRect(node);
+        QToolTip::showText(tree->viewport()->mapToGlobal(r.center()), node->toolTip(0), tree->viewport());
+        QEventLoop settle; // the tip shows after a short delay
+        QTimer::singleShot(400, &settle, &QEventLoop::quit);
+        settle.exec();
+        QPixmap shot;
+        if (QScreen *screen = form.screen())
+            shot = screen->grabWindow(0);
+        if (shot.isNull())
+            shot = form.grab();
+        QToolTip::hideText();
+        return shot.save(QDir(folder).filePath(QStringLiteral("editor-damaged.png")));
+    }
+    return false;
+}
+
+// The study-material log of every course, with its findings.
+bool SaveVerifyLog(TAppForm &form, const QString &folder)
+{
+    form.VerifyAllMaterial1->trigger();
+    auto *review = form.findChild<TReviewGenerator *>();
+    if (!review)
+        return false;
+    review->RunToEnd();
+    QApplication::processEvents();
+    const bool saved = review->grab().save(QDir(folder).filePath(QStringLiteral("editor-verify.png")));
+    review->CloseClick();
+    return saved;
+}
+
 } // namespace
 
 int TakeScreenshots(TAppForm &form, const QString &folder)
@@ -26,6 +72,8 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     if (tree->topLevelItemCount() == 0)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
     int written = Save(form, folder, QStringLiteral("start"));
+    written += SaveDamaged(form, folder) ? 1 : 0;
+    written += SaveVerifyLog(form, folder) ? 1 : 0;
     // The largest course shows the most.
     QTreeWidgetItem *course = tree->topLevelItem(0);
     for (int i = 1; i < tree->topLevelItemCount(); ++i)

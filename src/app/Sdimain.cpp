@@ -7,6 +7,8 @@
 #include "DetailPages.h"
 #include "Dialogs.h"
 #include "DrillTable.h"
+#include "Clock.h"
+#include "DynamicSettings.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "Installation.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +109,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
 
 TAppForm::~TAppForm()
 {
+    m_autosaveTimer.reset();
     // Tree nodes and the preview copy refer into the session's objects: they go first.
     m_buildingTree = true;
     CourseTree->clear();
@@ -136,7 +140,10 @@ bool TAppForm::FormCreate()
     newuser = false;
     QString error;
     if (!PrepareInstallFolder(m_session->InstallFolder, BundledDataCandidates(), &error)) {
-        Dialogs().Message(QStringLiteral("Kestrova"), error, DlgIcon::Error);
+        // No text table yet: the program's own name is the caption.
+        Dialogs().Message(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("KV Course Editor")
+                                                                         : QCoreApplication::applicationName(),
+                          error, DlgIcon::Error);
         Quit(ExitInstallFolder);
         return false;
     }
@@ -155,17 +162,25 @@ bool TAppForm::FormCreate()
 
     EditorSession &s = *m_session;
     if (s.KeyDataLoaded) {
-        SetCombo(ContentsLanguageCombo, s.LanguageKeys, 0);
-        SetCombo(ContentsKeyboardCombo, s.KeyboardItems, 0);
-        SetCombo(objectCombo, s.ObjectiveItems, 0);
+        ShowChoiceLists();
         g_activelang = s.ActiveLang;
         ProcessEvents();
+        m_restore = OfferRestore();
         if (!LoadCourses(true))
             return false;
         g_Changed = false;
-        G_CRSChanged = false;
+        G_CRSChanged = AnyCourseChanged();
+        UpdateTitles();
+        UpdateSaveActions();
         newuser = s.NewUser;
     }
+    m_autosaveTimer = Timers().CreateTimer();
+    // A run in progress (a save, a reload) leaves the copies to its own end.
+    m_autosaveTimer->OnTimeout = [this] {
+        if (!m_busy)
+            Autosave();
+    };
+    m_autosaveTimer->Start(60000);
     if (m_msgForm)
         m_msgForm->HideProgress();
 
@@ -173,6 +188,14 @@ bool TAppForm::FormCreate()
         setGeometry(screen->availableGeometry());
     m_started = true;
     return true;
+}
+
+void TAppForm::ShowChoiceLists()
+{
+    const EditorSession &s = *m_session;
+    SetCombo(ContentsLanguageCombo, s.LanguageKeys, 0);
+    SetCombo(ContentsKeyboardCombo, s.KeyboardItems, 0);
+    SetCombo(objectCombo, s.ObjectiveItems, 0);
 }
 
 void TAppForm::FormActivate()
@@ -207,7 +230,9 @@ bool TAppForm::LoadCourses(bool firstStart)
         if (m_msgForm)
             m_msgForm->HideProgress();
         if (firstStart) {
-            ReportErrorCode(-6123, -1);
+            // The code's own texts, and where the files were looked for.
+            ReportError(-6123, TProgramSettings::ErrorMessage(-1) + QStringLiteral(": ") +
+                                   QDir::toNativeSeparators(QDir(crsPath).filePath(QStringLiteral("*.cnt"))));
             Quit(ExitNoCourses);
         } else {
             // A reload must not throw away what the author is working on.
@@ -219,8 +244,19 @@ bool TAppForm::LoadCourses(bool firstStart)
         return false;
     }
 
-    std::vector<std::unique_ptr<TContents>> courses =
+    std::vector<CourseRead> courses =
         CourseCatalogue::Load(crsPath, files, g_activelang, m_msgForm, [this] { ProcessEvents(); });
+    // Changes the last run could not save come back as unsaved changes.
+    for (CourseRead &read : courses) {
+        const QString copy = m_restore.value(read.course->PureFileName);
+        if (copy.isEmpty())
+            continue;
+        if (CourseRead restored = CourseCatalogue::Read(copy, true); restored.course && restored.course->LoadStatus == 0) {
+            read = std::move(restored);
+            read.course->EditorChanges = true;
+        }
+    }
+    m_restore.clear();
 
     CourseTree->setUpdatesEnabled(false);
     m_buildingTree = true;
@@ -232,33 +268,37 @@ bool TAppForm::LoadCourses(bool firstStart)
     CurrentEvent = nullptr;
     PreviewContents.reset();
     PreviewContentsFileName.clear();
-    s.ContList = std::move(courses);
+    s.ContList.clear();
+    s.ReadProblems.clear();
     QList<QTreeWidgetItem *> branches;
-    branches.reserve(qsizetype(s.ContList.size()));
-    for (const auto &course : s.ContList)
-        branches.append(TreeBuilder::MakeCourseBranch(course.get()));
+    branches.reserve(qsizetype(courses.size()));
+    QTreeWidgetItem *firstSound = nullptr;
+    for (CourseRead &read : courses) {
+        QTreeWidgetItem *branch = TreeBuilder::MakeCourseBranch(read.course.get(), read.problems);
+        branches.append(branch);
+        if (read.problems.isEmpty() && !firstSound)
+            firstSound = branch;
+        if (!read.problems.isEmpty())
+            s.ReadProblems.insert(read.course.get(), read.problems);
+        s.ContList.push_back(std::move(read.course));
+    }
     CourseTree->addTopLevelItems(branches);
     m_buildingTree = false;
+    // What each file held when it was read, so a save can tell another program's change.
+    m_saver.SetFolders(crsPath, s.Settings->RootPath);
+    m_saver.ostrelMode = s.Policy && s.Policy->GetSettingBo(QStringLiteral("ostrelmode"));
+    m_saver.aiccMode = s.Policy && s.Policy->GetSettingBo(QStringLiteral("aiccmode"));
+    m_saver.ForgetAll();
+    for (const auto &c : s.ContList)
+        m_saver.Remember(c.get(), s.ReadProblems.contains(c.get()));
     CourseTree->setUpdatesEnabled(true);
     if (m_msgForm)
         m_msgForm->HideProgress();
-    // The pages show a real course from the start, as after a click on it.
-    if (QTreeWidgetItem *first = CourseTree->topLevelItem(0))
-        SelectNode(first);
+    // The pages show a real course from the start, as after a click on it; a course that read
+    // with errors waits for the author to pick it (its messages have been shown once).
+    if (firstSound)
+        SelectNode(firstSound);
     return true;
-}
-
-void TAppForm::ReloadCourselist1Click()
-{
-    if (G_CRSChanged &&
-        Dialogs().Question(
-            T(1),
-            QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
-            DlgButtons::YesNo, DlgIcon::None) != DlgYes)
-        return;
-    // The flag goes only when the courses were really replaced.
-    if (LoadCourses(false))
-        G_CRSChanged = false;
 }
 
 void TAppForm::SelectNode(QTreeWidgetItem *item)
@@ -295,8 +335,7 @@ void TAppForm::CourseTreeChange()
     if (level == LevelNone || !TreeBuilder::Object(item))
         return;
 
-    ArrowUp->setVisible(false);
-    ArrowDown->setVisible(false);
+    ShowMoveArrows(false);
     CurrentLevel = level;
     CurrentContents = TreeBuilder::CourseOf(item);
     CurrentChapter = TreeBuilder::LessonOf(item);
@@ -319,14 +358,12 @@ void TAppForm::CourseTreeChange()
         FillChapterPage(CurrentChapter);
         break;
     case LevelExercise:
-        ArrowUp->setVisible(true);
-        ArrowDown->setVisible(true);
+        ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageExercise);
         FillExercisePage(CurrentExercise);
         break;
     case LevelDrill:
-        ArrowUp->setVisible(true);
-        ArrowDown->setVisible(true);
+        ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageEvent);
         FillDrillContext(CurrentEvent);
         ShowEventDetails(CurrentEvent);
@@ -334,6 +371,36 @@ void TAppForm::CourseTreeChange()
     }
     UpdateTitles();
     UpdatePreviewCourse();
+}
+
+void TAppForm::ShowMoveArrows(bool show)
+{
+    ArrowUp->setVisible(show);
+    ArrowDown->setVisible(show);
+    if (m_arrowSeparator)
+        m_arrowSeparator->setVisible(show);
+}
+
+bool TAppForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CourseTree && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Asterisk) {
+        ExpandAllBelowCurrent();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TAppForm::ExpandAllBelowCurrent()
+{
+    QTreeWidgetItem *current = CourseTree->currentItem();
+    if (!current)
+        return;
+    // Opening a branch by hand selects it; opening them all at once must not walk the
+    // selection through every node, or tree and page part ways.
+    m_expandingAll = true;
+    CourseTree->expandRecursively(CourseTree->indexFromItem(current));
+    m_expandingAll = false;
 }
 
 void TAppForm::CourseTreeExpanding(QTreeWidgetItem *item)
@@ -364,7 +431,7 @@ void TAppForm::UpdateTitles()
 {
     if (!CurrentContents)
         return;
-    const QString title = T(1) + QStringLiteral(" Course Editor: ") + CurrentContents->Name;
+    const QString title = T(1) + QStringLiteral(" Course Editor: ") + TreeBuilder::CourseTitle(*CurrentContents);
     setWindowTitle(title + (CurrentContents->EditorChanges ? QStringLiteral("*") : QString()));
     m_session->ApplicationTitle = title;
 }
@@ -376,7 +443,10 @@ void TAppForm::UpdatePreviewCourse()
     if (PreviewContents && PreviewContentsFileName == CurrentContents->PureFileName)
         return;
     PreviewContents.reset();
-    PreviewContents = TContents::CreateFromFile(m_session->Settings->CrsPath + CurrentContents->PureFileName, 0, 35);
+    // The catalogue showed this file's messages when it read it; the copy is read quietly.
+    PreviewContents =
+        CourseCatalogue::Read(QDir(m_session->Settings->CrsPath).filePath(CurrentContents->PureFileName), false)
+            .course;
     PreviewContentsFileName = CurrentContents->PureFileName;
 }
 
@@ -385,9 +455,11 @@ QString TAppForm::MaterialBase() const
     return m_session->KeyData ? m_session->KeyData->materialBase : QString();
 }
 
-void TAppForm::FillContentsPage(TContents *c)
+void TAppForm::FillContentsPage(const TContents *c)
 {
-    const CoursePage p = MakeCoursePage(*c, m_session->Settings->KeyboardLayoutValues, ContentsKeyboardCombo->count());
+    const EditorSession &s = *m_session;
+    const CoursePage p = MakeCoursePage(*c, s.Settings->KeyboardLayoutValues, ContentsKeyboardCombo->count(),
+                                        s.LanguageKeys, s.LanguageCodes);
     ShowLine(CourseDescription, p.description);
     ShowLine(CourseShortName, p.shortName);
     ContentsNewKeysLoop->setText(p.newKeysLoop);
@@ -397,8 +469,8 @@ void TAppForm::FillContentsPage(TContents *c)
     TotalDuration->setText(p.totalDuration);
     CourseInfo2->setText(p.info2);
     CourseInfo3->setText(p.info3);
-    if (m_session->Localize)
-        SelectIndex(ContentsLanguageCombo, m_session->Localize->LanguageCodeStr(c->lang));
+    // The course's own code stays visible even when the installation has no such language.
+    SetCombo(ContentsLanguageCombo, p.languageItems, p.languageIndex);
     SetCombo(CourseTime, p.timeItems, p.timeIndex);
     SelectIndex(ContentsKeyboardCombo, p.keyboardIndex);
     AlternateKeyboards->setEnabled(p.alternateEnabled);
@@ -476,6 +548,15 @@ void TAppForm::ShowEventDetails(TEventLoader *ev)
     EditArea->clear();
     NotebookDrills->setCurrentIndex(DrillAdvanced);
     GoalLineLabel->setText(line);
+}
+
+void TAppForm::HelpAbout1Click()
+{
+    const QString v = m_session->Settings ? m_session->Settings->vKVVersion : QString();
+    Dialogs().Message(QStringLiteral("About"),
+                      T(1) + QStringLiteral(" Course Editor") +
+                          (v.isEmpty() ? QString() : QStringLiteral("\nVersion ") + v),
+                      DlgIcon::Information);
 }
 
 void TAppForm::AdvancedGoals1Click()

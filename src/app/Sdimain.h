@@ -2,14 +2,19 @@
 // The editor's main window: the course tree on the left, the page of the selected node on the
 // right. Handlers keep their system names and stay thin; the work is done by StartUp,
 // CourseCatalogue, TreeBuilder and DetailPages.
+#include "CourseSaver.h"
+#include "DrillText.h"
 #include "MsgForm.h"
 #include "TreeBuilder.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -25,9 +30,15 @@ class QRadioButton;
 class QStackedWidget;
 class QToolBar;
 
+namespace kv {
+struct TVerifyEntry;
+class ITimer;
+}
+
 namespace kv::app {
 
 class EditorSession;
+class TReviewGenerator;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -145,6 +156,34 @@ public:
     void LoadCourseList();
     // Selects item (as a user click does) and fills its page.
     void SelectNode(QTreeWidgetItem *item);
+    // Selects the course of a file given on the command line; a file from outside the course
+    // folder is offered to be copied in.
+    bool SelectCourseFile(const QString &path);
+
+    // ---- saving ----
+    // Writes one course to its file; every save of a course goes through here.
+    CourseSaveResult SaveCourseFile(kv::TContents &course);
+    // Marks course changed: its EditorChanges, G_CRSChanged, the "*" and the status text.
+    void MarkCourseChanged(kv::TContents *course, bool withStatus);
+    // True while any course holds changes that were not written.
+    bool AnyCourseChanged() const;
+    // Save and undo follow the flags.
+    void UpdateSaveActions();
+    CourseSaver &Saver() { return m_saver; }
+    // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
+    DrillTextFile DrillTextRead;
+    // Reads course folder + g_EditorFileName into the editing area; false when it was not there
+    // or could not be read (reported, the area keeps its text).
+    bool LoadDrillText();
+    // Writes the editing area to course folder + g_EditorFileName when it changed or the file
+    // is missing; false when it could not be written (reported, g_Changed kept).
+    bool SaveDrillText();
+    // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
+    // offered at the next start. False when they could not be written.
+    QString AutosaveFolder() const;
+    bool Autosave();
+    // Save All Changes, Reload, Verify and closing never run inside each other.
+    bool Busy() const { return m_busy; }
 
 public slots:
     void CourseTreeChange();
@@ -152,12 +191,22 @@ public slots:
     void CourseTreeExpanding(QTreeWidgetItem *item);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
+    void SaveChanges1Click();
+    void UndoChanges1Click();
+    void File1Click();
+    void Edit1Click();
     void AdvancedGoals1Click();
+    void HelpAbout1Click();
+    // Tools menu: the current course, or every course of the course folder.
+    void VerifyUsedCharacters1Click();
+    void VerifyAllMaterial1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
 protected:
+    void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildUi();
@@ -167,7 +216,13 @@ private:
     QWidget *BuildExercisePage();
     QWidget *BuildEventPage();
     void SetNewCaptions(int level);
-    void FillContentsPage(kv::TContents *c);
+    // The language, keyboard and objective lists that start-up made.
+    void ShowChoiceLists();
+    // The move arrows of the tool bar, with the separator after them.
+    void ShowMoveArrows(bool show);
+    // "*" on the tree: opens every branch below the current node and leaves the selection.
+    void ExpandAllBelowCurrent();
+    void FillContentsPage(const kv::TContents *c);
     void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
     void FillDrillContext(kv::TEventLoader *ev);
@@ -180,6 +235,28 @@ private:
     bool LoadCourses(bool firstStart);
     void ProcessEvents();
     QString MaterialBase() const;
+    // The one place a study-material run starts.
+    void VerifyMaterial(bool allCourses);
+    // Selects the drill of a finding and, once its page shows text, the word in it.
+    void ShowFinding(const kv::TVerifyEntry &entry);
+
+    enum class SaveAllResult { Done, Failed, Cancelled };
+    // Asks course by course (with Cancel when closing) and writes what the author allows.
+    SaveAllResult SaveAll(bool closing);
+    QString DrillTextPath(QString *error) const;
+    // Where the author is in the tree and which branches are open, by course file name.
+    struct TreePlace {
+        QString file;
+        QList<int> path;
+    };
+    TreePlace PlaceOf(QTreeWidgetItem *item) const;
+    QTreeWidgetItem *ItemAt(const TreePlace &place) const;
+    // Runs body unless another run is in progress; a close asked for meanwhile follows it.
+    bool RunExclusive(const std::function<void()> &body);
+    // At start: asks whether the autosaved courses replace their files' contents (file name ->
+    // autosaved copy); declining removes them.
+    QHash<QString, QString> OfferRestore();
+    void RemoveAutosave();
 
     class Host;
     friend class Host;
@@ -187,12 +264,21 @@ private:
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;
     QPointer<TMyMsgForm> m_msgForm;
+    QPointer<TReviewGenerator> m_review;
     int m_quitStatus = 0;
     bool m_started = false;
     bool m_buildingTree = false;
     bool m_expandSelected = false;
+    bool m_expandingAll = false;
+    QAction *m_arrowSeparator = nullptr;
     // Preview arrives with later work; until then its button stays off.
     bool m_previewAvailable = false;
+    CourseSaver m_saver;
+    bool m_busy = false;
+    bool m_closePending = false;
+    bool m_closing = false;
+    QHash<QString, QString> m_restore;
+    std::unique_ptr<kv::ITimer> m_autosaveTimer;
 };
 
 } // namespace kv::app

@@ -27,8 +27,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kv::app {
 namespace {
@@ -58,14 +61,19 @@ QLabel *InfoLabel(const char *name)
 {
     auto *l = Named(new QLabel, name);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Wrapped, but only when the page is narrower than the text: take the width there is.
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return l;
 }
 
 QFormLayout *Form(QWidget *parent)
 {
     auto *form = new QFormLayout(parent);
-    // Line edits take the width; lists keep the size of their items.
+    // Line edits take the width; lists keep the size of their items. A narrow page (a large
+    // scale on a small screen) puts a field under its caption rather than scroll sideways.
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     return form;
 }
 
@@ -80,14 +88,25 @@ QHBoxLayout *DurationRow(QLineEdit *box, QLabel *unit)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(box);
-    row->addWidget(unit);
-    row->addStretch(1);
+    row->addWidget(unit, 1);
     return row;
 }
 
 QLabel *MinutesLabel(const char *name)
 {
-    return Named(new QLabel(QStringLiteral("minutes")), name);
+    auto *l = Named(new QLabel(QStringLiteral("minutes")), name);
+    l->setWordWrap(true);
+    return l;
+}
+
+// A choice list that may be narrower than its longest item, and grows with the page.
+QComboBox *Choice(const char *name, int minimumCharacters)
+{
+    auto *c = Named(new QComboBox, name);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(minimumCharacters);
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return c;
 }
 
 // The first group of the lesson and exercise pages: the name and the minutes.
@@ -119,12 +138,14 @@ QVBoxLayout *PageColumn(int spacing)
     return v;
 }
 
-// The page of column. A page scrolls when the window is small rather than squeezing its boxes.
+// The page of column. A page scrolls down when the window is small rather than squeezing its
+// boxes; it never scrolls sideways: its rows wrap to the width there is.
 QWidget *ScrolledPage(QVBoxLayout *column, const char *name)
 {
     auto *area = new QScrollArea;
     area->setObjectName(QString::fromLatin1(name));
     area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(column->parentWidget());
     return area;
@@ -140,6 +161,11 @@ void TAppForm::BuildMenus()
     SaveChanges1 = Act(this, "SaveChanges1", QStringLiteral("&Save All Changes"));
     ReloadCourselist1 = Act(this, "ReloadCourselist1", QStringLiteral("&Reload All Courses"));
     Exit1 = Act(this, "Exit1", QStringLiteral("E&xit"));
+    // Standard keys; commands that arrive with later work show theirs already.
+    FileNew1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    SaveChanges1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    ReloadCourselist1->setShortcut(QKeySequence(QStringLiteral("F5")));
+    Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     File1->addAction(FileNew1);
     File1->addAction(FileNew2);
     File1->addSeparator();
@@ -151,6 +177,7 @@ void TAppForm::BuildMenus()
     Edit1 = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
     UndoChanges1 = Act(this, "UndoChanges1", QStringLiteral("&Undo Drill Text Changes "));
     EditCurrentCourse1 = Act(this, "EditCurrentCourse1", QStringLiteral("&Edit Course Structure "));
+    UndoChanges1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     Edit1->addAction(UndoChanges1);
     Edit1->addAction(EditCurrentCourse1);
 
@@ -180,6 +207,8 @@ void TAppForm::BuildMenus()
 
     Help1 = Named(menuBar()->addMenu(QStringLiteral("&Help")), "Help1");
     HelpAbout1 = Act(this, "HelpAbout1", QStringLiteral("&About..."));
+    // Until there is a help text, the help key shows what the program is.
+    HelpAbout1->setShortcut(QKeySequence(QStringLiteral("F1")));
     Help1->addAction(HelpAbout1);
 
     // Tool bar.
@@ -188,17 +217,22 @@ void TAppForm::BuildMenus()
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ToolBar1->setIconSize(QSize(20, 20));
+    // The tool buttons do what the menu commands do; the keys belong to the menu commands (one
+    // key on two enabled actions would answer neither), the buttons name them in their tips.
     ToolNew = Act(this, "ToolNew", QStringLiteral("New"));
     ToolNew->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    ToolNew->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     ActSave = Act(this, "ActSave", QStringLiteral("&Save"));
     ActSave->setIconText(QStringLiteral("Save"));
     ActSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    ActSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    for (auto [button, command] : {std::pair{ToolNew, FileNew1}, std::pair{ActSave, SaveChanges1}})
+        button->setToolTip(button->iconText() + QStringLiteral(" (") +
+                           command->shortcut().toString(QKeySequence::NativeText) + u')');
     ArrowUp = Act(this, "ArrowUp", QStringLiteral("Move Exercise/Drill up"));
     ArrowUp->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
     ArrowDown = Act(this, "ArrowDown", QStringLiteral("Move Exercise/Drill down"));
     ArrowDown->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
+    for (QAction *a : {ArrowUp, ArrowDown})
+        a->setToolTip(a->text());
     TestDriveBtn = Act(this, "TestDriveBtn", QStringLiteral("Preview"));
     TestDriveBtn->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
     SettingsBtn = Act(this, "SettingsBtn", QStringLiteral("Settings"));
@@ -211,18 +245,25 @@ void TAppForm::BuildMenus()
     ToolBar1->addSeparator();
     ToolBar1->addAction(ArrowUp);
     ToolBar1->addAction(ArrowDown);
-    ToolBar1->addSeparator();
+    // Goes with the arrows, so hiding them leaves no two separators side by side.
+    m_arrowSeparator = ToolBar1->addSeparator();
     ToolBar1->addAction(TestDriveBtn);
     ToolBar1->addAction(SettingsBtn);
     ToolBar1->addAction(ShowVirtualKbd);
-    ArrowUp->setVisible(false);
-    ArrowDown->setVisible(false);
+    // The arrows are pictures only: their long names would push the other buttons aside.
+    for (QAction *a : {ArrowUp, ArrowDown})
+        if (auto *button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ShowMoveArrows(false);
 
     // Pop-up menu of the tree.
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
     PopNew1 = Act(this, "PopNew1", QStringLiteral("Create New Course"));
     PopNew2 = Act(this, "PopNew2", QStringLiteral("Add New Lesson"));
     PopDelete = Act(this, "PopDelete", QStringLiteral("Delete"));
+    // The delete key belongs to the tree: in a text box it deletes text.
+    PopDelete->setShortcut(QKeySequence(QStringLiteral("Del")));
+    PopDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     PopPreview = Act(this, "PopPreview", QStringLiteral("Preview"));
     PopupMenu1->addAction(PopNew1);
     PopupMenu1->addAction(PopNew2);
@@ -238,13 +279,10 @@ void TAppForm::BuildMenus()
                        EditCurrentCourse1,
                        TestDrive1,
                        RunKestrova1,
-                       VerifyUsedCharacters1,
-                       VerifyAllMaterial1,
                        UpdateReviewWizard1,
                        GenerateLessonPlan1,
                        ShowVirtualKbd1,
                        Settings1,
-                       HelpAbout1,
                        PopNew1,
                        PopNew2,
                        PopDelete,
@@ -259,7 +297,15 @@ void TAppForm::BuildMenus()
         a->setEnabled(false);
 
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(HelpAbout1, &QAction::triggered, this, &TAppForm::HelpAbout1Click);
+    connect(VerifyUsedCharacters1, &QAction::triggered, this, &TAppForm::VerifyUsedCharacters1Click);
+    connect(VerifyAllMaterial1, &QAction::triggered, this, &TAppForm::VerifyAllMaterial1Click);
     connect(ReloadCourselist1, &QAction::triggered, this, &TAppForm::ReloadCourselist1Click);
+    connect(SaveChanges1, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
+    connect(ActSave, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
+    connect(UndoChanges1, &QAction::triggered, this, &TAppForm::UndoChanges1Click);
+    connect(File1, &QMenu::aboutToShow, this, &TAppForm::File1Click);
+    connect(Edit1, &QMenu::aboutToShow, this, &TAppForm::Edit1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
 }
 
@@ -271,37 +317,27 @@ QWidget *TAppForm::BuildContentsPage()
     auto *form = Form(settings);
     CourseShortName = Named(new QLineEdit, "CourseShortName");
     CourseDescription = Named(new QLineEdit, "CourseDescription");
-    ContentsLanguageCombo = Named(new QComboBox, "ContentsLanguageCombo");
-    ContentsKeyboardCombo = Named(new QComboBox, "ContentsKeyboardCombo");
-    ContentsKeyboardCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ContentsKeyboardCombo->setMinimumContentsLength(28);
+    ContentsLanguageCombo = Choice("ContentsLanguageCombo", 10);
+    ContentsKeyboardCombo = Choice("ContentsKeyboardCombo", 12);
     AlternateKeyboards =
         Named(new QCheckBox(QStringLiteral("Allow Alternate keyboards (Plenar 7 required)")), "AlternateKeyboards");
-    CourseTime = Named(new QComboBox, "CourseTime");
-    CourseTime->setMinimumContentsLength(14);
+    CourseTime = Choice("CourseTime", 10);
     form->addRow(QStringLiteral("Course name:"), CourseShortName);
     form->addRow(QStringLiteral("Description:"), CourseDescription);
     form->addRow(QStringLiteral("Language:"), ContentsLanguageCombo);
     form->addRow(QStringLiteral("Keyboard:"), ContentsKeyboardCombo);
     form->addRow(QString(), AlternateKeyboards);
     form->addRow(QStringLiteral("Lesson time:"), CourseTime);
-    for (QComboBox *c : {ContentsLanguageCombo, CourseTime})
-        c->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     v->addWidget(settings);
 
     auto *loops = Group(QStringLiteral("Drill repetitions"));
-    auto *g = new QGridLayout(loops);
+    auto *g = Form(loops);
     ContentsNewKeysLoop = NumberBox("ContentsNewKeysLoop");
     ContentsWordDrillLoop = NumberBox("ContentsWordDrillLoop");
     ContentsWordDrillMax = NumberBox("ContentsWordDrillMax");
-    g->addWidget(new QLabel(QStringLiteral("New keys drills:")), 0, 0);
-    g->addWidget(ContentsNewKeysLoop, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Word drills:")), 0, 2);
-    g->addWidget(ContentsWordDrillLoop, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Word drills at most:")), 0, 4);
-    g->addWidget(ContentsWordDrillMax, 0, 5);
-    g->setColumnStretch(6, 1);
-    g->setHorizontalSpacing(10);
+    g->addRow(QStringLiteral("New keys drills:"), ContentsNewKeysLoop);
+    g->addRow(QStringLiteral("Word drills:"), ContentsWordDrillLoop);
+    g->addRow(QStringLiteral("Word drills at most:"), ContentsWordDrillMax);
     v->addWidget(loops);
 
     auto *info = Group(QStringLiteral("Information"));
@@ -379,12 +415,10 @@ QWidget *TAppForm::BuildEventPage()
 
     auto *drill = Group(QStringLiteral("Drill"));
     auto *form = Form(drill);
-    DrillType = Named(new QComboBox, "DrillType");
+    DrillType = Choice("DrillType", 12);
     for (const DrillTypeInfo &t : DrillTypes())
         DrillType->addItem(t.caption);
-    DrillType->setMinimumContentsLength(34);
-    DrillLayout = Named(new QComboBox, "DrillLayout");
-    DrillLayout->setMinimumContentsLength(34);
+    DrillLayout = Choice("DrillLayout", 12);
     for (const DrillLayoutInfo &l : DrillLayouts())
         DrillLayout->addItem(l.caption);
     DrillDuration = NumberBox("DrillDuration");
@@ -409,7 +443,9 @@ QWidget *TAppForm::BuildEventPage()
     EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
     tv->addWidget(EditArea, 1);
     auto *gauge = new QHBoxLayout;
-    gauge->addWidget(new QLabel(QStringLiteral("Sufficiency of text for 30 WPM typist:")));
+    auto *gaugeLabel = new QLabel(QStringLiteral("Sufficiency of text for 30 WPM typist:"));
+    gaugeLabel->setWordWrap(true);
+    gauge->addWidget(gaugeLabel);
     SufficiencyGauge = Named(new QProgressBar, "SufficiencyGauge");
     SufficiencyGauge->setRange(0, 100);
     SufficiencyGauge->setValue(0);
@@ -424,6 +460,7 @@ QWidget *TAppForm::BuildEventPage()
     MessageTitle = Named(new QLineEdit, "MessageTitle");
     messagepicture = Named(new QListWidget, "messagepicture");
     messagepicture->setMaximumWidth(220);
+    messagepicture->setMinimumWidth(80);
     MessageEventMemo = Named(new QPlainTextEdit, "MessageEventMemo");
     MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mg->addWidget(new QLabel(QStringLiteral("Title:")), 0, 0);
@@ -498,10 +535,11 @@ QWidget *TAppForm::BuildEventPage()
     mv->addWidget(IntroShow);
     mv->addStretch(1);
     IntroKeymemo = Named(new QPlainTextEdit, "IntroKeymemo");
+    // One above the other: side by side they are wider than a page at a large scale.
     ig->addWidget(keysBox, 0, 0);
-    ig->addWidget(modeBox, 0, 1);
-    ig->addWidget(IntroKeymemo, 1, 0, 1, 2);
-    ig->setRowStretch(1, 1);
+    ig->addWidget(modeBox, 1, 0);
+    ig->addWidget(IntroKeymemo, 2, 0);
+    ig->setRowStretch(2, 1);
     NotebookDrills->addWidget(intro);
 
     v->addWidget(NotebookDrills, 1);
@@ -517,30 +555,29 @@ QWidget *TAppForm::BuildEventPage()
     v->addLayout(nkRow);
 
     GoalPanel = Named(Group(QStringLiteral("Advanced Goal Settings")), "GoalPanel");
-    auto *gg = new QGridLayout(GoalPanel);
+    auto *gg = Form(GoalPanel);
     GoalAccu = NumberBox("GoalAccu", 60);
     GoalSpmi = NumberBox("GoalSpmi", 60);
     GoalSpme = NumberBox("GoalSpme", 60);
     goalkey = NumberBox("goalkey", 60);
     goalspmax = NumberBox("goalspmax", 60);
-    objectCombo = Named(new QComboBox, "objectCombo");
+    objectCombo = Choice("objectCombo", 12);
     GoalLineLabel = Named(new QLabel, "GoalLineLabel");
     QFont small = GoalLineLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     GoalLineLabel->setFont(small);
     GoalLineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    gg->addWidget(new QLabel(QStringLiteral("Accuracy adjustment:")), 0, 0);
-    gg->addWidget(GoalAccu, 0, 1);
-    gg->addWidget(new QLabel(QStringLiteral("Speed: min, med,med2,max (CPM)")), 1, 0);
+    // A drill line has no blanks to break at; it may break anywhere rather than widen the page.
+    GoalLineLabel->setWordWrap(true);
+    GoalLineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    gg->addRow(QStringLiteral("Accuracy adjustment:"), GoalAccu);
     auto *speeds = new QHBoxLayout;
     for (QLineEdit *e : {GoalSpmi, GoalSpme, goalkey, goalspmax})
         speeds->addWidget(e);
     speeds->addStretch(1);
-    gg->addLayout(speeds, 1, 1);
-    gg->addWidget(new QLabel(QStringLiteral("Lesson Objective:")), 2, 0);
-    gg->addWidget(objectCombo, 2, 1, Qt::AlignLeft);
-    gg->addWidget(GoalLineLabel, 3, 0, 1, 2);
-    gg->setColumnStretch(1, 1);
+    gg->addRow(QStringLiteral("Speed: min, med,med2,max (CPM)"), speeds);
+    gg->addRow(QStringLiteral("Lesson Objective:"), objectCombo);
+    gg->addRow(GoalLineLabel);
     v->addWidget(GoalPanel);
 
     // Until the drill editing arrives the page only shows the drill.
@@ -570,7 +607,7 @@ void TAppForm::BuildUi()
     CourseTree->setIconSize(QSize(18, 18));
     CourseTree->setUniformRowHeights(true);
     CourseTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    CourseTree->setMinimumWidth(260);
+    CourseTree->setMinimumWidth(150);
     CourseTree->header()->setStretchLastSection(false);
     CourseTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     split->addWidget(CourseTree);
@@ -586,10 +623,12 @@ void TAppForm::BuildUi()
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");
     DebugLabel->setStyleSheet(QStringLiteral("color: #555; font-style: italic; padding: 2px 8px;"));
+    DebugLabel->setWordWrap(true);
     rv->addWidget(DebugLabel);
     split->addWidget(right);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
+    // Both sides give way when the window is small, the page twice as much as the tree.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
     split->setSizes({420, 780});
     setCentralWidget(split);
 
@@ -600,12 +639,14 @@ void TAppForm::BuildUi()
             CourseTreeChange();
     });
     connect(CourseTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-        if (m_buildingTree)
+        if (m_buildingTree || m_expandingAll)
             return;
         CourseTreeExpanding(item);
         CourseTreeExpanded(item);
     });
     connect(CourseTree, &QWidget::customContextMenuRequested, this, &TAppForm::CourseTreeMouseDown);
+    CourseTree->addAction(PopDelete);
+    CourseTree->installEventFilter(this);
     resize(1200, 800);
 }
 

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "EditorEnv.h"
+#include "Installation.h"
 #include "KeyDataExt.h"
 #include "LangRes.h"
 #include "MsgForm.h"
@@ -11,7 +12,10 @@
 #include "PrgSetup.h"
 #include "Services.h"
 #include "SystemKeyboard.h"
+#include "UResults.h"
 #include "User.h"
+#include "UserStatistics.h"
+#include "Analyzer.h"
 
 #include "Clock.h"
 
@@ -50,6 +54,8 @@ EditorSession::~EditorSession()
     if (KeyData && CurrentKeyData() == KeyData)
         SetCurrentKeyData(nullptr);
     Editor.reset();
+    if (Statistics && Analyzer().ActiveKeys() == &Statistics->ActiveKeys())
+        Analyzer().SetStatistics(nullptr);
     Workspace.reset();
     Policy.reset();
     Settings.reset();
@@ -77,8 +83,12 @@ int StartUp::Run()
     MakeFoldersAbsolute();
     if (const int r = OpenEditorProfile(); r != ExitNone)
         return r;
-    if (LoadKeyData())
+    if (LoadKeyData()) {
         FillChoiceLists();
+        if (m_s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
+            ReportError(-500, QStringLiteral("Standard editor in wrong Ostrel mode (ostrelmode=1 in ") +
+                                  QDir::toNativeSeparators(m_s.PolicyFile) + u')');
+    }
     return ExitNone;
 }
 
@@ -151,6 +161,16 @@ int StartUp::OpenWorkspace()
             return ExitNone;
         }
     }
+    // Only another editor holding both files means "locked"; a folder the editor may not write
+    // in (a read-only installation) fails the same opens and must say so.
+    QString reason;
+    if (!CanWrite(first, &reason)) {
+        ErrorBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(m_s.InstallFolder) +
+                 QStringLiteral(" cannot be written: ") + reason +
+                 QStringLiteral(".\nThe editor keeps its workspace file kveditor.wks there; start it on a "
+                                "writable installation folder (KESTROVA_HOME)."));
+        return ExitWorkspaceLocked;
+    }
     ErrorBox(QStringLiteral("User file locked") + T(1889));
     return ExitWorkspaceLocked;
 }
@@ -188,6 +208,10 @@ int StartUp::OpenEditorProfile()
     ctx.LogError = [settings = m_s.Settings.get()](int code, const QString &text) { settings->LogError(code, text); };
     EditorKeyLevelKeyboard *kbd = m_s.m_keyLevelKeyboard.get();
     ctx.Keyboard = [kbd]() -> IKeyLevelKeyboard * { return kbd; };
+    m_s.Statistics = std::make_unique<TUserStatistics>();
+    ctx.Statistics = m_s.Statistics.get();
+    ctx.MakeResults = [] { return std::make_unique<TResults>(); };
+    Analyzer().SetStatistics(m_s.Statistics.get());
 
     bool created = false;
     try {
@@ -233,14 +257,14 @@ void StartUp::FillChoiceLists()
 {
     m_s.KeyData->activateWindowsLayout(false);
     m_s.LanguageKeys = m_s.Localize->languageKeys;
+    m_s.LanguageCodes.clear();
+    for (qsizetype i = 0; i < m_s.LanguageKeys.size(); ++i)
+        m_s.LanguageCodes << m_s.Localize->LanguageCode(int(i));
     m_s.KeyboardItems = m_s.Settings->vKeyboardLayouts;
     m_s.KeyboardItems.prepend(QStringLiteral("All keyboards"));
     m_s.KeyboardItems << QStringLiteral("Numpad") << QStringLiteral("Kestrova Ostrel: Manager choice");
 
     m_s.ActiveLang = m_s.Editor->GetSettingSS(QStringLiteral("EditorLang"));
-
-    if (m_s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
-        ReportError(-500, QStringLiteral("Standard editor in wrong Ostrel mode"));
 
     m_s.ObjectiveItems = QStringList{QStringLiteral("n/a")};
     for (int n = 1620; n <= 1625; ++n)

@@ -2,6 +2,7 @@
 // Start-up of the editor: the text table, the settings stores, the program settings and
 // folders, the editor profile and the key data, in the order the editor needs them. The
 // session owns all of them, and the loaded courses, for the whole run.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -14,6 +15,7 @@ class TKeyDataExt;
 class TLocalize;
 class TProgramSettings;
 class TUser;
+class TUserStatistics;
 class ICourseEnvironment;
 } // namespace kv
 
@@ -55,6 +57,8 @@ public:
     std::unique_ptr<TDynamicSettings> Policy;
     std::unique_ptr<TDynamicSettings> Workspace;
     QString PolicyFile, WorkspaceFile;
+    // The profile's key and word statistics, which previews feed; outlives the profile.
+    std::unique_ptr<TUserStatistics> Statistics;
     std::unique_ptr<TUser> Editor;
     std::shared_ptr<TKeyDataExt> KeyData;
 
@@ -63,6 +67,8 @@ public:
     bool NewUser = false;
     QString ActiveLang;
     QStringList LanguageKeys;
+    // The codes of LanguageKeys, in the same order.
+    QStringList LanguageCodes;
     QStringList KeyboardItems;
     QStringList ObjectiveItems;
 
@@ -76,6 +82,8 @@ public:
     // The loaded courses, in catalogue order. Declared last: courses go before the profile
     // and the environment they report to.
     std::vector<std::unique_ptr<kv::TContents>> ContList;
+    // What went wrong reading the courses of ContList that did not read cleanly.
+    QHash<const kv::TContents *, QStringList> ReadProblems;
 
 private:
     friend class StartUp;

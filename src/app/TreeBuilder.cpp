@@ -2,6 +2,7 @@
 
 #include "Chapter.h"
 #include "Contents.h"
+#include "DetailPages.h"
 #include "DrillTable.h"
 #include "DrillTables.h"
 #include "EventLdr.h"
@@ -32,9 +33,9 @@ QString NodeText(int level, void *object)
 {
     switch (level) {
     case LevelCourse:
-        return static_cast<TContents *>(object)->Name;
+        return CourseTitle(*static_cast<const TContents *>(object));
     case LevelLesson:
-        return LessonText(*static_cast<TChapter *>(object));
+        return LessonText(*static_cast<const TChapter *>(object));
     case LevelExercise:
         return ExerciseText(*static_cast<TExercise *>(object));
     case LevelDrill:
@@ -75,6 +76,7 @@ const QString &InactiveTip()
 }
 
 constexpr int kTreeNodeType = QTreeWidgetItem::UserType + 1;
+constexpr int kCourseNodeType = QTreeWidgetItem::UserType + 2;
 
 // A node of a course branch. The tree holds hundreds of thousands of them, but the view only
 // asks for the few it shows: texts, pictures and colours are worked out from the object then,
@@ -82,7 +84,10 @@ constexpr int kTreeNodeType = QTreeWidgetItem::UserType + 1;
 // text or picture set on the node is not shown; change the object and format the node.
 class TreeNode : public QTreeWidgetItem {
 public:
-    TreeNode(int level, void *object) : QTreeWidgetItem(kTreeNodeType), m_level(level), m_object(object) {}
+    TreeNode(int level, void *object, int type = kTreeNodeType)
+        : QTreeWidgetItem(type), m_level(level), m_object(object)
+    {
+    }
     using QTreeWidgetItem::emitDataChanged;
 
     QVariant data(int column, int role) const override
@@ -132,13 +137,38 @@ private:
     void *m_object;
 };
 
+// A course node that also knows what went wrong reading its file (only course nodes pay for it).
+class CourseTreeNode : public TreeNode {
+public:
+    CourseTreeNode(TContents *course, const QStringList &problems)
+        : TreeNode(LevelCourse, course, kCourseNodeType), m_problems(problems)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == RoleProblems)
+            return m_problems;
+        if (column == 0 && !m_problems.isEmpty()) {
+            if (role == Qt::DecorationRole)
+                return DamagedCourseIcon();
+            if (role == Qt::ToolTipRole)
+                return QStringLiteral("This course file read with errors:\n") + m_problems.join(u'\n');
+        }
+        return TreeNode::data(column, role);
+    }
+
+private:
+    QStringList m_problems;
+};
+
 // Brings the node's looks up to date with its object, when it is of the given level.
 void FormatNode(QTreeWidgetItem *item, int level)
 {
     void *object = Object(item);
     if (Level(item) != level || !object)
         return;
-    if (item->type() == kTreeNodeType) {
+    if (item->type() == kTreeNodeType || item->type() == kCourseNodeType) {
         static_cast<TreeNode *>(item)->emitDataChanged();
         return;
     }
@@ -154,10 +184,15 @@ void FormatNode(QTreeWidgetItem *item, int level)
 
 } // namespace
 
-QString LessonText(TChapter &lesson)
+QString CourseTitle(const TContents &course)
+{
+    return course.Name.isEmpty() ? course.PureFileName : course.Name;
+}
+
+QString LessonText(const TChapter &lesson)
 {
     return T(124) + QString::number(lesson.ChapterNumber) + u' ' + lesson.Title + QStringLiteral(" (") +
-           QString::number(lesson.Getpractisetime()) + QStringLiteral(" min.)");
+           QString::number(LessonMinutes(lesson)) + QStringLiteral(" min.)");
 }
 
 // Texts are made for every node at start: built in one piece, and a "%1" in a user's title
@@ -170,10 +205,15 @@ QString ExerciseText(const TExercise &exercise)
 
 QString DrillText(const TEventLoader &drill)
 {
-    // Whole minutes, cut towards zero.
+    // Whole minutes, cut towards zero; a drill of a few seconds still takes time, so it does
+    // not show "0" beside minutes that would then not add up to its exercise.
+    // (A drill that is not active keeps its weight there, not seconds.)
+    const QString minutes = !drill.nonactive && drill.VDuration >= 1 && drill.VDuration < 60
+                                ? QStringLiteral("<1")
+                                : QString::number(drill.VDuration / 60);
     return QString::number(drill.LessonNumber()) % u'.' % QString::number(drill.ExerciseNumber()) % u'.' %
-           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) % u" (" %
-           QString::number(drill.VDuration / 60) % u" min.)";
+           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) % u" (" % minutes %
+           u" min.)";
 }
 
 int DrillImage(const QString &eventType)
@@ -275,10 +315,15 @@ QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, TContents *course)
     return courseNode;
 }
 
-QTreeWidgetItem *MakeCourseBranch(TContents *course)
+QStringList Problems(const QTreeWidgetItem *courseNode)
+{
+    return courseNode ? courseNode->data(0, RoleProblems).toStringList() : QStringList();
+}
+
+QTreeWidgetItem *MakeCourseBranch(TContents *course, const QStringList &problems)
 {
     // Made outside the tree, so that no node reports its making to the view.
-    auto *courseNode = new TreeNode(LevelCourse, course);
+    auto *courseNode = new CourseTreeNode(course, problems);
     for (const auto &lesson : course->Chapters) {
         auto *lessonNode = new TreeNode(LevelLesson, lesson.get());
         courseNode->addChild(lessonNode);

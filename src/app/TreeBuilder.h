@@ -4,6 +4,7 @@
 // work out their texts and images when the view asks for them.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -25,6 +26,7 @@ enum NodeRole : int {
     RoleObject = 0x0102,     // the model object (quintptr)
     RoleImage = 0x0103,      // image number of the node
     RoleStateImage = 0x0104, // 5 for a drill not active for the current layout, else 0
+    RoleProblems = 0x0105,   // a course node: what went wrong reading its file (QStringList)
 };
 
 // Grey of drills that do not run with the current layout.
@@ -33,7 +35,9 @@ inline const QColor kInactiveDrillColor = QColor(0x80, 0x80, 0x80);
 namespace TreeBuilder {
 
 // ---- node texts and images ----
-QString LessonText(kv::TChapter &lesson);
+// The course's name; its file name when it has none, so no course shows as a blank line.
+QString CourseTitle(const kv::TContents &course);
+QString LessonText(const kv::TChapter &lesson);
 QString ExerciseText(const kv::TExercise &exercise);
 QString DrillText(const kv::TEventLoader &drill);
 // Image of a drill by the position of its type in the drill type list.
@@ -56,8 +60,11 @@ kv::TExercise *ExerciseOf(const QTreeWidgetItem *item);
 // Adds the branch of one course at the end of the tree; counts each exercise's drills that
 // are not active and makes every drill's parent its exercise.
 QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, kv::TContents *course);
-// The same branch, in no tree yet (the caller adds it or deletes it).
-QTreeWidgetItem *MakeCourseBranch(kv::TContents *course);
+// The same branch, in no tree yet (the caller adds it or deletes it). A course that read with
+// problems gets a marked picture and the problems as its tip.
+QTreeWidgetItem *MakeCourseBranch(kv::TContents *course, const QStringList &problems = {});
+// What went wrong reading the course of a course node (empty for a clean one).
+QStringList Problems(const QTreeWidgetItem *courseNode);
 
 // ---- formatting ----
 // Brings the node's text, image, state image, colour and tip up to date with its object

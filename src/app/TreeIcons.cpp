@@ -229,7 +229,32 @@ QIcon Make(int index)
     return icon;
 }
 
+QPixmap RenderDamaged(int size)
+{
+    QPixmap pm = Render(ImgCourse, size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    // A red disc with a white "!" over the lower right corner.
+    p.setPen(QPen(Qt::white, 0.8));
+    p.setBrush(QColor(0xd3, 0x2f, 0x2f));
+    p.drawEllipse(QRectF(8, 8, 7.5, 7.5));
+    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.75, 9.8), QPointF(11.75, 12.2));
+    p.drawPoint(QPointF(11.75, 14.0));
+    return pm;
+}
+
 } // namespace
+
+QIcon DamagedCourseIcon()
+{
+    static QIcon icon;
+    if (icon.isNull())
+        for (int size : {16, 20, 24, 32})
+            icon.addPixmap(RenderDamaged(size));
+    return icon;
+}
 
 QIcon TreeIcon(int index)
 {

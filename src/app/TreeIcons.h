@@ -24,5 +24,7 @@ enum TreeImage : int {
 QIcon TreeIcon(int index);
 // A course node: image 13, image 0 while selected.
 QIcon CourseNodeIcon();
+// A course whose file read with errors: the closed book with a red warning mark.
+QIcon DamagedCourseIcon();
 
 } // namespace kv::app

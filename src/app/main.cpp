@@ -3,6 +3,7 @@
 #include "Sdimain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
@@ -55,6 +56,24 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KV Course Editor"));
+    QApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.kestrova.KVCourseEditor"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Edit, check and preview the courses of the Kestrova typing tutor.\n"
+                       "The installation folder is $KESTROVA_HOME, else ~/.local/share/kestrova."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A course file (.cnt) to select at start."),
+                                 QStringLiteral("[FILE.cnt]"));
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "kveditor: give at most one course file\n");
+        return 2;
+    }
+
     kv::app::QtDialogs dialogs;
     kv::ScopedDialogs installed(&dialogs);
 
@@ -66,6 +85,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIntValue("KESTROVA_EXIT_AFTER_SHOW") == 1)
         form.installEventFilter(&exitAfterShow);
     form.show();
+    if (!files.isEmpty())
+        form.SelectCourseFile(files.first());
 
     // Documentation pictures: the editor shows its pages one by one and ends.
     const QString shots = qEnvironmentVariable("KESTROVA_SCREENSHOTS");

@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "PathResolver.h"
+
 #include <QFileInfo>
 
 namespace kv {
@@ -24,6 +26,11 @@ bool AtomicWriter::Open()
 {
     if (m_failed)
         return false;
+    QString refused;
+    if (!PathResolver::MayWrite(m_path, &refused)) {
+        Fail(QStringLiteral("Cannot write ") + refused);
+        return false;
+    }
     m_file = std::make_unique<QSaveFile>(m_path);
     m_file->setDirectWriteFallback(false);
     if (!m_file->open(QIODevice::WriteOnly)) {

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "PathResolver.h"
+
 #include <cstdio>
 
 namespace kv {
@@ -11,6 +13,13 @@ IDialogs *g_dialogs = &g_console;
 IDialogs &Dialogs()
 {
     return *g_dialogs;
+}
+
+QString ChooseSaveFile(const QString &caption, const QString &folder, const QString &filter)
+{
+    const QString picked = Dialogs().SaveFileName(caption, folder, filter);
+    PathResolver::AllowUserChosen(picked);
+    return picked;
 }
 
 IDialogs *SetDialogs(IDialogs *d)

@@ -36,6 +36,10 @@ IDialogs &Dialogs();
 // Installs d (not owned) and answers the previous one; nullptr restores the console one.
 IDialogs *SetDialogs(IDialogs *d);
 
+// The save dialog of Dialogs(); the file picked may then be written even outside the
+// installation (PathResolver::MayWrite). Empty when cancelled.
+QString ChooseSaveFile(const QString &caption, const QString &folder, const QString &filter);
+
 // Writes boxes to standard error and answers every question with its default (Yes / Ok).
 class ConsoleDialogs : public IDialogs {
 public:

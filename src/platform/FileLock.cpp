@@ -1,9 +1,13 @@
 #include "FileLock.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv {
@@ -39,6 +43,57 @@ bool Taken(int fd, off_t at)
     return fl.l_type != F_UNLCK;
 }
 
+bool IsDir(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One name per file whatever way it is reached; a file not made yet is named by its folder's
+// canonical form, so its creator and later openers agree.
+QString CanonicalPath(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    if (!c.isEmpty())
+        return c;
+    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return (dir.isEmpty() ? QDir::cleanPath(fi.absolutePath()) : dir) + u'/' + fi.fileName();
+}
+
+// The nearest installation lock folder above the file, else the runtime folder.
+QString LockFolderOf(const QString &canonical)
+{
+    QString dir = canonical.left(canonical.lastIndexOf(u'/'));
+    for (;;) {
+        const QString candidate = (dir.isEmpty() ? QString() : dir) + u'/' + ShareLock::InstallationLockFolderName();
+        if (IsDir(candidate))
+            return candidate;
+        if (dir.isEmpty())
+            break;
+        dir.truncate(dir.lastIndexOf(u'/'));
+    }
+    return ShareLock::RuntimeLockFolder();
+}
+
+// True while the name still leads to the open file (its last holder may have removed it).
+bool StillNamed(int fd, const QByteArray &path)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// A private folder of ours: made when missing, refused when someone else owns it.
+bool EnsurePrivateFolder(const QString &folder)
+{
+    const QByteArray f = QFile::encodeName(folder);
+    if (::mkdir(f.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    return ::lstat(f.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 }  // namespace
 
 ShareLock::~ShareLock()
@@ -46,7 +101,7 @@ ShareLock::~ShareLock()
     Release();
 }
 
-ShareLock::ShareLock(ShareLock &&other) noexcept : m_fd(other.m_fd)
+ShareLock::ShareLock(ShareLock &&other) noexcept : m_fd(other.m_fd), m_lockPath(std::move(other.m_lockPath))
 {
     other.m_fd = -1;
 }
@@ -56,42 +111,73 @@ ShareLock &ShareLock::operator=(ShareLock &&other) noexcept
     if (this != &other) {
         Release();
         m_fd = other.m_fd;
+        m_lockPath = std::move(other.m_lockPath);
         other.m_fd = -1;
     }
     return *this;
 }
 
+QString ShareLock::RuntimeLockFolder()
+{
+    // Only our own runtime folder (after su the variable may still name another user's).
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) &&
+        ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        return QDir::cleanPath(runtime) + QStringLiteral("/kestrova-locks");
+    return QDir::tempPath() + QStringLiteral("/kestrova-locks-%1").arg(::geteuid());
+}
+
+bool ShareLock::PrepareInstallation(const QString &root)
+{
+    const QString folder = QDir::cleanPath(root) + u'/' + InstallationLockFolderName();
+    if (!QDir().mkpath(folder) || !IsDir(folder))
+        return false;
+    // Everyone who uses the installation locks here, as in a shared temporary folder.
+    ::chmod(QFile::encodeName(folder).constData(), 01777);
+    return true;
+}
+
 QString ShareLock::LockPathFor(const QString &dataPath)
 {
-    return dataPath + QStringLiteral(".lck");
+    const QString canonical = CanonicalPath(dataPath);
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha1).toHex();
+    return LockFolderOf(canonical) + u'/' + QString::fromLatin1(hash) + QStringLiteral(".lck");
 }
 
 bool ShareLock::Acquire(const QString &dataPath, Access access, Share share)
 {
     Release();
-    const QByteArray lp = QFile::encodeName(LockPathFor(dataPath));
-    // A fully shared open denies nobody; with no lock file nobody denies it either, so it
-    // needs no lock file of its own (readers of course files leave no litter behind).
-    const bool deniesNothing = share == Share::ReadWrite;
-    int fd = ::open(lp.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && deniesNothing)
-        return true;
-    if (fd < 0)
-        fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const QString lockPath = LockPathFor(dataPath);
+    const QString folder = lockPath.left(lockPath.lastIndexOf(u'/'));
+    const bool shared = folder.endsWith(InstallationLockFolderName());
+    if (!shared && !EnsurePrivateFolder(folder))
         return access == Access::Read;
-
+    const QByteArray lp = QFile::encodeName(lockPath);
     const bool wantRead = int(access) & int(Access::Read);
     const bool wantWrite = int(access) & int(Access::Write);
     const bool denyRead = !(int(share) & int(Share::Read));
     const bool denyWrite = !(int(share) & int(Share::Write));
 
-    // The guard makes check-and-announce one step against other openers.
-    if (!SetLock(fd, F_WRLCK, kGuard, true)) {
-        ::close(fd);
-        return access == Access::Read;
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0 && shared)
+            (void)::fchmod(fd, 0666);  // other users of the installation lock the same file
+        if (fd < 0)
+            fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return access == Access::Read;
+        // The guard makes check-and-announce one step against other openers.
+        if (!SetLock(fd, F_WRLCK, kGuard, true)) {
+            ::close(fd);
+            return access == Access::Read;
+        }
+        if (StillNamed(fd, lp))
+            break;
+        ::close(fd);  // its last holder removed it meanwhile: the next opener makes a new one
+        if (attempt == 100)
+            return access == Access::Read;
     }
     bool ok = !(wantRead && Taken(fd, kDeniesRead)) && !(wantWrite && Taken(fd, kDeniesWrite)) &&
               !(denyRead && Taken(fd, kHasRead)) && !(denyWrite && Taken(fd, kHasWrite));
@@ -111,15 +197,26 @@ bool ShareLock::Acquire(const QString &dataPath, Access access, Share share)
         return false;
     }
     m_fd = fd;
+    m_lockPath = lp;
     return true;
 }
 
 void ShareLock::Release()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);  // closing the description drops all its locks
-        m_fd = -1;
-    }
+    if (m_fd < 0)
+        return;
+    // The last holder (no other description locks any byte) removes the file while it holds
+    // every byte, so an opener waiting on the guard sees it gone and starts again.
+    struct flock all = {};
+    all.l_type = F_WRLCK;
+    all.l_whence = SEEK_SET;
+    all.l_start = 0;
+    all.l_len = kGuard + 1;
+    if (fcntl(m_fd, F_OFD_SETLK, &all) == 0 && StillNamed(m_fd, m_lockPath))
+        ::unlink(m_lockPath.constData());
+    ::close(m_fd);  // closing the description drops all its locks
+    m_fd = -1;
+    m_lockPath.clear();
 }
 
 }  // namespace kv

@@ -378,7 +378,8 @@ void TFile::ResetHeaderFields()
     m_cryptCrLfOnly = false;
 }
 
-TFile::TextStart TFile::ReadTextStart(QByteArrayView data, bool keepLanguage, bool keepDurationList)
+TFile::TextStart TFile::ReadTextStart(QByteArrayView data, bool keepLanguage, bool keepDurationList,
+                                      bool utf16ByName)
 {
     TextStart start;
     const auto bom = BomEncoding(data, &start.bomLength);
@@ -388,7 +389,8 @@ TFile::TextStart TFile::ReadTextStart(QByteArrayView data, bool keepLanguage, bo
     qint64 pos = start.bomLength;
     const QString encodeName = ReadHeader(data, pos, start.encoding, keepLanguage, keepDurationList);
     if (!bom) {
-        const auto named = EncodingFromName(encodeName);
+        const bool utf16Word = encodeName.compare(u"utf16", Qt::CaseInsensitive) == 0;
+        const auto named = utf16Word && !utf16ByName ? std::nullopt : EncodingFromName(encodeName);
         start.named = named.has_value();
         const TextEncoding enc = named ? *named : GuessEncoding(data, VCrypted ? m_cryptFrom : -1);
         if (enc != start.encoding) {
@@ -721,6 +723,8 @@ int TStreamFile::Open(const QString &name, int pMode, bool BinaryMode)
     if (kind == Kind::Folder || (kind == Kind::Missing && pMode != 2))
         return VStatus = -1;
     const Access access = pMode == 2 ? Access::ReadWrite : pMode == 3 ? Access::Write : Access::Read;
+    if (access != Access::Read && !PathResolver::MayWrite(path))
+        return VStatus = -1;
     if (!m_lock.Acquire(path, access, Share::ReadWrite))
         return VStatus = -1;
     int flags = O_RDONLY;
@@ -960,11 +964,12 @@ int TTextFile::Open(const QString &name, int mode)
     ByteGoing = 0;
     FEncoding = FDetectedEncoding = TextEncoding::CodePage;
     m_writer = LineEncoder();
+    m_padUnit = false;
 
     const Kind kind = KindOf(name);
     if (mode == 2 || mode == 3) {
         const bool create = mode == 2;
-        if (kind == Kind::Folder || (kind == Kind::Missing && !create))
+        if (kind == Kind::Folder || (kind == Kind::Missing && !create) || !PathResolver::MayWrite(name))
             return VStatus = -2;
         if (!m_lock.Acquire(name, Access::Write, create ? Share::None : Share::Read))
             return VStatus = -2;
@@ -976,13 +981,19 @@ int TTextFile::Open(const QString &name, int mode)
         if (!create) {
             const off_t end = ::lseek(FileHandle, 0, SEEK_END);
             ByteGoing = end > 0 ? qint64(end) : 0;
-            // Appended lines continue in the encoding the file already has.
+            // Appended lines continue in the encoding a reader of the file settles on, its
+            // "$encode" line included; a named encoding is never switched.
             QByteArray existing;
             ReadWholeFile(name, existing);
-            FDetectedEncoding = FEncoding = SniffEncoding(existing);
+            const TextStart start = ReadTextStart(existing, false, false, false);
+            ResetHeaderFields();
+            FDetectedEncoding = start.named ? SniffEncoding(existing) : start.encoding;
+            FEncoding = start.encoding;
             m_writer.encoding = FEncoding;
-            m_writer.asciiSoFar =
-                std::all_of(existing.cbegin(), existing.cend(), [](char c) { return (c & 0x80) == 0; });
+            m_writer.asciiSoFar = !start.named && std::all_of(existing.cbegin(), existing.cend(),
+                                                              [](char c) { return (c & 0x80) == 0; });
+            // A UTF-16 file cut at an odd byte is padded, so appended units stay aligned.
+            m_padUnit = IsUtf16(FEncoding) && ByteGoing % 2 != 0;
         }
         FileLength = ByteGoing;
         return VStatus = 1;
@@ -1003,7 +1014,7 @@ int TTextFile::Open(const QString &name, int mode)
     }
     FileLength = m_data.size();
 
-    const TextStart start = ReadTextStart(m_data, false, true);
+    const TextStart start = ReadTextStart(m_data, false, true, false);
     FDetectedEncoding = start.named ? SniffEncoding(m_data) : start.encoding;
     ByteGoing = start.headerEnd;
     FEncoding = start.encoding;
@@ -1041,11 +1052,15 @@ int TTextFile::AddLine(QStringView text)
         return -1;
     if (VStatus != 1 && VStatus != 0)
         return VStatus;
-    const QByteArray bytes = m_writer.Encode(text, ByteGoing == 0);
+    QByteArray bytes = m_writer.Encode(text, ByteGoing == 0);
     FEncoding = m_writer.encoding;
+    if (m_padUnit)
+        bytes.prepend('\0');
     const qint64 w = WriteFd(FileHandle, bytes.constData(), bytes.size());
-    if (w > 0)
+    if (w > 0) {
         ByteGoing += w;
+        m_padUnit = false;
+    }
     if (w != bytes.size())
         VStatus = -5;
     return VStatus;
@@ -1070,7 +1085,7 @@ int TRecFile::Open(const QString &name, int mode, int ExtraMode)
     }
     if (mode == 5) {
         // The lock comes first: a file held by someone else must not be emptied.
-        if (m_lock.Acquire(name, Access::ReadWrite, Share::None)) {
+        if (PathResolver::MayWrite(name) && m_lock.Acquire(name, Access::ReadWrite, Share::None)) {
             FileHandle = OpenFd(name, O_RDWR | O_CREAT | O_TRUNC);
             if (FileHandle < 0)
                 m_lock.Release();
@@ -1094,7 +1109,7 @@ int TRecFile::Open(const QString &name, int mode, int ExtraMode)
     case -6: access = Access::Read; share = Share::ReadWrite; break;
     default: break;
     }
-    if (m_lock.Acquire(name, access, share)) {
+    if ((access == Access::Read || PathResolver::MayWrite(name)) && m_lock.Acquire(name, access, share)) {
         FileHandle = OpenFd(name, access == Access::Read ? O_RDONLY : O_RDWR);
         if (FileHandle < 0)
             m_lock.Release();

@@ -83,7 +83,10 @@ protected:
     };
     // Settles the encoding of a text file (a mark wins, then "$encode", then the UTF-8 guess over
     // the text as decrypted) and reads the header's kept keys in it.
-    TextStart ReadTextStart(QByteArrayView data, bool keepLanguage, bool keepDurationList);
+    // utf16ByName: whether "$encode=utf16" names UTF-16 (streams); text files keep the detected
+    // encoding for it and take UTF-16 only from "unicode".
+    TextStart ReadTextStart(QByteArrayView data, bool keepLanguage, bool keepDurationList,
+                            bool utf16ByName = true);
     // Header lines from pos: applies the kept keys, sets VCrypted and the crypting's start,
     // answers the "$encode" value and leaves pos at the first line after the header.
     QString ReadHeader(QByteArrayView data, qint64 &pos, TextEncoding enc, bool keepLanguage,
@@ -210,6 +213,7 @@ private:
     TextEncoding FDetectedEncoding = TextEncoding::CodePage;
     QByteArray m_data;  // read mode: the whole file
     LineEncoder m_writer;
+    bool m_padUnit = false;  // the next write starts with a byte that aligns a UTF-16 file
 };
 
 class TRecFile : public TFile {

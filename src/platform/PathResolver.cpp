@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kv {
 
 bool PathResolver::IsForeignAbsolute(QStringView name)
@@ -87,6 +89,39 @@ bool PathResolver::IsInside(const QString &root, const QString &path)
     return p.startsWith(r.endsWith(u'/') ? r : r + u'/');
 }
 
+namespace {
+
+struct WritePolicy {
+    QStringList roots;        // canonical
+    QStringList userChosen;   // canonical
+};
+
+WritePolicy &Policy()
+{
+    static WritePolicy policy;
+    return policy;
+}
+
+// The path with every existing part resolved (links followed), the rest as written, so a name
+// cannot leave a folder through a link or "..".
+QString RealPath(const QString &path)
+{
+    QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    for (;;) {
+        const QString c = QFileInfo(clean).canonicalFilePath();
+        if (!c.isEmpty())
+            return rest.isEmpty() ? c : QDir::cleanPath(c + u'/' + rest);
+        const qsizetype slash = clean.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(path);
+        rest = rest.isEmpty() ? clean.mid(slash + 1) : clean.mid(slash + 1) + u'/' + rest;
+        clean.truncate(slash);
+    }
+}
+
+}  // namespace
+
 QString PathResolver::ConfineWrite(const QString &root, const QString &base, QStringView name, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -99,11 +134,46 @@ QString PathResolver::ConfineWrite(const QString &root, const QString &base, QSt
     if (IsForeignAbsolute(name))
         return fail(QStringLiteral("The file name \"%1\" points to another computer or drive; it cannot be written here.").arg(name));
     const QString p = Resolve(base, name);
-    if (p.isEmpty() || !IsInside(root, p))
+    if (p.isEmpty() || !IsInside(RealPath(root), RealPath(p)))
         return fail(QStringLiteral("The file name \"%1\" lies outside the installation folder; it cannot be written.").arg(name));
     if (error)
         error->clear();
     return p;
+}
+
+void PathResolver::SetWriteRoots(const QStringList &roots)
+{
+    QStringList real;
+    for (const QString &r : roots)
+        if (!r.isEmpty() && !real.contains(RealPath(r)))
+            real.append(RealPath(r));
+    Policy().roots = real;
+    if (real.isEmpty())
+        Policy().userChosen.clear();
+}
+
+QStringList PathResolver::WriteRoots()
+{
+    return Policy().roots;
+}
+
+void PathResolver::AllowUserChosen(const QString &path)
+{
+    if (!path.isEmpty())
+        Policy().userChosen.append(RealPath(path));
+}
+
+bool PathResolver::MayWrite(const QString &path, QString *error)
+{
+    const WritePolicy &p = Policy();
+    if (p.roots.isEmpty())
+        return true;
+    const QString real = RealPath(path);
+    const bool ok = std::any_of(p.roots.cbegin(), p.roots.cend(), [&](const QString &r) { return IsInside(r, real); }) ||
+                    p.userChosen.contains(real);
+    if (!ok && error)
+        *error = QStringLiteral("\"%1\" lies outside the installation folder; it cannot be written.").arg(path);
+    return ok;
 }
 
 QStringList PathResolver::ListSorted(const QString &folder, const QString &pattern, bool filesOnly)

@@ -26,6 +26,17 @@ public:
     static QString ConfineWrite(const QString &root, const QString &base, QStringView name,
                                 QString *error = nullptr);
 
+    // The folders the program writes below (the installation and its data folder), set by the
+    // program settings at start. While none is set (a library on its own, a tool writing where
+    // its command line says) writes are not confined.
+    static void SetWriteRoots(const QStringList &roots);
+    static QStringList WriteRoots();
+    // A file the user picked in a file dialog may be written wherever it is.
+    static void AllowUserChosen(const QString &path);
+    // Whether the writers may create or change path: inside a write root (links followed) or
+    // picked by the user. *error says why not. Every writer class asks this before it writes.
+    static bool MayWrite(const QString &path, QString *error = nullptr);
+
     // Names of the entries of folder matching a wildcard pattern ("*.cnt"; matched without
     // regard to case), sorted without regard to case so every run sees the same order.
     static QStringList ListSorted(const QString &folder, const QString &pattern, bool filesOnly = true);

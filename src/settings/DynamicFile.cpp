@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <charconv>
@@ -175,6 +176,10 @@ int TDynamicFile::Open(const QString &fileName, int mode)
         m_lastError = QStringLiteral("File not found: \"%1\"").arg(path);
         return kDynFail;
     }
+    if ((rule->access != Access::Read || !exists) && !PathResolver::MayWrite(path, &m_lastError)) {
+        Status = 2;
+        return kDynFail;
+    }
     ShareLock lock;
     if (!lock.Acquire(path, rule->access, rule->share)) {
         Status = 2;
@@ -198,6 +203,7 @@ int TDynamicFile::Open(const QString &fileName, int mode)
     m_memory.clear();
     m_hasStream = true;
     FCache.clear();
+    m_indexValid = false;
     FCached = false;
     FDirty = false;
     m_encoding = TextEncoding::CodePage;
@@ -219,6 +225,7 @@ int TDynamicFile::Close()
     if (FOpened && !Flush())
         return -1;
     FCache.clear();
+    m_indexValid = false;
     FCached = false;
     FDirty = false;
     ReleaseStream();
@@ -270,6 +277,7 @@ void TDynamicFile::LoadCache()
     // a file must not be mistaken for UTF-8 text.
     DecodedLines d = DecodeLines(bytes, false);
     FCache = std::move(d.lines);
+    m_indexValid = false;
     m_encoding = d.encoding;
     m_hadBom = d.hadBom;
     FCached = true;
@@ -300,13 +308,40 @@ QStringList TDynamicFile::Lines()
 
 int TDynamicFile::IndexOfName(const QString &name) const
 {
-    for (qsizetype i = 0; i < FCache.size(); ++i) {
-        const QString &line = FCache[i];
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
+    // Names compare without regard to case; the index keeps look-ups from walking every line.
+    if (!m_indexValid) {
+        m_index.clear();
+        m_index.reserve(FCache.size());
+        for (qsizetype i = 0; i < FCache.size(); ++i) {
+            const QString &line = FCache[i];
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq >= 0)
+                if (const QString key = line.left(eq).toCaseFolded(); !m_index.contains(key))
+                    m_index.insert(key, int(i));
+        }
+        m_indexValid = true;
     }
-    return -1;
+    return m_index.value(name.toCaseFolded(), -1);
+}
+
+int TDynamicFile::RemoveValues(const QStringList &names)
+{
+    if (!TryLoadCache())
+        return -1;
+    if (names.isEmpty())
+        return 0;
+    QSet<QString> folded;
+    for (const QString &n : names)
+        folded.insert(n.toCaseFolded());
+    const qsizetype removed = FCache.removeIf([&](const QString &line) {
+        const qsizetype eq = line.indexOf(u'=');
+        return eq >= 0 && folded.contains(line.left(eq).toCaseFolded());
+    });
+    if (removed > 0) {
+        m_indexValid = false;
+        MarkChanged();
+    }
+    return int(removed);
 }
 
 std::optional<QString> TDynamicFile::Lookup(const QString &name)
@@ -343,6 +378,7 @@ int TDynamicFile::Store(const QString &name, const QString &value)
             if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
                 FCache.removeAt(k);
         }
+        m_indexValid = false;
     } else if (i >= 0) {
         const QString &line = FCache[i];
         const QString updated = line.left(line.indexOf(u'=') + 1) + value;
@@ -351,6 +387,8 @@ int TDynamicFile::Store(const QString &name, const QString &value)
         FCache[i] = updated;
     } else {
         FCache.append(name + u'=' + value);
+        if (m_indexValid)
+            m_index.insert(name.toCaseFolded(), int(FCache.size() - 1));
     }
     MarkChanged();
     return kDynOk;
@@ -577,6 +615,7 @@ void TDynamicFile::Clear()
     if (FCache.isEmpty())
         return;
     FCache.clear();
+    m_indexValid = false;
     MarkChanged();
 }
 
@@ -593,10 +632,12 @@ int TDynamicFile::Migrate(QIODevice &stream, qint64 position)
     FOpened = true;
     Status = 1;
     FCache.clear();
+    m_indexValid = false;
     FCached = false;
     FDirty = false;
     LoadCache();
     const QStringList &markers = MarkerLines();
+    m_indexValid = false;
     FCache.removeIf([&](const QString &line) {
         const QString t = line.trimmed();
         return std::any_of(markers.begin(), markers.end(),

@@ -5,6 +5,7 @@
 #include "TextCodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,9 @@ public:
     int WriteArray(const QString &name, std::span<const bool> values);
     int WriteArray(const QString &name, std::span<const float> values);
 
+    // Removes every line of these names (any case) in one pass; answers the lines removed,
+    // -1 on a failure.
+    int RemoveValues(const QStringList &names);
     // Names of all lines (empty for a line without "="); nothing on a failure.
     std::optional<QStringList> GetAllValueNames();
     // All lines as name "=" value; a line without "=" as it stands.
@@ -118,6 +122,9 @@ private:
     void ReleaseStream();
 
     QStringList FCache;
+    // First line of each name, case-folded; rebuilt after lines were removed or replaced.
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexValid = false;
     bool FCached = false;
     bool FDirty = false;
     bool FOpened = false;

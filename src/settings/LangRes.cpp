@@ -56,8 +56,8 @@ std::vector<Entry> ParseLanguageLines(const QStringList &lines, int *highest)
 {
     std::vector<Entry> entries;
     *highest = -1;
-    for (const QString &raw : lines) {
-        const QString line = TrimCtlRight(raw);
+    // A text keeps everything after "=": trailing blanks separate it from what follows.
+    for (const QString &line : lines) {
         if (line.isEmpty() || line.at(0) == u'/')
             continue;
         const qsizetype eq = line.indexOf(u'=');
@@ -204,7 +204,8 @@ int TLocalize::Load(const QString &fileName, int mode)
     }
     max_items = int(StringTable.size());
 
-    const QString id = StringTable.isEmpty() ? QString() : StringTable.at(0).toUpper();
+    // Blanks after the name are invisible in the file; they must not make it a stranger.
+    const QString id = StringTable.isEmpty() ? QString() : TrimCtl(StringTable.at(0)).toUpper();
     return !id.isEmpty() && QFileInfo(fileName).fileName().toUpper().contains(id) ? 0 : -1;
 }
 

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DynamicFile.h"
 #include "DynamicSettings.h"
+#include "FileLock.h"
 #include "FileObj.h"
 #include "PathResolver.h"
 #include "StrUtils.h"
@@ -194,6 +195,7 @@ TProgramSettings::TProgramSettings(const QString &folder, LayoutIdSource layoutI
         Quit(T(358) + u'\n' + T(359));
         return;
     }
+    ConfineWrites();
     ReadLayoutList();
 }
 
@@ -203,6 +205,21 @@ TProgramSettings::~TProgramSettings()
         g_reporter = nullptr;
         SetErrorReporter(nullptr, nullptr);
     }
+    if (m_confined)
+        PathResolver::SetWriteRoots({});
+}
+
+void TProgramSettings::ConfineWrites()
+{
+    // Sharing locks of the installation's files live in its own lock folder (a read-only
+    // installation has none, and its files lock in the user's runtime folder).
+    for (const QString &root : {ExeRootPath, RootPath})
+        ShareLock::PrepareInstallation(root);
+    QStringList roots{ExeRootPath, RootPath};
+    if (!CustomStoryPath.startsWith(ExeRootPath))
+        roots.append(CustomStoryPath);
+    PathResolver::SetWriteRoots(roots);
+    m_confined = true;
 }
 
 void TProgramSettings::Quit(const QString &text)
@@ -241,8 +258,12 @@ void TProgramSettings::loadSettings(TDynamicSettings *policy)
     if (!policy)
         return;
     const QString story = policy->GetSettingSS(QStringLiteral("CustomStoryPath"));
-    if (!story.isEmpty())
+    if (!story.isEmpty()) {
         CustomStoryPath = FolderOf(ExeRootPath, story);
+        // The installation's texts folder may lie elsewhere; the editor writes drill texts there.
+        if (m_confined)
+            ConfineWrites();
+    }
 }
 
 void TProgramSettings::LoadKeyboardLayouts()
@@ -281,19 +302,30 @@ QString TProgramSettings::GetKeyboard(const QString &defaultFile, int mode)
     if (autoDetect || mode != 0) {
         const QString sub = sublangid == u"000" ? QString() : sublangid.toUpper();
         const QString lang = langid.toUpper();
+        bool found = false;
         for (const QString &def : KeyboardLayoutValues) {
             const QStringList f = SplitFields(def, u"=;");
             if (f.size() < 3 || f[2].toUpper() != lang)
                 continue;
             const QString defSub = f.value(3).toUpper();
-            if (defSub.startsWith(u"XX")) {
+            // "XX" serves the language's own main layout (sub-language 004) unless an exact
+            // definition names it; a variant (Swiss French, Belgian, US Dvorak ...) needs its
+            // own definition, as its keys differ.
+            if (defSub.startsWith(u"XX") && sub == u"004") {
                 display = f[0];
                 file = f[1];
+                found = true;
             } else if (defSub == sub) {
                 display = f[0];
                 file = f[1];
+                found = true;
                 break;
             }
+        }
+        if (!found && mode == 0 && !langid.isEmpty() && !m_notedLayouts.contains(keybtypeid + langid)) {
+            m_notedLayouts.insert(keybtypeid + langid);
+            LogError(0, QStringLiteral("No keyboard layout file for the system layout %1; using %2")
+                            .arg(keybtypeid + langid, defaultFile));
         }
         return mode == 0 ? file : display;
     }
@@ -379,7 +411,7 @@ int TProgramSettings::ReportErrorCode(int code, int secondCode)
                       DlgIcon::Error);
     const QString now = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     AppendLog({now + QStringLiteral(" Build ") + vKVBuild + QStringLiteral(" (") + vKVPlatForm +
-                   QStringLiteral(") released ") + vKVCompiled + QStringLiteral("OS ") + OsVersion(),
+                   QStringLiteral(") released ") + vKVCompiled + QStringLiteral(" OS ") + OsVersion(),
                QStringLiteral("#%1  %2").arg(code).arg(ErrorMessage(code)),
                QStringLiteral(" - %1 = %2").arg(ErrorMessage(secondCode)).arg(secondCode)});
     return code;

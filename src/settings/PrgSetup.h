@@ -6,6 +6,7 @@
 // TProgramSettings exists, they reach its report (box plus log line).
 #include "Services.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -77,12 +78,16 @@ public:
     static QString XdgDataHome();
 
 private:
+    // Writes stay inside the installation's folders (and the texts folder).
+    void ConfineWrites();
     void Quit(const QString &text);
     void ReadLayoutList();
     void AppendLog(const QStringList &lines);
     QString Caption() const;
 
     bool m_quit = false;
+    bool m_confined = false;
+    QSet<QString> m_notedLayouts;  // system layouts without a file, noted in the log once
     IProfileSettings *m_profile = nullptr;
 };
 

@@ -191,7 +191,9 @@ QString TUser::PasswordHash(const QString &password)
 QString TUser::ProfileFile(const QString &extension) const
 {
     // An existing file that differs only in letter case is the same profile, as on Windows.
-    return PathResolver::Resolve(QDir::cleanPath(m_ctx.DataPath), userFileName + extension);
+    // The name is the user's typing: it stays in the data folder (empty when it would not).
+    const QString folder = QDir::cleanPath(m_ctx.DataPath);
+    return PathResolver::ConfineWrite(folder, folder, userFileName + extension);
 }
 
 QString TUser::StatisticsPath() const
@@ -277,7 +279,6 @@ void TUser::Open(const QString &name, int group, int lockMode, bool quick)
             SetSetting(QStringLiteral("UserGroupID"), group);
     }
 
-    m_stats->LoadUnicode(GetSettingSS(QStringLiteral("unicodediffkeys")));
     Results->Load(*this);
     vKeyLevelGoing = 1;
     KeyLevelList.clear();
@@ -285,8 +286,13 @@ void TUser::Open(const QString &name, int group, int lockMode, bool quick)
     if (GetSettingSS(QStringLiteral("DateStarted")).isEmpty())
         WriteFirstCreationDefaults();
 
-    if (!quick) {
+    // The dictionary after the key sets: clearing them for a missing or damaged statistics
+    // file must not take the dictionary with it.
+    if (!quick)
         LoadStatistics();
+    m_stats->LoadUnicode(GetSettingSS(QStringLiteral("unicodediffkeys")));
+    // A read-only open could not note that the lists were taken, so it leaves them out.
+    if (!quick && lockMode != LockReadOnly) {
         if (GetSettingSS(QStringLiteral("Top1000loaded")).isEmpty()) {
             const QString folder = QDir::cleanPath(m_ctx.ProgramPath.isEmpty() ? m_ctx.DataPath : m_ctx.ProgramPath);
             bool refused = false;
@@ -357,9 +363,13 @@ void TUser::LoadStatistics()
     // A damaged file must not keep the profile (and so the editor) from opening: it is put
     // aside to be looked at and the statistics start empty.
     m_stats->Clear();
+    // A read-only open belongs beside a running editor and leaves every file as it is.
     const QString bad = path + QStringLiteral(".bad");
-    QFile::remove(bad);
-    const bool moved = QFile::rename(path, bad);
+    bool moved = false;
+    if (m_lockMode != LockReadOnly) {
+        QFile::remove(bad);
+        moved = QFile::rename(path, bad);
+    }
     LogError(-1517, QStringLiteral("File error in LoadStatistics: %1: %2. %3")
                         .arg(path, why,
                              moved ? QStringLiteral("The file was renamed to \"%1\" and the statistics start empty.").arg(bad)
@@ -399,6 +409,7 @@ bool TUser::updateToDatabase()
         Dialogs().Message(T(1), QStringLiteral("File error in SaveSettings: ") + DynamicFile->LastError(), DlgIcon::Error);
         ok = false;
     }
+    Results->Saved(*this, ok);
     if (!QuickMode && !SaveStatistics())
         ok = false;
     return ok;
@@ -449,43 +460,14 @@ QString TUser::LayeredSetting(const QString &key)
 int TUser::AddKeyLevel(const QString &keys)
 {
     IKeyLevelKeyboard *kb = m_ctx.Keyboard ? m_ctx.Keyboard() : nullptr;
-    QString level;
-    if (keys.left(5).compare(QStringLiteral("SCAN:"), Qt::CaseInsensitive) == 0) {
-        QList<int> codes;
-        for (const QString &item : keys.mid(5).split(u',')) {
-            int code = 0;
-            if (TryStrToInt(TrimCtl(item), code))
-                codes.append(code);
-        }
-        if (kb) {
-            level = kb->GetKeysByScanCodes(codes);
-        } else {
-            for (int code : codes)
-                level += SystemKeyboard().ScanCodeToChar(code, ShiftNone);
-        }
-    } else if (keys == u"HOMEROW") {
-        level = kb ? kb->HomeRow() : QString();
-        if (level.isEmpty())
-            return int(KeyLevelList.size());
-    } else if (keys == u"SEMICOLON") {
-        const QChar r = kb ? kb->SemicolonReplacement() : QChar();
-        level = r.isNull() ? QStringLiteral(";") : QString(r);
-    } else {
-        level = keys;
-    }
-    KeyLevelList.append(level);
+    if (const std::optional<QString> level = ExpandKeyLevel(keys, kb))
+        KeyLevelList.append(*level);
     return int(KeyLevelList.size());
 }
 
 QString TUser::StudiedKeys(int level) const
 {
-    if (KeyLevelList.isEmpty())
-        return T(12);
-    QString keys;
-    const int last = std::min<qsizetype>(level, KeyLevelList.size());
-    for (int i = 0; i < last; ++i)
-        keys += KeyLevelList[i];
-    return keys;
+    return StudiedKeysOf(KeyLevelList, level);
 }
 
 QString TUser::NewKeys(int level) const

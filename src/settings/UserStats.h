@@ -43,6 +43,8 @@ public:
     virtual ~IUserResults() = default;
     virtual void Load(TDynamicSettings &profile) = 0;
     virtual void Save(TDynamicSettings &profile) = 0;
+    // After the profile was written (or failed to be): files named by entry numbers follow.
+    virtual void Saved(TDynamicSettings &, bool) {}
 };
 
 // Stands in until the measure library provides the statistics: it never rewrites the

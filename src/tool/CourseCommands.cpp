@@ -7,6 +7,7 @@
 #include "KeyDataExt.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
+#include "ToolSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,88 +18,12 @@
 
 namespace {
 
-// A JSON value that keeps its keys in the order they were added.
-struct Json {
-    using Object = std::vector<std::pair<QString, Json>>;
-    using Array = std::vector<Json>;
-    std::variant<std::nullptr_t, bool, qint64, QString, Array, Object> v;
-
-    Json() : v(nullptr) {}
-    Json(bool b) : v(b) {}
-    Json(int n) : v(qint64(n)) {}
-    Json(qint64 n) : v(n) {}
-    Json(const QString &s) : v(s) {}
-    Json(Array a) : v(std::move(a)) {}
-    Json(Object o) : v(std::move(o)) {}
-
-    static Json List(const QStringList &l)
-    {
-        Array a;
-        for (const QString &s : l)
-            a.emplace_back(s);
-        return Json(std::move(a));
-    }
-    static Json OptionalList(const std::optional<QStringList> &l) { return l ? List(*l) : Json(); }
-};
-
-QString Quote(const QString &s)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + u'"';
-}
-
-void Write(const Json &j, QString &out, int indent)
-{
-    const QString pad(indent + 2, u' ');
-    const QString close(indent, u' ');
-    if (std::holds_alternative<std::nullptr_t>(j.v)) {
-        out += QStringLiteral("null");
-    } else if (auto b = std::get_if<bool>(&j.v)) {
-        out += *b ? QStringLiteral("true") : QStringLiteral("false");
-    } else if (auto n = std::get_if<qint64>(&j.v)) {
-        out += QString::number(*n);
-    } else if (auto s = std::get_if<QString>(&j.v)) {
-        out += Quote(*s);
-    } else if (auto a = std::get_if<Json::Array>(&j.v)) {
-        if (a->empty()) {
-            out += QStringLiteral("[]");
-            return;
-        }
-        out += QStringLiteral("[\n");
-        for (size_t i = 0; i < a->size(); ++i) {
-            out += pad;
-            Write((*a)[i], out, indent + 2);
-            out += i + 1 < a->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-        }
-        out += close + u']';
-    } else if (auto o = std::get_if<Json::Object>(&j.v)) {
-        if (o->empty()) {
-            out += QStringLiteral("{}");
-            return;
-        }
-        out += QStringLiteral("{\n");
-        for (size_t i = 0; i < o->size(); ++i) {
-            out += pad + Quote((*o)[i].first) + QStringLiteral(": ");
-            Write((*o)[i].second, out, indent + 2);
-            out += i + 1 < o->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-        }
-        out += close + u'}';
-    }
-}
+using kvtool::Json;
+using kvtool::ToolEnvironment;
+using kvtool::Installation;
+using kvtool::InstallationFolders;
+using kvtool::HomeFolder;
+using kvtool::TakeOption;
 
 Json DrillJson(kv::TEventLoader &d)
 {
@@ -157,105 +82,6 @@ Json LessonJson(kv::TChapter &c)
     };
 }
 
-// The installation folder: --home, else $KESTROVA_HOME, else ~/.local/share/kestrova.
-QString HomeFolder(const QString &option)
-{
-    return option.isEmpty() ? kv::TProgramSettings::DefaultInstallFolder() : QFileInfo(option).absoluteFilePath();
-}
-
-// Folders of an installation as the program settings find them ("KVNPath.ini" may move them).
-struct Installation {
-    QString home;
-    QString courses;
-    QString keyboards;
-};
-
-Installation InstallationFolders(const QString &home)
-{
-    kv::TProgramSettings settings(home);
-    Installation inst;
-    inst.home = home;
-    inst.courses = settings.CrsPath;
-    inst.keyboards = settings.kbdPath;
-    if (inst.courses.isEmpty())
-        inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
-    if (inst.keyboards.isEmpty())
-        inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
-    return inst;
-}
-
-// The tool's environment: a fresh user profile in memory, the installation's policy store,
-// and the key data of the layout given (else the policy's, else qwerty.kbd).
-class ToolEnvironment : public kv::TSimpleCourseEnvironment {
-public:
-    bool Setup(const Installation &inst, const QString &layout, QTextStream &err)
-    {
-        QString policyPath;
-        if (kv::PathResolver::Find(inst.home, u"kveditor.dyn", &policyPath) ||
-            kv::PathResolver::Find(inst.home, u"policy.dyn", &policyPath)) {
-            if (m_policy.SetFileSettings(policyPath, -3) == 1)
-                m_policy.LoadSetting();
-        }
-        hasUser = true;
-        alternativeKeyboard = QStringLiteral("pri");
-        QString name = layout;
-        if (name.isEmpty())
-            name = PolicyText(QStringLiteral("keyboardlayout"));
-        if (name.isEmpty())
-            name = QStringLiteral("qwerty.kbd");
-        keyboardFile = QFileInfo(name).fileName();
-        QString path;
-        if (QFileInfo(name).isFile())
-            path = name;
-        else
-            kv::PathResolver::Find(inst.keyboards, name, &path);
-        if (!path.isEmpty()) {
-            int result = 0;
-            if (auto data = kv::LoadKeyData(path, &result); data && result == 1) {
-                hasKeyData = true;
-                materialBase = data->materialBase.toLower();
-                keyboardLanguageId = data->keyboardlanguageid.toLower();
-            }
-        }
-        if (!layout.isEmpty() && !hasKeyData) {
-            err << "kvtool: cannot load the layout " << layout << "\n";
-            return false;
-        }
-        m_scope.emplace(this);
-        return true;
-    }
-
-    QString PolicyText(const QString &name) const override { return Policy().GetSettingSS(name); }
-    int PolicyInteger(const QString &name) const override { return Policy().GetSettingIn(name); }
-    bool PolicyBool(const QString &name) const override { return Policy().GetSettingBo(name); }
-
-private:
-    // The store's getters are not const (they may load on demand).
-    kv::TDynamicSettings &Policy() const { return const_cast<kv::TDynamicSettings &>(m_policy); }
-
-    kv::TDynamicSettings m_policy;
-    std::optional<kv::ScopedCourseEnvironment> m_scope;
-};
-
-// Takes "--name VALUE" out of args.
-QString TakeOption(QStringList &args, const QString &name, bool *bad)
-{
-    QString value;
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == name) {
-            if (i + 1 >= args.size()) {
-                *bad = true;
-                return {};
-            }
-            value = args[i + 1];
-            args.remove(i, 2);
-        } else {
-            ++i;
-        }
-    }
-    return value;
-}
-
 int CountDrills(const kv::TContents &c, int *exercises)
 {
     int drills = 0;
@@ -309,9 +135,7 @@ QString CourseToJson(kv::TContents &c)
         {QStringLiteral("crypted"), c.FileCrypted},
         {QStringLiteral("lessons"), std::move(lessons)},
     };
-    QString out;
-    Write(root, out, 0);
-    return out + u'\n';
+    return kvtool::JsonText(root);
 }
 
 int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)

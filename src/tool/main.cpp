@@ -1,6 +1,8 @@
 // kvtool: the editor's companion command line; reads an installation like the editor does.
 #include "CourseCommands.h"
 #include "LayoutCommand.h"
+#include "VerifyCommand.h"
+#include "UserCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,6 +18,8 @@ int main(int argc, char **argv)
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
+        {QStringLiteral("verify"), [](const QStringList &a) { return RunVerifyCommand(a); }},
+        {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

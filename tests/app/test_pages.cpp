@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "Chapter.h"
 #include "Contents.h"
+#include "CourseCatalogue.h"
 #include "DetailPages.h"
 #include "EventLdr.h"
 #include "Exercise.h"
@@ -20,8 +21,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kv::app;
 using kvtest::ExpectDialogs;
@@ -301,17 +305,97 @@ TEST(Pages, PreviewCopyIsReadOncePerCourse)
 {
     TestInstall inst;
     inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
+    const QString alphaFile = inst.Path(QStringLiteral("lessons/alpha.cnt"));
+    const QString betaFile = inst.Path(QStringLiteral("lessons/beta.cnt"));
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
+    // Read by the catalogue, and once more for the preview of the course shown at start.
+    EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), 2);
+    EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), 1);
     QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
-    form->SelectNode(alpha);
+    QTreeWidgetItem *beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
     ASSERT_NE(form->PreviewContents, nullptr);
-    kv::TContents *first = form->PreviewContents.get();
-    EXPECT_NE(first, form->ContList().front().get());
+    EXPECT_NE(form->PreviewContents.get(), form->ContList().front().get());
     EXPECT_EQ(form->PreviewContentsFileName, QStringLiteral("alpha.cnt"));
-    form->SelectNode(alpha->child(1));
-    EXPECT_EQ(form->PreviewContents.get(), first);
-    form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta")));
-    EXPECT_EQ(form->PreviewContentsFileName, QStringLiteral("beta.cnt"));
+
+    struct Step {
+        QTreeWidgetItem *node;
+        int alphaReads, betaReads;
+        const char *previewFile;
+    } steps[] = {
+        {alpha, 2, 1, "alpha.cnt"},           {alpha->child(1), 2, 1, "alpha.cnt"},
+        {alpha->child(0)->child(0), 2, 1, "alpha.cnt"}, {beta, 2, 2, "beta.cnt"},
+        {beta->child(0), 2, 2, "beta.cnt"},   {alpha->child(0), 3, 2, "alpha.cnt"},
+    };
+    for (const Step &st : steps) {
+        SCOPED_TRACE(st.node->text(0).toStdString());
+        form->SelectNode(st.node);
+        EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), st.alphaReads);
+        EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), st.betaReads);
+        EXPECT_EQ(form->PreviewContentsFileName, QString::fromLatin1(st.previewFile));
+    }
+}
+
+TEST(Pages, LanguageBoxShowsTheCoursesCode)
+{
+    TestInstall inst;
+    inst.WriteCourse(QStringLiteral("finnish.cnt"), QStringLiteral("Suomi"), QStringLiteral("fin"));
+    inst.WriteCourse(QStringLiteral("german.cnt"), QStringLiteral("Deutsch"), QStringLiteral("GER"));
+    inst.WriteCourse(QStringLiteral("nolang.cnt"), QStringLiteral("No Language"));
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    struct Case {
+        const char *course;
+        const char *shown;
+        int count;
+    } cases[] = {
+        {"Suomi", "FIN", 3}, {"Alpha Course", "English", 2}, {"No Language", "", 2}, {"Deutsch", "Deutsch", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.course);
+        QTreeWidgetItem *node = kvtest::CourseNode(*form, QString::fromLatin1(c.course));
+        ASSERT_NE(node, nullptr);
+        form->SelectNode(node);
+        EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form->ContentsLanguageCombo->count(), c.count);
+    }
+}
+
+TEST(Pages, ShowingACourseNeverChangesIt)
+{
+    // A layout that no definition of the installation names.
+    TestInstall inst;
+    inst.WriteCourse(QStringLiteral("dvorak.cnt"), QStringLiteral("Dvorak"), QString(),
+                     {QStringLiteral("keyboard=dvorak.kbd"), QStringLiteral("alternatekeyboards=1")});
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Dvorak"));
+    ASSERT_NE(node, nullptr);
+    kv::TContents *course = TreeBuilder::Course(node);
+    // The editor writes only inside its installation.
+    const QString before = inst.Path(QStringLiteral("before.cnt"));
+    const QString after = inst.Path(QStringLiteral("after.cnt"));
+    ASSERT_EQ(course->SaveToFile(before), 0);
+
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *n) {
+        form->SelectNode(n);
+        for (int i = 0; i < n->childCount(); ++i)
+            visit(n->child(i));
+    };
+    visit(node);
+    form->SelectNode(node);
+    EXPECT_FALSE(form->AlternateKeyboards->isChecked());
+    EXPECT_FALSE(form->AlternateKeyboards->isEnabled());
+    EXPECT_TRUE(course->alternateKeyboards);
+    EXPECT_FALSE(course->EditorChanges);
+    ASSERT_EQ(course->SaveToFile(after), 0);
+    auto withoutStamp = [](const QString &path) {
+        QStringList lines = QString::fromUtf8(kvtest::ReadBytes(path)).split(QStringLiteral("\r\n"));
+        lines.removeIf([](const QString &l) { return l.contains(QStringLiteral("Created by")); });
+        return lines;
+    };
+    EXPECT_EQ(withoutStamp(after), withoutStamp(before));
 }

@@ -9,8 +9,12 @@
 #include "Installation.h"
 #include "StartUp.h"
 #include "TestSupport.h"
+#include "TreeBuilder.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -93,9 +97,24 @@ TEST(StartUp, QuitsBeforeTheWindowWhenAStepFails)
     }
 }
 
+TEST(StartUp, MissingCourseFilesNameTheFolder)
+{
+    TestInstall inst;
+    inst.Remove(QStringLiteral("lessons/alpha.cnt"));
+    ExpectDialogs dlg;
+    dlg.ExpectMessage(QStringLiteral("#-6123 Contents file(s) *.CNT not available"));
+    auto form = StartEditor(inst.Root());
+    ASSERT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(inst.Path(QStringLiteral("lessons/*.cnt"))))
+        << dlg.Shown()[0].text.toStdString();
+    EXPECT_EQ(form->QuitStatus(), kv::app::ExitNoCourses);
+}
+
 TEST(StartUp, QuitsWhenBothWorkspaceFilesAreHeld)
 {
     TestInstall inst;
+    // Another editor holds both: it made the installation's lock folder when it started.
+    ASSERT_TRUE(kv::ShareLock::PrepareInstallation(inst.Root()));
     kv::ShareLock first, second;
     const QString wks = inst.Path(QStringLiteral("kveditor.wks"));
     ASSERT_TRUE(first.Acquire(wks, kv::Access::ReadWrite, kv::Share::Read));
@@ -106,15 +125,60 @@ TEST(StartUp, QuitsWhenBothWorkspaceFilesAreHeld)
     EXPECT_TRUE(form->QuitRequested());
 }
 
-TEST(StartUp, QuitsWithoutItsTextTable)
+TEST(StartUp, WorkspaceThatCannotBeWrittenNamesTheFolder)
+{
+    // As root every folder is writable: a folder in the way of both workspace files fails
+    // their opening the way a read-only installation does.
+    TestInstall inst;
+    for (const char *name : {"kveditor.wks", "kveditor.wks.2nd"})
+        kvtest::WriteBytes(inst.Path(QString::fromLatin1(name) + QStringLiteral("/keep")), "x");
+    ExpectDialogs dlg;
+    dlg.ExpectMessage(QStringLiteral(" cannot be written"));
+    auto form = StartEditor(inst.Root());
+    EXPECT_EQ(form->QuitStatus(), kv::app::ExitWorkspaceLocked);
+    ASSERT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(inst.Root())) << dlg.Shown()[0].text.toStdString();
+    EXPECT_FALSE(dlg.Shown()[0].text.contains(QStringLiteral("in use")));
+}
+
+TEST(Installation, CanWriteTellsWhy)
 {
     TestInstall inst;
-    inst.Remove(QStringLiteral("language.ENG"));
-    ExpectDialogs dlg;
-    dlg.AllowAnyMessages();
-    auto form = StartEditor(inst.Root());
-    EXPECT_TRUE(form->QuitRequested());
-    EXPECT_EQ(form->QuitStatus(), kv::app::ExitTextTable);
+    kvtest::WriteBytes(inst.Path(QStringLiteral("folder/keep")), "x");
+    struct Case {
+        const char *path;
+        bool writable;
+    } cases[] = {{"policy.dyn", true}, {"new.wks", true}, {"folder", false}, {"nowhere/new.wks", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        QString reason;
+        EXPECT_EQ(kv::app::CanWrite(inst.Path(QString::fromLatin1(c.path)), &reason), c.writable);
+        EXPECT_EQ(reason.isEmpty(), c.writable) << reason.toStdString();
+    }
+}
+
+TEST(StartUp, QuitsWithoutItsTextTable)
+{
+    struct Case {
+        const char *name;
+        bool remove;
+        int status;
+    } cases[] = {{"damaged language file", false, kv::app::ExitTextTable},
+                 {"no language file", true, kv::app::ExitInstallFolder}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestInstall inst;
+        if (c.remove)
+            inst.Remove(QStringLiteral("language.ENG"));
+        else
+            inst.Write(QStringLiteral("language.ENG"), {QStringLiteral("not a text table")});
+        ExpectDialogs dlg;
+        dlg.AllowAnyMessages();
+        auto form = StartEditor(inst.Root());
+        EXPECT_TRUE(form->QuitRequested());
+        EXPECT_EQ(form->QuitStatus(), c.status);
+        EXPECT_GE(dlg.Shown().size(), 1u);
+    }
 }
 
 TEST(StartUp, MissingLayoutFileOpensWithAnEmptyTree)
@@ -141,6 +205,31 @@ TEST(StartUp, OstrelModeIsReportedAndStartUpGoesOn)
     auto form = StartEditor(inst.Root());
     EXPECT_FALSE(form->QuitRequested());
     EXPECT_EQ(form->ContList().size(), 1u);
+    ASSERT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(inst.Path(QStringLiteral("policy.dyn"))));
+}
+
+TEST(StartUp, ReloadThatFindsTheLayoutFillsTheChoiceLists)
+{
+    TestInstall inst;
+    const QString folder = inst.Path(QStringLiteral("keyboards"));
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+    ExpectDialogs dlg;
+    dlg.ExpectMessage(QStringLiteral("qwerty.kbd not found!"));
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    ASSERT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_TRUE(dlg.Shown()[0].text.contains(inst.Path(QStringLiteral("keyboards/qwerty.kbd"))))
+        << dlg.Shown()[0].text.toStdString();
+    EXPECT_EQ(form->ContentsLanguageCombo->count(), 0);
+
+    ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    form->ReloadCourselist1Click();
+    EXPECT_EQ(dlg.Shown().size(), 1u);
+    EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(form->ContentsKeyboardCombo->currentText(), QStringLiteral("English (US, QWERTY)"));
+    form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0)->child(1));
+    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
 }
 
 TEST(StartUp, WorkspaceCountsEveryStart)
@@ -252,7 +341,7 @@ TEST(StartUp, EachCourseFileIsLoadedAsItselfInNameOrder)
     EXPECT_EQ(form->ContList()[0]->VCourseID, QStringLiteral("A.B"));
 }
 
-TEST(StartUp, EmptyOrDamagedCourseFilesAreListedWithoutAName)
+TEST(StartUp, EmptyOrDamagedCourseFilesAreListedByFileName)
 {
     TestInstall inst;
     kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/empty.cnt")), QByteArray());
@@ -264,7 +353,21 @@ TEST(StartUp, EmptyOrDamagedCourseFilesAreListedWithoutAName)
     dlg.AllowAnyMessages();
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    EXPECT_EQ(kvtest::TopLevelTexts(*form), (QStringList{QStringLiteral("Alpha Course"), QString(), QString()}));
+    EXPECT_EQ(kvtest::TopLevelTexts(*form),
+              (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("empty.cnt"), QStringLiteral("noise.cnt")}));
+    // Marked, with the reason as the tip, and not chosen for the author.
+    for (int i : {1, 2}) {
+        QTreeWidgetItem *node = form->CourseTree->topLevelItem(i);
+        SCOPED_TRACE(node->text(0).toStdString());
+        EXPECT_FALSE(kv::app::TreeBuilder::Problems(node).isEmpty());
+        EXPECT_TRUE(node->toolTip(0).startsWith(QStringLiteral("This course file read with errors")));
+        EXPECT_FALSE(node->icon(0).pixmap(16).toImage() ==
+                     form->CourseTree->topLevelItem(0)->icon(0).pixmap(16).toImage());
+    }
+    EXPECT_TRUE(kv::app::TreeBuilder::Problems(form->CourseTree->topLevelItem(0)).isEmpty());
+    EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
+    form->SelectNode(form->CourseTree->topLevelItem(1));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: empty.cnt"));
     // Every node of every course shows its page, and a reload reads the same files again.
     std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *node) {
         form->SelectNode(node);
@@ -277,6 +380,38 @@ TEST(StartUp, EmptyOrDamagedCourseFilesAreListedWithoutAName)
         form->ReloadCourselist1Click();
     }
     EXPECT_EQ(form->ContList().size(), 3u);
+}
+
+TEST(StartUp, DamagedFirstCourseIsReadOnceAndWaitsToBePicked)
+{
+    TestInstall inst;
+    // Sorted before alpha.cnt; its lesson never ends.
+    inst.Write(QStringLiteral("lessons/aaa.cnt"),
+               {QStringLiteral("$description=Broken"), QStringLiteral("begin chapter"),
+                QStringLiteral(" chapter name=1;Cut short"), QStringLiteral(" durationpercent=100")});
+    const QString broken = inst.Path(QStringLiteral("lessons/aaa.cnt"));
+    const int readsBefore = kv::app::CourseCatalogue::ReadsOf(broken);
+    ExpectDialogs dlg;
+    dlg.AllowAnyMessages();
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(broken) - readsBefore, 1);
+    const int boxes = dlg.CountShown(kv::ScriptedDialogs::Box::Message);
+    ASSERT_GT(boxes, 0);
+    QStringList texts;
+    for (const auto &box : dlg.Shown())
+        texts << box.text;
+    EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join(u'|').toStdString();
+
+    QTreeWidgetItem *brokenNode = kvtest::CourseNode(*form, QStringLiteral("Broken"));
+    ASSERT_NE(brokenNode, nullptr);
+    EXPECT_EQ(kv::app::TreeBuilder::Problems(brokenNode), texts);
+    EXPECT_TRUE(brokenNode->toolTip(0).contains(texts.front()));
+    EXPECT_EQ(form->CourseTree->currentItem(), kvtest::CourseNode(*form, QStringLiteral("Alpha Course")));
+    // Picking it shows its page; its messages are not shown a second time.
+    form->SelectNode(brokenNode);
+    EXPECT_EQ(form->CurrentContents, kv::app::TreeBuilder::Course(brokenNode));
+    EXPECT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Message), boxes);
 }
 
 TEST(StartUp, WindowFillsTheWorkAreaAndKeepsItsTopAt5)
@@ -325,7 +460,7 @@ TEST(StartUp, ReloadReadsTheFolderAgain)
     EXPECT_EQ(kvtest::TopLevelTexts(*form), (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("Beta")}));
 }
 
-TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReload)
+TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
 {
     TestInstall inst;
     inst.WriteCourse(QStringLiteral("beta.cnt"), QStringLiteral("Beta"));
@@ -338,8 +473,15 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReload)
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
     EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
 
+    // A reload keeps the author where they were ...
     form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
     inst.WriteCourse(QStringLiteral("aaa.cnt"), QStringLiteral("First Now"));
+    form->ReloadCourselist1Click();
+    EXPECT_EQ(form->CourseTree->currentItem(), kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageChapter));
+
+    // ... and shows the first course when that course is gone.
+    inst.Remove(QStringLiteral("lessons/beta.cnt"));
     form->ReloadCourselist1Click();
     EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
     EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
@@ -360,12 +502,66 @@ TEST(Installation, MissingFolderIsFilledFromTheBundleOnce)
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral(".partial")));
 
     // An existing installation is the author's: it is never filled again.
-    QFile::remove(home + QStringLiteral("/policy.dyn"));
+    QFile::remove(home + QStringLiteral("/lessons/alpha.cnt"));
     ASSERT_TRUE(kv::app::PrepareInstallFolder(home, {bundle}, &error));
-    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/policy.dyn")));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/lessons/alpha.cnt")));
 
     EXPECT_FALSE(kv::app::PrepareInstallFolder(tmp.path() + QStringLiteral("/other"), {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Installation, EmptyFolderIsFilledAndAForeignOneIsRefused)
+{
+    QTemporaryDir tmp;
+    const QString bundle = kvtest::FixturePath(QStringLiteral("app/install"));
+    const QString empty = tmp.path() + QStringLiteral("/empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    QString error;
+    ASSERT_TRUE(kv::app::PrepareInstallFolder(empty, {bundle}, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(empty + QStringLiteral("/lessons/alpha.cnt")));
+
+    struct Case {
+        const char *name;
+        QStringList files;
+        QStringList missing;
+    } cases[] = {
+        {"nothing of it", {QStringLiteral("notes.txt")}, {QStringLiteral("language"), QStringLiteral("policy")}},
+        {"only an overlay", {QStringLiteral("language.icr"), QStringLiteral("policy.dyn")}, {QStringLiteral("language")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = tmp.path() + u'/' + QString::fromLatin1(c.name);
+        for (const QString &f : c.files)
+            kvtest::WriteBytes(folder + u'/' + f, "x=1\r\n");
+        EXPECT_FALSE(kv::app::PrepareInstallFolder(folder, {bundle}, &error));
+        EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+        for (const QString &m : c.missing)
+            EXPECT_TRUE(error.contains(m)) << error.toStdString();
+        // The author's files stay as they were.
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/lessons")));
+    }
+}
+
+TEST(StartUp, EmptyOrForeignInstallFolder)
+{
+    {
+        // An empty folder starts like a missing one.
+        QTemporaryDir tmp;
+        ExpectDialogs dlg;
+        auto form = StartEditor(tmp.path());
+        ASSERT_FALSE(form->QuitRequested());
+        EXPECT_GT(form->CourseTree->topLevelItemCount(), 0);
+    }
+    {
+        QTemporaryDir tmp;
+        kvtest::WriteBytes(tmp.path() + QStringLiteral("/photo.jpg"), "x");
+        ExpectDialogs dlg;
+        dlg.ExpectMessage(tmp.path());
+        auto form = StartEditor(tmp.path());
+        EXPECT_EQ(form->QuitStatus(), kv::app::ExitInstallFolder);
+        ASSERT_EQ(dlg.Shown().size(), 1u);
+        EXPECT_TRUE(dlg.Shown()[0].text.contains(QStringLiteral("language file")));
+    }
 }
 
 TEST(StartUp, BundledInstallationOpensWithEveryCourse)

@@ -60,8 +60,48 @@ TEST(TreeUnits, CoursePageKeyboardChoice)
         const CoursePage p = MakeCoursePage(course, defs, items);
         EXPECT_EQ(p.keyboardIndex, c.index);
         EXPECT_EQ(p.alternateEnabled, c.enabled);
-        EXPECT_EQ(course.alternateKeyboards, c.keepsFlag);
         EXPECT_EQ(p.alternateChecked, c.keepsFlag);
+        EXPECT_EQ(p.alternateDropped, !c.keepsFlag);
+        // Showing the page leaves the course as it was read.
+        EXPECT_TRUE(course.alternateKeyboards);
+    }
+}
+
+TEST(TreeUnits, CoursePageLanguageShowsTheCoursesOwnCode)
+{
+    const QStringList names{QStringLiteral("English"), QStringLiteral("Deutsch")};
+    const QStringList codes{QStringLiteral("ENG"), QStringLiteral("GER")};
+    struct Case {
+        const char *lang;
+        QStringList items;
+        int index;
+    } cases[] = {
+        {"eng", names, 0},
+        {"GER", names, 1},
+        {"fin", names + QStringList{QStringLiteral("FIN")}, 2},
+        {"", names, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang);
+        TContents course(QStringLiteral("x.cnt"), 0, 35);
+        course.lang = QString::fromLatin1(c.lang);
+        const CoursePage p = MakeCoursePage(course, {}, 3, names, codes);
+        EXPECT_EQ(p.languageItems, c.items);
+        EXPECT_EQ(p.languageIndex, c.index);
+        EXPECT_EQ(course.lang, QString::fromLatin1(c.lang));
+    }
+}
+
+TEST(TreeUnits, DrillMinutesShowShortDrills)
+{
+    const std::pair<int, const char *> cases[] = {
+        {0, "(0 min.)"}, {1, "(<1 min.)"}, {40, "(<1 min.)"}, {59, "(<1 min.)"}, {60, "(1 min.)"}, {119, "(1 min.)"},
+    };
+    for (const auto &[seconds, text] : cases) {
+        auto drill = TEventLoader::CreateFromString(QStringLiteral("EVENT=WORD2;1;x"));
+        drill->VDuration = seconds;
+        EXPECT_TRUE(TreeBuilder::DrillText(*drill).endsWith(QString::fromLatin1(text)))
+            << seconds << " " << TreeBuilder::DrillText(*drill).toStdString();
     }
 }
 

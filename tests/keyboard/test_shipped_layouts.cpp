@@ -36,6 +36,15 @@ TEST_F(ShippedLayouts, LoadWithoutErrors)
         errors.reports.clear();
         EXPECT_FALSE(d.Keys.empty());
         EXPECT_FALSE(d.materialBase.isEmpty());
+        // A character key that types nothing would be drawn blank and never taught.
+        for (const auto &key : d.Keys) {
+            if (key->Kind != u"vkey")
+                continue;
+            const auto &c = key->Captions;
+            EXPECT_TRUE(!c[0].isEmpty() || !c[kLevelShift].isEmpty() || !c[kLevelAltGr].isEmpty() ||
+                        !c[kLevelShiftAltGr].isEmpty())
+                << "scan code " << key->ScanCode;
+        }
     }
 }
 

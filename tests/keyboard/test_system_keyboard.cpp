@@ -19,6 +19,9 @@ TEST(SystemKeyboardNames, XkbNamesMapToLayoutIdentifiers)
         {"pl", "00000415"},          {"cz", "00000405"},          {"hu", "0000040E"},
         {"ru", "00000419"},          {"us(dvorak)", "00010409"},  {" US(Dvorak) ", "00010409"},
         {"us(colemak)", "000C0409"}, {"fr(oss)", "0000040C"},     {"xx", ""},
+        // Variants that type other characters have ids of their own; altgr-intl types US keys.
+        {"ch(fr)", "0000100C"},      {"ca(fr-legacy)", "00000C0C"}, {"bg(phonetic)", "00040402"},
+        {"us(altgr-intl)", "00000409"},
         {"", ""},
     };
     for (const auto &[name, id] : cases)

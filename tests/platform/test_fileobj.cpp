@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -325,6 +327,63 @@ TEST_F(FileObjTest, FileObjTextWritesInAnEncodingThatKeepsEveryCharacter)
     EXPECT_EQ(ReadBytes(Path("s.txt")), QByteArray("one\r\ntwo\r\n"));
 }
 
+TEST_F(FileObjTest, FileObjTextKeepsItsDetectedEncodingForUtf16ByName)
+{
+    // Only "unicode" names UTF-16 for a text file; "utf16" leaves the encoding it detected.
+    for (const char *name : {"utf16", "UTF16 "}) {
+        SCOPED_TRACE(name);
+        const QString file = Put("n.txt", QByteArray("$encode=") + name + "\r\nB\xC3\xA4r\r\n");
+        TTextFile t;
+        ASSERT_EQ(t.Open(file, 1), 1);
+        EXPECT_EQ(t.Encoding(), TextEncoding::Utf8);
+        QString rest;
+        EXPECT_EQ(t.ReadAll(rest), 1);
+        EXPECT_EQ(rest, Str("Bär\r\n"));
+    }
+    TTextFile cp;
+    ASSERT_EQ(cp.Open(Put("c.txt", "$encode=utf16\r\nB\xE4r\r\n"), 1), 1);
+    QString rest;
+    EXPECT_EQ(cp.ReadAll(rest), 1);
+    EXPECT_EQ(rest, Str("Bär\r\n"));
+}
+
+TEST_F(FileObjTest, FileObjAppendWritesWhatTheReaderReadsBack)
+{
+    struct Case {
+        const char *name;
+        QByteArray before;
+        QString line;
+        QByteArray after;
+    };
+    const std::vector<Case> cases = {
+        {"$encode=utf8 over ASCII so far", "$encode=utf8\r\nabc\r\n", Str("Zürich"),
+         "$encode=utf8\r\nabc\r\nZ\xC3\xBCrich\r\n"},
+        {"$encode=ansi is never switched", "$encode=ansi\r\nabc\r\n", Str("Zürich Řeka"),
+         "$encode=ansi\r\nabc\r\nZ\xFCrich ?eka\r\n"},
+        {"UTF-16", Utf16(Str("ab\r\n"), true), Str("Zürich"), Utf16(Str("ab\r\nZürich\r\n"), true)},
+        // The odd last byte becomes a whole unit, so the appended line stays aligned.
+        {"UTF-16 cut at an odd byte", Utf16(Str("ab\r\n"), true) + "A", Str("Zürich"),
+         Utf16(Str("ab\r\nAZürich\r\n"), true)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Put("a.txt", c.before);
+        {
+            TTextFile t;
+            ASSERT_EQ(t.Open(file, 3), 1);
+            EXPECT_EQ(t.AddLine(c.line), 1);
+        }
+        EXPECT_EQ(ReadBytes(file), c.after);
+        TTextFile r;
+        ASSERT_EQ(r.Open(file, 1), 1);
+        QString text;
+        EXPECT_EQ(r.ReadAll(text), 1);
+        if (!c.after.contains('?')) {
+            EXPECT_TRUE(text.endsWith(c.line + QStringLiteral("\r\n"))) << text.toStdString();
+        }
+    }
+}
+
 // Reaches the descriptor so a test can make writes fail for a while.
 template <class F>
 struct WithHandle : F {
@@ -574,6 +633,77 @@ TEST_F(FileObjTest, FileObjRecordOpenModesAndSharing)
     TRecFile holder, creator;
     ASSERT_EQ(holder.Open(file, 1, -6), 1);
     EXPECT_EQ(creator.Open(file, 5), -2);
+}
+
+struct Opened {
+    std::unique_ptr<TFile> file;
+    int status;
+};
+using Opener = std::function<Opened(const QString &)>;
+
+Opener Rec(int mode, int extra)
+{
+    return [=](const QString &f) {
+        auto r = std::make_unique<TRecFile>();
+        const int status = r->Open(f, mode, extra);
+        return Opened{std::move(r), status};
+    };
+}
+
+Opener Text(int mode)
+{
+    return [=](const QString &f) {
+        auto t = std::make_unique<TTextFile>();
+        const int status = t->Open(f, mode);
+        return Opened{std::move(t), status};
+    };
+}
+
+Opener Stream()
+{
+    return [](const QString &f) {
+        auto s = std::make_unique<TStreamFile>();
+        const int status = s->Open(f);
+        return Opened{std::move(s), status};
+    };
+}
+
+// Each case starts from a file nobody has opened before, so no lock file exists yet: the first
+// holder must be seen even when it shares everything.
+TEST_F(FileObjTest, FileObjSharingHoldsFromTheFirstOpenOfAFreshFile)
+{
+    struct Case {
+        const char *name;
+        Opener first, second;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"record shared, then record create", Rec(1, 0), Rec(5, 0), -2},
+        {"record shared, then exclusive record", Rec(1, 0), Rec(1, -1), -2},
+        {"record shared, then text create", Rec(1, 0), Text(2), -2},
+        {"record read shared, then text create", Rec(1, -6), Text(2), -2},
+        {"stream reader, then record create", Stream(), Rec(5, 0), -2},
+        {"stream reader, then text create", Stream(), Text(2), -2},
+        {"stream reader, then shared record", Stream(), Rec(1, 0), 1},
+        {"text reader, then stream reader", Text(1), Stream(), 1},
+    };
+    const QByteArray content(100, 'x');
+    QStringList data;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("fresh%1.dat").arg(data.size());
+        const QString file = Put(name, content);
+        data.append(name);
+        ASSERT_FALSE(QFile::exists(ShareLock::LockPathFor(file)));
+        const Opened first = c.first(file);
+        ASSERT_EQ(first.status, 1);
+        const Opened second = c.second(file);
+        EXPECT_EQ(second.status, c.result);
+        EXPECT_EQ(ReadBytes(file), content);  // a refused create never empties the file
+    }
+    // The locks live in the lock folder: nothing is left beside the data.
+    data.sort();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), data);
 }
 
 TEST_F(FileObjTest, FileObjLockOtherProcessHoldsTheRecordFile)

@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "Clock.h"
 #include "CodePage.h"
+#include "Dialogs.h"
+#include "FileObj.h"
 #include "FileLock.h"
 #include "PathResolver.h"
 #include "StrUtils.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,12 +202,65 @@ TEST(AtomicWriter, FailedWriteKeepsOldFileAndIsSticky)
     EXPECT_FALSE(AtomicWriter::WriteFile(dir.path() + u"/missing/f.txt"_qs, "x", &error));
     EXPECT_FALSE(error.isEmpty());
 
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    if (::geteuid() != 0) {  // root writes anyway
-        EXPECT_FALSE(AtomicWriter::WriteFile(p, "newer"));
-        EXPECT_EQ(kvtest::ReadBytes(p), QByteArray("old"));
+    // A folder in the way of the new file (root too cannot replace it): refused, the folder and
+    // what it holds stay, and no temporary file is left behind.
+    const QString blocked = dir.path() + u"/blocked.txt"_qs;
+    kvtest::WriteBytes(blocked + u"/inside.txt"_qs, "kept");
+    EXPECT_FALSE(AtomicWriter::WriteFile(blocked, "newer", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(kvtest::ReadBytes(blocked + u"/inside.txt"_qs), QByteArray("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"blocked.txt"_qs, u"f.txt"_qs}));
+}
+
+// Restores the unconfined state whatever the test did.
+struct WriteRootsGuard {
+    ~WriteRootsGuard() { PathResolver::SetWriteRoots({}); }
+};
+
+TEST_F(PathResolverTest, WritersStayInsideTheWriteRoots)
+{
+    const QString inst = root + u"/inst"_qs;
+    QTemporaryDir other;
+    kvtest::WriteBytes(inst + u"/lessons/a.cnt"_qs, "course");
+    kvtest::WriteBytes(other.path() + u"/keep.txt"_qs, "old");
+    ASSERT_TRUE(QFile::link(other.path(), inst + u"/escape"_qs));  // a link out of the installation
+    WriteRootsGuard guard;
+    PathResolver::SetWriteRoots({inst + u"/"_qs});
+
+    const QString refused[] = {other.path() + u"/new.txt"_qs, other.path() + u"/keep.txt"_qs,
+                               inst + u"/escape/new.txt"_qs, inst + u"/lessons/../../x.txt"_qs};
+    for (const QString &p : refused) {
+        SCOPED_TRACE(p.toStdString());
+        QString error;
+        EXPECT_FALSE(PathResolver::MayWrite(p, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(AtomicWriter::WriteFile(p, "x", &error));
+        EXPECT_FALSE(error.isEmpty());
+        TTextFile t;
+        EXPECT_EQ(t.Open(p, 2), -2);
+        TRecFile r;
+        EXPECT_EQ(r.Open(p, 5), -2);
+        TStreamFile s;
+        EXPECT_EQ(s.Open(p, 2), -1);
     }
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(kvtest::ReadBytes(other.path() + u"/keep.txt"_qs), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(other.path() + u"/new.txt"_qs));
+    EXPECT_FALSE(QFile::exists(root + u"/x.txt"_qs));
+
+    // Reading is not confined; writing inside is allowed.
+    TRecFile reader;
+    EXPECT_EQ(reader.Open(other.path() + u"/keep.txt"_qs, 1, -2), 1);
+    TRecFile outsideWriter;
+    EXPECT_EQ(outsideWriter.Open(other.path() + u"/keep.txt"_qs, 1, 0), -2);
+    EXPECT_TRUE(AtomicWriter::WriteFile(inst + u"/lessons/b.cnt"_qs, "x"));
+
+    // A file the user picked in a save dialog may be written where it is.
+    kvtest::ExpectDialogs dialogs;
+    dialogs.ExpectSaveFile(other.path() + u"/new.txt"_qs);
+    ASSERT_EQ(ChooseSaveFile(u"Save"_qs, inst, u"*.txt"_qs), other.path() + u"/new.txt"_qs);
+    EXPECT_TRUE(AtomicWriter::WriteFile(other.path() + u"/new.txt"_qs, "chosen"));
+    EXPECT_FALSE(PathResolver::MayWrite(other.path() + u"/keep.txt"_qs));
 }
 
 TEST(ShareLock, WindowsSharingRules)
@@ -233,6 +289,48 @@ TEST(ShareLock, WindowsSharingRules)
         second.Release();
         EXPECT_TRUE(second.Acquire(p, c.a2, c.s2));
     }
+}
+
+TEST(ShareLock, LockFilesLiveInTheLockFolderNeverBesideTheData)
+{
+    QTemporaryDir dir;
+    const QString inst = dir.path() + u"/inst"_qs;
+    const QString runtime = dir.path() + u"/run"_qs;
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    ASSERT_TRUE(ShareLock::PrepareInstallation(inst));
+    const QString inside = inst + u"/lessons/a.cnt"_qs, outside = dir.path() + u"/b.txt"_qs;
+    kvtest::WriteBytes(inside, "x");
+    kvtest::WriteBytes(outside, "x");
+    ASSERT_TRUE(QFile::link(inst, dir.path() + u"/link"_qs));
+
+    ShareLock a, b;
+    EXPECT_TRUE(a.Acquire(inside, Access::Read, Share::ReadWrite));
+    EXPECT_TRUE(b.Acquire(outside, Access::Read, Share::ReadWrite));
+    EXPECT_TRUE(a.Held());
+    EXPECT_TRUE(b.Held());
+    const QString lockIn = ShareLock::LockPathFor(inside);
+    EXPECT_TRUE(lockIn.startsWith(inst + u"/.kvlocks/"_qs)) << lockIn.toStdString();
+    EXPECT_TRUE(ShareLock::LockPathFor(outside).startsWith(runtime + u"/kestrova-locks/"_qs));
+    EXPECT_TRUE(QFile::exists(lockIn));
+    // Every way to the same file meets the same lock.
+    for (const QString &other : {inst + u"/lessons/../lessons/a.cnt"_qs, dir.path() + u"/link/lessons/a.cnt"_qs}) {
+        EXPECT_EQ(ShareLock::LockPathFor(other), lockIn);
+        ShareLock c;
+        EXPECT_FALSE(c.Acquire(other, Access::ReadWrite, Share::None));
+    }
+    EXPECT_EQ(QDir(inst + u"/lessons"_qs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"a.cnt"_qs});
+    // The last holder takes its lock file away; the next opener makes a new one.
+    a.Release();
+    EXPECT_FALSE(QFile::exists(lockIn));
+    EXPECT_TRUE(a.Acquire(inside, Access::ReadWrite, Share::None));
+    EXPECT_TRUE(QFile::exists(lockIn));
+    if (savedRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }
 
 TEST(ShareLock, AnotherProcessIsRefusedUntilTheHolderExits)
@@ -284,4 +382,43 @@ TEST(FakeClock, FiresTimersInDueOrder)
     EXPECT_EQ(clock.TickMs(), 1000);
     slow.reset();
     EXPECT_EQ(clock.ActiveTimers(), 0);
+}
+
+// Lock files come and go with their last holder; exclusive holders in several processes must
+// still never overlap (each makes a marker file that must not exist yet).
+TEST(ShareLock, ExclusiveHoldersNeverOverlapWhileLockFilesComeAndGo)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + u"/data"_qs;
+    kvtest::WriteBytes(p, "x");
+    const QByteArray marker = QFile::encodeName(dir.path() + u"/marker"_qs);
+    std::vector<pid_t> kids;
+    for (int k = 0; k < 4; ++k) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int bad = 0;
+            for (int i = 0; i < 200; ++i) {
+                ShareLock l;
+                while (!l.Acquire(p, i % 3 ? Access::ReadWrite : Access::Read, i % 3 ? Share::None : Share::Read))
+                    usleep(50);
+                if (i % 3) {
+                    const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                    if (fd < 0)
+                        ++bad;
+                    else
+                        ::close(fd);
+                    usleep(20);
+                    ::unlink(marker.constData());
+                }
+                l.Release();
+            }
+            _exit(bad ? 1 : 0);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }

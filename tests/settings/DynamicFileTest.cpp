@@ -49,6 +49,21 @@ TEST_F(StoreTest, LinesKeepTheirOrderAndAnEmptyValueRemovesTheName)
     EXPECT_EQ(ReadBytes(Path()), QByteArray("first=x\r\nnote without equals\r\nlast=2\r\nnew=p=q\r\n"));
 }
 
+TEST_F(StoreTest, RemovingNamesTakesEveryLineOfThemInAnyCase)
+{
+    WriteBytes(Path(), "Re0=a\r\nkeep=1\r\nRE1=b\r\nre0=old\r\nRe2=c\r\n");
+    TDynamicSettings s;
+    ASSERT_EQ(s.SetFileSettings(Path(), 2), 1);
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("re1")), u"b");  // look-ups index the names first
+    EXPECT_EQ(s.DynamicFile->RemoveValues({QStringLiteral("re0"), QStringLiteral("Re1"), QStringLiteral("none")}), 3);
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("Re2")), u"c");
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("Re0")), QString());
+    EXPECT_EQ(s.SetSetting(QStringLiteral("RE0"), "d"), 1);
+    EXPECT_EQ(s.GetSettingSS(QStringLiteral("re0")), u"d");
+    ASSERT_EQ(s.DynamicFile->Close(), 2);
+    EXPECT_EQ(ReadBytes(Path()), QByteArray("keep=1\r\nRe2=c\r\nRE0=d\r\n"));
+}
+
 TEST_F(StoreTest, BooleansReadByFacadeAndStoreRules)
 {
     struct Case {
@@ -374,6 +389,29 @@ TEST_F(StoreTest, SharingModesHoldBetweenProcesses)
     first.Close();
     TDynamicFile second;
     EXPECT_EQ(second.Open(Path(), 2), 1);
+}
+
+TEST_F(StoreTest, SharingHoldsFromTheFirstOpenOfAFreshFile)
+{
+    // A store nobody opened before has no lock file yet; a fully shared first holder must
+    // still refuse a later exclusive one.
+    struct Case {
+        int held, wanted;
+        bool opens;
+    };
+    const Case cases[] = {{-3, -1, false}, {0, -1, false}, {1, -1, false}, {1, 2, false}, {-3, 2, true}};
+    QStringList files;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " then " << c.wanted);
+        const QString name = QStringLiteral("fresh%1.dyn").arg(files.size());
+        files.append(name);
+        WriteBytes(Path(name), "a=1\r\n");
+        TDynamicFile held, other;
+        ASSERT_EQ(held.Open(Path(name), c.held), 1);
+        EXPECT_EQ(other.Open(Path(name), c.wanted) == 1, c.opens);
+    }
+    // Nothing is left beside the stores.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), files);
 }
 
 TEST_F(StoreTest, StoreWithoutFileReadsAsMissing)

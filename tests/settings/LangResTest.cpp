@@ -26,6 +26,8 @@ TEST_F(TextTableTest, LinesEscapesAndComments)
                                           "12=Hello\\nWorld\r\n"
                                           "13=A\\+B\r\n"
                                           "14=x=y\r\n"
+                                          "15=Lesson \r\n"
+                                          "16=\tTab\t\n"
                                           "word=ignored\r\n"
                                           "\r\n"
                                           "// trailing comment\r\n"
@@ -33,19 +35,22 @@ TEST_F(TextTableTest, LinesEscapesAndComments)
     kvtest::ExpectDialogs dialogs;
     TLocalize t(dir.path());
     EXPECT_EQ(t.Load(QStringLiteral("language.TST"), TLocalize::Replace), 0);
-    EXPECT_EQ(t.max_items, 15);
+    EXPECT_EQ(t.max_items, 17);
     EXPECT_EQ(t.T(12), QStringLiteral("Hello\nWorld"));
     EXPECT_EQ(t.T(13), u"A B");
     EXPECT_EQ(t.T(14), u"x=y");
+    // Trailing blanks belong to the text ("Lesson " + number).
+    EXPECT_EQ(t.T(15), u"Lesson ");
+    EXPECT_EQ(t.T(16), u"\tTab\t");
     EXPECT_EQ(t.T(5), QString());
-    EXPECT_EQ(t.T(15), kMissing);
+    EXPECT_EQ(t.T(17), kMissing);
     EXPECT_EQ(t.T(-1), kMissing);
     EXPECT_EQ(t.TWithCRLF(12, -1, 13), QStringLiteral("\nHello\nWorld\nA B"));
 }
 
 TEST_F(TextTableTest, TableIsSizedByTheHighestNumber)
 {
-    Write(QStringLiteral("language.TST"), "0=LANGUAGE\r\n40=forty\r\n3=three\r\n");
+    Write(QStringLiteral("language.TST"), "0=LANGUAGE \r\n40=forty\r\n3=three\r\n");
     TLocalize t(dir.path());
     EXPECT_EQ(t.Load(QStringLiteral("language.TST"), TLocalize::Replace), 0);
     EXPECT_EQ(t.max_items, 41);

@@ -157,7 +157,7 @@ TEST_F(ProgramSettingsTest, AutoDetectionPrefersTheExactSubLanguage)
         {"00000409", anyUs + exactUs + uk, "us.kbd", "English (US)"},
         {"00000409", exactUs + anyUs + uk, "us.kbd", "English (US)"},
         {"00000809", anyUs + exactUs + uk, "uk.kbd", "English (UK)"},
-        {"00010409", uk + anyUs, "qwerty.kbd", "English"},
+        {"00010409", uk + anyUs, "default.kbd", "Default keyboard"},  // a variant is not the main layout
         {"0000040c", anyUs + exactUs, "default.kbd", "Default keyboard"},
         {"00000009", "Plain=plain.kbd;09\r\n" + exactUs, "plain.kbd", "Plain"},  // "000": no sub-language
         {"", anyUs, "default.kbd", "Default keyboard"},
@@ -169,6 +169,35 @@ TEST_F(ProgramSettingsTest, AutoDetectionPrefersTheExactSubLanguage)
         TProgramSettings ps(root, Layout(c.id));
         EXPECT_EQ(ps.GetKeyboard(QStringLiteral("default.kbd"), 0), QString::fromLatin1(c.file));
         EXPECT_EQ(ps.GetKeyboard(QStringLiteral("default.kbd"), 1), QString::fromLatin1(c.name));
+    }
+}
+
+TEST_F(ProgramSettingsTest, ShippedListGivesEachSystemLayoutItsOwnFileOrTheDefault)
+{
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/KVKeyb.ini")));
+    ASSERT_TRUE(QFile::copy(kvtest::DataPath(QStringLiteral("KVKeyb.ini")), root + QStringLiteral("/KVKeyb.ini")));
+    QDir(root + QStringLiteral("/keyboards")).removeRecursively();
+    struct Case {
+        const char *id;
+        const char *file;  // empty: none of its own, the default with a note in the log
+    };
+    const Case cases[] = {
+        {"00000409", "qwerty.kbd"}, {"00010409", "dvorak.kbd"}, {"00000809", "uk.kbd"},
+        {"00000407", "qwertz.kbd"}, {"00000807", "swissgerman.kbd"}, {"0000040C", "azerty.kbd"},
+        {"0000041D", "nordic.kbd"}, {"0000040A", "spanish.kbd"}, {"00000410", "italian.kbd"},
+        {"0000100C", "swissfrench.kbd"}, {"0000080C", "belgian.kbd"}, {"0000040B", "finnish.kbd"},
+        {"0000080A", "latam.kbd"},
+        {"00000401", ""},  // Arabic: no file of its own
+        {"0001040C", ""},  // French BEPO: not the AZERTY file
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const bool own = *c.file != 0;
+        TProgramSettings ps(root, Layout(c.id));
+        EXPECT_EQ(ps.GetKeyboard(QStringLiteral("default.kbd"), 0), own ? QString::fromLatin1(c.file) : QStringLiteral("default.kbd"));
+        ps.GetKeyboard(QStringLiteral("default.kbd"), 0);  // noted once
+        const QByteArray log = ReadBytes(root + QStringLiteral("/Errors.log"));
+        EXPECT_EQ(log.count(QByteArray("system layout ") + c.id + "; using default.kbd"), own ? 0 : 1) << log.constData();
     }
 }
 
@@ -234,7 +263,7 @@ TEST_F(ProgramSettingsTest, ReportErrorShowsOneBoxAndAppendsToTheLog)
     EXPECT_EQ(lines[4], "#-500  Error in Main-procedure\r");
     EXPECT_EQ(lines[5], " - x\r");
     EXPECT_EQ(lines[6], QByteArray(58, '-') + '\r');
-    EXPECT_TRUE(lines[7].contains(" Build 900 (KVEditor) released 2025-10-28OS ")) << lines[7].constData();
+    EXPECT_TRUE(lines[7].contains(" Build 900 (KVEditor) released 2025-10-28 OS ")) << lines[7].constData();
     EXPECT_EQ(lines[8], "#-6123  Contents file(s) *.CNT not available, program halted\r");
     EXPECT_EQ(lines[9], " - File not found = -1\r");
     EXPECT_EQ(lines[10], "");

@@ -316,8 +316,6 @@ TEST_F(UserTest, EditorProfileKeepsASecondProcessOut)
 TEST_F(UserTest, WriteProtectedFolderIsNotTakenForASecondEditor)
 {
     TUser::createNewUser(ctx, QStringLiteral("KVEditor"))->updateToDatabase();
-    // Without its lock file the profile cannot be locked in a folder nobody may write to.
-    QFile::remove(Path(QStringLiteral("KVEditor.usr.lck")));
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
     // A child without the right to write there: root gives it up first.
     const int result = InChild([&] {

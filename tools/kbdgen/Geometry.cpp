@@ -42,7 +42,8 @@ TemplateKey Key(const char *name, int finger, int row, int col4, int width4, int
 }  // namespace
 
 std::vector<TemplateKey> KeyboardTemplate(Geometry geometry) {
-    const bool iso = geometry == Geometry::Iso;
+    const bool iso = geometry != Geometry::Ansi;
+    const bool abnt2 = geometry == Geometry::Abnt2;
     std::vector<TemplateKey> keys;
 
     // Digit row: 13 keys and a double-width Backspace, 15 keys wide in all.
@@ -73,8 +74,11 @@ std::vector<TemplateKey> KeyboardTemplate(Geometry geometry) {
     } else {
         keys.push_back(Key("LFSH", 1, 3, 0, 9));
     }
-    AddRow(keys, "AB", 10, 3, 9, kColumnFingers);
-    keys.push_back(Key("RTSH", 8, 3, 49, 11));
+    AddRow(keys, "AB", abnt2 ? 11 : 10, 3, 9, kColumnFingers);
+    if (abnt2)
+        keys.push_back(Key("RTSH", 8, 3, 53, 7));
+    else
+        keys.push_back(Key("RTSH", 8, 3, 49, 11));
 
     // Space bar row; keys that are never typed in drills carry no finger.
     keys.push_back(Key("LCTL", 1, 4, 0, 5));

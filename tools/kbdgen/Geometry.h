@@ -7,7 +7,8 @@
 
 namespace kbdgen {
 
-enum class Geometry { Iso, Ansi };
+// Abnt2 is the ISO keyboard with an eleventh key (AB11) before a shorter right Shift.
+enum class Geometry { Iso, Ansi, Abnt2 };
 
 struct TemplateKey {
     std::string name;  // XKB key name: "AC01", "LFSH" ...

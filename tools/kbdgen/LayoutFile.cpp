@@ -95,6 +95,28 @@ const ControlKind *FindControlKind(xkb_keysym_t sym) {
     return nullptr;
 }
 
+// The space bar row's modifier positions by the name printed on them. A key there that XKB
+// makes something without a character (Compose, a fifth-level shift) is drawn as that key.
+const char *PrintedName(const std::string &keyName) {
+    static const std::pair<const char *, const char *> names[] = {
+        {"LCTL", "Ctrl"}, {"RCTL", "Ctrl"}, {"LWIN", "Win"}, {"RWIN", "Win"},
+        {"LALT", "Alt"},  {"RALT", "Alt"},  {"COMP", "Menu"},
+    };
+    for (const auto &[key, printed] : names)
+        if (keyName == key)
+            return printed;
+    return nullptr;
+}
+
+const char *GeometryName(Geometry g) {
+    switch (g) {
+    case Geometry::Iso: return "ISO";
+    case Geometry::Ansi: return "ANSI";
+    case Geometry::Abnt2: return "ABNT2";
+    }
+    return "?";
+}
+
 const char *RowComment(int row) {
     static const char *const names[] = {"' Digit row", "' Upper letter row", "' Home row",
                                         "' Lower letter row", "' Space bar row"};
@@ -208,9 +230,10 @@ bool GenerateLayout(const XkbKeymap &keymap, const LayoutOptions &options, std::
     if (!options.xkb.variant.empty())
         source += "(" + options.xkb.variant + ")";
     lines.push_back(U("' " + options.name + ": " +
-                      (options.geometry == Geometry::Iso ? "ISO" : "ANSI") +
+                      GeometryName(options.geometry) +
                       " keyboard, characters of the XKB layout " + source + " (rules " +
-                      options.xkb.rules + ", model " + options.xkb.model + ")."));
+                      options.xkb.rules + ", model " + options.xkb.model +
+                      (options.xkb.options.empty() ? std::string() : ", options " + options.xkb.options) + ")."));
     lines.push_back(U"' Made by tools/kbdgen (see generate_all.sh there); change the generator, not this file.");
     lines.push_back(U"' XKB data: xkeyboard-config, X11 licences (/usr/share/doc/xkb-data/copyright).");
     lines.push_back(U"' vkey;finger;x;y;width;height;flags;plain;Shift;scan code;EMPTY;AltGr;EMPTY...;Shift+AltGr");
@@ -245,7 +268,8 @@ bool GenerateLayout(const XkbKeymap &keymap, const LayoutOptions &options, std::
         }
         for (int s = 0; s < 4; ++s) {
             const xkb_keysym_t sym = k.sym[s];
-            if (sym >= XKB_KEY_dead_grave && sym <= XKB_KEY_dead_greek && !XkbKeymap::DeadKeyAccent(sym) &&
+            // dead_greek picks a Greek letter rather than adding an accent: empty on purpose.
+            if (sym >= XKB_KEY_dead_grave && sym < XKB_KEY_dead_greek && !XkbKeymap::DeadKeyAccent(sym) &&
                 reported.insert(sym).second) {
                 char name[64];
                 xkb_keysym_get_name(sym, name, sizeof name);
@@ -257,6 +281,10 @@ bool GenerateLayout(const XkbKeymap &keymap, const LayoutOptions &options, std::
         const ControlKind *kind = FindControlKind(k.baseSym);
         if (kind && kind->sym == XKB_KEY_space && tk.name != "SPCE")
             kind = nullptr;  // a space on a character key is a caption like any other
+        ControlKind drawnOnly{k.baseSym, "controlkey", 0, PrintedName(tk.name)};
+        if (!kind && drawnOnly.caption &&
+            std::all_of(k.text.begin(), k.text.end(), [](const std::u32string &t) { return t.empty(); }))
+            kind = &drawnOnly;
         f.push_back(U(kind ? kind->keyword : "vkey"));
         f.push_back(Num(tk.finger));
         for (auto &g : GeometryFields(tk, prev))

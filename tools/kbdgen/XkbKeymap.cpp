@@ -22,7 +22,9 @@ constexpr std::pair<xkb_keysym_t, char32_t> kDeadAccents[] = {
     {XKB_KEY_dead_abovereversedcomma, 0x02BD}, {XKB_KEY_dead_belowmacron, 0x02CD},
     // No spacing form exists for these; the combining mark alone names the accent.
     {XKB_KEY_dead_hook, 0x0309},         {XKB_KEY_dead_horn, 0x031B},
-    {XKB_KEY_dead_belowdot, 0x0323},
+    {XKB_KEY_dead_belowdot, 0x0323},     {XKB_KEY_dead_belowcomma, 0x0326},
+    {XKB_KEY_dead_stroke, 0x0335},       {XKB_KEY_dead_doublegrave, 0x030F},
+    {XKB_KEY_dead_invertedbreve, 0x0311},
 };
 
 constexpr const char *kLeftShift = "LFSH";

@@ -15,7 +15,8 @@ namespace {
 
 const char kUsage[] =
     "usage: kbdgen --layout XKBLAYOUT [--variant V] --name NAME --code LAYOUTID\n"
-    "              --material NAME [--geometry iso|ansi] [--model pc105] [--rules evdev]\n"
+    "              --material NAME [--geometry iso|ansi|abnt2] [--model pc105] [--rules evdev]\n"
+    "              [--options XKBOPTIONS]\n"
     "              [--xkb-root /usr/share/X11/xkb] --out FILE\n"
     "       kbdgen --check [--dump] FILE...\n";
 
@@ -104,6 +105,8 @@ int main(int argc, char **argv) {
             options.xkb.variant = v;
         else if (a == "--model")
             options.xkb.model = v;
+        else if (a == "--options")
+            options.xkb.options = v;
         else if (a == "--rules")
             options.xkb.rules = v;
         else if (a == "--xkb-root")
@@ -127,8 +130,10 @@ int main(int argc, char **argv) {
         options.geometry = kbdgen::Geometry::Iso;
     else if (geometry == "ansi")
         options.geometry = kbdgen::Geometry::Ansi;
+    else if (geometry == "abnt2")
+        options.geometry = kbdgen::Geometry::Abnt2;
     else
-        return Fail("--geometry is iso or ansi");
+        return Fail("--geometry is iso, ansi or abnt2");
 
     std::string error;
     auto keymap = kbdgen::XkbKeymap::Compile(options.xkb, error);

@@ -1,0 +1,80 @@
+// Opening the editor on one course file (the command line, a file manager's "Open with").
+#include "Contents.h"
+#include "Dialogs.h"
+#include "LangRes.h"
+#include "PrgSetup.h"
+#include "Sdimain.h"
+#include "StartUp.h"
+#include "TreeBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace kv::app {
+
+namespace {
+
+QTreeWidgetItem *CourseNode(QTreeWidget *tree, const QString &fileName)
+{
+    QTreeWidgetItem *caseless = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        const kv::TContents *c = TreeBuilder::Course(item);
+        if (!c)
+            continue;
+        if (c->PureFileName == fileName)
+            return item;
+        if (!caseless && c->PureFileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            caseless = item;
+    }
+    return caseless;
+}
+
+} // namespace
+
+bool TAppForm::SelectCourseFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        Dialogs().Message(T(1), QStringLiteral("The course file ") + file.absoluteFilePath() +
+                                    QStringLiteral(" does not exist."), DlgIcon::Warning);
+        return false;
+    }
+    const QString crsPath = Session()->Settings->CrsPath;
+    const QString folder = QFileInfo(crsPath).canonicalFilePath();
+    if (file.canonicalPath() != folder) {
+        // The editor works on its installation's course folder; a course from elsewhere joins it
+        // as a copy, never by overwriting a course of the same name.
+        const QString target = QDir(crsPath).filePath(file.fileName());
+        if (QFileInfo::exists(target)) {
+            Dialogs().Message(T(1), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
+                                        folder + QStringLiteral(", which already holds a course named ") +
+                                        file.fileName() + QStringLiteral("."), DlgIcon::Warning);
+            return false;
+        }
+        if (Dialogs().Question(T(1), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
+                                         folder + QStringLiteral(".\nCopy it there and open it?"),
+                               DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
+            return false;
+        if (!QFile::copy(file.absoluteFilePath(), target)) {
+            Dialogs().Message(T(1), QStringLiteral("Cannot copy ") + file.absoluteFilePath() +
+                                        QStringLiteral(" to ") + target + QStringLiteral("."), DlgIcon::Error);
+            return false;
+        }
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        LoadCourseList();
+    }
+    QTreeWidgetItem *node = CourseNode(CourseTree, file.fileName());
+    if (!node) {
+        Dialogs().Message(T(1), QStringLiteral("The course file ") + file.fileName() +
+                                    QStringLiteral(" could not be opened."), DlgIcon::Warning);
+        return false;
+    }
+    SelectNode(node);
+    CourseTree->scrollToItem(node);
+    return true;
+}
+
+} // namespace kv::app

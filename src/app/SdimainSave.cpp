@@ -1,0 +1,413 @@
+// The main window's saving commands: Save All Changes, undo of the drill text, reload and
+// close. The work is done by CourseSaver and DrillText; these handlers ask and wire.
+#include "Sdimain.h"
+
+#include "Contents.h"
+#include "CourseCatalogue.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "DynamicSettings.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+#include "Services.h"
+#include "StartUp.h"
+#include "User.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace kv::app {
+
+CourseSaveResult TAppForm::SaveCourseFile(TContents &course)
+{
+    CourseSaveResult r = m_saver.SaveCourseFile(course);
+    // The preview reads the file again; its copy of the old file is stale now.
+    if (r.outcome == SaveOutcome::Saved && PreviewContentsFileName == course.PureFileName) {
+        PreviewContents.reset();
+        PreviewContentsFileName.clear();
+    }
+    UpdateTitles();
+    return r;
+}
+
+void TAppForm::MarkCourseChanged(TContents *course, bool withStatus)
+{
+    if (!course)
+        return;
+    course->EditorChanges = true;
+    G_CRSChanged = true;
+    if (withStatus)
+        statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changer"));
+    UpdateTitles();
+    UpdateSaveActions();
+}
+
+bool TAppForm::AnyCourseChanged() const
+{
+    for (const auto &c : m_session->ContList)
+        if (c->EditorChanges)
+            return true;
+    return false;
+}
+
+void TAppForm::UpdateSaveActions()
+{
+    const bool save = g_Changed || G_CRSChanged;
+    SaveChanges1->setEnabled(save);
+    ActSave->setEnabled(save);
+    UndoChanges1->setEnabled(g_Changed);
+}
+
+void TAppForm::File1Click()
+{
+    UpdateSaveActions();
+}
+
+void TAppForm::Edit1Click()
+{
+    UndoChanges1->setEnabled(g_Changed);
+}
+
+bool TAppForm::RunExclusive(const std::function<void()> &body)
+{
+    // Boxes and progress painting run nested event loops: a second command must wait its turn.
+    if (m_busy)
+        return false;
+    m_busy = true;
+    body();
+    m_busy = false;
+    if (m_closePending) {
+        m_closePending = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return true;
+}
+
+QString TAppForm::DrillTextPath(QString *error) const
+{
+    return PathResolver::ConfineWrite(m_session->InstallFolder, m_session->Settings->CrsPath, g_EditorFileName,
+                                      error);
+}
+
+bool TAppForm::SaveDrillText()
+{
+    if (g_EditorFileName.isEmpty())
+        return true;
+    const QString writeError = QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" write error");
+    QString error;
+    const QString path = DrillTextPath(&error);
+    if (path.isEmpty()) {
+        ReportError(-501, writeError + QStringLiteral(": ") + error);
+        return false;
+    }
+    // An unchanged text stays as it is: the file may be shared by drills that wrap otherwise.
+    if (!g_Changed && QFileInfo(path).isFile())
+        return true;
+    const bool key2 = G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
+    const bool wraps = EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
+    const QStringList lines = NormaliseDrillLines(EditArea->toPlainText().split(u'\n'), key2, wraps);
+    if (!WriteDrillText(path, lines, DrillTextRead, &error)) {
+        ReportError(-501, writeError + QStringLiteral(": ") + error);
+        return false;
+    }
+    DrillTextFile written;
+    if (ReadDrillText(path, &written))
+        DrillTextRead = written;
+    const QString shown = ShowDrillLines(lines).join(u'\n');
+    if (EditArea->toPlainText() != shown) {
+        const QSignalBlocker block(EditArea);
+        EditArea->setPlainText(shown);
+    }
+    g_Changed = false;
+    return true;
+}
+
+bool TAppForm::LoadDrillText()
+{
+    if (g_EditorFileName.isEmpty())
+        return false;
+    const QString path = PathResolver::Resolve(m_session->Settings->CrsPath, g_EditorFileName);
+    DrillTextFile read;
+    if (path.isEmpty() || !ReadDrillText(path, &read)) {
+        ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" read error"));
+        return false;
+    }
+    if (!read.exists) {
+        ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" is missing!"));
+        return false;
+    }
+    DrillTextRead = read;
+    const QString text = ShowDrillLines(read.lines).join(u'\n');
+    for (QPlainTextEdit *box : {EditArea, NewKeysMemo1}) {
+        const QSignalBlocker block(box);
+        box->setPlainText(text);
+    }
+    g_Changed = false;
+    UpdateSaveActions();
+    return true;
+}
+
+TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
+{
+    // The drill page flags CurrentContents: it must point at the course the tree shows again.
+    TContents *const current = CurrentContents;
+    QStringList failed;
+    QStringList notExported;
+    bool cancelled = false;
+    for (const auto &c : m_session->ContList) {
+        if (!c->EditorChanges)
+            continue;
+        CurrentContents = c.get();
+        const int answer =
+            Dialogs().Question(T(1), QStringLiteral("Do you want to save the changes to course: ") + c->Name,
+                               closing ? DlgButtons::YesNoCancel : DlgButtons::YesNo, DlgIcon::Question);
+        if (answer == DlgCancel) {
+            cancelled = true;
+            break;
+        }
+        if (answer != DlgYes)
+            continue;
+        const CourseSaveResult r = SaveCourseFile(*c);
+        if (r.outcome == SaveOutcome::Failed)
+            failed << c->PureFileName + QStringLiteral(": ") + r.error;
+        for (const QString &e : r.exportErrors)
+            notExported << c->PureFileName + QStringLiteral(": ") + e;
+    }
+    CurrentContents = current;
+    if (cancelled) {
+        UpdateTitles();
+        UpdateSaveActions();
+        return SaveAllResult::Cancelled;
+    }
+    if (!failed.isEmpty())
+        Dialogs().Message(T(1),
+                          QStringLiteral("Failed to save the course Files\nThe files are in use!\namount of failures: ") +
+                              QString::number(failed.size()) + u'\n' + failed.join(u'\n'),
+                          DlgIcon::Error);
+    if (!notExported.isEmpty())
+        Dialogs().Message(T(1), QStringLiteral("Saved, but not exported:\n") + notExported.join(u'\n'),
+                          DlgIcon::Warning);
+    const bool textSaved = SaveDrillText();
+    // A course that could not be written keeps Save enabled and close asking.
+    G_CRSChanged = !failed.isEmpty();
+    // The copies follow: what was written goes, what failed is kept for the next start.
+    Autosave();
+    UpdateTitles();
+    UpdateSaveActions();
+    return failed.isEmpty() && textSaved ? SaveAllResult::Done : SaveAllResult::Failed;
+}
+
+void TAppForm::SaveChanges1Click()
+{
+    RunExclusive([this] { SaveAll(false); });
+}
+
+void TAppForm::UndoChanges1Click()
+{
+    RunExclusive([this] { LoadDrillText(); });
+}
+
+TAppForm::TreePlace TAppForm::PlaceOf(QTreeWidgetItem *item) const
+{
+    TreePlace place;
+    for (; item && item->parent(); item = item->parent())
+        place.path.prepend(item->parent()->indexOfChild(item));
+    if (const TContents *c = item ? TreeBuilder::CourseOf(item) : nullptr)
+        place.file = c->PureFileName;
+    return place;
+}
+
+QTreeWidgetItem *TAppForm::ItemAt(const TreePlace &place) const
+{
+    QTreeWidgetItem *item = nullptr;
+    for (int i = 0; i < CourseTree->topLevelItemCount() && !item; ++i) {
+        const TContents *c = TreeBuilder::CourseOf(CourseTree->topLevelItem(i));
+        if (c && c->PureFileName == place.file)
+            item = CourseTree->topLevelItem(i);
+    }
+    // A lesson or drill that is gone leaves the author at its last sibling, or its parent.
+    for (int index : place.path) {
+        if (!item || item->childCount() == 0)
+            break;
+        item = item->child(std::clamp(index, 0, item->childCount() - 1));
+    }
+    return item;
+}
+
+void TAppForm::ReloadCourselist1Click()
+{
+    RunExclusive([this] {
+        if ((G_CRSChanged || g_Changed || AnyCourseChanged()) &&
+            Dialogs().Question(
+                T(1),
+                QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
+                DlgButtons::YesNo, DlgIcon::None) != DlgYes)
+            return;
+        const TreePlace current = PlaceOf(CourseTree->currentItem());
+        QList<TreePlace> open;
+        std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *item) {
+            if (!item->isExpanded())
+                return;
+            open << PlaceOf(item);
+            for (int i = 0; i < item->childCount(); ++i)
+                collect(item->child(i));
+        };
+        for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
+            collect(CourseTree->topLevelItem(i));
+
+        // A layout that was missing at start may be there now: the lists and the courses' key
+        // levels need it, so it is read before the courses.
+        if (!m_session->KeyDataLoaded && StartUp(*m_session, nullptr).LoadKeyData()) {
+            StartUp(*m_session, nullptr).FillChoiceLists();
+            ShowChoiceLists();
+            g_activelang = m_session->ActiveLang;
+        }
+        // The flags go only when the courses were really replaced.
+        if (!LoadCourses(false))
+            return;
+        G_CRSChanged = false;
+        g_Changed = false;
+        g_EditorFileName.clear();
+        DrillTextRead = DrillTextFile();
+        RemoveAutosave();
+        m_buildingTree = true;
+        for (const TreePlace &p : open)
+            if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
+                item->setExpanded(true);
+        m_buildingTree = false;
+        if (QTreeWidgetItem *item = current.file.isEmpty() ? nullptr : ItemAt(current))
+            SelectNode(item);
+        UpdateTitles();
+        UpdateSaveActions();
+    });
+}
+
+void TAppForm::closeEvent(QCloseEvent *e)
+{
+    if (!m_started || m_closing) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    // A close during a save or reload waits until that run is over.
+    if (m_busy) {
+        m_closePending = true;
+        e->ignore();
+        return;
+    }
+    bool close = true;
+    RunExclusive([&] {
+        if (g_Changed || G_CRSChanged || AnyCourseChanged()) {
+            const SaveAllResult r = SaveAll(true);
+            if (r == SaveAllResult::Cancelled)
+                close = false;
+            else if (r == SaveAllResult::Failed &&
+                     Dialogs().Question(T(1), QStringLiteral("Some changes could not be saved. Close anyway?"),
+                                        DlgButtons::YesNo, DlgIcon::Warning) != DlgYes)
+                close = false;
+        }
+        // This close answers any other that was asked for meanwhile.
+        m_closePending = false;
+    });
+    if (!close) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    G_CRSChanged = false;
+    // The author has decided about every change.
+    if (m_autosaveTimer)
+        m_autosaveTimer->Stop();
+    RemoveAutosave();
+
+    EditorSession &s = *m_session;
+    m_buildingTree = true;
+    CourseTree->clear();
+    CurrentContents = nullptr;
+    CurrentChapter = nullptr;
+    CurrentExercise = nullptr;
+    CurrentEvent = nullptr;
+    PreviewContents.reset();
+    PreviewContentsFileName.clear();
+    m_saver.ForgetAll();
+    s.ReadProblems.clear();
+    s.ContList.clear();
+
+    if (s.Policy && s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
+        Dialogs().Message(QStringLiteral("Kestrova Ostrel"),
+                          QStringLiteral("Notice: To make your new courses or adjusted lessons available to students,  "
+                                         "Kestrova Ostrel Server needs to be restarted!\nPlease stop and start server "
+                                         "from Start Menu/Kestrova Ostrel"),
+                          DlgIcon::Information);
+    if (s.Editor)
+        s.Editor->updateToDatabase();
+    QMainWindow::closeEvent(e);
+}
+
+QString TAppForm::AutosaveFolder() const
+{
+    return m_session->InstallFolder + QStringLiteral("/KVEditor.autosave");
+}
+
+void TAppForm::RemoveAutosave()
+{
+    QDir(AutosaveFolder()).removeRecursively();
+}
+
+bool TAppForm::Autosave()
+{
+    if (m_closing)
+        return true;
+    const QDir dir(AutosaveFolder());
+    QStringList kept;
+    bool ok = true;
+    for (const auto &c : m_session->ContList) {
+        if (!c->EditorChanges)
+            continue;
+        if (kept.isEmpty() && !dir.mkpath(QStringLiteral(".")))
+            return false;
+        // Written like the course file itself (atomically), under the same name.
+        const QString lastError = c->LastSaveError;
+        ok = c->SaveToFile(dir.filePath(c->PureFileName)) == 0 && ok;
+        c->LastSaveError = lastError;
+        kept << c->PureFileName;
+    }
+    if (kept.isEmpty()) {
+        RemoveAutosave();
+        return true;
+    }
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (!kept.contains(name))
+            QFile::remove(dir.filePath(name));
+    return ok;
+}
+
+QHash<QString, QString> TAppForm::OfferRestore()
+{
+    QHash<QString, QString> restore;
+    const QDir dir(AutosaveFolder());
+    const QStringList names = CourseCatalogue::CourseFiles(dir.path());
+    if (names.isEmpty()) {
+        RemoveAutosave();
+        return restore;
+    }
+    if (Dialogs().Question(T(1),
+                           QStringLiteral("Changes to these courses were not saved when the editor last ended: ") +
+                               names.join(QStringLiteral(", ")) + QStringLiteral(". Restore them?"),
+                           DlgButtons::YesNo, DlgIcon::Question) != DlgYes) {
+        RemoveAutosave();
+        return restore;
+    }
+    for (const QString &name : names)
+        restore.insert(name, dir.filePath(name));
+    return restore;
+}
+
+} // namespace kv::app

@@ -1,0 +1,180 @@
+#include "ToolSupport.h"
+
+#include <QLocale>
+
+#include "KeyDataExt.h"
+#include "KeyDataLevels.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kvtool {
+
+namespace {
+
+QString Quote(const QString &s)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+void Write(const Json &j, QString &out, int indent)
+{
+    const QString pad(indent + 2, u' ');
+    const QString close(indent, u' ');
+    if (std::holds_alternative<std::nullptr_t>(j.v)) {
+        out += QStringLiteral("null");
+    } else if (auto b = std::get_if<bool>(&j.v)) {
+        out += *b ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (auto n = std::get_if<qint64>(&j.v)) {
+        out += QString::number(*n);
+    } else if (auto d = std::get_if<double>(&j.v)) {
+        out += QString::number(*d, 'g', QLocale::FloatingPointShortest);
+    } else if (auto s = std::get_if<QString>(&j.v)) {
+        out += Quote(*s);
+    } else if (auto a = std::get_if<Json::Array>(&j.v)) {
+        if (a->empty()) {
+            out += QStringLiteral("[]");
+            return;
+        }
+        out += QStringLiteral("[\n");
+        for (size_t i = 0; i < a->size(); ++i) {
+            out += pad;
+            Write((*a)[i], out, indent + 2);
+            out += i + 1 < a->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+        }
+        out += close + u']';
+    } else if (auto o = std::get_if<Json::Object>(&j.v)) {
+        if (o->empty()) {
+            out += QStringLiteral("{}");
+            return;
+        }
+        out += QStringLiteral("{\n");
+        for (size_t i = 0; i < o->size(); ++i) {
+            out += pad + Quote((*o)[i].first) + QStringLiteral(": ");
+            Write((*o)[i].second, out, indent + 2);
+            out += i + 1 < o->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+        }
+        out += close + u'}';
+    }
+}
+
+}  // namespace
+
+QString JsonText(const Json &j)
+{
+    QString out;
+    Write(j, out, 0);
+    return out + u'\n';
+}
+
+QString HomeFolder(const QString &option)
+{
+    return option.isEmpty() ? kv::TProgramSettings::DefaultInstallFolder() : QFileInfo(option).absoluteFilePath();
+}
+
+Installation InstallationFolders(const QString &home)
+{
+    kv::TProgramSettings settings(home);
+    Installation inst;
+    inst.home = home;
+    inst.courses = settings.CrsPath;
+    inst.keyboards = settings.kbdPath;
+    if (inst.courses.isEmpty())
+        inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
+    if (inst.keyboards.isEmpty())
+        inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
+    return inst;
+}
+
+ToolEnvironment::ToolEnvironment() = default;
+ToolEnvironment::~ToolEnvironment() = default;
+
+bool ToolEnvironment::Setup(const Installation &inst, const QString &layout, QTextStream &err)
+{
+    QString policyPath;
+    if (kv::PathResolver::Find(inst.home, u"kveditor.dyn", &policyPath) ||
+        kv::PathResolver::Find(inst.home, u"policy.dyn", &policyPath)) {
+        if (m_policy.SetFileSettings(policyPath, -3) == 1)
+            m_policy.LoadSetting();
+    }
+    hasUser = true;
+    alternativeKeyboard = QStringLiteral("pri");
+    QString name = layout;
+    if (name.isEmpty())
+        name = PolicyText(QStringLiteral("keyboardlayout"));
+    if (name.isEmpty())
+        name = QStringLiteral("qwerty.kbd");
+    keyboardFile = QFileInfo(name).fileName();
+    QString path;
+    if (QFileInfo(name).isFile())
+        path = name;
+    else
+        kv::PathResolver::Find(inst.keyboards, name, &path);
+    if (!path.isEmpty()) {
+        int result = 0;
+        if (auto data = kv::LoadKeyData(path, &result); data && result == 1) {
+            hasKeyData = true;
+            materialBase = data->materialBase.toLower();
+            keyboardLanguageId = data->keyboardlanguageid.toLower();
+            m_keyData = std::move(data);
+            m_levels = std::make_shared<kv::TKeyDataLevelKeyboard>(m_keyData);
+        }
+    }
+    if (!layout.isEmpty() && !hasKeyData) {
+        err << "kvtool: cannot load the layout " << layout << "\n";
+        return false;
+    }
+    m_scope.emplace(this);
+    return true;
+}
+
+int ToolEnvironment::AddKeyLevel(const QString &keys)
+{
+    if (const std::optional<QString> level = kv::ExpandKeyLevel(keys, m_levels.get()))
+        keyLevels.append(*level);
+    return int(keyLevels.size());
+}
+
+void ToolEnvironment::ClearSemicolonReplacement()
+{
+    TSimpleCourseEnvironment::ClearSemicolonReplacement();
+    if (m_keyData)
+        m_keyData->semicolonReplacement = QChar();
+}
+
+QString TakeOption(QStringList &args, const QString &name, bool *bad)
+{
+    QString value;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == name) {
+            if (i + 1 >= args.size()) {
+                *bad = true;
+                return {};
+            }
+            value = args[i + 1];
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return value;
+}
+
+}  // namespace kvtool

@@ -1,0 +1,161 @@
+// The main window as a whole: keys, the tool bar, and pages that fit a small screen at a large
+// scale.
+#include "AppTestSupport.h"
+#include "CourseCatalogue.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kv::app;
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        ASSERT_NE(course, nullptr);
+    }
+    void ShowActive()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    TestInstall inst;
+    ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+    QTreeWidgetItem *course = nullptr;
+};
+
+void ForEachNode(QTreeWidgetItem *node, const std::function<void(QTreeWidgetItem *)> &f)
+{
+    f(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        ForEachNode(node->child(i), f);
+}
+
+// The visible entries of a menu or tool bar, "|" for a separator.
+QString Shape(const QList<QAction *> &actions)
+{
+    QString out;
+    for (QAction *a : actions)
+        if (a->isVisible())
+            out += a->isSeparator() ? u'|' : u'a';
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StarKeyOpensTheBranchAndKeepsTheSelection)
+{
+    ShowActive();
+    form->SelectNode(course);
+    form->CourseTree->setFocus();
+    QTest::keyClick(form->CourseTree, Qt::Key_Asterisk);
+    int closed = 0;
+    ForEachNode(course, [&](QTreeWidgetItem *n) { closed += n->childCount() > 0 && !n->isExpanded(); });
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(form->CourseTree->currentItem(), course);
+    EXPECT_EQ(form->CurrentLevel, int(LevelCourse));
+    EXPECT_EQ(form->CurrentChapter, nullptr);
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
+}
+
+TEST_F(MainWindowTest, CommandsShowTheirKeys)
+{
+    struct Case {
+        QAction *action;
+        const char *key;
+    } cases[] = {
+        {form->Exit1, "Ctrl+Q"},       {form->ReloadCourselist1, "F5"}, {form->SaveChanges1, "Ctrl+S"},
+        {form->UndoChanges1, "Ctrl+Z"}, {form->HelpAbout1, "F1"},        {form->FileNew1, "Ctrl+N"},
+        {form->PopDelete, "Del"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.action->shortcut(), QKeySequence(QString::fromLatin1(c.key))) << c.action->objectName().toStdString();
+    // The tool buttons that share a command name its key.
+    EXPECT_TRUE(form->ActSave->toolTip().contains(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(form->ToolNew->toolTip().contains(QStringLiteral("Ctrl+N")));
+}
+
+TEST_F(MainWindowTest, EnabledCommandsAnswerTheirKeys)
+{
+    ShowActive();
+    const QString alpha = inst.Path(QStringLiteral("lessons/alpha.cnt"));
+    const int reads = CourseCatalogue::ReadsOf(alpha);
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    EXPECT_GT(CourseCatalogue::ReadsOf(alpha), reads);
+
+    dlg.ExpectMessage(QStringLiteral("Kestrova Course Editor"));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(dlg.Pending(), 0);
+
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, ToolBarArrowsArePicturesAndSeparatorsNeverPair)
+{
+    for (QAction *arrow : {form->ArrowUp, form->ArrowDown}) {
+        auto *button = qobject_cast<QToolButton *>(form->ToolBar1->widgetForAction(arrow));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
+    // A course hides the arrows, an exercise shows them.
+    for (QTreeWidgetItem *node : {course, course->child(0)->child(0), course->child(0)}) {
+        form->SelectNode(node);
+        SCOPED_TRACE(node->text(0).toStdString());
+        for (const QList<QAction *> &actions :
+             {form->ToolBar1->actions(), form->File1->actions(), form->Edit1->actions(), form->Tools1->actions(),
+              form->Help1->actions(), form->PopupMenu1->actions()}) {
+            const QString shape = Shape(actions);
+            EXPECT_FALSE(shape.contains(QStringLiteral("||"))) << shape.toStdString();
+            EXPECT_FALSE(shape.startsWith(u'|') || shape.endsWith(u'|')) << shape.toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, PagesFitASmallScreenAtDoubleScale)
+{
+    // 1366 x 768 pixels at scale 2.
+    const QSize screen(683, 384);
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    form->resize(screen);
+    form->show();
+    // Every page, the drill page with the goal panel open.
+    form->AdvancedGoals1->trigger();
+    for (QTreeWidgetItem *node : {course, course->child(0), course->child(0)->child(0),
+                                  course->child(0)->child(0)->child(1)}) {
+        form->SelectNode(node);
+        QCoreApplication::processEvents();
+        auto *page = qobject_cast<QScrollArea *>(form->Notebook1->currentWidget());
+        ASSERT_NE(page, nullptr);
+        SCOPED_TRACE(page->objectName().toStdString());
+        EXPECT_EQ(page->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width());
+        EXPECT_LE(page->widget()->width(), page->viewport()->width());
+    }
+}
