@@ -4,6 +4,7 @@
 #include "CourseEnv.h"
 
 #include <QUndoCommand>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -118,6 +119,36 @@ private:
     CoursePath m_path;
     Object m_object;
     int m_delta;
+    std::optional<CourseState> m_before;
+};
+
+// A change of introduced keys: the structure stays, so an undo puts the lists back.
+class KeysCommand : public QUndoCommand {
+public:
+    KeysCommand(CourseDocument &doc, CoursePath path, std::function<void(TExercise &)> change, const QString &text)
+        : QUndoCommand(text), m_doc(doc), m_path(std::move(path)), m_change(std::move(change))
+    {
+    }
+
+    void redo() override
+    {
+        m_before.emplace(m_doc.Course());
+        m_change(*m_doc.ExerciseAt(m_path));
+        RelayKeyLevels(m_doc.Course());
+        m_doc.Course().EditorChanges = true;
+    }
+
+    void undo() override
+    {
+        m_before->Restore(m_doc.Course());
+        m_before.reset();
+        m_doc.Course().EditorChanges = true;
+    }
+
+private:
+    CourseDocument &m_doc;
+    CoursePath m_path;
+    std::function<void(TExercise &)> m_change;
     std::optional<CourseState> m_before;
 };
 
@@ -243,6 +274,47 @@ bool CourseDocument::Move(const CoursePath &path, int delta)
         return false;
     m_undo.push(new StructureCommand(*this, Op::Move, path, {}, delta,
                                      path.size() == 2 ? QStringLiteral("Move Exercise") : QStringLiteral("Move Drill")));
+    return true;
+}
+
+}  // namespace kv
+
+namespace kv {
+
+KeysResult CourseDocument::AddKeys(const CoursePath &path, const QString &prefix, const QString &keys)
+{
+    TExercise *ex = ExerciseAt(path);
+    if (!CanEditStructure() || !ex || path.size() != 2 || keys.trimmed().isEmpty())
+        return KeysResult::Empty;
+    const QString entry = prefix + u'=' + keys.trimmed();
+    if (ex->KeyLevelList.contains(entry) || IntroducedKeys(*ex).contains(entry))
+        return KeysResult::Duplicate;
+    m_undo.push(new KeysCommand(
+        *this, path, [prefix, keys](TExercise &e) { AddIntroducedKeys(e, prefix, keys); }, QStringLiteral("Add Keys")));
+    return KeysResult::Added;
+}
+
+KeysResult CourseDocument::ReplaceKeys(const CoursePath &path, int n, const QString &prefix, const QString &keys)
+{
+    TExercise *ex = ExerciseAt(path);
+    if (!CanEditStructure() || !ex || path.size() != 2 || keys.trimmed().isEmpty() || n < 0 ||
+        n >= IntroducedKeys(*ex).size())
+        return KeysResult::Empty;
+    if (ex->KeyLevelList.contains(prefix + u'=' + keys.trimmed()))
+        return KeysResult::Duplicate;
+    m_undo.push(new KeysCommand(
+        *this, path, [n, prefix, keys](TExercise &e) { ReplaceIntroducedKeys(e, n, prefix, keys); },
+        QStringLiteral("Edit Keys")));
+    return KeysResult::Added;
+}
+
+bool CourseDocument::RemoveKeys(const CoursePath &path, int n)
+{
+    TExercise *ex = ExerciseAt(path);
+    if (!CanEditStructure() || !ex || path.size() != 2 || n < 0 || n >= IntroducedKeys(*ex).size())
+        return false;
+    m_undo.push(new KeysCommand(
+        *this, path, [n](TExercise &e) { RemoveIntroducedKeys(e, n); }, QStringLiteral("Remove Keys")));
     return true;
 }
 

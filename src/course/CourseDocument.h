@@ -2,6 +2,7 @@
 // One course being edited: every structure edit goes through here as an undoable command on
 // the course's own undo stack, so the editor, its tests and kvtool make the same changes.
 #include "Contents.h"
+#include "CourseEdit.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,11 @@ public:
     bool Delete(const CoursePath &path);
     // Moves the exercise or drill at path by one place (delta -1 or +1). False at either end.
     bool Move(const CoursePath &path, int delta);
+
+    // Introduced keys of the exercise at path (see CourseEdit.h), each an undoable command.
+    KeysResult AddKeys(const CoursePath &exercise, const QString &prefix, const QString &keys);
+    KeysResult ReplaceKeys(const CoursePath &exercise, int n, const QString &prefix, const QString &keys);
+    bool RemoveKeys(const CoursePath &exercise, int n);
 
     // Goal references of the last edit whose exercise left the course ("L.E.D: ref").
     const QStringList &StaleGoalReferences() const { return m_stale; }

@@ -264,6 +264,122 @@ void RelayKeyLevels(TContents &course)
     }
 }
 
+namespace {
+
+// The lesson's lines that exercise k studies: [from, to).
+std::pair<qsizetype, qsizetype> IntroducedRange(const TExercise &exercise)
+{
+    const TChapter &ch = *exercise.Parent;
+    qsizetype from = 0, to = 0;
+    const qsizetype total = ch.KeyLevelDataList.size();
+    for (const auto &ex : ch.Exercises) {
+        from = to;
+        to = std::max(to, std::min(total, ex->KeyLevelList.size()));
+        if (ex.get() == &exercise)
+            break;
+    }
+    return {from, to};
+}
+
+// Inserts (or removes, when line is null) the lesson line at index and keeps every exercise's
+// list the prefix of the lesson's that it was: the exercise and those after it take the new line.
+void ChangeLessonLine(TExercise &exercise, qsizetype index, const QString *line)
+{
+    TChapter &ch = *exercise.Parent;
+    std::vector<qsizetype> counts;
+    qsizetype upto = 0;
+    for (const auto &ex : ch.Exercises) {
+        upto = std::max(upto, std::min(ch.KeyLevelDataList.size(), ex->KeyLevelList.size()));
+        counts.push_back(upto);
+    }
+    if (line)
+        ch.KeyLevelDataList.insert(index, *line);
+    else
+        ch.KeyLevelDataList.removeAt(index);
+    bool after = false;
+    for (size_t i = 0; i < ch.Exercises.size(); ++i) {
+        TExercise &ex = *ch.Exercises[i];
+        after = after || &ex == &exercise;
+        if (line ? (after || counts[i] > index) : counts[i] > index)
+            counts[i] += line ? 1 : -1;
+        ex.KeyLevelList = ch.KeyLevelDataList.mid(0, counts[i]);
+    }
+}
+
+QString KeysOf(const QString &entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq < 0 ? QString() : entry.mid(eq + 1);
+}
+
+QString TrimmedKeys(const QString &keys)
+{
+    qsizetype b = 0, e = keys.size();
+    while (b < e && keys[b] <= u' ')
+        ++b;
+    while (e > b && keys[e - 1] <= u' ')
+        --e;
+    return keys.mid(b, e - b);
+}
+
+}  // namespace
+
+QStringList IntroducedKeys(const TExercise &exercise)
+{
+    if (!exercise.Parent)
+        return {};
+    const auto [from, to] = IntroducedRange(exercise);
+    return exercise.Parent->KeyLevelDataList.mid(from, to - from);
+}
+
+KeysResult AddIntroducedKeys(TExercise &exercise, const QString &prefix, const QString &keysIn)
+{
+    const QString keys = TrimmedKeys(keysIn);
+    if (keys.isEmpty() || !exercise.Parent)
+        return KeysResult::Empty;
+    const QString entry = prefix + u'=' + keys;
+    if (exercise.KeyLevelList.contains(entry) || IntroducedKeys(exercise).contains(entry))
+        return KeysResult::Duplicate;
+    auto [from, to] = IntroducedRange(exercise);
+    const QStringList &lines = exercise.Parent->KeyLevelDataList;
+    for (qsizetype i = from; i < to; ++i) {
+        if (KeyOf(lines[i]).compare(prefix, Qt::CaseInsensitive) == 0 && keys.startsWith(KeysOf(lines[i]))) {
+            ChangeLessonLine(exercise, i, nullptr);
+            --to;
+            break;
+        }
+    }
+    ChangeLessonLine(exercise, to, &entry);
+    return KeysResult::Added;
+}
+
+bool RemoveIntroducedKeys(TExercise &exercise, int n)
+{
+    if (!exercise.Parent || n < 0)
+        return false;
+    const auto [from, to] = IntroducedRange(exercise);
+    if (from + n >= to)
+        return false;
+    ChangeLessonLine(exercise, from + n, nullptr);
+    return true;
+}
+
+KeysResult ReplaceIntroducedKeys(TExercise &exercise, int n, const QString &prefix, const QString &keysIn)
+{
+    const QString keys = TrimmedKeys(keysIn);
+    if (keys.isEmpty() || !exercise.Parent)
+        return KeysResult::Empty;
+    const QString entry = prefix + u'=' + keys;
+    if (exercise.KeyLevelList.contains(entry))
+        return KeysResult::Duplicate;
+    const auto [from, to] = IntroducedRange(exercise);
+    if (n < 0 || from + n >= to)
+        return KeysResult::Empty;
+    ChangeLessonLine(exercise, from + n, nullptr);
+    ChangeLessonLine(exercise, from + n, &entry);
+    return KeysResult::Added;
+}
+
 GoalReferences::GoalReferences(TContents &course)
 {
     static const QRegularExpression kRef(QStringLiteral("^\\s*(\\d+)\\.(\\d+)\\s*$"));

@@ -49,6 +49,19 @@ void RescaleExercise(TExercise &exercise);
 // them (an exercise holds the lines written before it).
 void RelayKeyLevels(TContents &course);
 
+// Introduced keys. An entry is prefix + "=" + keys ("new keys", "new keys_qwerty", ...). The
+// entries an exercise introduces are the lesson's lines between its predecessor's list and its
+// own; a change goes into both the lesson's and the exercise's lists, at that place.
+QStringList IntroducedKeys(const TExercise &exercise);
+enum class KeysResult { Added, Empty, Duplicate };
+// An entry of the same prefix that this exercise introduces and whose keys begin the new ones
+// is replaced; entries of other lessons, exercises or prefixes stay.
+KeysResult AddIntroducedKeys(TExercise &exercise, const QString &prefix, const QString &keys);
+// Removes the exercise's n-th introduced entry (from 0) from both lists; false without one.
+bool RemoveIntroducedKeys(TExercise &exercise, int n);
+// Replaces the n-th introduced entry; Duplicate when the exercise already studies the new one.
+KeysResult ReplaceIntroducedKeys(TExercise &exercise, int n, const QString &prefix, const QString &keys);
+
 // Goal fields "L.E" pointing at exercises, taken before a structure edit and written again
 // after it so that each follows its exercise.
 class GoalReferences {

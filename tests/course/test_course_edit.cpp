@@ -260,3 +260,62 @@ TEST_F(CourseTest, RandomEditsKeepLevelsAsSavedAndUndoGivesTheSameFile)
         EXPECT_EQ(WithoutCreatedLine(Save(*c, u"undone.cnt"_qs)), original);
     }
 }
+
+TEST_F(CourseTest, IntroducedKeysChangeOnlyTheirExercise)
+{
+    struct Case {
+        const char *what;
+        int exercise;
+        QString prefix, keys;
+        KeysResult result;
+        QStringList introducedAfter;  // of that exercise
+        QStringList lessonAfter;
+    };
+    const Case cases[] = {
+        {"fjk beside the first exercise's fj", 1, u"new keys"_qs, u"fjk"_qs, KeysResult::Added,
+         {u"new keys=dk"_qs, u"new keys=fjk"_qs}, {u"new keys=fj"_qs, u"new keys=dk"_qs, u"new keys=fjk"_qs}},
+        {"dkl supersedes its own dk", 1, u"new keys"_qs, u" dkl\t"_qs, KeysResult::Added,
+         {u"new keys=dkl"_qs}, {u"new keys=fj"_qs, u"new keys=dkl"_qs}},
+        {"another layout is another entry", 1, u"new keys_qwerty"_qs, u"dk"_qs, KeysResult::Added,
+         {u"new keys=dk"_qs, u"new keys_qwerty=dk"_qs}, {u"new keys=fj"_qs, u"new keys=dk"_qs, u"new keys_qwerty=dk"_qs}},
+        {"its own entry again", 1, u"new keys"_qs, u"dk"_qs, KeysResult::Duplicate, {u"new keys=dk"_qs},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs}},
+        {"an inherited entry again", 1, u"new keys"_qs, u"fj"_qs, KeysResult::Duplicate, {u"new keys=dk"_qs},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs}},
+        {"blanks only", 0, u"new keys"_qs, u"  "_qs, KeysResult::Empty, {u"new keys=fj"_qs},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        auto c = Load(SmallCourse());
+        const Levels before = LevelsOf(*c);
+        CourseDocument doc(*c);
+        EXPECT_EQ(doc.AddKeys({0, k.exercise}, k.prefix, k.keys), k.result);
+        TExercise &ex = *c->Chapters[0]->Exercises[size_t(k.exercise)];
+        EXPECT_EQ(IntroducedKeys(ex), k.introducedAfter);
+        EXPECT_EQ(c->Chapters[0]->KeyLevelDataList, k.lessonAfter);
+        EXPECT_EQ(c->Chapters[0]->Exercises[0]->VKeyLevel, 1);  // the first exercise keeps fj
+        EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
+        while (doc.UndoStack().canUndo())
+            doc.UndoStack().undo();
+        EXPECT_EQ(LevelsOf(*c), before);
+    }
+}
+
+TEST_F(CourseTest, RemovedKeysAreNoLongerTaught)
+{
+    auto c = Load(SmallCourse());
+    CourseDocument doc(*c);
+    EXPECT_FALSE(doc.RemoveKeys({0, 1}, 1));
+    ASSERT_TRUE(doc.RemoveKeys({0, 1}, 0));
+    EXPECT_EQ(c->Chapters[0]->KeyLevelDataList, QStringList{u"new keys=fj"_qs});
+    EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 2);
+    EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
+
+    // Replacing keeps the place: the lesson after still counts three lines.
+    doc.UndoStack().undo();
+    EXPECT_EQ(doc.ReplaceKeys({0, 1}, 0, u"new keys_qwerty"_qs, u"dk"_qs), KeysResult::Added);
+    EXPECT_EQ(IntroducedKeys(*c->Chapters[0]->Exercises[1]), QStringList{u"new keys_qwerty=dk"_qs});
+    EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 3);
+    EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
+}
