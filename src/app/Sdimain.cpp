@@ -268,6 +268,7 @@ bool TAppForm::LoadCourses(bool firstStart)
     CurrentEvent = nullptr;
     PreviewContents.reset();
     PreviewContentsFileName.clear();
+    ForgetDocuments();
     s.ContList.clear();
     s.ReadProblems.clear();
     QList<QTreeWidgetItem *> branches;
@@ -332,8 +333,17 @@ void TAppForm::CourseTreeChange()
     DebugLabel->clear();
     TestDriveBtn->setEnabled(m_previewAvailable);
     const int level = TreeBuilder::Level(item);
-    if (level == LevelNone || !TreeBuilder::Object(item))
+    if (level == LevelNone || !TreeBuilder::Object(item)) {
+        // No node: nothing is current, so no command reaches a course that may be gone.
+        ShowMoveArrows(false);
+        CurrentLevel = -1;
+        CurrentContents = nullptr;
+        CurrentChapter = nullptr;
+        CurrentExercise = nullptr;
+        CurrentEvent = nullptr;
+        ActivateUndoStack(nullptr);
         return;
+    }
 
     ShowMoveArrows(false);
     CurrentLevel = level;
@@ -345,6 +355,7 @@ void TAppForm::CourseTreeChange()
         return;
     g_Contentsfilename = CurrentContents->PureFileName;
     SetNewCaptions(level);
+    ActivateUndoStack(CurrentContents);
 
     switch (level) {
     case LevelCourse:
@@ -383,6 +394,10 @@ void TAppForm::ShowMoveArrows(bool show)
 
 bool TAppForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FileNew1 && event->type() == QEvent::Shortcut) {
+        FileNew1Execute(false);
+        return true;
+    }
     if (watched == CourseTree && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Asterisk) {
         ExpandAllBelowCurrent();

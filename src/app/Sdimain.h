@@ -2,6 +2,7 @@
 // The editor's main window: the course tree on the left, the page of the selected node on the
 // right. Handlers keep their system names and stay thin; the work is done by StartUp,
 // CourseCatalogue, TreeBuilder and DetailPages.
+#include "CourseDocument.h"
 #include "CourseSaver.h"
 #include "DrillText.h"
 #include "MsgForm.h"
@@ -11,6 +12,8 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 
 class QAction;
@@ -33,6 +36,7 @@ class QToolBar;
 namespace kv {
 class ITimer;
 }
+class QUndoGroup;
 
 namespace kv::app {
 
@@ -93,6 +97,8 @@ public:
     QAction *FileNew1 = nullptr, *FileNew2 = nullptr, *SaveChanges1 = nullptr, *ReloadCourselist1 = nullptr,
             *Exit1 = nullptr;
     QAction *UndoChanges1 = nullptr, *EditCurrentCourse1 = nullptr;
+    // Structure and introduced-key edits of the current course.
+    QAction *Undo1 = nullptr, *Redo1 = nullptr;
     QAction *TestDrive1 = nullptr, *RunKestrova1 = nullptr, *VerifyUsedCharacters1 = nullptr,
             *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
             *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
@@ -158,6 +164,15 @@ public:
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
 
+    // ---- structure edits (SdimainStructure.cpp) ----
+    // insert: entry 1 (before the selected node; on a course node a new course), else add.
+    void FileNew1Execute(bool insert);
+    void AddNewCourse1Click();
+    void DeleteNode();
+    void ArrowUpDown(int delta);
+    // The course's document with its undo stack, made when first asked for.
+    kv::CourseDocument *DocumentOf(kv::TContents *course);
+
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
     CourseSaveResult SaveCourseFile(kv::TContents &course);
@@ -205,6 +220,15 @@ protected:
 
 private:
     void BuildUi();
+    void BuildStructureActions();
+    void ActivateUndoStack(kv::TContents *course);
+    void ForgetDocuments();
+    bool StructureAllowed(kv::TContents *course, bool deleting) const;
+    // Rebuilds the course's branch from the course, keeps open nodes open and selects the node
+    // at select (below the course node).
+    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select);
+    void ShowStaleGoalReferences(kv::TContents *course);
+    void DeleteCourse(kv::TContents *course);
     void BuildMenus();
     QWidget *BuildContentsPage();
     QWidget *BuildChapterPage();
@@ -269,6 +293,9 @@ private:
     bool m_closing = false;
     QHash<QString, QString> m_restore;
     std::unique_ptr<kv::ITimer> m_autosaveTimer;
+    QUndoGroup *m_undoGroup = nullptr;
+    std::map<const kv::TContents *, std::unique_ptr<kv::CourseDocument>> m_documents;
+    bool m_applyingEdit = false;
 };
 
 } // namespace kv::app

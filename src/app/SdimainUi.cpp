@@ -307,6 +307,7 @@ void TAppForm::BuildMenus()
     connect(File1, &QMenu::aboutToShow, this, &TAppForm::File1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &TAppForm::Edit1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
+    BuildStructureActions();
 }
 
 QWidget *TAppForm::BuildContentsPage()

@@ -161,7 +161,11 @@ int Place(int index, int size, bool append)
 
 CourseDocument::CourseDocument(TContents &course) : m_course(course) {}
 
-CourseDocument::~CourseDocument() = default;
+CourseDocument::~CourseDocument()
+{
+    // The stack empties itself on the way out; nobody must hear about a course that may be gone.
+    m_undo.blockSignals(true);
+}
 
 TChapter *CourseDocument::LessonAt(const CoursePath &path) const
 {
