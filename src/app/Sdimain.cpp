@@ -519,6 +519,7 @@ void TAppForm::FillExercisePage(TExercise *ex)
     ShowLine(ExerciseNotes, p.notes);
     ExerciseInfo1->setText(p.info1);
     ExcInfo2->setText(p.info2);
+    AttachKeyRows(ex);
     LoadKeysFor(ex);
 }
 

@@ -41,6 +41,7 @@ class QUndoGroup;
 namespace kv::app {
 
 class EditorSession;
+class TNewKeysForm1;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -170,6 +171,12 @@ public:
     void AddNewCourse1Click();
     void DeleteNode();
     void ArrowUpDown(int delta);
+    // Introduced keys of the current exercise (SdimainNewKeys.cpp).
+    void AddNewkeysClick();
+    void EditNewkeysClick();
+    void RemoveNewkeysClick();
+    void ExcNewKeysListClick();
+    TNewKeysForm1 *NewKeysForm1 = nullptr;
     // The course's document with its undo stack, made when first asked for.
     kv::CourseDocument *DocumentOf(kv::TContents *course);
 
@@ -229,6 +236,13 @@ private:
     void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select);
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
+    void BuildNewKeysActions();
+    void AttachKeyRows(kv::TExercise *ex);
+    bool KeysTarget(kv::CourseDocument **doc, std::vector<int> *path);
+    // The selected row's entry and its place among the exercise's own entries; -1 for none or
+    // an inherited row.
+    int SelectedOwnEntry(QString *entry);
+    void FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath);
     void BuildMenus();
     QWidget *BuildContentsPage();
     QWidget *BuildChapterPage();
