@@ -171,6 +171,8 @@ public:
     void AddNewCourse1Click();
     void DeleteNode();
     void ArrowUpDown(int delta);
+    // Opens the current course's file with the desktop's program for it.
+    void EditCurrentCourse1Click();
     // Introduced keys of the current exercise (SdimainNewKeys.cpp).
     void AddNewkeysClick();
     void EditNewkeysClick();

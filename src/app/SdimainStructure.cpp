@@ -81,6 +81,17 @@ void TAppForm::BuildStructureActions()
     connect(PopDelete, &QAction::triggered, this, &TAppForm::DeleteNode);
     connect(ArrowUp, &QAction::triggered, this, [this] { ArrowUpDown(-1); });
     connect(ArrowDown, &QAction::triggered, this, [this] { ArrowUpDown(1); });
+    EditCurrentCourse1->setEnabled(true);
+    connect(EditCurrentCourse1, &QAction::triggered, this, &TAppForm::EditCurrentCourse1Click);
+}
+
+void TAppForm::EditCurrentCourse1Click()
+{
+    if (!CurrentContents)
+        return;
+    const QString path = QDir(m_session->Settings->CrsPath).filePath(g_Contentsfilename);
+    if (!Dialogs().ShellOpen(path))
+        Dialogs().Message(T(1), QStringLiteral("The course file could not be opened: ") + path, DlgIcon::Error);
 }
 
 kv::CourseDocument *TAppForm::DocumentOf(kv::TContents *course)

@@ -245,3 +245,12 @@ TEST_F(StructureTest, CtrlNAddsBesideTheMenuEntryThatNamesIt)
     EXPECT_EQ(Current(), (Path{0, 2}));
     EXPECT_EQ(alpha->Chapters.size(), 2u);
 }
+
+TEST_F(StructureTest, EditCourseStructureOpensTheCourseFile)
+{
+    Select({0, 0});
+    form->EditCurrentCourse1->trigger();
+    ASSERT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Shell), 1);
+    EXPECT_EQ(QFileInfo(dlg.Shown().back().text).canonicalFilePath(),
+              QFileInfo(inst.Path(QStringLiteral("lessons/alpha.cnt"))).canonicalFilePath());
+}
