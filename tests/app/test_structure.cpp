@@ -254,3 +254,22 @@ TEST_F(StructureTest, EditCourseStructureOpensTheCourseFile)
     EXPECT_EQ(QFileInfo(dlg.Shown().back().text).canonicalFilePath(),
               QFileInfo(inst.Path(QStringLiteral("lessons/alpha.cnt"))).canonicalFilePath());
 }
+
+TEST_F(StructureTest, CreateNewCourseWritesItAndSelectsIt)
+{
+    const int courses = form->CourseTree->topLevelItemCount();
+    form->SelectNode(CourseNode());
+    form->FileNew1Execute(true);
+    ASSERT_EQ(form->CourseTree->topLevelItemCount(), courses + 1);
+    kv::TContents *made = form->CurrentContents;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, alpha);
+    EXPECT_EQ(made->Name, QStringLiteral("New course"));
+    EXPECT_EQ(made->Description, QStringLiteral("Enter here the course description"));
+    EXPECT_TRUE(made->PureFileName.startsWith(QStringLiteral("zcrs"), Qt::CaseInsensitive));
+    EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/") + made->PureFileName)));
+    EXPECT_EQ(form->CurrentLevel, int(LevelCourse));
+    // Its first lesson comes with the reader's practice time.
+    form->FileNew1Execute(false);
+    EXPECT_EQ(made->Chapters.size(), 1u);
+}
