@@ -239,6 +239,9 @@ private:
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
     void BuildNewKeysActions();
+    void BuildSettingsHandlers();
+    // vKeyboardLayout for a position of the keyboard list.
+    QString KeyboardValueAt(int index) const;
     void AttachKeyRows(kv::TExercise *ex);
     bool KeysTarget(kv::CourseDocument **doc, std::vector<int> *path);
     // The selected row's entry and its place among the exercise's own entries; -1 for none or

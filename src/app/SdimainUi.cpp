@@ -622,6 +622,7 @@ void TAppForm::BuildUi()
     Notebook1->addWidget(BuildExercisePage());
     Notebook1->addWidget(BuildEventPage());
     BuildNewKeysActions();
+    BuildSettingsHandlers();
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");
     DebugLabel->setStyleSheet(QStringLiteral("color: #555; font-style: italic; padding: 2px 8px;"));
