@@ -159,7 +159,11 @@ int Place(int index, int size, bool append)
 
 }  // namespace
 
-CourseDocument::CourseDocument(TContents &course) : m_course(course) {}
+CourseDocument::CourseDocument(TContents &course) : m_course(course)
+{
+    // Each command keeps the course's numbers and lines from before it: bounded, not endless.
+    m_undo.setUndoLimit(500);
+}
 
 CourseDocument::~CourseDocument()
 {
