@@ -303,6 +303,12 @@ bool SetDrillObjective(TEventLoader &drill, int index)
 
 bool SetMessageTitle(TEventLoader &drill, const QString &title, QString *error)
 {
+    // Field 5 of any other type is its own setting (a game's key set, a drill's options).
+    if (!IsOneOf(drill.EventType, {u"MESSAGE", u"HTMLMESSAGE"})) {
+        if (error)
+            *error = QStringLiteral("Only introduction pages have a title.");
+        return false;
+    }
     if (drill.FieldCount() <= 4) {
         if (error)
             *error = QStringLiteral("Data corruption");
@@ -316,6 +322,11 @@ bool SetMessageTitle(TEventLoader &drill, const QString &title, QString *error)
 
 bool SetMessagePicture(TEventLoader &drill, const QString &fileName, QString *error)
 {
+    if (drill.EventType != u"MESSAGE") {
+        if (error)
+            *error = QStringLiteral("Only text introduction pages have a picture.");
+        return false;
+    }
     if (drill.FieldCount() <= 5) {
         if (error)
             *error = QStringLiteral("Data corruption");

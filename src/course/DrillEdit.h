@@ -79,7 +79,8 @@ bool SetDrillGoal(TEventLoader &drill, int field, const QString &value);
 // The objective list's index into field 16.
 bool SetDrillObjective(TEventLoader &drill, int index);
 
-// Message pages. False with *error "Data corruption" when the line is too short for the field.
+// Message pages. False with *error "Data corruption" when the line is too short for the field,
+// or when the drill is no such page.
 bool SetMessageTitle(TEventLoader &drill, const QString &title, QString *error = nullptr);
 bool SetMessagePicture(TEventLoader &drill, const QString &fileName, QString *error = nullptr);
 // HTMLMESSAGE: field 4 := the page's path relative to the course folder.

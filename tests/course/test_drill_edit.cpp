@@ -280,6 +280,9 @@ TEST(DrillEdit, GoalsAndMessageFields)
     EXPECT_FALSE(SetMessageTitle(*shortLine, u"T"_qs, &error));
     EXPECT_EQ(error, u"Data corruption"_qs);
     EXPECT_EQ(shortLine->FieldCount(), 4);
+    auto game = Drill(u"EVENT=BUBBLES;3;keys;asdfjkl"_qs);
+    EXPECT_FALSE(SetMessageTitle(*game, u"T"_qs));
+    EXPECT_EQ(game->Field(5), u"asdfjkl"_qs);
     auto m = Drill(u"EVENT=MESSAGE;1;file:m.txt;Heading here;pic.gif;left"_qs);
     EXPECT_TRUE(SetMessageTitle(*m, u"Home row"_qs));
     EXPECT_TRUE(SetMessagePicture(*m, u"/inst/images/hand.png"_qs));
