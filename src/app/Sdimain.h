@@ -37,6 +37,7 @@ class ITimer;
 namespace kv::app {
 
 class EditorSession;
+class DrillEditPage;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -221,7 +222,7 @@ private:
     void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
     void FillDrillContext(kv::TEventLoader *ev);
-    // Until the drill editing arrives, the drill page only shows the drill.
+    // Fills the drill page (DrillEditPage).
     void ShowEventDetails(kv::TEventLoader *ev);
     void LoadKeysFor(kv::TExercise *ex);
     void UpdatePreviewCourse();
@@ -251,6 +252,8 @@ private:
 
     class Host;
     friend class Host;
+    friend class DrillEditPage;
+    DrillEditPage *m_drillPage = nullptr;
 
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;

@@ -436,7 +436,7 @@ QWidget *TAppForm::BuildEventPage()
     auto *tv = new QVBoxLayout(text);
     tv->setContentsMargins(0, 0, 0, 0);
     EditArea = Named(new QPlainTextEdit, "EditArea");
-    QFont georgia(QStringLiteral("Georgia"));
+    QFont georgia(QStringLiteral("DejaVu Serif"));
     georgia.setStyleHint(QFont::Serif);
     georgia.setPointSize(14);
     EditArea->setFont(georgia);
@@ -579,17 +579,6 @@ QWidget *TAppForm::BuildEventPage()
     gg->addRow(QStringLiteral("Lesson Objective:"), objectCombo);
     gg->addRow(GoalLineLabel);
     v->addWidget(GoalPanel);
-
-    // Until the drill editing arrives the page only shows the drill.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{DrillType, DrillLayout, IntroEnter, IntroSpace, IntroNewKeys, IntroCustomKeys,
-                                          IntroPress, IntroShow, objectCombo, messagepicture})
-        w->setEnabled(false);
-    for (QLineEdit *e : {DrillDuration, MessageTitle, newkeysRep1, NewKeysRep2, IntroCustomkeys, GoalAccu, GoalSpmi,
-                         GoalSpme, goalkey, goalspmax})
-        e->setReadOnly(true);
-    for (QPlainTextEdit *e : {EditArea, MessageEventMemo, NewKeysMemo1, IntroKeymemo})
-        e->setReadOnly(true);
 
     return ScrolledPage(v, "EventDetails");
 }
