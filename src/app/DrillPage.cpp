@@ -17,6 +17,9 @@
 #include "User.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -189,6 +192,8 @@ void DrillEditPage::ShowInfo(const QString &text, bool showButtons)
 void DrillEditPage::Show(TEventLoader *drill)
 {
     TAppForm *f = m_form;
+    if (!m_restoring && !OfferSaveBeforeShow(drill))
+        return;
     m_drill = drill;
     m_filling = true;
     f->g_EditorFileName.clear();
@@ -277,7 +282,12 @@ void DrillEditPage::Show(TEventLoader *drill)
             area->setLineWrapMode(look.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         }
         area->setMaximumWidth(look.width);
-        ShowText(*drill);
+        if (m_restoring) {
+            f->g_EditorFileName = m_restoreName;
+            area->setPlainText(m_restoreText);
+        } else {
+            ShowText(*drill);
+        }
     }
 
     const QString text = area->toPlainText();
@@ -296,7 +306,67 @@ void DrillEditPage::Show(TEventLoader *drill)
     UpdateGauge();
     f->GoalLineLabel->setText(drill->UpdateString());
     m_filling = false;
-    f->g_Changed = false;
+    f->g_Changed = m_restoring;
+    m_restoring = false;
+    const TAppForm::TreePlace place = f->PlaceOf(DrillNode());
+    m_placeFile = place.file;
+    m_placePath = place.path;
+}
+
+bool DrillEditPage::OfferSaveBeforeShow(TEventLoader *next)
+{
+    TAppForm *f = m_form;
+    if (!f->g_Changed || f->g_EditorFileName.isEmpty() || m_prompting)
+        return true;
+    // The open text still has its own name, type, wrapping, encoding and header here: the
+    // page has not been filled for the next drill yet.
+    m_prompting = true;
+    const int answer = Dialogs().Question(QStringLiteral("File: ") + f->g_EditorFileName,
+                                          QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
+                                          DlgIcon::Question);
+    const bool saved = answer != DlgYes || f->SaveDrillText();
+    m_prompting = false;
+    if (saved) {
+        f->g_Changed = false;
+        return true;
+    }
+    // Not saved: back to the drill whose text it is, with the text still changed.
+    TAppForm::TreePlace place;
+    place.file = m_placeFile;
+    place.path = m_placePath;
+    QTreeWidgetItem *old = f->ItemAt(place);
+    m_restoreText = f->EditArea->toPlainText();
+    m_restoreName = f->g_EditorFileName;
+    if (next != m_drill && (!old || TreeBuilder::Drill(old) != m_drill))
+        return true;  // its drill is gone (the tree was rebuilt)
+    m_restoring = true;
+    if (next == m_drill)
+        return true;  // the same drill shows again, keeping its text
+    f->CourseTree->setCurrentItem(old);
+    m_restoring = false;
+    return false;
+}
+
+void DrillEditPage::OfferSaveOnLeave()
+{
+    TAppForm *f = m_form;
+    if (m_prompting || !f->g_Changed || f->g_EditorFileName.isEmpty())
+        return;
+    // Only a move within the main window counts, and not into another of the text boxes.
+    QWidget *to = QApplication::focusWidget();
+    if (!to || to->window() != f)
+        return;
+    for (QPlainTextEdit *box : {f->EditArea, f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
+        if (to == box)
+            return;
+    m_prompting = true;
+    const int answer = Dialogs().Question(QStringLiteral("File: ") + f->g_EditorFileName,
+                                          QStringLiteral("Do you want to save the text changes?"), DlgButtons::YesNo,
+                                          DlgIcon::Question);
+    // A text that could not be saved stays changed (reported by the save).
+    if (answer != DlgYes || f->SaveDrillText())
+        f->g_Changed = false;
+    m_prompting = false;
 }
 
 void DrillEditPage::ShowMessagePage(TEventLoader &drill)
@@ -485,7 +555,16 @@ bool DrillEditPage::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     auto *box = qobject_cast<QPlainTextEdit *>(watched);
-    if (!box || box->isReadOnly())
+    if (!box)
+        return false;
+    if (event->type() == QEvent::FocusOut) {
+        // Not when the window loses focus or a menu opens; asked once the focus has moved.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_form->g_Changed)
+            QTimer::singleShot(0, this, &DrillEditPage::OfferSaveOnLeave);
+        return false;
+    }
+    if (box->isReadOnly())
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);

@@ -5,6 +5,7 @@
 #include "DrillEdit.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 
 class QPlainTextEdit;
@@ -55,7 +56,20 @@ private:
     void GoalEdited(int field, const QString &text);
     void RepeatEdited(int field, const QString &text);
 
+    // The prompts: on leaving a text box (queued after the focus change) and before another
+    // drill shows. False when the text could not be saved.
+    void OfferSaveOnLeave();
+    bool OfferSaveBeforeShow(kv::TEventLoader *next);
+
     TAppForm *m_form;
+    // Where the drill on the page sits in the tree, to go back to it when its text cannot be saved.
+    QString m_placeFile;
+    QList<int> m_placePath;
+    bool m_prompting = false;
+    // Set while the page goes back to a drill whose text could not be saved: the text shown is
+    // m_restoreText for m_restoreName, still changed.
+    bool m_restoring = false;
+    QString m_restoreText, m_restoreName;
     kv::TEventLoader *m_drill = nullptr;
     // True while the page is being filled: nothing written, g_Changed untouched.
     bool m_filling = false;

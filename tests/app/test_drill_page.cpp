@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -83,6 +84,7 @@ TEST_F(DrillPageTest, TypingIsFilteredByTheStudiedKeys)
     EXPECT_NE(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
 
     // 750 characters for 5 minutes fill the gauge; a cleared duration empties it.
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgNo);
     form->SelectNode(Node(0, 0, 1));
     form->EditArea->setPlainText(QString(750, u'f'));
     QTest::keyClick(form->DrillDuration, Qt::Key_A, Qt::ControlModifier);
@@ -187,4 +189,58 @@ TEST_F(DrillPageTest, UnknownTypeDisablesThePage)
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     form->SelectNode(Node(0, 0, 1));
     EXPECT_TRUE(form->DrillType->isEnabled());
+}
+
+TEST_F(DrillPageTest, ChangedTextIsOfferedBeforeAnotherDrillShows)
+{
+    form->SelectNode(Node(0, 0, 1));
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" jj"));
+    // Saved under its own name and type while the tree already points at the next drill.
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgYes);
+    form->SelectNode(Node(0, 1, 0));
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf jj \r\n"));
+    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 1, 0));
+    EXPECT_FALSE(form->g_Changed);
+
+    // A text that cannot be written: the drill comes back with its text, still changed.
+    form->SelectNode(Node(0, 0, 1));
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" ff"));
+    const QString text = form->EditArea->toPlainText();
+    inst.Remove(QStringLiteral("lessons/alpha1.txt"));
+    ASSERT_TRUE(QDir().mkpath(inst.Path(QStringLiteral("lessons/alpha1.txt"))));
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/alpha1.txt/x")), "x");
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgYes);
+    dlg.ExpectMessage(QStringLiteral("alpha1.txt write error"));
+    form->SelectNode(Node(0, 1, 0));
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
+    EXPECT_EQ(form->EditArea->toPlainText(), text);
+    EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
+    EXPECT_TRUE(form->g_Changed);
+}
+
+TEST_F(DrillPageTest, LeavingTheTextBoxOffersToSave)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Opened first: in a shown tree, opening a branch selects it.
+    form->SelectNode(course);
+    QTest::keyClick(form->CourseTree, Qt::Key_Asterisk);
+    form->SelectNode(Node(0, 0, 1));
+    ASSERT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
+    form->EditArea->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditArea->hasFocus(); }, 2000));
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" f"));
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the text changes?"), kv::DlgNo);
+    form->DrillDuration->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form->DrillDuration->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_FALSE(form->g_Changed);
+    // The duration box only took the focus.
+    EXPECT_FALSE(Course()->EditorChanges);
 }
