@@ -163,6 +163,10 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
                 r.error = error;
                 return r;
             }
+            // A drill text file takes its leading "$" lines for settings, not for text.
+            if (!part.lines.isEmpty() && part.lines.first().startsWith(u'$'))
+                r.unmapped << QStringLiteral("lesson %1, part %2: the text starts with \"$\", which a text file takes "
+                                             "for a setting line").arg(lessonNo).arg(partNo);
             const QString rel = stem + u'/' + name;
             r.textFiles << rel;
             auto ex = std::make_unique<TExercise>();

@@ -191,6 +191,16 @@ TEST_F(ImportTest, GtypistPartsBecomeExercisesWithTheirDrillKinds)
     EXPECT_EQ(ReadText(dir.filePath(QStringLiteral("imported/l002_2.txt"))).lines, QStringList({"Καλημέρα κόσμε"}));
 }
 
+TEST_F(ImportTest, ATextThatATextFileWouldTakeForSettingsIsReported)
+{
+    const QString in = dir.filePath(QStringLiteral("dollar.typ"));
+    WriteBytes(in, "B:Prices\nD:$5 a dozen\nD:eggs at $5\n");
+    const ImportResult r = ImportCourse(ImportFormat::Gtypist, in, Out(), Keyb(), false);
+    ASSERT_EQ(r.status, ImportResult::Written);
+    EXPECT_EQ(r.unmapped.filter(QStringLiteral("starts with")),
+              QStringList({QStringLiteral("lesson 1, part 1: the text starts with \"$\", which a text file takes for a setting line")}));
+}
+
 TEST_F(ImportTest, SourcesThatAreNotOfTheFormatAreRefused)
 {
     const struct {
