@@ -99,6 +99,7 @@ public:
             *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
             *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
     QAction *HelpAbout1 = nullptr;
+    QAction *ImportCourse1 = nullptr;
     QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
@@ -159,6 +160,9 @@ public:
     // Selects the course of a file given on the command line; a file from outside the course
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
+    // Imports another tutor's course (KTouch .xml, GNU Typist .typ) into the course folder,
+    // asking before anything there is replaced; reloads and selects it.
+    bool ImportCourseFile(const QString &source);
 
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
@@ -191,6 +195,7 @@ public slots:
     void CourseTreeExpanding(QTreeWidgetItem *item);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
+    void ImportCourse1Click();
     void SaveChanges1Click();
     void UndoChanges1Click();
     void File1Click();

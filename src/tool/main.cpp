@@ -1,5 +1,6 @@
 // kvtool: the editor's companion command line; reads an installation like the editor does.
 #include "CourseCommands.h"
+#include "ImportCommand.h"
 #include "LayoutCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
         {QStringLiteral("verify"), [](const QStringList &a) { return RunVerifyCommand(a); }},
+        {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
