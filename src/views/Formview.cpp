@@ -210,6 +210,16 @@ void TFormView::RestoreControls()
 
 TCustomBookView::TCustomBookView(TBookFormEx *destForm) : TFormView(destForm) {}
 
+TCustomBookView::~TCustomBookView()
+{
+    // The book's key handlers call into this view.
+    if (Loaded && VDestForm) {
+        VDestForm->OnKeyDown = nullptr;
+        VDestForm->OnShortCut = nullptr;
+        VDestForm->OnKeyPress = nullptr;
+    }
+}
+
 void TCustomBookView::NoButtons()
 {
     Buttons = 0;

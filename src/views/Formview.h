@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "UBookForm.h"
+
 #include <functional>
 #include <vector>
 
@@ -22,7 +24,7 @@ public:
     // The owner closes a view before destroying it; an active view is only put back quietly.
     ~TFormView() override;
 
-    TBookFormEx *VDestForm = nullptr;
+    QPointer<TBookFormEx> VDestForm;
     std::function<void(TFormView *view, bool &cancel)> OnCloseQuery;
     std::function<void(TFormView *view)> OnClose;
     QString Name;
@@ -80,6 +82,7 @@ class TCustomBookView : public TFormView {
     Q_OBJECT
 public:
     explicit TCustomBookView(TBookFormEx *destForm);
+    ~TCustomBookView() override;
 
     bool VShowCancel = true;
     bool VShowOK = false;
