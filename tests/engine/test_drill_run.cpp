@@ -1,5 +1,6 @@
 // A drill's life in the book window on a fake clock: clock, pause, keys, leaving, results.
 #include "Clock.h"
+#include "Contents.h"
 #include "EngineTestSupport.h"
 #include "Event.h"
 #include "Eventstg.h"
@@ -253,4 +254,52 @@ TEST_F(DrillRun, UntimedDrillShowsItsCompletion)
     EXPECT_EQ(TimeShown(*d), "40 %");
     bool cancel = false;
     d->Close(cancel);
+}
+
+TEST_F(DrillRun, GoalReachedEarlyShowsTheGoalStatusOnceAndEnterSkipsToResults)
+{
+    TContents course("en.cnt", 0, 0, true);
+    course.VCourseID = "EN";
+    course.accuracygoals = QStringList{"85", "90"};
+    course.DynamicDurationMargin = 2;
+    env.course = &course;
+    env.settings["EN.GoalLevel"] = 1;
+    measure.speed = 100;
+    measure.accuracy = 100;
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "Space");
+        env.settings.remove("DoNotInterruptGoals");
+        auto d = Make(60, "EVENT=TEXT2;1;asdf;0;0;0;0;0;0;0;20;30;40;35;0");
+        d->dynamicduration = true;
+        d->Show();
+        ASSERT_TRUE(d->Goals.GoalSystem);
+        EXPECT_EQ(d->VDuration, 180);
+        EXPECT_EQ(d->duratstr, "1 - 3");
+        ASSERT_TRUE(d->GoalIntroShowing());
+        Type(" ");  // hides the introduction
+        EXPECT_FALSE(d->GoalIntroShowing());
+        d->TimerStart();
+        for (int s = 0; s < 61; ++s) {
+            clock.Advance(1000);
+            Type("a");
+        }
+        EXPECT_FALSE(d->GoalStatusShowing());
+        Type(" ");
+        EXPECT_EQ(d->CurProgress, 100);
+        EXPECT_TRUE(d->GoalStatusShowing());
+        EXPECT_EQ(d->vEventMode, TEventMode::emPaused);
+        EXPECT_TRUE(result.Completed);
+        if (enter) {
+            SendKey(book.Book, Qt::Key_Return, "\r");
+            EXPECT_EQ(d->CloseResult(), 3);
+        } else {
+            Type(" ");  // goes on
+            EXPECT_FALSE(d->GoalStatusShowing());
+            Type(" ");  // not again
+            EXPECT_FALSE(d->GoalStatusShowing());
+            EXPECT_EQ(d->CloseResult(), 0);
+        }
+        bool cancel = false;
+        d->Close(cancel);
+    }
 }
