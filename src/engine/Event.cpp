@@ -11,6 +11,7 @@
 #include "Services.h"
 #include "StrUtils.h"
 #include "SystemKeyboard.h"
+#include "Viewcanv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -472,9 +473,31 @@ void TTimedEvent::QueryClose(bool &cancel)
 
 // ---- TCustomTypingEvent ----
 
+namespace {
+
+TViewCanvas *MakeCanvas(TEventsStg *stage, int height, bool largeFonts)
+{
+    auto *c = new TViewCanvas(stage);
+    c->setObjectName(QStringLiteral("ViewCanvas"));
+    c->setFont(QFont(QStringLiteral("DejaVu Serif"), largeFonts ? 18 : 14));
+    c->setGeometry(40, 30, 500, height);
+    return c;
+}
+
+quint32 BookColour(TBookFormEx *book)
+{
+    if (!book)
+        return 0xFFFFFF;
+    const QColor c = book->BackColor();
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+}  // namespace
+
 void TCustomTypingEvent::CreateEvent(const QString &paramString)
 {
     TTimedEvent::CreateEvent(paramString);
+    ViewCanvas = MakeCanvas(EventsStg.get(), 230, m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0);
     RepeatText = VDuration != 0;
     ForceEnter = false;
 }
@@ -484,6 +507,15 @@ void TCustomTypingEvent::Load()
     TTimedEvent::Load();
     Buttons = 0;
     PauseWait = 5;
+    if (!ViewCanvas)
+        return;
+    const bool dark = VDestForm && VDestForm->DarkMode();
+    ViewCanvas->BackColor = BookColour(VDestForm);
+    ViewCanvas->DimColor = 0x306E54;
+    ViewCanvas->ActiveColor = dark ? 0x40A0E0 : 0xCA0034;
+    ViewCanvas->CursorColor = 0x00FFFF;
+    MoveToBook(ViewCanvas);
+    ViewCanvas->SetText(Text, TextPointer);
 }
 
 void TCustomTypingEvent::KeyPressed(QChar &key)
@@ -515,6 +547,7 @@ void TCustomTypingEvent2::CreateEvent(const QString &paramString)
     TTimedEvent::CreateEvent(paramString);
     DrillRightKey = QChar();
     autoloop = true;
+    ViewCanvas = MakeCanvas(EventsStg.get(), 250, m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0);
     RepeatText = VDuration != 0;
     ForceEnter = false;
 }
@@ -526,6 +559,18 @@ void TCustomTypingEvent2::Load()
     wordbuffer.clear();
     m_measure.Analyzer_Reset();
     PauseWait = 5;
+    if (!ViewCanvas)
+        return;
+    ViewCanvas->BackColor = BookColour(VDestForm);
+    ViewCanvas->FontColor = 0x54AF84;
+    ViewCanvas->ActiveColor = ViewCanvas->CursorColor = 0xCA0034;
+    MoveToBook(ViewCanvas);
+    ViewCanvas->SetText(Text, TextPointer);
+}
+
+QString TCustomTypingEvent2::ActiveText() const
+{
+    return ViewCanvas ? ViewCanvas->ActiveString() : QString();
 }
 
 void TCustomTypingEvent2::TimerStop()

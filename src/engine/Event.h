@@ -4,6 +4,7 @@
 #include "DrillParams.h"
 #include "DrillResult.h"
 #include "Formview.h"
+#include "Viewcanv.h"
 
 #include <QPointer>
 
@@ -121,6 +122,8 @@ public:
     void TimerStop() override;
     virtual void TextFinished() {}
 
+    // Made on the stage form, so it goes back there with the panels.
+    QPointer<TViewCanvas> ViewCanvas;
     double OldKeyPressTime = 0;
     bool ErrorsMade = false;
     int TextPointer = 0;
@@ -139,8 +142,9 @@ public:
     void TimerStop() override;
     virtual void TextFinished() {}
     // The text the display marks active (the canvas's active character).
-    virtual QString ActiveText() const { return {}; }
+    virtual QString ActiveText() const;
 
+    QPointer<TViewCanvas> ViewCanvas;
     double OldKeyPressTime = 0;
     QChar DrillRightKey;
     QString allw;

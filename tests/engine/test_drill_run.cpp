@@ -185,7 +185,11 @@ TEST_F(DrillRun, EndToEndTimeUpThenEnter)
     kvtest::ExpectDialogs dialogs;
     auto d = Make(125);
     QWidget *console = d->EventsStg->ConsolePanel;
+    QWidget *canvas = d->ViewCanvas;
+    bool textOnPage = false;
     QTimer::singleShot(0, &book, [&] {
+        textOnPage = d->ViewCanvas->parentWidget() == book.Book && d->ViewCanvas->WordText(0) == "asdf"
+                     && d->ViewCanvas->WordText(1) == "jkl";
         d->TimerStart();
         Type("asdf ");
         QInputMethodEvent commit;
@@ -213,7 +217,9 @@ TEST_F(DrillRun, EndToEndTimeUpThenEnter)
     EXPECT_FALSE(result.Started);  // two words only
     EXPECT_EQ(clock.ActiveTimers(), 0);
     EXPECT_EQ(TFormView::CurrentView(), nullptr);
+    EXPECT_TRUE(textOnPage);
     EXPECT_EQ(console->parentWidget(), d->EventsStg.get());
+    EXPECT_EQ(canvas->parentWidget(), d->EventsStg.get());
     EXPECT_EQ(book.ModalDepth(), 0);
 }
 
