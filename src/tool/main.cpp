@@ -1,6 +1,7 @@
 // kvtool: the editor's companion command line; reads an installation like the editor does.
 #include "CourseCommands.h"
 #include "LayoutCommand.h"
+#include "RunCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
+        {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

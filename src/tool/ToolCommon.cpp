@@ -1,0 +1,101 @@
+#include "ToolCommon.h"
+
+#include "PrgSetup.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+QString Quote(const QString &s)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+void Write(const Json &j, QString &out, int indent)
+{
+    const QString pad(indent + 2, u' ');
+    const QString close(indent, u' ');
+    if (std::holds_alternative<std::nullptr_t>(j.v)) {
+        out += QStringLiteral("null");
+    } else if (auto b = std::get_if<bool>(&j.v)) {
+        out += *b ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (auto n = std::get_if<qint64>(&j.v)) {
+        out += QString::number(*n);
+    } else if (auto d = std::get_if<double>(&j.v)) {
+        out += QString::number(*d, 'g', QLocale::FloatingPointShortest);
+    } else if (auto s = std::get_if<QString>(&j.v)) {
+        out += Quote(*s);
+    } else if (auto a = std::get_if<Json::Array>(&j.v)) {
+        if (a->empty()) {
+            out += QStringLiteral("[]");
+            return;
+        }
+        out += QStringLiteral("[\n");
+        for (size_t i = 0; i < a->size(); ++i) {
+            out += pad;
+            Write((*a)[i], out, indent + 2);
+            out += i + 1 < a->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+        }
+        out += close + u']';
+    } else if (auto o = std::get_if<Json::Object>(&j.v)) {
+        if (o->empty()) {
+            out += QStringLiteral("{}");
+            return;
+        }
+        out += QStringLiteral("{\n");
+        for (size_t i = 0; i < o->size(); ++i) {
+            out += pad + Quote((*o)[i].first) + QStringLiteral(": ");
+            Write((*o)[i].second, out, indent + 2);
+            out += i + 1 < o->size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+        }
+        out += close + u'}';
+    }
+}
+
+}  // namespace
+
+QString JsonText(const Json &j)
+{
+    QString out;
+    Write(j, out, 0);
+    return out + u'\n';
+}
+
+QString HomeFolder(const QString &option)
+{
+    return option.isEmpty() ? kv::TProgramSettings::DefaultInstallFolder() : QFileInfo(option).absoluteFilePath();
+}
+
+QString TakeOption(QStringList &args, const QString &name, bool *bad)
+{
+    QString value;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == name) {
+            if (i + 1 >= args.size()) {
+                *bad = true;
+                return {};
+            }
+            value = args[i + 1];
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return value;
+}
