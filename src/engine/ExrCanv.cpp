@@ -173,6 +173,8 @@ void TExerciseCanvas::paintEvent(QPaintEvent *e)
         PaintWord(p, w, ShowActive && int(i) == ActiveWord);
     }
     PaintExtra(p);
+    if (PaintDone)
+        PaintDone();
 }
 
 void TExerciseCanvas::PaintWord(QPainter &p, const TWordInfo &w, bool active)

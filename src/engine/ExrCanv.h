@@ -68,6 +68,9 @@ public:
     void DrawWord(const TWordInfo *w, int erase = 2);
     void SetCanvasFont(const QFont &f);
 
+    // Latency probe for the benchmark: called when a paint event has been painted.
+    static inline void (*PaintDone)() = nullptr;
+
 protected:
     void paintEvent(QPaintEvent *e) override;
     void changeEvent(QEvent *e) override;
