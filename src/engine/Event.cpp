@@ -189,6 +189,23 @@ TTimedEvent::TTimedEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMeasur
     for (QPushButton *b : {EventsStg->PauseBtn, EventsStg->GoalBeginBtn, EventsStg->GoalStatus_ContinueBtn,
                            EventsStg->GoalStatus_ResultsBtn})
         connect(b, &QPushButton::clicked, this, [this, b] { ButtonClick(b); });
+    connect(EventsStg->GoalList, &QComboBox::activated, this,
+            [this](int index) { ChooseGoalLevel(EventsStg->GoalList->count() - index); });
+}
+
+void TTimedEvent::ChooseGoalLevel(int level)
+{
+    if (level < 1)
+        return;
+    const QString id = courseid;
+    m_env.SetSetting(id + QStringLiteral(".GoalLevel"), level);
+    m_env.SetSetting(id + QStringLiteral(".Feedback.GoalTipID"), 0);
+    for (const char *counter : {".Feedback.GoalTipCount", ".Feedback.GoalFailCount", ".Feedback.GoalExceedCount"})
+        m_env.SetSetting(id + QLatin1String(counter), 0);
+    if (!Goals.GoalSystem)
+        return;
+    const TContents *course = m_env.Course();
+    Goals = ComputeGoals(ParamList, course ? course->accuracygoals : std::nullopt, level, false);
 }
 
 TTimedEvent::~TTimedEvent()

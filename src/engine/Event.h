@@ -91,6 +91,8 @@ public:
     // One tick of the clock.
     void DoTimer();
     void UpdateGoalProgress();
+    // The learner picks accuracy goal level 1..3 (list items from the top: the highest first).
+    void ChooseGoalLevel(int level);
     void SetCompleted(int percent);
     bool TimerRunning() const;
     bool GoalStatusShowing() const;

@@ -8,6 +8,7 @@
 #include "UBookForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -308,4 +309,26 @@ TEST_F(DrillRun, GoalReachedEarlyShowsTheGoalStatusOnceAndEnterSkipsToResults)
         bool cancel = false;
         d->Close(cancel);
     }
+}
+
+TEST_F(DrillRun, ChoosingAGoalLevelStoresItAndRecomputesTheGoals)
+{
+    TContents course("en.cnt", 0, 0, true);
+    course.VCourseID = "EN";
+    course.accuracygoals = QStringList{"85", "90", "98"};
+    env.course = &course;
+    env.settings["EN.GoalLevel"] = 1;
+    env.settings["EN.Feedback.GoalFailCount"] = 4;
+    auto d = Make(60, "EVENT=TEXT2;1;asdf;0;0;0;0;0;0;5;20;30;40;35;0");
+    d->Show();
+    ASSERT_EQ(d->EventsStg->GoalList->count(), 3);
+    EXPECT_EQ(d->EventsStg->GoalList->itemText(0), "98% ");
+    d->EventsStg->GoalList->activated(0);  // the top item is level 3
+    EXPECT_EQ(env.settings["EN.GoalLevel"], 3);
+    EXPECT_EQ(env.settings["EN.Feedback.GoalFailCount"], 0);
+    EXPECT_EQ(d->Goals.CurGoalLevel, 3);
+    EXPECT_EQ(d->Goals.GoalAccu, 103);  // no limit when chosen
+    EXPECT_EQ(d->Goals.GoalAccuMax, 100);
+    bool cancel = false;
+    d->Close(cancel);
 }
