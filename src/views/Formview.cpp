@@ -4,6 +4,7 @@
 #include "UBookForm.h"
 
 #include <QEventLoop>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QTimer>
 
@@ -165,6 +166,7 @@ void TFormView::CloseQuietly()
 void TFormView::Unload()
 {
     RestoreControls();
+    m_colours.clear();
     Loaded = false;
     if (VDestForm)
         VDestForm->captureBook(2);
@@ -206,6 +208,64 @@ void TFormView::RestoreControls()
         }
     }
     m_moved.clear();
+}
+
+namespace {
+
+quint32 ToBgr(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+}  // namespace
+
+void TFormView::ApplyDarkModeToControl(QWidget *control, bool dark)
+{
+    if (!control)
+        return;
+    const QString name = control->objectName();
+    if (name == QLatin1String("CloseBtn") || name == QLatin1String("CloseBtn2"))
+        return;
+    auto it = std::find_if(m_colours.begin(), m_colours.end(), [&](const Remembered &r) { return r.control == control; });
+    if (dark) {
+        if (it == m_colours.end())
+            m_colours.push_back({control, control->palette(), control->autoFillBackground()});
+        QPalette p = control->palette();
+        p.setColor(QPalette::Window, BgrColor(GetDarkModeColor(ToBgr(p.color(QPalette::Window)))));
+        p.setColor(QPalette::Base, BgrColor(GetDarkModeColor(ToBgr(p.color(QPalette::Base)))));
+        p.setColor(QPalette::Button, BgrColor(GetDarkModeColor(ToBgr(p.color(QPalette::Button)))));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(role, BgrColor(0xDADADA));
+        control->setPalette(p);
+    } else if (it != m_colours.end()) {
+        control->setPalette(it->palette);
+        control->setAutoFillBackground(it->autoFill);
+    }
+    for (QWidget *child : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        ApplyDarkModeToControl(child, dark);
+}
+
+bool TFormView::ApplyColorIfExists(QObject *object, const char *property, const QColor &value)
+{
+    if (!object)
+        return false;
+    const QMetaObject *mo = object->metaObject();
+    const int i = mo->indexOfProperty(property);
+    if (i < 0 || mo->property(i).metaType().id() != QMetaType::QColor)
+        return false;
+    return object->setProperty(property, value);
+}
+
+bool TFormView::GetColorIfExists(const QObject *object, const char *property, QColor &value)
+{
+    if (!object)
+        return false;
+    const QMetaObject *mo = object->metaObject();
+    const int i = mo->indexOfProperty(property);
+    if (i < 0 || mo->property(i).metaType().id() != QMetaType::QColor)
+        return false;
+    value = object->property(property).value<QColor>();
+    return true;
 }
 
 TCustomBookView::TCustomBookView(TBookFormEx *destForm) : TFormView(destForm) {}

@@ -62,6 +62,13 @@ public:
     void RestoreControls();
     int MovedControlCount() const { return int(m_moved.size()); }
 
+    // Dark colours for a control and its children (remembered the first time, restored when
+    // dark is off); the exit buttons keep theirs.
+    void ApplyDarkModeToControl(QWidget *control, bool dark);
+    // A colour property of that name, when the object has one.
+    static bool ApplyColorIfExists(QObject *object, const char *property, const QColor &value);
+    static bool GetColorIfExists(const QObject *object, const char *property, QColor &value);
+
 protected:
     // Closing without the close query: forced exits and destruction.
     void CloseQuietly();
@@ -75,6 +82,12 @@ private:
         bool visible = false;
     };
     std::vector<Moved> m_moved;
+    struct Remembered {
+        QPointer<QWidget> control;
+        QPalette palette;
+        bool autoFill = false;
+    };
+    std::vector<Remembered> m_colours;
     static QPointer<TFormView> s_current;
 };
 

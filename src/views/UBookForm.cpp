@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Formview.h"
+#include "PathResolver.h"
 #include "Services.h"
 
 #include <QAbstractSpinBox>
@@ -132,6 +133,43 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
     MenuPanel->setGeometry(BookWidth - 191, 0, 191, BookHeight);
     MenuPanel->hide();
     CloseBtn = PageButton(MenuPanel, "CloseBtn", QStringLiteral("Exit"), 40, 400);
+
+    const auto framePart = [this](const char *name) {
+        auto *w = new QWidget(Book);
+        w->setObjectName(QLatin1String(name));
+        w->setAutoFillBackground(true);
+        w->setPalette(QPalette(BgrColor(0xD0D0D0)));
+        return w;
+    };
+    LeftFrame = framePart("LeftFrame");
+    LeftFrame->setGeometry(0, 0, 6, BookHeight);
+    RightFrame = framePart("RightFrame");
+    RightFrame->setGeometry(BookWidth - 6, 0, 6, BookHeight);
+    TopFrame = framePart("TopFrame");
+    TopFrame->setGeometry(0, 0, BookWidth, 6);
+    BottomFrame = framePart("BottomFrame");
+    BottomFrame->setGeometry(0, BookHeight - 6, BookWidth, 6);
+    const auto backPart = [this](const char *name) {
+        auto *w = new QWidget(this);
+        w->setObjectName(QLatin1String(name));
+        w->setAutoFillBackground(true);
+        w->setPalette(QPalette(BgrColor(0xE8E4E0)));
+        return w;
+    };
+    BackPicTop = backPart("BackPicTop");
+    BackPicBottom = backPart("BackPicBottom");
+    BackPicLeft = backPart("BackPicLeft");
+    BackPicRight = backPart("BackPicRight");
+
+    MenuLogo = new QPushButton(MenuPanel);
+    MenuLogo->setObjectName(QStringLiteral("MenuLogo"));
+    MenuLogo->setFlat(true);
+    MenuLogo->setFocusPolicy(Qt::NoFocus);
+    MenuLogo->setGeometry(16, 478, 150, 40);
+    connect(MenuLogo, &QPushButton::clicked, this, [this] { LogoClick(false); });
+    MenuPic = new QLabel(MenuPanel);
+    MenuPic->setObjectName(QStringLiteral("MenuPic"));
+    MenuPic->hide();
 
     frozenbook = new QWidget(this);
     frozenbook->setObjectName(QStringLiteral("frozenbook"));
@@ -297,8 +335,10 @@ void TBookFormEx::MoveContents(QWidget *source)
 void TBookFormEx::ControlsToFront()
 {
     for (QWidget *w : {MenuPanel, static_cast<QWidget *>(CancelBtn), static_cast<QWidget *>(NextBtn),
-                       static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CloseBtn2)})
-        w->raise();
+                       static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CloseBtn2), TopFrame, BottomFrame,
+                       LeftFrame, RightFrame})
+        if (w)
+            w->raise();
 }
 
 void TBookFormEx::captureBook(int mode)
@@ -376,6 +416,65 @@ void TBookFormEx::LayoutPage()
     const int x = (width() - BookWidth) / 2, y = (height() - BookHeight) / 2;
     Book->setGeometry(x, y, BookWidth, BookHeight);
     frozenbook->setGeometry(Book->geometry());
+    // The background around the page, flush with it.
+    BackPicLeft->setGeometry(0, 0, x, height());
+    BackPicRight->setGeometry(x + BookWidth, 0, width() - x - BookWidth, height());
+    BackPicTop->setGeometry(x, 0, BookWidth, y);
+    BackPicBottom->setGeometry(x, y + BookHeight, BookWidth, height() - y - BookHeight);
+    MenuPanel->update();
+}
+
+bool TBookFormEx::LoadBookPicture(const QString &installFolder)
+{
+    static QPixmap picture;
+    QString path;
+    TCustomBookView::BookPictureLoaded = PathResolver::Find(installFolder, u"bookimg.pic", &path)
+                                         && picture.load(path, "BMP") && !picture.isNull();
+    return TCustomBookView::BookPictureLoaded;
+}
+
+bool TBookFormEx::AddMenuPicture(const QString &file, const QString &link)
+{
+    QPixmap pm;
+    if (!pm.load(file))
+        return false;
+    MenuPic->setPixmap(pm);
+    MenuPic->resize(pm.size());
+    MenuPic->move(0, MenuPanel->height() - pm.height());
+    MenuPic->hide();
+    MenuLink = link;
+    return true;
+}
+
+void TBookFormEx::DestroyMenu()
+{
+    for (auto &b : m_menuItems)
+        delete b.data();
+    m_menuItems.clear();
+}
+
+void TBookFormEx::SetDarkMode(bool dark)
+{
+    m_darkMode = dark;
+    const auto textColour = [](QWidget *w, const QColor &c) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::ButtonText, c);
+        p.setColor(QPalette::WindowText, c);
+        w->setPalette(p);
+    };
+    const QColor light = BgrColor(0xE0E0E0);
+    for (QWidget *b : {static_cast<QWidget *>(NextBtn), static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CancelBtn),
+                       static_cast<QWidget *>(CloseBtn), static_cast<QWidget *>(CloseBtn2)})
+        textColour(b, dark ? light : QApplication::palette().color(QPalette::ButtonText));
+    textColour(TitleLbl, dark ? light : QColor(Qt::black));
+    SetBackColor(dark ? BgrColor(0x1E1E1E) : (m_turnedOn ? QColor(Qt::white) : BgrColor(0x252525)));
+    MenuPanel->setAutoFillBackground(dark);
+    MenuPanel->setPalette(QPalette(dark ? BgrColor(0x252525) : QApplication::palette().color(QPalette::Window)));
+    setAutoFillBackground(true);
+    setPalette(QPalette(dark ? BgrColor(0x1A1A1A) : QApplication::palette().color(QPalette::Window)));
+    for (QWidget *w : {BackPicTop, BackPicBottom, BackPicLeft, BackPicRight, static_cast<QWidget *>(MenuLogo)})
+        w->setVisible(!dark);
+    TitleShadingPic->setVisible(!dark && !TitleLbl->text().isEmpty());
 }
 
 void TBookFormEx::closeEvent(QCloseEvent *e)

@@ -51,6 +51,13 @@ public:
     QPushButton *CloseBtn = nullptr;
     QWidget *frozenbook = nullptr;
     QLabel *FrozenImage = nullptr;
+    QWidget *LeftFrame = nullptr, *RightFrame = nullptr, *TopFrame = nullptr, *BottomFrame = nullptr;
+    QWidget *BackPicTop = nullptr, *BackPicBottom = nullptr, *BackPicLeft = nullptr, *BackPicRight = nullptr;
+    QPushButton *MenuLogo = nullptr;
+    QLabel *MenuPic = nullptr;
+    QString MenuLink;
+    bool AddingSmallItems = false;
+    bool FirstSmallItem = false;
 
     void SetTitle(const QString &text);
     QString Title() const;
@@ -68,12 +75,23 @@ public:
     void SetBackColor(const QColor &c);
     QColor BackColor() const;
     bool DarkMode() const { return m_darkMode; }
+    void SetDarkMode(bool dark);
+    // Bits per pixel of the window's screen.
+    int GetBitsPerPixel() const { return depth(); }
+
+    // The book picture ("bookimg.pic" in the installation folder), loaded once at start.
+    static bool LoadBookPicture(const QString &installFolder);
 
     // Menu items are named buttons on the menu panel.
     void AddMenuItem(const QString &name, const QString &caption);
     bool RenameMenuItem(const QString &name, const QString &label);
     void ActiveMenuItem(const QString &name);
     int MenuItemCount() const { return int(m_menuItems.size()); }
+    // The picture at the bottom of the menu, kept hidden, and the link it stands for.
+    bool AddMenuPicture(const QString &file, const QString &link);
+    void AddSmallItems() { AddingSmallItems = true; FirstSmallItem = true; }
+    void AddBigItems() { AddingSmallItems = false; }
+    void DestroyMenu();
     std::function<void(QObject *sender, const QString &item)> OnMenuClick;
 
     // Controls moved onto the page from a stage form, offset by 6 pixels right and down.

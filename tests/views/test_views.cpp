@@ -4,6 +4,9 @@
 #include "UBookForm.h"
 
 #include <QApplication>
+#include <QGraphicsColorizeEffect>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -370,4 +373,72 @@ TEST(BookWindow, DarkModeColours)
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(GetDarkModeColor(in), out) << std::hex << in;
+}
+
+TEST(BookWindow, BackgroundIsFlushWithThePage)
+{
+    TBookFormEx book;
+    book.show();
+    book.resize(1000, 700);
+    EXPECT_EQ(book.BackPicLeft->geometry(), QRect(0, 0, 105, 700));
+    EXPECT_EQ(book.BackPicRight->geometry(), QRect(895, 0, 105, 700));
+    EXPECT_EQ(book.BackPicTop->geometry(), QRect(105, 0, 790, 80));
+    EXPECT_EQ(book.BackPicBottom->geometry(), QRect(105, 620, 790, 80));
+}
+
+TEST(BookWindow, DarkModeOfTheWindowAndOfViewControls)
+{
+    TBookFormEx book;
+    book.show();
+    book.SetDarkMode(true);
+    EXPECT_EQ(book.BackColor(), BgrColor(0x1E1E1E));
+    EXPECT_FALSE(book.BackPicTop->isVisible());
+    EXPECT_FALSE(book.MenuLogo->isVisibleTo(&book) && book.MenuPanel->isVisible());
+    book.SetDarkMode(false);
+    EXPECT_EQ(book.BackColor(), QColor(Qt::white));
+    EXPECT_TRUE(book.BackPicTop->isVisible());
+
+    TFormView view(&book);
+    QWidget panel;
+    panel.setPalette(QPalette(BgrColor(0xF0F0F0)));
+    auto *exit = new QPushButton(&panel);
+    exit->setObjectName("CloseBtn2");
+    QPalette exitPalette;
+    exitPalette.setColor(QPalette::ButtonText, Qt::black);
+    exit->setPalette(exitPalette);
+    auto *label = new QLabel(&panel);
+    label->setPalette(QPalette(BgrColor(0xFFFFFF)));
+    view.ApplyDarkModeToControl(&panel, true);
+    EXPECT_EQ(panel.palette().color(QPalette::Window), BgrColor(0x2D2D2D));
+    EXPECT_EQ(label->palette().color(QPalette::Window), BgrColor(0x1E1E1E));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), BgrColor(0xDADADA));
+    EXPECT_EQ(exit->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    view.ApplyDarkModeToControl(&panel, false);
+    EXPECT_EQ(panel.palette().color(QPalette::Window), BgrColor(0xF0F0F0));
+    EXPECT_EQ(label->palette().color(QPalette::Window), BgrColor(0xFFFFFF));
+}
+
+TEST(BookWindow, ColourPropertiesOnlyWhereTheyExist)
+{
+    QGraphicsColorizeEffect effect;
+    QLabel label;
+    QColor c;
+    EXPECT_TRUE(TFormView::ApplyColorIfExists(&effect, "color", QColor(Qt::red)));
+    EXPECT_TRUE(TFormView::GetColorIfExists(&effect, "color", c));
+    EXPECT_EQ(c, QColor(Qt::red));
+    EXPECT_FALSE(TFormView::ApplyColorIfExists(&label, "color", QColor(Qt::red)));
+    EXPECT_FALSE(TFormView::GetColorIfExists(&effect, "strength", c));  // not a colour
+    EXPECT_FALSE(TFormView::ApplyColorIfExists(nullptr, "color", QColor(Qt::red)));
+}
+
+TEST(BookWindow, BookPictureFromTheInstallation)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(TBookFormEx::LoadBookPicture(dir.path()));
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(dir.filePath("bookimg.pic"), "BMP"));
+    EXPECT_TRUE(TBookFormEx::LoadBookPicture(dir.path()));
+    EXPECT_TRUE(TCustomBookView::BookPictureLoaded);
+    TCustomBookView::BookPictureLoaded = false;
 }
