@@ -4,6 +4,7 @@
 #include "LayoutCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
+#include "RunCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         {QStringLiteral("verify"), [](const QStringList &a) { return RunVerifyCommand(a); }},
         {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
+        {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());
