@@ -1,6 +1,7 @@
 #include "Screenshots.h"
 
 #include "EventLdr.h"
+#include "ReviewGenerator.h"
 #include "Sdimain.h"
 #include "TreeBuilder.h"
 
@@ -82,6 +83,18 @@ int SaveDrillKinds(TAppForm &form, QTreeWidgetItem *course, const QString &folde
         written += Save(form, folder, QString::fromLatin1(name)) ? 1 : 0;
     }
     return written;
+// The study-material log of every course, with its findings.
+bool SaveVerifyLog(TAppForm &form, const QString &folder)
+{
+    form.VerifyAllMaterial1->trigger();
+    auto *review = form.findChild<TReviewGenerator *>();
+    if (!review)
+        return false;
+    review->RunToEnd();
+    QApplication::processEvents();
+    const bool saved = review->grab().save(QDir(folder).filePath(QStringLiteral("editor-verify.png")));
+    review->CloseClick();
+    return saved;
 }
 
 } // namespace
@@ -94,6 +107,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
     int written = Save(form, folder, QStringLiteral("start"));
     written += SaveDamaged(form, folder) ? 1 : 0;
+    written += SaveVerifyLog(form, folder) ? 1 : 0;
     // The largest course shows the most.
     QTreeWidgetItem *course = tree->topLevelItem(0);
     for (int i = 1; i < tree->topLevelItemCount(); ++i)

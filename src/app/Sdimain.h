@@ -31,6 +31,7 @@ class QStackedWidget;
 class QToolBar;
 
 namespace kv {
+struct TVerifyEntry;
 class ITimer;
 }
 
@@ -38,6 +39,7 @@ namespace kv::app {
 
 class EditorSession;
 class DrillEditPage;
+class TReviewGenerator;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -98,6 +100,7 @@ public:
             *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
             *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
     QAction *HelpAbout1 = nullptr;
+    QAction *ImportCourse1 = nullptr;
     QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
@@ -158,6 +161,9 @@ public:
     // Selects the course of a file given on the command line; a file from outside the course
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
+    // Imports another tutor's course (KTouch .xml, GNU Typist .typ) into the course folder,
+    // asking before anything there is replaced; reloads and selects it.
+    bool ImportCourseFile(const QString &source);
 
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
@@ -190,12 +196,16 @@ public slots:
     void CourseTreeExpanding(QTreeWidgetItem *item);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
+    void ImportCourse1Click();
     void SaveChanges1Click();
     void UndoChanges1Click();
     void File1Click();
     void Edit1Click();
     void AdvancedGoals1Click();
     void HelpAbout1Click();
+    // Tools menu: the current course, or every course of the course folder.
+    void VerifyUsedCharacters1Click();
+    void VerifyAllMaterial1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
@@ -231,6 +241,10 @@ private:
     bool LoadCourses(bool firstStart);
     void ProcessEvents();
     QString MaterialBase() const;
+    // The one place a study-material run starts.
+    void VerifyMaterial(bool allCourses);
+    // Selects the drill of a finding and, once its page shows text, the word in it.
+    void ShowFinding(const kv::TVerifyEntry &entry);
 
     enum class SaveAllResult { Done, Failed, Cancelled };
     // Asks course by course (with Cancel when closing) and writes what the author allows.
@@ -258,6 +272,7 @@ private:
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;
     QPointer<TMyMsgForm> m_msgForm;
+    QPointer<TReviewGenerator> m_review;
     int m_quitStatus = 0;
     bool m_started = false;
     bool m_buildingTree = false;

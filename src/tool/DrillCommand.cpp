@@ -1,5 +1,5 @@
 #include "DrillCommand.h"
-#include "ToolCommon.h"
+#include "ToolSupport.h"
 
 #include "Contents.h"
 #include "CourseEnv.h"
@@ -16,6 +16,11 @@
 #include <QFileInfo>
 
 #include <optional>
+
+using kvtool::HomeFolder;
+using kvtool::Json;
+using kvtool::JsonText;
+using kvtool::TakeOption;
 
 namespace {
 
@@ -35,42 +40,6 @@ QString StateName(kv::DrillTextState s)
     }
     return {};
 }
-
-// The course environment of the drill command: a fresh user and the active layout's key data,
-// which decide whether a drill runs.
-class DrillToolEnvironment : public kv::TSimpleCourseEnvironment {
-public:
-    bool Setup(const QString &home, const QString &keyboard, QTextStream &err)
-    {
-        kv::TProgramSettings settings(home);
-        courseFolder = settings.CrsPath.isEmpty() ? QDir(home).filePath(QStringLiteral("lessons")) : settings.CrsPath;
-        const QString keyboards =
-            settings.kbdPath.isEmpty() ? QDir(home).filePath(QStringLiteral("keyboards")) : settings.kbdPath;
-        hasUser = true;
-        alternativeKeyboard = QStringLiteral("pri");
-        const QString name = keyboard.isEmpty() ? QStringLiteral("qwerty.kbd") : keyboard;
-        keyboardFile = QFileInfo(name).fileName();
-        QString path = QFileInfo(name).isFile() ? name : QString();
-        if (path.isEmpty())
-            kv::PathResolver::Find(keyboards, name, &path);
-        int result = 0;
-        if (auto data = path.isEmpty() ? nullptr : kv::LoadKeyData(path, &result); data && result == 1) {
-            hasKeyData = true;
-            materialBase = data->materialBase.toLower();
-            keyboardLanguageId = data->keyboardlanguageid.toLower();
-        }
-        if (!keyboard.isEmpty() && !hasKeyData) {
-            err << "kvtool: cannot load the layout " << keyboard << "\n";
-            return false;
-        }
-        m_scope.emplace(this);
-        return true;
-    }
-    QString courseFolder;
-
-private:
-    std::optional<kv::ScopedCourseEnvironment> m_scope;
-};
 
 bool TakeFlag(QStringList &args, const QString &name)
 {
@@ -133,8 +102,10 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     }
 
     const QString installFolder = HomeFolder(home);
-    DrillToolEnvironment tool;
-    if (!tool.Setup(installFolder, keyboard, err))
+    // The same environment as the other commands: a fresh user, the policy and the layout
+    // given (else the policy's, else qwerty.kbd), which decide whether a drill runs.
+    kvtool::ToolEnvironment tool;
+    if (!tool.Setup(kvtool::InstallationFolders(installFolder), keyboard, err))
         return 2;
     int status = -1;
     auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
