@@ -83,6 +83,8 @@ int SaveDrillKinds(TAppForm &form, QTreeWidgetItem *course, const QString &folde
         written += Save(form, folder, QString::fromLatin1(name)) ? 1 : 0;
     }
     return written;
+}
+
 // The study-material log of every course, with its findings.
 bool SaveVerifyLog(TAppForm &form, const QString &folder)
 {
