@@ -1,5 +1,7 @@
 #include "CourseCatalogue.h"
 
+#include "CollectingDialogs.h"
+#include "Catalogue.h"
 #include "Contents.h"
 #include "Dialogs.h"
 #include "MsgForm.h"
@@ -11,44 +13,6 @@
 
 namespace kv::app {
 namespace {
-
-// Takes the reader's message boxes while a course is read; everything else goes on to the
-// dialogs that were installed before.
-class CollectingDialogs : public IDialogs {
-public:
-    CollectingDialogs(IDialogs &next, bool show) : m_next(next), m_show(show) {}
-
-    void Message(const QString &caption, const QString &text, DlgIcon icon) override
-    {
-        messages << text;
-        if (m_show)
-            m_next.Message(caption, text, icon);
-    }
-    int Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon icon) override
-    {
-        return m_next.Question(caption, text, buttons, icon);
-    }
-    QString OpenFileName(const QString &c, const QString &f, const QString &filter) override
-    {
-        return m_next.OpenFileName(c, f, filter);
-    }
-    QString SaveFileName(const QString &c, const QString &f, const QString &filter) override
-    {
-        return m_next.SaveFileName(c, f, filter);
-    }
-    bool ShellOpen(const QString &target) override { return m_next.ShellOpen(target); }
-    bool StartProgram(const QString &program, const QStringList &args) override
-    {
-        return m_next.StartProgram(program, args);
-    }
-    void PlaySound(const QString &file) override { m_next.PlaySound(file); }
-
-    QStringList messages;
-
-private:
-    IDialogs &m_next;
-    bool m_show;
-};
 
 QHash<QString, int> &ReadCounts()
 {
@@ -65,12 +29,7 @@ QString CountKey(const QString &path)
 
 QStringList CourseCatalogue::CourseFiles(const QString &crsPath)
 {
-    QStringList out;
-    for (const QString &name : PathResolver::ListSorted(QDir::cleanPath(crsPath), QStringLiteral("*.cnt"), true))
-        // The pattern also matches names that merely end in ".cnt" in another case.
-        if (name.size() > 4 && name.endsWith(QStringLiteral(".cnt"), Qt::CaseInsensitive))
-            out << name;
-    return out;
+    return TCourseCatalogue::CourseFiles(crsPath);
 }
 
 bool CourseCatalogue::PassesLanguageFilter(const QString &courseLang, const QString &activeLang)

@@ -1,5 +1,7 @@
 #include "Screenshots.h"
 
+#include "EventLdr.h"
+#include "ReviewGenerator.h"
 #include "Sdimain.h"
 #include "TreeBuilder.h"
 
@@ -48,6 +50,55 @@ bool SaveDamaged(TAppForm &form, const QString &folder)
     return false;
 }
 
+// The drill page for a text drill, a key introduction, a message page and a game: the first
+// drill of each kind whose text needs no question.
+int SaveDrillKinds(TAppForm &form, QTreeWidgetItem *course, const QString &folder)
+{
+    const std::pair<const char *, QStringList> kinds[] = {
+        {"drill-text", {QStringLiteral("WORD2"), QStringLiteral("SENTENCE2"), QStringLiteral("TEXT2")}},
+        {"drill-keyintro", {QStringLiteral("KEYINTRO")}},
+        {"drill-message", {QStringLiteral("MESSAGE")}},
+        {"drill-game", {QStringLiteral("BUBBLES"), QStringLiteral("WORDTRIS")}},
+    };
+    int written = 0;
+    for (const auto &[name, types] : kinds) {
+        QTreeWidgetItem *found = nullptr;
+        for (int l = 0; l < course->childCount() && !found; ++l)
+            for (int e = 0; e < course->child(l)->childCount() && !found; ++e)
+                for (QTreeWidgetItem *ex = course->child(l)->child(e); QTreeWidgetItem *d : [&] {
+                         QList<QTreeWidgetItem *> list;
+                         for (int i = 0; i < ex->childCount(); ++i)
+                             list << ex->child(i);
+                         return list;
+                     }()) {
+                    const TEventLoader *drill = TreeBuilder::Drill(d);
+                    if (!found && drill && types.contains(drill->EventType))
+                        found = d;
+                }
+        if (!found)
+            continue;
+        form.CourseTree->expandItem(found->parent()->parent());
+        form.CourseTree->expandItem(found->parent());
+        form.SelectNode(found);
+        written += Save(form, folder, QString::fromLatin1(name)) ? 1 : 0;
+    }
+    return written;
+}
+
+// The study-material log of every course, with its findings.
+bool SaveVerifyLog(TAppForm &form, const QString &folder)
+{
+    form.VerifyAllMaterial1->trigger();
+    auto *review = form.findChild<TReviewGenerator *>();
+    if (!review)
+        return false;
+    review->RunToEnd();
+    QApplication::processEvents();
+    const bool saved = review->grab().save(QDir(folder).filePath(QStringLiteral("editor-verify.png")));
+    review->CloseClick();
+    return saved;
+}
+
 } // namespace
 
 int TakeScreenshots(TAppForm &form, const QString &folder)
@@ -58,6 +109,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
     int written = Save(form, folder, QStringLiteral("start"));
     written += SaveDamaged(form, folder) ? 1 : 0;
+    written += SaveVerifyLog(form, folder) ? 1 : 0;
     // The largest course shows the most.
     QTreeWidgetItem *course = tree->topLevelItem(0);
     for (int i = 1; i < tree->topLevelItemCount(); ++i)
@@ -85,6 +137,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     form.AdvancedGoals1->trigger();
     written += Save(form, folder, QStringLiteral("drill"));
     form.AdvancedGoals1->trigger();
+    written += SaveDrillKinds(form, course, folder);
     return written;
 }
 

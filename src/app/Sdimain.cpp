@@ -1,4 +1,5 @@
 #include "Sdimain.h"
+#include "DrillPage.h"
 
 #include "Chapter.h"
 #include "Contents.h"
@@ -103,6 +104,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
         m_options.installFolder = TProgramSettings::DefaultInstallFolder();
     m_session = std::make_unique<EditorSession>(m_options.installFolder);
     BuildUi();
+    m_drillPage = new DrillEditPage(this);
     if (m_options.runFormCreate)
         FormCreate();
 }
@@ -538,32 +540,7 @@ void TAppForm::FillDrillContext(TEventLoader *ev)
 
 void TAppForm::ShowEventDetails(TEventLoader *ev)
 {
-    g_EditorFileName.clear();
-    const QString line = ev->UpdateString();
-    const QStringList fields = SplitFields(line, u"=;");
-    G_eventType = ev->EventType;
-
-    if (const int layout = DrillLayoutIndex(fields.value(0)); layout >= 0)
-        SelectIndex(DrillLayout, layout);
-    const int type = DrillTypeIndex(fields.value(1));
-    {
-        const QSignalBlocker block(DrillType);
-        DrillType->setCurrentIndex(type);
-    }
-
-    // Until the drill editing arrives the page shows the drill's fields.
-    QStringList info;
-    if (type < 0)
-        info << QStringLiteral("This drill type cannot be edited by this KVEditor version!") << QString();
-    info << QStringLiteral("Type: ") + DrillTypeCaption(ev->EventType);
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        info << QStringLiteral("Field %1: %2").arg(i + 1).arg(fields[i]);
-    AdvancedInfo->setPlainText(info.join(u'\n'));
-    MakeFile->setVisible(false);
-    UpdateReviewData->setVisible(false);
-    EditArea->clear();
-    NotebookDrills->setCurrentIndex(DrillAdvanced);
-    GoalLineLabel->setText(line);
+    m_drillPage->Show(ev);
 }
 
 void TAppForm::HelpAbout1Click()

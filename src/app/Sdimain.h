@@ -34,6 +34,7 @@ class QStackedWidget;
 class QToolBar;
 
 namespace kv {
+struct TVerifyEntry;
 class ITimer;
 }
 class QUndoGroup;
@@ -42,6 +43,8 @@ namespace kv::app {
 
 class EditorSession;
 class TNewKeysForm1;
+class DrillEditPage;
+class TReviewGenerator;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -104,6 +107,7 @@ public:
             *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
             *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
     QAction *HelpAbout1 = nullptr;
+    QAction *ImportCourse1 = nullptr;
     QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
@@ -164,6 +168,9 @@ public:
     // Selects the course of a file given on the command line; a file from outside the course
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
+    // Imports another tutor's course (KTouch .xml, GNU Typist .typ) into the course folder,
+    // asking before anything there is replaced; reloads and selects it.
+    bool ImportCourseFile(const QString &source);
 
     // ---- structure edits (SdimainStructure.cpp) ----
     // insert: entry 1 (before the selected node; on a course node a new course), else add.
@@ -213,12 +220,16 @@ public slots:
     void CourseTreeExpanding(QTreeWidgetItem *item);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
+    void ImportCourse1Click();
     void SaveChanges1Click();
     void UndoChanges1Click();
     void File1Click();
     void Edit1Click();
     void AdvancedGoals1Click();
     void HelpAbout1Click();
+    // Tools menu: the current course, or every course of the course folder.
+    void VerifyUsedCharacters1Click();
+    void VerifyAllMaterial1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
@@ -264,7 +275,7 @@ private:
     void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
     void FillDrillContext(kv::TEventLoader *ev);
-    // Until the drill editing arrives, the drill page only shows the drill.
+    // Fills the drill page (DrillEditPage).
     void ShowEventDetails(kv::TEventLoader *ev);
     void LoadKeysFor(kv::TExercise *ex);
     void UpdatePreviewCourse();
@@ -273,6 +284,10 @@ private:
     bool LoadCourses(bool firstStart);
     void ProcessEvents();
     QString MaterialBase() const;
+    // The one place a study-material run starts.
+    void VerifyMaterial(bool allCourses);
+    // Selects the drill of a finding and, once its page shows text, the word in it.
+    void ShowFinding(const kv::TVerifyEntry &entry);
 
     enum class SaveAllResult { Done, Failed, Cancelled };
     // Asks course by course (with Cancel when closing) and writes what the author allows.
@@ -294,10 +309,13 @@ private:
 
     class Host;
     friend class Host;
+    friend class DrillEditPage;
+    DrillEditPage *m_drillPage = nullptr;
 
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;
     QPointer<TMyMsgForm> m_msgForm;
+    QPointer<TReviewGenerator> m_review;
     int m_quitStatus = 0;
     bool m_started = false;
     bool m_buildingTree = false;

@@ -8,11 +8,21 @@
 
 namespace kv {
 
+QStringList TCourseCatalogue::CourseFiles(const QString &folder)
+{
+    QStringList out;
+    for (const QString &name : PathResolver::ListSorted(QDir::cleanPath(folder), QStringLiteral("*.cnt"), true))
+        // The pattern also matches names that merely end in ".cnt" in another case.
+        if (name.size() > 4 && name.endsWith(QStringLiteral(".cnt"), Qt::CaseInsensitive))
+            out << name;
+    return out;
+}
+
 int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practiseTime, const Progress &progress)
 {
     Clear();
     m_folder = folder;
-    const QStringList names = PathResolver::ListSorted(folder, QStringLiteral("*.cnt"));
+    const QStringList names = CourseFiles(folder);
     const QDir dir(folder);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (progress)

@@ -6,8 +6,6 @@
 #include "FileObj.h"
 #include "StrUtils.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -25,15 +23,76 @@ int ClampInt(qint64 v)
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
 }
 
-// A "new keys" line as written: the key, then the value with ";" and "=" escaped.
+// A "new keys" line as written: the key, then the value with ";" and "=" escaped. The value
+// goes to the profile's key levels as it stands, so blanks at its end are kept by a closing ";".
 QString KeyLevelLine(const QString &line)
 {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
-        return CourseValue(line);
+        return CourseLineValue(line);
     QString key = line.left(eq);
     key.replace(u';', u"%;"_qs);
-    return key + u'=' + CourseValue(QStringView(line).mid(eq + 1));
+    QString value = CourseValue(QStringView(line).mid(eq + 1));
+    if (!value.isEmpty() && value.back().unicode() <= 32)
+        value.append(u';');
+    return key + u'=' + value;
+}
+
+// One exercise as the lesson shares its minutes out.
+struct ExerciseShare {
+    qint64 ratio = 0;
+    bool pagesOnly = false;
+    bool exam = false;  // its first or second drill is an exam
+};
+
+// The lesson's minutes shared by the exercises' weights as the reader does it: pages take the
+// course's default time instead, an exam (with examMinutes set) takes those and so does the
+// lesson from there on. Answers the lesson's minutes afterwards.
+qint64 ShareLessonMinutes(qint64 lesson, const std::vector<ExerciseShare> &exercises, qint64 defaultDuration,
+                          int examMinutes, std::vector<int> &minutes)
+{
+    qint64 sum = 0;
+    for (const ExerciseShare &e : exercises)
+        sum += e.ratio;
+    if (sum == 0)
+        sum = 1;
+    minutes.clear();
+    for (const ExerciseShare &e : exercises) {
+        const qint64 base = e.pagesOnly ? (lesson != 0 ? std::max<qint64>(0, defaultDuration) : 0) : lesson;
+        qint64 m = DivRoundHalfEven(base * e.ratio, sum);
+        if (e.exam && examMinutes != 0) {
+            lesson = examMinutes;
+            m = examMinutes;
+        }
+        minutes.push_back(ClampInt(m));
+    }
+    return lesson;
+}
+
+std::vector<ExerciseShare> Shares(const std::vector<std::unique_ptr<TExercise>> &exercises)
+{
+    std::vector<ExerciseShare> out;
+    out.reserve(exercises.size());
+    for (const auto &ex : exercises) {
+        ExerciseShare s;
+        s.ratio = ex->VDurationRatio;
+        s.pagesOnly = ex->OnlyMessageEvents();
+        for (size_t i = 0; i < std::min<size_t>(2, ex->EventLoaders.size()); ++i)
+            s.exam = s.exam || ex->EventLoaders[i]->EventType.startsWith(u"EXAM");
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The lesson minutes a "durationpercent" value reads as.
+int PercentMinutes(qint64 percent, int practiseTime)
+{
+    return ClampInt(percent * practiseTime / 100);
+}
+
+bool FitsInt(qint64 v)
+{
+    return v >= INT_MIN && v <= INT_MAX;
 }
 
 }  // namespace
@@ -70,10 +129,11 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
         PractiseTime = kDefaultPractiseTime;
 
     if (!file.IsOpen()) {
-        ShowCourseError(QStringLiteral("Chapter object: File error #") + QString::number(file.VStatus));
+        ShowCourseError(file, QStringLiteral("Chapter object: File error #") + QString::number(file.VStatus));
         return;
     }
 
+    HasDurationPercent = false;
     const bool touchUser = !ListOnly && env.HasUser();
     std::optional<int> addedLevel;  // the latest "new keys" addition of this block
     const QString ownKeys = materialBase.isEmpty() ? QString() : QStringLiteral("new keys_") + materialBase;
@@ -93,7 +153,7 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
             Exercises.push_back(std::move(ex));
             Exercises.back()->ExerciseNumber = int(Exercises.size());
             if (Exercises.size() == kExerciseWarning)
-                ShowCourseError(QStringLiteral("Chapter object: overflow max 200 Exercises"));
+                ShowCourseError(file, QStringLiteral("Chapter object: overflow max 200 Exercises"));
             continue;
         }
         const bool hasValue = f.size() > 1;
@@ -115,8 +175,11 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
         } else if (is(u"extradesc")) {
             ExtraDescr = f.value(1).toString();
         } else if (is(u"durationpercent")) {
-            if (hasValue)
-                VDuration = ClampInt(qint64(CourseInt(f[1])) * PractiseTime / 100);
+            if (hasValue) {
+                m_percentAsRead = CourseInt(f[1]);
+                VDuration = PercentMinutes(m_percentAsRead, PractiseTime);
+                HasDurationPercent = true;
+            }
         }
         if (!key.startsWith(u"new keys", Qt::CaseInsensitive))
             continue;
@@ -127,17 +190,44 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
                 if (touchUser)
                     addedLevel = env.AddKeyLevel(f[1].toString());
             } else {
-                ShowCourseError(QStringLiteral("Contents/Chapter: missing new keys entry"));
+                ShowCourseError(file, QStringLiteral("Contents/Chapter: missing new keys entry"));
             }
         }
         if (hasValue)
             KeyLevelDataList.append(key.toString() + u'=' + f[1].toString());
+    }
+    m_minutesRead = VDuration;
+    m_practiseRead = PractiseTime;
+    ComputeMinutes();
+}
+
+bool TChapter::NeedsResettle() const
+{
+    if (!Parent)
+        return false;
+    return staticdurationsystem != Parent->staticDurationsystem ||
+           (!staticdurationsystem && m_defaultUsed != Parent->DefaultDuration);
+}
+
+void TChapter::Resettle()
+{
+    staticdurationsystem = Parent && Parent->staticDurationsystem;
+    VDuration = m_minutesRead;
+    PractiseTime = m_practiseRead;
+    for (const auto &ex : Exercises) {
+        ex->staticdurationsystem = staticdurationsystem;
+        ex->DynamicDuration = false;
+        for (const auto &d : ex->EventLoaders) {
+            d->VDuration = d->VDurationRatio;
+            d->dynamicduration = false;
+        }
     }
     ComputeMinutes();
 }
 
 void TChapter::ComputeMinutes()
 {
+    m_defaultUsed = Parent ? Parent->DefaultDuration : 0;
     if (staticdurationsystem) {
         qint64 total = 0;
         for (const auto &ex : Exercises) {
@@ -146,68 +236,116 @@ void TChapter::ComputeMinutes()
             total += ex->VDuration;
         }
         PractiseTime = VDuration = ClampInt(total);
+        m_minutesSettled = VDuration;
         return;
     }
-    qint64 sum = 0;
-    for (const auto &ex : Exercises)
-        sum += ex->VDurationRatio;
-    if (sum == 0)
-        sum = 1;
-    const int examMinutes =
-        Parent ? CourseEnvironment().PolicyInteger(CourseID() + QStringLiteral(".chapter_exam_duration")) : 0;
-    for (const auto &ex : Exercises) {
-        qint64 base = VDuration;
-        if (ex->OnlyMessageEvents())  // pages take the course's default time
-            base = (VDuration != 0 && Parent) ? std::max(0, Parent->DefaultDuration) : 0;
-        qint64 minutes = DivRoundHalfEven(base * ex->VDurationRatio, sum);
-        bool exam = false;
-        for (size_t i = 0; i < std::min<size_t>(2, ex->EventLoaders.size()); ++i)
-            exam = exam || ex->EventLoaders[i]->EventType.startsWith(u"EXAM");
-        if (exam && examMinutes != 0) {
-            VDuration = examMinutes;
-            minutes = examMinutes;
+    std::vector<int> minutes;
+    VDuration = ClampInt(ShareLessonMinutes(VDuration, Shares(Exercises), Parent ? Parent->DefaultDuration : 0,
+                                            ExamMinutes(), minutes));
+    for (size_t k = 0; k < Exercises.size(); ++k)
+        Exercises[k]->SetDuration(minutes[k]);
+    m_minutesSettled = VDuration;
+}
+
+int TChapter::ExamMinutes() const
+{
+    return Parent ? CourseEnvironment().PolicyInteger(CourseID() + QStringLiteral(".chapter_exam_duration")) : 0;
+}
+
+std::optional<int> TChapter::WrittenPercent(int *minutes) const
+{
+    int back = VDuration;
+    std::optional<int> percent;
+    if (staticdurationsystem) {
+        // The minutes come from the drills; the percentage is only kept.
+        if (HasDurationPercent)
+            percent = PractiseTime <= 0
+                          ? 100
+                          : int(std::clamp<qint64>((qint64(VDuration) * 100 + PractiseTime) / PractiseTime, INT_MIN,
+                                                   INT_MAX));
+    } else {
+        // Unchanged since reading, the lesson is written with the minutes it was read with,
+        // before an exam's minutes replaced them: reading does that again.
+        const qint64 target = VDuration == m_minutesSettled ? m_minutesRead : VDuration;
+        back = 0;
+        if (HasDurationPercent || target != 0) {
+            const qint64 p = PractiseTime;
+            // (V / P + 0.01) x 100, truncated, in whole numbers.
+            const qint64 usual = p <= 0 ? 100 : (target * 100 + p) / p;
+            percent = int(std::clamp<qint64>(usual, INT_MIN, INT_MAX));
+            if (PercentMinutes(*percent, PractiseTime) != target) {
+                const qint64 c = p != 0 ? target * 100 / p : 0;
+                // The smallest near target / P, else the value read (for an odd practice time).
+                for (qint64 q : {c - 1, c, c + 1, qint64(m_percentAsRead)})
+                    if (FitsInt(q) && PercentMinutes(q, PractiseTime) == target) {
+                        percent = int(q);
+                        break;
+                    }
+            }
+            back = PercentMinutes(*percent, PractiseTime);
         }
-        ex->SetDuration(ClampInt(minutes));
     }
+    if (minutes)
+        *minutes = back;
+    return percent;
+}
+
+std::vector<int> TChapter::WrittenExerciseDurations(int lessonMinutes) const
+{
+    std::vector<int> out;
+    out.reserve(Exercises.size());
+    for (const auto &ex : Exercises)
+        out.push_back(ex->WrittenDuration());
+    if (staticdurationsystem)
+        return out;  // the drills give the minutes; the value is only kept
+    std::vector<ExerciseShare> shares = Shares(Exercises);
+    bool same = true;
+    for (size_t k = 0; k < out.size() && same; ++k) {
+        shares[k].ratio = out[k];
+        same = out[k] != 0 || Exercises[k]->VDurationRatio == 0;  // never 0 for a weight
+    }
+    if (same) {
+        std::vector<int> minutes;
+        same = ShareLessonMinutes(lessonMinutes, shares, Parent ? Parent->DefaultDuration : 0, ExamMinutes(),
+                                  minutes) == VDuration;
+        for (size_t k = 0; k < minutes.size() && same; ++k)
+            same = minutes[k] == Exercises[k]->VDuration;
+    }
+    if (!same)
+        for (size_t k = 0; k < out.size(); ++k)
+            out[k] = Exercises[k]->VDurationRatio;
+    return out;
 }
 
 bool TChapter::SaveToFile(TCourseFileWriter &file)
 {
-    file.AddLine(QStringLiteral(" chapter name=1;") + CourseValue(Title));
+    file.AddLine(QStringLiteral(" chapter name=1;") + CourseLineValue(Title));
     if (hideexercises)
         file.AddLine(QStringLiteral(" hideexercises=1"));
-    if (!PictureFile.isEmpty())
-        file.AddLine(QStringLiteral(" picture=") + CourseValue(PictureFile));
-    // (V / P + 0.01) x 100, truncated, in whole numbers.
-    const qint64 percent =
-        PractiseTime <= 0 ? 100 : (qint64(VDuration) * 100 + PractiseTime) / qint64(PractiseTime);
-    file.AddLine(QStringLiteral(" durationpercent=") + QString::number(percent));
-    file.AddLine(QStringLiteral(" extradesc=") + CourseValue(ExtraDescr));
+    if (const QString picture = CourseLineValue(PictureFile); !picture.isEmpty())
+        file.AddLine(QStringLiteral(" picture=") + picture);
+    int lessonMinutes = 0;
+    if (const auto percent = WrittenPercent(&lessonMinutes))
+        file.AddLine(QStringLiteral(" durationpercent=") + QString::number(*percent));
+    file.AddLine(QStringLiteral(" extradesc=") + CourseLineValue(ExtraDescr));
 
-    // Each "new keys" line goes before the first exercise that was read after it. Of equal
-    // lines the earliest unwritten one goes first; looked up by text, so a lesson with many
-    // lines and exercises is not searched over and over.
-    QHash<QString, std::pair<QList<qsizetype>, qsizetype>> copies;  // positions, next unwritten
-    for (qsizetype i = 0; i < KeyLevelDataList.size(); ++i)
-        copies[KeyLevelDataList[i]].first.append(i);
-    std::vector<bool> written(size_t(KeyLevelDataList.size()), false);
-    for (const auto &ex : Exercises) {
-        for (const QString &l : ex->KeyLevelList) {
-            const auto it = copies.find(l);
-            if (it != copies.end() && it->second < it->first.size()) {
-                written[size_t(it->first[it->second++])] = true;
-                file.AddLine(u' ' + KeyLevelLine(l));
-            }
-        }
+    // Each "new keys" line goes before the first exercise that was read after it: an exercise
+    // holds the lines read before it, so their count is its place in the lesson's list.
+    const std::vector<int> durations = WrittenExerciseDurations(lessonMinutes);
+    const qsizetype keyLines = KeyLevelDataList.size();
+    qsizetype next = 0;
+    for (size_t k = 0; k < Exercises.size(); ++k) {
+        TExercise &ex = *Exercises[k];
+        for (const qsizetype upto = std::min(keyLines, ex.KeyLevelList.size()); next < upto; ++next)
+            file.AddLine(u' ' + KeyLevelLine(KeyLevelDataList[next]));
         file.AddLine(QStringLiteral(" begin exercise"));
-        ex->SaveToFile(file);
+        ex.SaveToFile(file, durations[k]);
         file.AddLine(QStringLiteral(" end exercise"));
         file.AddLine(QString());
     }
     // Lines after the last exercise still count for the key levels of later lessons.
-    for (qsizetype i = 0; i < KeyLevelDataList.size(); ++i)
-        if (!written[size_t(i)])
-            file.AddLine(u' ' + KeyLevelLine(KeyLevelDataList[i]));
+    for (; next < keyLines; ++next)
+        file.AddLine(u' ' + KeyLevelLine(KeyLevelDataList[next]));
     return true;
 }
 

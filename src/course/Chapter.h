@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -41,6 +42,22 @@ public:
     // The course identifier of the parent course, empty without one.
     QString CourseID() const;
 
+    // The "durationpercent" value written, none for a lesson that read none and still has no
+    // minutes of its own; *minutes: the lesson minutes it reads back as. The percentage is the
+    // usual (minutes / practice time + 0.01) x 100 when that reads back to the same minutes,
+    // else the smallest that does.
+    std::optional<int> WrittenPercent(int *minutes = nullptr) const;
+    // Shares the minutes again as read, with the course's duration system and default time as
+    // they are now: a course may set them after its first lessons.
+    void Resettle();
+    // Whether the course's duration system or default time differ from those the minutes were
+    // shared with.
+    bool NeedsResettle() const;
+
+    // The "duration" value of each exercise: their minutes (pages on the lesson's scale) when
+    // those read back to the same minutes of every exercise, else the weights as read.
+    std::vector<int> WrittenExerciseDurations(int lessonMinutes) const;
+
     bool ListOnly = false;
     QString Title;
     QString ExtraDescr;
@@ -57,9 +74,18 @@ public:
     QString FinishString;
     int ChapterNumber = 0;
     QStringList KeyLevelDataList;
+    // The block had a "durationpercent" line (a new lesson counts as having one).
+    bool HasDurationPercent = true;
 
 private:
     void ComputeMinutes();
+    int ExamMinutes() const;
+
+    int m_percentAsRead = 0;
+    int m_minutesRead = 0;     // from "durationpercent", before an exam's minutes replace them
+    int m_practiseRead = 0;
+    int m_minutesSettled = 0;  // VDuration once shared among the exercises
+    int m_defaultUsed = 0;  // the course's default time when the minutes were shared
 };
 
 // Round num / den to the nearest integer, halves to the even neighbour, exactly.

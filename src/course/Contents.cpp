@@ -1,6 +1,7 @@
 #include "Contents.h"
 
 #include "Clock.h"
+#include "CodePage.h"
 #include "CourseFile.h"
 #include "FileObj.h"
 #include "Services.h"
@@ -15,6 +16,8 @@
 namespace kv {
 
 namespace {
+
+constexpr int kMaxHeaderLines = 15;
 
 // A fixed header line; readers take its key and ignore its value.
 const QString kMakerLine = QStringLiteral("$copyright=Kestrova typing tutor course");
@@ -136,13 +139,33 @@ int TContents::LoadFromFile(const QString &fileName)
     const bool effects = !ListOnly;
     int lessons = 0;
     QString line;
+    EncodeName.clear();
+    int headerLines = 0;  // the header: up to 15 leading "$" lines, ended by "$end"
+    // The layout is chosen once the keys before the first lesson are read, and again at the end
+    // when a later line changed it; a save writes one "keyboard" line (ALL when the course had
+    // none) after "alternatekeyboards", and reading the saved file must choose the same.
+    bool layoutPending = true;
     while (file.NextLine(line, true) == 1) {
+        if (headerLines >= 0) {
+            if (headerLines < kMaxHeaderLines && line.startsWith(u'$') && !line.startsWith(u"$end", Qt::CaseInsensitive)) {
+                ++headerLines;
+                const TLineFields f(line);
+                if (f.size() > 1 && TrimCtl(f[0]).compare(u"$encode", Qt::CaseInsensitive) == 0)
+                    EncodeName = TrimCtl(f[1]);
+                continue;
+            }
+            headerLines = -1;
+        }
         if (line.isEmpty() || line.front() == u'\'' || line.front() == u'$')
             continue;  // blank lines, comments and the header
         const TLineFields f(line);
         const QStringView k = f.value(0);
         auto is = [&](QStringView word) { return k.compare(word, Qt::CaseInsensitive) == 0; };
         if (is(u"begin chapter")) {
+            if (layoutPending) {
+                ChooseLayout(nullptr);
+                layoutPending = false;
+            }
             ++lessons;
             auto ch = std::make_unique<TChapter>(file, this, vBookMark.get(), lessons, ListOnly);
             ch->ChapterNumber = lessons;
@@ -169,8 +192,10 @@ int TContents::LoadFromFile(const QString &fileName)
                     env.ClearSemicolonReplacement();
             }
         } else if (is(u"alternatekeyboards")) {
-            if (value == u"1")
+            if (value == u"1") {
                 alternateKeyboards = true;
+                layoutPending = true;
+            }
         } else if (is(u"custom_course")) {
             if (value == u"1")
                 custom_course = true;
@@ -178,7 +203,9 @@ int TContents::LoadFromFile(const QString &fileName)
             if (has)
                 KeyboardBase = value.toUpper();
         } else if (is(u"keyboard")) {
-            ChooseLayout(has ? &value : nullptr);
+            if (has)
+                vKeyboardLayout = value;
+            layoutPending = true;
         } else if (is(u"wizardname")) {
             vWizardName = value;
             if (has && effects)
@@ -215,6 +242,19 @@ int TContents::LoadFromFile(const QString &fileName)
                 vBookMark->SetWordMaxLoops(number);
             }
         }
+    }
+    if (layoutPending)
+        ChooseLayout(nullptr);
+    // A saved course has its keys before the lessons: lessons read before a later "keyboard",
+    // "alternatekeyboards", "durationsystem" or "default time" are taken as they will be then.
+    const QString materialBase = env.MaterialBase(), languageId = env.KeyboardLanguageId();
+    const QString alternative = env.HasUser() ? env.AlternativeKeyboard() : QString();
+    for (const auto &ch : Chapters) {
+        bool changed = false;
+        for (const auto &ex : ch->Exercises)
+            changed = ex->Reactivate(materialBase, languageId, alternative) || changed;
+        if (changed || ch->NeedsResettle())
+            ch->Resettle();
     }
     SettleDurations();
     return LoadStatus;
@@ -283,19 +323,45 @@ int TContents::SaveToFile(const QString &fileName)
     vBookMark->SetCourseID(VCourseID);
 
     TCourseFileWriter w;
+    WriteLines(w, EncodeName);
+    if (FileEncoding == TextEncoding::CodePage && !EncodingFromName(EncodeName)) {
+        // Code-page bytes that happen to be valid UTF-8 would be read back as UTF-8 (the guess
+        // for files without a mark): the header names the code page instead.
+        bool lossless = false;
+        const QByteArray bytes = EncodeCodePage(w.Text(), &lossless);
+        if (lossless && LooksLikeUtf8(bytes)) {
+            w = TCourseFileWriter();
+            WriteLines(w, QStringLiteral("ansi"));
+        }
+    }
+    LastSaveError.clear();
+    return w.SaveTo(fileName, FileEncoding, &LastSaveError);
+}
+
+void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
+{
     auto number = [&w](QStringView key, qint64 value) {
         w.AddLine(key.toString() + u'=' + QString::number(value));
     };
     auto text = [&w](QStringView key, const QString &value) {
-        w.AddLine(key.toString() + u'=' + CourseValue(value));
+        w.AddLine(key.toString() + u'=' + CourseLineValue(value));
     };
+    // Lists go out the way the reader cuts them.
+    auto list = [&w](QStringView key, const QStringList &items, QStringView delims) {
+        w.AddLine(key.toString() + u'=' + CourseListValue(items, delims));
+    };
+    // First, so that every reader sees it before the text it is about.
+    if (!encodeName.isEmpty())
+        text(u"$encode", encodeName);
     text(u"$description", Name);
     text(u"$longdesc", Description);
     w.AddLine(QStringLiteral("$version=7.0"));
     text(u"$language", lang.toLower());
     number(u"$chapters", qint64(Chapters.size()));
-    if (staticDurationsystem && DurationChoices)
-        text(u"$durationlist", ToCommaText(*DurationChoices));
+    // Only with the "lessondurations" line that gives the list when read.
+    const bool choices = DurationChoices && !DurationChoices->isEmpty();
+    if (staticDurationsystem && choices)
+        list(u"$durationlist", *DurationChoices, u",");
     w.AddLine(kMakerLine);
     const QDateTime now = DayCountToDateTime(Clock().Now());
     const QLocale loc = QLocale::system();
@@ -308,25 +374,34 @@ int TContents::SaveToFile(const QString &fileName)
     text(u"load icr", loadicr);
     text(u"goalinfo", goalinfo);
     text(u"short name", aiccname);
-    if (!crs_icon.isEmpty())
-        text(u"crs_icon", crs_icon);
+    // A value written empty would not be read, so optional lines go out only with a value.
+    auto optional = [&w](QStringView key, const QString &value) {
+        const QString v = CourseLineValue(value);
+        if (!v.isEmpty())
+            w.AddLine(key.toString() + u'=' + v);
+    };
+    optional(u"crs_icon", crs_icon);
     if (custom_course)
         w.AddLine(QStringLiteral("custom_course=1"));
     if (staticDurationsystem) {
         w.AddLine(QStringLiteral("durationsystem=static"));
         number(u"defaultduration", staticDefaultduration);
         // "lessondurations=" alone would read back as the list 1, 2, 3.
-        if (DurationChoices && !DurationChoices->isEmpty())
-            text(u"lessondurations", ToCommaText(*DurationChoices));
+        if (choices)
+            list(u"lessondurations", *DurationChoices, u",");
         if (accuracygoals)
-            text(u"accuracygoals", ToCommaText(*accuracygoals));
+            list(u"accuracygoals", *accuracygoals, u",;");
         number(u"eventdurationmargin", EventDurationMargin);
         number(u"dynamicdurationmargin", DynamicDurationMargin);
+        // A default time that the list does not give would otherwise be lost.
+        const qsizetype count = DurationChoices ? DurationChoices->size() : 0;
+        if (DefaultDuration != -1 && (staticDefaultduration < 0 || staticDefaultduration >= count))
+            number(u"default time", DefaultDuration);
     } else {
         number(u"default time", DefaultDuration);
         // The goals count in either duration system.
         if (accuracygoals)
-            text(u"accuracygoals", ToCommaText(*accuracygoals));
+            list(u"accuracygoals", *accuracygoals, u",;");
     }
     if (speedbar_maxdef != 0)
         number(u"speedbar_maxdefault", speedbar_maxdef);
@@ -336,21 +411,25 @@ int TContents::SaveToFile(const QString &fileName)
     text(u"contents name", Name);
     if (alternateKeyboards)
         w.AddLine(QStringLiteral("alternatekeyboards=1"));
-    text(u"keyboard", vKeyboardLayout);
+    // The layout is compared as it stands, blanks included, so those at its end are kept by a
+    // closing ";". "keyboard=" without a value would leave the layout at its start value.
+    QString layout = CourseValue(vKeyboardLayout);
+    if (layout.isEmpty())
+        layout = QStringLiteral("ALL");
+    else if (layout.back().unicode() <= 32)
+        layout.append(u';');
+    w.AddLine(QStringLiteral("keyboard=") + layout);
     if (nosemicolonReplacement)
         w.AddLine(QStringLiteral("nosemicolonreplacement=1"));
     text(u"wizardname", vWizardName);
     w.AddLine(QStringLiteral("simplewizard=1"));
-    if (!KeyboardBase.isEmpty())
-        text(u"keyboardbase", KeyboardBase);
+    optional(u"keyboardbase", KeyboardBase);
     for (const auto &ch : Chapters) {
         w.AddLine(QString());
         w.AddLine(QStringLiteral("begin chapter"));
         ch->SaveToFile(w);
         w.AddLine(QStringLiteral("end chapter"));
     }
-    LastSaveError.clear();
-    return w.SaveTo(fileName, FileEncoding, FileHadBom, &LastSaveError);
 }
 
 QStringList TContents::LessonList(bool withPrefix, bool noNumber) const

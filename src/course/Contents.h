@@ -12,6 +12,8 @@
 
 namespace kv {
 
+class TCourseFileWriter;
+
 class TContents {
 public:
     // Start values only; LoadFromFile reads. A listing course has no effect on the user
@@ -76,8 +78,10 @@ public:
     QString Name;
     QString Description;
 
-    // How the file was read, so a save keeps its encoding.
+    // How the file was read, so a save keeps its encoding and its "$encode" line (empty when
+    // the header had none).
     TextEncoding FileEncoding = TextEncoding::CodePage;
+    QString EncodeName;
     bool FileHadBom = false;
     bool FileCrypted = false;
     int LoadStatus = -1;
@@ -85,6 +89,7 @@ public:
 
 private:
     void ChooseLayout(const QString *value);
+    void WriteLines(TCourseFileWriter &w, const QString &encodeName);
     void SettleDurations();
 };
 

@@ -12,7 +12,7 @@ bool NextBlockLine(TStreamFile &file, QString &line, const QString &eofError)
 {
     for (;;) {
         if (file.IsEOF() || file.NextLine(line, true) != 1) {
-            ShowCourseError(eofError);
+            ShowCourseError(file, eofError);
             return false;
         }
         if (!line.isEmpty() && line.front() != u'\'')
@@ -20,9 +20,9 @@ bool NextBlockLine(TStreamFile &file, QString &line, const QString &eofError)
     }
 }
 
-int TCourseFileWriter::SaveTo(const QString &path, TextEncoding readEncoding, bool hadBom, QString *error) const
+int TCourseFileWriter::SaveTo(const QString &path, TextEncoding readEncoding, QString *error) const
 {
-    const EncodedFile enc = EncodeForWrite(m_text, readEncoding, hadBom);
+    const EncodedFile enc = EncodeForWrite(m_text, readEncoding, true);
     return AtomicWriter::WriteFile(path, enc.bytes, error) ? 0 : -1;
 }
 
@@ -42,6 +42,30 @@ QString CourseValue(QStringView value)
             out.append(u'%');
         out.append(c);
     }
+    return out;
+}
+
+QString CourseLineValue(QStringView value)
+{
+    return TrimCtlRight(CourseValue(value));
+}
+
+QString CourseListValue(const QStringList &items, QStringView delims)
+{
+    QString out;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i)
+            out.append(u',');
+        for (QChar c : items[i]) {
+            if (c == u',' || delims.contains(c))
+                out.append(u'%');
+            out.append(c);
+        }
+    }
+    // Blanks at the end belong to the last item: ";" keeps them from the reader's trimming.
+    out = CourseValue(out);
+    if (!out.isEmpty() && out.back().unicode() <= 32)
+        out.append(u';');
     return out;
 }
 
@@ -101,9 +125,10 @@ int CourseInt(QStringView text)
     return StrToIntDef(text, 0);
 }
 
-void ShowCourseError(const QString &text)
+void ShowCourseError(const TStreamFile &file, const QString &text)
 {
-    Dialogs().Message(T(1), text, DlgIcon::Error);
+    const QString name = file.VName.mid(file.VName.lastIndexOf(u'/') + 1);
+    Dialogs().Message(T(1), name.isEmpty() ? text : name + QStringLiteral(": ") + text, DlgIcon::Error);
 }
 
 }  // namespace kv

@@ -27,8 +27,9 @@ public:
     const QString &Text() const { return m_text; }
 
     // Encodes the text for a file read in readEncoding and replaces path atomically: a failed
-    // save leaves the old file whole. 0 on success, -1 when the file could not be written.
-    int SaveTo(const QString &path, TextEncoding readEncoding, bool hadBom, QString *error = nullptr) const;
+    // save leaves the old file whole. UTF-8 always gets a mark, so a reader that does not guess
+    // reads it right. 0 on success, -1 when the file could not be written.
+    int SaveTo(const QString &path, TextEncoding readEncoding, QString *error = nullptr) const;
 
 private:
     QString m_text;
@@ -37,6 +38,13 @@ private:
 // A value as it goes into a course line: line breaks become blanks and every ";" and "=" is
 // preceded by "%", so the reader gets the value back whole.
 QString CourseValue(QStringView value);
+// The same for a value that ends its line: the reader trims the line, so characters up to 32
+// at the value's end are not written (they would not come back).
+QString CourseLineValue(QStringView value);
+// A list as one value that SplitFields at "," (and at the other delimiters given) cuts back
+// into the same items: those delimiters inside an item get a "%" before them, and a value
+// ending in blanks is closed with ";".
+QString CourseListValue(const QStringList &items, QStringView delims);
 
 // The fields of a course line as SplitFields cuts them. Without a "%" in the line they are
 // views into it (no copies); with one, unescaped copies held here. The line must outlive this.
@@ -62,7 +70,7 @@ private:
 // A decimal integer as the course readers take it: unreadable text counts as 0.
 int CourseInt(QStringView text);
 
-// The error box of the course readers.
-void ShowCourseError(const QString &text);
+// The error box of the course readers, naming the course file ("en01.cnt: ...").
+void ShowCourseError(const TStreamFile &file, const QString &text);
 
 }  // namespace kv

@@ -112,8 +112,12 @@ QString TEventLoader::WrittenField(qsizetype index) const
     const QStringList &row = RowList();
     const QString &f = row[index];
     const bool last = index == row.size() - 1;
-    if (last)
-        return CourseValue(f);
+    if (last) {
+        // Blanks at the line's end are trimmed away by the reader; a field of nothing else is
+        // closed with ";" so that it keeps its place.
+        const QString v = CourseLineValue(f);
+        return v.isEmpty() && !f.isEmpty() ? CourseValue(f) + u';' : v;
+    }
     // An empty field would vanish on reading and shift every later field.
     if (f.isEmpty())
         return QStringLiteral(" ");
@@ -130,7 +134,18 @@ QString TEventLoader::WrittenField(qsizetype index) const
     return v;
 }
 
+int TEventLoader::WrittenMinutes() const
+{
+    const int minutes = VDuration / 60;
+    return VDuration > 0 && minutes == 0 ? 1 : minutes;  // 0 would read back as an untimed drill
+}
+
 QString TEventLoader::UpdateString()
+{
+    return UpdateString(Parent && Parent->WritesDrillWeights());
+}
+
+QString TEventLoader::UpdateString(bool weights)
 {
     const QStringList &row = RowList();
     if (row.size() < 3)
@@ -138,14 +153,10 @@ QString TEventLoader::UpdateString()
     QString s;
     s.reserve(EventString.size() + 16);
     s.append(CourseValue(eventKeyboard)).append(u'=').append(CourseValue(EventType)).append(u';');
-    if (nonactive) {
+    if (nonactive)
         s.append(WrittenField(2));
-    } else {
-        int minutes = VDuration / 60;
-        if (VDuration > 0 && minutes == 0)
-            minutes = 1;  // 0 would read back as an untimed drill
-        s.append(QString::number(minutes));
-    }
+    else
+        s.append(QString::number(weights ? VDurationRatio : WrittenMinutes()));
     for (qsizetype i = 3; i < row.size(); ++i)
         s.append(u';').append(WrittenField(i));
     // The fields stay as they are; only the line is new.

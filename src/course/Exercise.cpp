@@ -26,7 +26,7 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
       BookMark(bookMark)
 {
     if (!file.IsOpen()) {
-        ShowCourseError(QStringLiteral("Exercise object: File error"));
+        ShowCourseError(file, QStringLiteral("Exercise object: File error"));
         return;
     }
     if (BookMark)
@@ -57,7 +57,7 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
                 // Only the drills that run count: layout variants do not crowd an exercise.
                 // One warning per exercise: a long exercise must not bury the start in boxes.
                 if (++activeDrills == kMaxActiveDrills + 1)
-                    ShowCourseError(QStringLiteral("Exercise object: overflow max 20 events"));
+                    ShowCourseError(file, QStringLiteral("Exercise object: overflow max 20 events"));
             } else {
                 drill->nonactive = true;
             }
@@ -75,13 +75,63 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
 
 bool TExercise::SaveToFile(TCourseFileWriter &file)
 {
-    file.AddLine(QStringLiteral("   type=") + CourseValue(ExerciseType));
-    if (!Notes.isEmpty())
-        file.AddLine(QStringLiteral("   notes=") + CourseValue(Notes));
-    file.AddLine(QStringLiteral("   duration=") + QString::number(WrittenDuration()));
+    return SaveToFile(file, WrittenDuration());
+}
+
+bool TExercise::SaveToFile(TCourseFileWriter &file, int writtenDuration)
+{
+    file.AddLine(QStringLiteral("   type=") + CourseLineValue(ExerciseType));
+    if (const QString notes = CourseLineValue(Notes); !notes.isEmpty())
+        file.AddLine(QStringLiteral("   notes=") + notes);
+    file.AddLine(QStringLiteral("   duration=") + QString::number(writtenDuration));
+    const bool weights = WritesDrillWeights();
     for (const auto &e : EventLoaders)
-        file.AddLine(QStringLiteral("    ") + e->UpdateString());
+        file.AddLine(QStringLiteral("    ") + e->UpdateString(weights));
     return true;
+}
+
+bool TExercise::WritesDrillWeights() const
+{
+    // The seconds each active drill would get from the minutes written, as SetDuration gives them.
+    qint64 sum = 0;
+    for (const auto &e : EventLoaders) {
+        if (e->nonactive)
+            continue;
+        const int m = e->WrittenMinutes();
+        if (m == 0 && e->VDurationRatio != 0)
+            return true;
+        sum += m;
+    }
+    if (sum == 0)
+        sum = 1;
+    for (const auto &e : EventLoaders) {
+        if (e->nonactive)
+            continue;
+        const qint64 m = e->WrittenMinutes();
+        qint64 seconds;
+        if (staticdurationsystem)
+            seconds = m > 0 ? std::min<qint64>(m * 60, INT_MAX) : m;
+        else
+            seconds = qint64(std::clamp<__int128>(__int128(VDuration) * m * 60 / sum, INT_MIN, INT_MAX));
+        if (seconds != e->VDuration)
+            return true;
+    }
+    return false;
+}
+
+bool TExercise::Reactivate(QStringView materialBase, QStringView languageId, QStringView alternative)
+{
+    bool changed = false;
+    qint64 total = 0;
+    for (const auto &e : EventLoaders) {
+        const bool active = DrillSelectorActive(e->eventKeyboard, materialBase, languageId, alternative);
+        changed = changed || active == e->nonactive;
+        e->nonactive = !active;
+        if (active)
+            total += e->VDurationRatio;
+    }
+    TotalDurationRatio = int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+    return changed;
 }
 
 void TExercise::SetKeyLevel(int level)

@@ -26,8 +26,17 @@ public:
     TExercise(const TExercise &) = delete;
     TExercise &operator=(const TExercise &) = delete;
 
+    // Writes the block with WrittenDuration() as its "duration", or with the value given (the
+    // lesson settles it for all its exercises together).
     bool SaveToFile(TCourseFileWriter &file);
+    bool SaveToFile(TCourseFileWriter &file, int writtenDuration);
+    // Field 3 of the active drills goes out as the weights read rather than as minutes: the
+    // minutes would read back as other seconds, or as 0 for a drill that has a weight.
+    bool WritesDrillWeights() const;
 
+    // Marks each drill active or not for the layout given (as reading does) and answers whether
+    // any drill changed.
+    bool Reactivate(QStringView materialBase, QStringView languageId, QStringView alternative);
     // Sets the key level of the exercise and of every drill.
     void SetKeyLevel(int level);
     // Minutes from the lesson: turns the drills' field 3 into seconds.

@@ -460,43 +460,14 @@ QString TUser::LayeredSetting(const QString &key)
 int TUser::AddKeyLevel(const QString &keys)
 {
     IKeyLevelKeyboard *kb = m_ctx.Keyboard ? m_ctx.Keyboard() : nullptr;
-    QString level;
-    if (keys.left(5).compare(QStringLiteral("SCAN:"), Qt::CaseInsensitive) == 0) {
-        QList<int> codes;
-        for (const QString &item : keys.mid(5).split(u',')) {
-            int code = 0;
-            if (TryStrToInt(TrimCtl(item), code))
-                codes.append(code);
-        }
-        if (kb) {
-            level = kb->GetKeysByScanCodes(codes);
-        } else {
-            for (int code : codes)
-                level += SystemKeyboard().ScanCodeToChar(code, ShiftNone);
-        }
-    } else if (keys == u"HOMEROW") {
-        level = kb ? kb->HomeRow() : QString();
-        if (level.isEmpty())
-            return int(KeyLevelList.size());
-    } else if (keys == u"SEMICOLON") {
-        const QChar r = kb ? kb->SemicolonReplacement() : QChar();
-        level = r.isNull() ? QStringLiteral(";") : QString(r);
-    } else {
-        level = keys;
-    }
-    KeyLevelList.append(level);
+    if (const std::optional<QString> level = ExpandKeyLevel(keys, kb))
+        KeyLevelList.append(*level);
     return int(KeyLevelList.size());
 }
 
 QString TUser::StudiedKeys(int level) const
 {
-    if (KeyLevelList.isEmpty())
-        return T(12);
-    QString keys;
-    const int last = std::min<qsizetype>(level, KeyLevelList.size());
-    for (int i = 0; i < last; ++i)
-        keys += KeyLevelList[i];
-    return keys;
+    return StudiedKeysOf(KeyLevelList, level);
 }
 
 QString TUser::NewKeys(int level) const

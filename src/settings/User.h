@@ -4,6 +4,7 @@
 // the course loaded last. The editor runs with its own profile "KVEditor", whose file lock
 // also keeps a second editor from starting.
 #include "DynamicSettings.h"
+#include "KeyLevels.h"
 #include "PrgSetup.h"
 #include "UserStats.h"
 
@@ -15,17 +16,6 @@
 #include <stdexcept>
 
 namespace kv {
-
-// The active keyboard layout as key levels need it; the keyboard library implements it.
-class IKeyLevelKeyboard {
-public:
-    virtual ~IKeyLevelKeyboard() = default;
-    // The characters of the layout's keys at these scan codes.
-    virtual QString GetKeysByScanCodes(const QList<int> &scanCodes) = 0;
-    virtual QString HomeRow() = 0;
-    // The character drills use for ";"; null when none.
-    virtual QChar SemicolonReplacement() = 0;
-};
 
 // Everything a profile takes from the rest of the program.
 struct TUserContext {

@@ -1,6 +1,5 @@
 #include "CourseCommands.h"
 #include "CourseEditCommand.h"
-#include "ToolCommon.h"
 
 #include "Catalogue.h"
 #include "Contents.h"
@@ -10,6 +9,7 @@
 #include "KeyDataExt.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
+#include "ToolSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,12 @@
 
 namespace {
 
-
+using kvtool::Json;
+using kvtool::ToolEnvironment;
+using kvtool::Installation;
+using kvtool::InstallationFolders;
+using kvtool::HomeFolder;
+using kvtool::TakeOption;
 
 Json DrillJson(kv::TEventLoader &d)
 {
@@ -79,82 +84,6 @@ Json LessonJson(kv::TChapter &c)
     };
 }
 
-
-// Folders of an installation as the program settings find them ("KVNPath.ini" may move them).
-struct Installation {
-    QString home;
-    QString courses;
-    QString keyboards;
-};
-
-Installation InstallationFolders(const QString &home)
-{
-    kv::TProgramSettings settings(home);
-    Installation inst;
-    inst.home = home;
-    inst.courses = settings.CrsPath;
-    inst.keyboards = settings.kbdPath;
-    if (inst.courses.isEmpty())
-        inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
-    if (inst.keyboards.isEmpty())
-        inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
-    return inst;
-}
-
-// The tool's environment: a fresh user profile in memory, the installation's policy store,
-// and the key data of the layout given (else the policy's, else qwerty.kbd).
-class ToolEnvironment : public kv::TSimpleCourseEnvironment {
-public:
-    bool Setup(const Installation &inst, const QString &layout, QTextStream &err)
-    {
-        QString policyPath;
-        if (kv::PathResolver::Find(inst.home, u"kveditor.dyn", &policyPath) ||
-            kv::PathResolver::Find(inst.home, u"policy.dyn", &policyPath)) {
-            if (m_policy.SetFileSettings(policyPath, -3) == 1)
-                m_policy.LoadSetting();
-        }
-        hasUser = true;
-        alternativeKeyboard = QStringLiteral("pri");
-        QString name = layout;
-        if (name.isEmpty())
-            name = PolicyText(QStringLiteral("keyboardlayout"));
-        if (name.isEmpty())
-            name = QStringLiteral("qwerty.kbd");
-        keyboardFile = QFileInfo(name).fileName();
-        QString path;
-        if (QFileInfo(name).isFile())
-            path = name;
-        else
-            kv::PathResolver::Find(inst.keyboards, name, &path);
-        if (!path.isEmpty()) {
-            int result = 0;
-            if (auto data = kv::LoadKeyData(path, &result); data && result == 1) {
-                hasKeyData = true;
-                materialBase = data->materialBase.toLower();
-                keyboardLanguageId = data->keyboardlanguageid.toLower();
-            }
-        }
-        if (!layout.isEmpty() && !hasKeyData) {
-            err << "kvtool: cannot load the layout " << layout << "\n";
-            return false;
-        }
-        m_scope.emplace(this);
-        return true;
-    }
-
-    QString PolicyText(const QString &name) const override { return Policy().GetSettingSS(name); }
-    int PolicyInteger(const QString &name) const override { return Policy().GetSettingIn(name); }
-    bool PolicyBool(const QString &name) const override { return Policy().GetSettingBo(name); }
-
-private:
-    // The store's getters are not const (they may load on demand).
-    kv::TDynamicSettings &Policy() const { return const_cast<kv::TDynamicSettings &>(m_policy); }
-
-    kv::TDynamicSettings m_policy;
-    std::optional<kv::ScopedCourseEnvironment> m_scope;
-};
-
-
 int CountDrills(const kv::TContents &c, int *exercises)
 {
     int drills = 0;
@@ -208,7 +137,7 @@ QString CourseToJson(kv::TContents &c)
         {QStringLiteral("crypted"), c.FileCrypted},
         {QStringLiteral("lessons"), std::move(lessons)},
     };
-    return JsonText(root);
+    return kvtool::JsonText(root);
 }
 
 int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)

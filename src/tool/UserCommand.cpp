@@ -2,12 +2,17 @@
 
 #include "Diffkeys.h"
 #include "PrgSetup.h"
-#include "ToolCommon.h"
+#include "ToolSupport.h"
 #include "UResults.h"
 #include "User.h"
 #include "UserStatistics.h"
 
 #include <QDir>
+
+using kvtool::HomeFolder;
+using kvtool::Json;
+using kvtool::JsonText;
+using kvtool::TakeOption;
 
 namespace {
 

@@ -37,6 +37,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// The bytes of a saved course without its "Created by" line, which holds the time of saving.
+QByteArray DropCreatedLine(const QByteArray &bytes);
+
+// Lesson minutes, exercise minutes and drill seconds of b equal a's.
+void ExpectSameDurations(const kv::TContents &a, const kv::TContents &b);
+
+// Saves c as first.cnt in folder, reads that and saves it as second.cnt. Both files must be
+// the same but for the "Created by" line, and what was read back must last as long as c.
+struct SavedTwice {
+    QString firstPath;
+    QByteArray first, second;
+};
+SavedTwice SaveTwice(kv::TContents &c, const QString &folder);
+
 // A course with a header and the given body lines.
 QString CourseText(const QString &body);
 // One lesson of 35 minutes around the given exercise blocks.

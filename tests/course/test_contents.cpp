@@ -15,32 +15,14 @@ using kvtest::CourseText;
 using kvtest::ExerciseText;
 using kvtest::LessonText;
 
-namespace {
-
-QByteArray WithoutCreatedLine(const QByteArray &bytes)
+TEST_F(CourseTest, RichCourseReadsAndSaves)
 {
-    QByteArrayList out;
-    for (const QByteArray &l : bytes.split('\n'))
-        if (!l.startsWith("'Created by"))
-            out.append(l);
-    return out.join('\n');
-}
-
-}  // namespace
-
-TEST_F(CourseTest, GoldenRoundTrip)
-{
-    auto c = LoadFile(kvtest::FixturePath(u"course/rich.cnt"_qs));
+    // Its whole saved form is compared in the golden folder; here what it shows on the way.
+    auto c = LoadFile(kvtest::GoldenPath(u"course/rich/input.cnt"_qs));
     const QByteArray first = Save(*c, u"first.cnt"_qs);
     auto again = LoadFile(dir.filePath(u"first.cnt"_qs));
-    const QByteArray second = Save(*again, u"second.cnt"_qs);
-
-    EXPECT_EQ(WithoutCreatedLine(first), WithoutCreatedLine(kvtest::ReadBytes(kvtest::FixturePath(u"course/rich.golden.cnt"_qs))));
-    EXPECT_EQ(WithoutCreatedLine(second), WithoutCreatedLine(first));
     EXPECT_TRUE(first.contains("\r\n'Created by KVEditor v2.0 @ "));
     EXPECT_FALSE(first.contains("\n\n")) << "every line ends in CR LF";
-
-    // What the fixture shows on the way.
     EXPECT_EQ(c->Name, u"Typing; basics"_qs);
     EXPECT_EQ(c->goalinfo, u"speed=40"_qs);
     const TChapter &intro = *c->Chapters[0];
@@ -53,6 +35,7 @@ TEST_F(CourseTest, GoldenRoundTrip)
     EXPECT_EQ(ten.VDuration, 10);
     EXPECT_EQ(ten.EventLoaders[0]->VDuration, 150);
     EXPECT_EQ(ten.EventLoaders[1]->VDuration, 450);
+    EXPECT_TRUE(first.contains("EVENT=TEXT;1;FILE:a.txt;"));  // 2 and 7 minutes would not read back
     EXPECT_EQ(c->Chapters[2]->VDuration, 17);
     EXPECT_TRUE(first.contains("durationpercent=49\r\n"));
     EXPECT_EQ(again->Chapters[2]->VDuration, 17);
@@ -221,6 +204,23 @@ TEST_F(CourseTest, ReadingTouchesProfileTextsAndKeyDataUnlessListing)
     }
 }
 
+TEST_F(CourseTest, HandMadeStaticCourse)
+{
+    // Field 3 is minutes; the azerty variant keeps its own but adds none to the exercise.
+    auto c = LoadFile(kvtest::GoldenPath(u"course/static/input.cnt"_qs));
+    EXPECT_EQ(c->DefaultDuration, 20);
+    EXPECT_EQ(c->PractiseTime, 20);
+    ASSERT_EQ(c->Chapters.size(), 2u);
+    const TChapter &home = *c->Chapters[0];
+    EXPECT_EQ(home.VDuration, 12);
+    EXPECT_EQ(home.Exercises[0]->VDuration, 10);
+    EXPECT_EQ(home.Exercises[0]->EventLoaders[2]->VDuration, 540);
+    EXPECT_EQ(home.Exercises[1]->VDuration, 2);
+    EXPECT_EQ(home.Exercises[1]->EventLoaders[1]->VDuration, 0);
+    EXPECT_EQ(c->Chapters[1]->VDuration, 5);
+    EXPECT_EQ(c->TotalTime(), 17);
+}
+
 TEST_F(CourseTest, StaticDurations)
 {
     struct Case {
@@ -276,7 +276,7 @@ TEST_F(CourseTest, EncodingIsKeptOnSave)
     auto c = LoadFile(WriteCourseBytes(crlf.toUtf8()));
     EXPECT_EQ(c->FileEncoding, TextEncoding::Utf8);
     QByteArray bytes = Save(*c);
-    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.contains(u"goalinfo=Łódź"_qs.toUtf8()));
     EXPECT_TRUE(bytes.contains(u"Привет, мир"_qs.toUtf8()));
     EXPECT_EQ(RoundTrip(*c)->Chapters[0]->Exercises[0]->EventLoaders[0]->Field(4), u"Привет, мир"_qs);
@@ -401,12 +401,9 @@ TEST(BundledCourses, EveryCourseReadsAndSavesStably)
     TCourseCatalogue cat;
     cat.Load(kvtest::DataPath(u"lessons"_qs));
     EXPECT_TRUE(cat.Failures().empty());
+    ASSERT_GE(cat.Courses().size(), 3u);
     for (const auto &c : cat.Courses()) {
         SCOPED_TRACE(c->PureFileName.toStdString());
-        const QString one = tmp.filePath(u"one.cnt"_qs), two = tmp.filePath(u"two.cnt"_qs);
-        ASSERT_EQ(c->SaveToFile(one), 0);
-        auto again = TContents::CreateFromFile(one, 0, -1);
-        ASSERT_EQ(again->SaveToFile(two), 0);
-        EXPECT_EQ(WithoutCreatedLine(kvtest::ReadBytes(one)), WithoutCreatedLine(kvtest::ReadBytes(two)));
+        kvtest::SaveTwice(*c, tmp.path());  // the same bytes and the same minutes and seconds
     }
 }

@@ -78,8 +78,9 @@ TEST_F(CourseTest, DrillsOfAnExercise)
     EXPECT_EQ(e.PureExerciseType, u"TEXT"_qs);
     EXPECT_EQ(e.EventLoaders[2]->LessonNumber(), 1);
     EXPECT_EQ(e.EventLoaders[2]->ExerciseNumber(), 1);
-    EXPECT_TRUE(Save(*c).contains("    EVENT=TEXT;2;FILE:a.txt\r\n    EVENT_QWERTZ=TEXT;2;FILE:de01.txt\r\n"
-                                  "    EVENT=TEXT;7;FILE:b.txt\r\n    EVENT_NONE=TEXT;9;never\r\n"));
+    // Whole minutes 2 and 7 would read back as 133 and 466 seconds: the weights stay.
+    EXPECT_TRUE(Save(*c).contains("    EVENT=TEXT;1;FILE:a.txt\r\n    EVENT_QWERTZ=TEXT;2;FILE:de01.txt\r\n"
+                                  "    EVENT=TEXT;3;FILE:b.txt\r\n    EVENT_NONE=TEXT;9;never\r\n"));
 
     // With the qwertz layout the same line runs.
     env.materialBase = u"qwertz"_qs;

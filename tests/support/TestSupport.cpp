@@ -12,6 +12,12 @@ QString FixturePath(const QString &relative)
     return QStringLiteral(KV_FIXTURES_DIR) + u'/' + relative;
 }
 
+QString GoldenPath(const QString &relative)
+{
+    const QString root = QStringLiteral(KV_FIXTURES_DIR "/../golden");
+    return relative.isEmpty() ? root : root + u'/' + relative;
+}
+
 QString DataPath(const QString &relative)
 {
     return relative.isEmpty() ? QStringLiteral(KV_DATA_DIR) : QStringLiteral(KV_DATA_DIR) + u'/' + relative;

@@ -11,6 +11,8 @@ namespace kvtest {
 
 QString FixturePath(const QString &relative);
 QString DataPath(const QString &relative = QString());
+// tests/golden/<relative>: one folder per case with its input and expected output.
+QString GoldenPath(const QString &relative = QString());
 
 void WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);

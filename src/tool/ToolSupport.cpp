@@ -1,9 +1,16 @@
-#include "ToolCommon.h"
+#include "ToolSupport.h"
 
+#include <QLocale>
+
+#include "KeyDataExt.h"
+#include "KeyDataLevels.h"
+#include "PathResolver.h"
 #include "PrgSetup.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QLocale>
+
+namespace kvtool {
 
 namespace {
 
@@ -82,6 +89,76 @@ QString HomeFolder(const QString &option)
     return option.isEmpty() ? kv::TProgramSettings::DefaultInstallFolder() : QFileInfo(option).absoluteFilePath();
 }
 
+Installation InstallationFolders(const QString &home)
+{
+    kv::TProgramSettings settings(home);
+    Installation inst;
+    inst.home = home;
+    inst.courses = settings.CrsPath;
+    inst.keyboards = settings.kbdPath;
+    if (inst.courses.isEmpty())
+        inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
+    if (inst.keyboards.isEmpty())
+        inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
+    return inst;
+}
+
+ToolEnvironment::ToolEnvironment() = default;
+ToolEnvironment::~ToolEnvironment() = default;
+
+bool ToolEnvironment::Setup(const Installation &inst, const QString &layout, QTextStream &err)
+{
+    QString policyPath;
+    if (kv::PathResolver::Find(inst.home, u"kveditor.dyn", &policyPath) ||
+        kv::PathResolver::Find(inst.home, u"policy.dyn", &policyPath)) {
+        if (m_policy.SetFileSettings(policyPath, -3) == 1)
+            m_policy.LoadSetting();
+    }
+    hasUser = true;
+    alternativeKeyboard = QStringLiteral("pri");
+    QString name = layout;
+    if (name.isEmpty())
+        name = PolicyText(QStringLiteral("keyboardlayout"));
+    if (name.isEmpty())
+        name = QStringLiteral("qwerty.kbd");
+    keyboardFile = QFileInfo(name).fileName();
+    QString path;
+    if (QFileInfo(name).isFile())
+        path = name;
+    else
+        kv::PathResolver::Find(inst.keyboards, name, &path);
+    if (!path.isEmpty()) {
+        int result = 0;
+        if (auto data = kv::LoadKeyData(path, &result); data && result == 1) {
+            hasKeyData = true;
+            materialBase = data->materialBase.toLower();
+            keyboardLanguageId = data->keyboardlanguageid.toLower();
+            m_keyData = std::move(data);
+            m_levels = std::make_shared<kv::TKeyDataLevelKeyboard>(m_keyData);
+        }
+    }
+    if (!layout.isEmpty() && !hasKeyData) {
+        err << "kvtool: cannot load the layout " << layout << "\n";
+        return false;
+    }
+    m_scope.emplace(this);
+    return true;
+}
+
+int ToolEnvironment::AddKeyLevel(const QString &keys)
+{
+    if (const std::optional<QString> level = kv::ExpandKeyLevel(keys, m_levels.get()))
+        keyLevels.append(*level);
+    return int(keyLevels.size());
+}
+
+void ToolEnvironment::ClearSemicolonReplacement()
+{
+    TSimpleCourseEnvironment::ClearSemicolonReplacement();
+    if (m_keyData)
+        m_keyData->semicolonReplacement = QChar();
+}
+
 QString TakeOption(QStringList &args, const QString &name, bool *bad)
 {
     QString value;
@@ -99,3 +176,5 @@ QString TakeOption(QStringList &args, const QString &name, bool *bad)
     }
     return value;
 }
+
+}  // namespace kvtool

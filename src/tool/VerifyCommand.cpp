@@ -1,0 +1,127 @@
+#include "VerifyCommand.h"
+
+#include "Catalogue.h"
+#include "KeyDataLevels.h"
+#include "ToolSupport.h"
+#include "Verifier.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char kUsage[] =
+    "usage: kvtool verify [--home DIR] [--layout NAME.kbd] [--format tsv|log|json] [--untypable] [COURSE]\n";
+
+QString SeverityName(kv::TVerifyEntry::Severity s)
+{
+    return s == kv::TVerifyEntry::Error ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+// Tabs and line breaks would break a TSV row.
+QString Cell(QString s)
+{
+    return s.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+}  // namespace
+
+int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    bool bad = false;
+    const QString home = kvtool::TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString layout = kvtool::TakeOption(args, QStringLiteral("--layout"), &bad);
+    QString format = kvtool::TakeOption(args, QStringLiteral("--format"), &bad);
+    const bool untypable = args.removeAll(QStringLiteral("--untypable")) > 0;
+    if (format.isEmpty())
+        format = QStringLiteral("tsv");
+    if (bad || args.size() > 1 || (format != u"tsv" && format != u"log" && format != u"json") ||
+        (!args.isEmpty() && args[0].startsWith(u"--"))) {
+        err << kUsage;
+        return 2;
+    }
+    const kvtool::Installation inst = kvtool::InstallationFolders(kvtool::HomeFolder(home));
+    if (!QFileInfo(inst.courses).isDir()) {
+        err << "kvtool: no course folder " << inst.courses << "\n";
+        return 2;
+    }
+    kvtool::ToolEnvironment tool;
+    if (!tool.Setup(inst, layout, err))
+        return 2;
+
+    const QDir folder(inst.courses);
+    QStringList courses;
+    if (args.isEmpty()) {
+        for (const QString &name : kv::TCourseCatalogue::CourseFiles(inst.courses))
+            courses << folder.filePath(name);
+    } else {
+        const QString want = args[0];
+        for (const QString &name : kv::TCourseCatalogue::CourseFiles(inst.courses))
+            if (name.compare(want, Qt::CaseInsensitive) == 0 ||
+                name.compare(want + QStringLiteral(".cnt"), Qt::CaseInsensitive) == 0) {
+                courses << folder.filePath(name);
+                break;
+            }
+        if (courses.isEmpty() && QFileInfo(want).isFile())
+            courses << QFileInfo(want).absoluteFilePath();
+        if (courses.isEmpty()) {
+            err << "kvtool: no course " << want << " in " << inst.courses << "\n";
+            return 2;
+        }
+    }
+
+    kv::TVerifySetup setup;
+    setup.courseFolder = inst.courses;
+    setup.workFolder = inst.home;
+    setup.layout = tool.KeyLevelKeyboard();
+    setup.hasKeyData = tool.HasKeyData();
+    setup.materialBase = tool.MaterialBase();
+    setup.languageId = tool.KeyboardLanguageId();
+    setup.keyboardFile = tool.keyboardFile;
+    kv::TTypableLayouts layouts(inst.keyboards);
+    if (untypable)
+        setup.canType = [&layouts](const QString &file, QChar c) { return layouts.CanType(file, c); };
+
+    kvtool::Json::Array findings;
+    kv::TVerifier verifier(setup, courses, [&](kv::TVerifyEntry &&e) {
+        if (format == u"log") {
+            out << e.text << '\n';
+            return;
+        }
+        if (e.severity == kv::TVerifyEntry::Info)
+            return;
+        if (format == u"tsv") {
+            out << SeverityName(e.severity) << '\t' << Cell(e.course) << '\t' << e.led << '\t' << Cell(e.file) << '\t'
+                << e.line << '\t' << e.code << '\t' << Cell(e.text) << '\n';
+            return;
+        }
+        findings.emplace_back(kvtool::Json::Object{
+            {QStringLiteral("severity"), SeverityName(e.severity)},
+            {QStringLiteral("code"), e.code},
+            {QStringLiteral("course"), e.course},
+            {QStringLiteral("drill"), e.led},
+            {QStringLiteral("file"), e.file},
+            {QStringLiteral("line"), e.line},
+            {QStringLiteral("word"), e.Word()},
+            {QStringLiteral("message"), e.text},
+        });
+    });
+    verifier.Run();
+    if (format == u"json") {
+        out << kvtool::JsonText(kvtool::Json::Object{
+            {QStringLiteral("courses"), int(courses.size())},
+            {QStringLiteral("errors"), verifier.CriticalErrors()},
+            {QStringLiteral("findings"), std::move(findings)},
+        });
+    }
+    out.flush();
+    return verifier.CriticalErrors() > 0 ? 1 : 0;
+}
+
+int RunVerifyCommand(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunVerifyCommand(args, out, err);
+}

@@ -1,0 +1,161 @@
+// The study-material log window on the test installation.
+#include "AppTestSupport.h"
+#include "ReviewGenerator.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include "EventLdr.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QDir>
+#include <QListView>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gmock/gmock.h>
+
+using namespace kv::app;
+using ::testing::HasSubstr;
+using kvtest::ExpectDialogs;
+
+namespace {
+
+class ReviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inst.Write(QStringLiteral("lessons/beta.cnt"),
+                   {QStringLiteral("$description=Beta Course"), QStringLiteral("$language=eng"),
+                    QStringLiteral("begin chapter"), QStringLiteral(" chapter name=1;Home"),
+                    QStringLiteral(" durationpercent=100"), QStringLiteral(" new keys=fj"),
+                    QStringLiteral(" begin exercise"), QStringLiteral("   type=F and J"), QStringLiteral("   duration=1"),
+                    QStringLiteral("    EVENT=WORD2;3;fj jam f\u00DF"), QStringLiteral("    EVENT=WORD2;3;FILE:gone.txt"),
+                    QStringLiteral(" end exercise"), QStringLiteral("end chapter")});
+        form = kvtest::StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+    }
+    // Runs "Verify All Courses" to its end and answers the window.
+    TReviewGenerator *VerifyAll()
+    {
+        form->VerifyAllMaterial1->trigger();
+        auto *w = form->findChild<TReviewGenerator *>();
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Running(); }, 20000));
+        }
+        return w;
+    }
+    int RowOf(TReviewGenerator *w, const QString &part)
+    {
+        for (int r = 0; r < w->Model()->rowCount(); ++r)
+            if (w->Model()->Entry(r).text.contains(part))
+                return r;
+        return -1;
+    }
+
+    kvtest::TestInstall inst;
+    ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+};
+
+} // namespace
+
+TEST_F(ReviewTest, VerifyAllLogsTheFixtureFindings)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    QStringList texts;
+    for (const auto &e : w->Model()->All())
+        texts << e.text;
+    EXPECT_THAT(texts.join(u'\n').toStdString(), HasSubstr("- Drill 1.1.2 FATAL ERROR: Missing Text FILE:gone.txt"));
+    EXPECT_THAT(texts.join(u'\n').toStdString(), HasSubstr("- Drill 1.1.1 WARNING: Word \"jam\" has non-introduced keys: am"));
+    EXPECT_EQ(texts.last().toStdString(), "There was 1 critical errors!");
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("Completed. Click Close to Exit"));
+    EXPECT_EQ(w->Gauge1->value(), w->Gauge1->maximum());
+
+    // Errors only, and in their colour.
+    w->Filter->setCurrentIndex(1);
+    ASSERT_EQ(w->Model()->rowCount(), 1);
+    EXPECT_EQ(w->Model()->data(w->Model()->index(0), Qt::ForegroundRole).value<QBrush>().color(), QColor(0xB0, 0, 0));
+}
+
+TEST_F(ReviewTest, SaveLogWritesTheHeaderIntoTheFileOnly)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    const int lines = w->Model()->rowCount();
+    const QString path = inst.Path(QStringLiteral("log.txt"));
+    for (int i = 0; i < 2; ++i) {
+        dlg.ExpectSaveFile(path);
+        w->SaveLog->click();
+        const QString text = QString::fromUtf8(kvtest::ReadBytes(path));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("STUDY MATERIAL TEST LOG\r\nKVEditor "))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("STUDY MATERIAL TEST LOG")), 1);
+        EXPECT_THAT(text.toStdString(), HasSubstr("\r\nTest Completed: "));
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), lines + 3);
+    }
+    EXPECT_EQ(w->Model()->rowCount(), lines);
+
+    // A folder in the way: the failure is shown, not swallowed.
+    QDir().mkpath(inst.Path(QStringLiteral("busy.txt/inner")));
+    dlg.ExpectSaveFile(inst.Path(QStringLiteral("busy.txt")));
+    dlg.ExpectMessage(QStringLiteral("could not be saved"));
+    w->SaveLog->click();
+}
+
+TEST_F(ReviewTest, DoubleClickSelectsTheDrillOrSaysItIsGone)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    const int row = RowOf(w, QStringLiteral("Missing Text"));
+    ASSERT_GE(row, 0);
+    // The drill page offers to create the missing text; the finding is only looked at.
+    dlg.ExpectQuestion(QStringLiteral("does not exist yet"), kv::DlgNo);
+    emit w->Progress->doubleClicked(w->Model()->index(row));
+    QTreeWidgetItem *item = form->CourseTree->currentItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(TreeBuilder::Level(item), LevelDrill);
+    EXPECT_THAT(TreeBuilder::Drill(item)->EventString.toStdString(), HasSubstr("FILE:gone.txt"));
+
+    kv::TVerifyEntry gone = w->Model()->Entry(row);
+    gone.led = QStringLiteral("9.1.1");
+    emit w->DrillRequested(gone);
+    EXPECT_THAT(form->statusBar()->currentMessage().toStdString(), HasSubstr("9.1.1"));
+    EXPECT_EQ(form->CourseTree->currentItem(), item);
+}
+
+TEST_F(ReviewTest, CloseCancelsARun)
+{
+    form->VerifyAllMaterial1->trigger();
+    auto *w = form->findChild<TReviewGenerator *>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Running());
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->Running());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ReviewTest, UnsavedCourseEditsAskBeforeARun)
+{
+    form->G_CRSChanged = true;
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course(s)?"), kv::DlgNo);
+    EXPECT_NE(VerifyAll(), nullptr);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(ReviewTest, UntypableSwitchRunsAgainWithTheLayoutCheck)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CriticalErrors(), 1);
+    w->Untypable->setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Running(); }, 20000));
+    EXPECT_EQ(w->CriticalErrors(), 2);
+    EXPECT_GE(RowOf(w, QStringLiteral("- Drill 1.1.1 ERROR: Word \"f\u00DF\" cannot be typed on qwerty.kbd: \u00DF")), 0);
+}

@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+#include "VerifyCommand.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct Result {
+    int code;
+    QString out;
+    QString err;
+};
+
+Result Verify(QStringList args)
+{
+    Result r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = RunVerifyCommand(args, out, err);
+    return r;
+}
+
+const QString kData = QStringLiteral(KV_DATA_DIR);
+
+TEST(VerifyCommand, ShippedInstallationHasNoErrors)
+{
+    kvtest::ExpectDialogs dialogs;
+    const Result all = Verify({QStringLiteral("--home"), kData});
+    EXPECT_EQ(all.code, 0) << all.out.toStdString() << all.err.toStdString();
+    EXPECT_THAT(all.out.toStdString(), Not(HasSubstr("\terror\t")));
+    EXPECT_THAT(all.out.toStdString(), Not(HasSubstr("en_qwerty.cnt")));
+    EXPECT_THAT(all.out.toStdString(), Not(HasSubstr("numpad.cnt")));
+}
+
+// The German course introduces "ö" only for its own layout.
+TEST(VerifyCommand, LayoutDecidesWhichKeysAreStudied)
+{
+    kvtest::ExpectDialogs dialogs;
+    const Result qwerty = Verify({QStringLiteral("--home"), kData, QStringLiteral("DE_QWERTZ")});
+    EXPECT_EQ(qwerty.code, 0);
+    EXPECT_THAT(qwerty.out.toStdString(),
+                HasSubstr("warning\tde_qwertz.cnt\t1.3.3\tde_qwertz.cnt\t55\tnot-introduced\t"
+                          "- Drill 1.3.3 WARNING: Word \"öl\" has non-introduced keys: ö\n"));
+    const Result qwertz = Verify({QStringLiteral("--home"), kData, QStringLiteral("--layout"),
+                                  QStringLiteral("qwertz.kbd"), QStringLiteral("de_qwertz.cnt")});
+    EXPECT_EQ(qwertz.code, 0);
+    EXPECT_EQ(qwertz.out, QString());
+}
+
+TEST(VerifyCommand, MissingTextIsAnErrorLine)
+{
+    kvtest::ExpectDialogs dialogs;
+    QTemporaryDir home;
+    QDirIterator it(kData, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = home.filePath(QDir(kData).relativeFilePath(from));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to);
+        else
+            ASSERT_TRUE(QFile::copy(from, to));
+    }
+    ASSERT_TRUE(QFile::remove(home.filePath(QStringLiteral("lessons/en/l02_text.txt"))));
+    const Result r = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("en_qwerty")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.toStdString(), std::string("error\ten_qwerty.cnt\t2.4.2\ten_qwerty.cnt\t121\tmissing-text\t"
+                                    "- Drill 2.4.2 FATAL ERROR: Missing Text FILE:en/l02_text.txt\n"));
+
+    const Result log = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"),
+                               QStringLiteral("log"), QStringLiteral("en_qwerty.CNT")});
+    EXPECT_THAT(log.out.toStdString(), HasSubstr("Test Finished\nThere was 1 critical errors!\n"));
+    const Result json = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"),
+                                QStringLiteral("json"), QStringLiteral("en_qwerty")});
+    EXPECT_THAT(json.out.toStdString(), HasSubstr("\"code\": \"missing-text\""));
+}
+
+TEST(VerifyCommand, UsageAndMissingThingsExitTwo)
+{
+    kvtest::ExpectDialogs dialogs;
+    QTemporaryDir empty;
+    const QStringList cases[] = {
+        {QStringLiteral("--format"), QStringLiteral("xml")},
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("--home")},
+        {QStringLiteral("--home"), empty.path()},
+        {QStringLiteral("--home"), kData, QStringLiteral("--layout"), QStringLiteral("nosuch.kbd")},
+        {QStringLiteral("--home"), kData, QStringLiteral("nosuch")},
+    };
+    for (const QStringList &args : cases) {
+        const Result r = Verify(args);
+        EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+// Course files are taken by their names as listed: capital extensions and dots inside stay whole.
+TEST(VerifyCommand, CourseNamesAsListed)
+{
+    kvtest::ExpectDialogs dialogs;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("lessons"));
+    const QByteArray course = "$description=C\r\nbegin chapter\r\n chapter name=1;L\r\n new keys=ab\r\n"
+                              " begin exercise\r\n   type=E\r\n   duration=1\r\n    EVENT=WORD2;3;ab\r\n"
+                              " end exercise\r\nend chapter\r\n";
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/EN01.CNT")), course);
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/a.b.cnt")), course);
+    const Result all = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"), QStringLiteral("log")});
+    EXPECT_EQ(all.code, 0);
+    const QStringList lines = all.out.split(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [a.b]"))) << all.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [EN01]"))) << all.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("- WARNING: Contents filename not lowercase ") +
+                               home.filePath(QStringLiteral("lessons/EN01.CNT"))))
+        << all.out.toStdString();
+    const Result one = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("en01")});
+    EXPECT_EQ(one.code, 0);
+    EXPECT_THAT(one.out.toStdString(), HasSubstr("warning\tEN01.CNT\t\tEN01.CNT\t0\tcourse-name-case\t"));
+}
+
+TEST(VerifyCommand, UntypableWordsOnTheCoursesOwnLayout)
+{
+    kvtest::ExpectDialogs dialogs;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("lessons"));
+    QDir(home.path()).mkpath(QStringLiteral("keyboards"));
+    QFile::copy(kData + QStringLiteral("/keyboards/qwerty.kbd"), home.filePath(QStringLiteral("keyboards/qwerty.kbd")));
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/c.cnt")),
+                       "$description=C\r\nkeyboard=qwerty.kbd\r\nbegin chapter\r\n chapter name=1;L\r\n"
+                       " new keys=ab\xDF\r\n begin exercise\r\n   type=E\r\n   duration=1\r\n"
+                       "    EVENT=WORD2;3;ab a\xDF\r\n end exercise\r\nend chapter\r\n");
+    const Result plain = Verify({QStringLiteral("--home"), home.path()});
+    EXPECT_EQ(plain.code, 0) << plain.out.toStdString();
+    const Result strict = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--untypable")});
+    EXPECT_EQ(strict.code, 1);
+    EXPECT_THAT(strict.out.toStdString(), HasSubstr("\tuntypable\t- Drill 1.1.1 ERROR: Word \"aß\" cannot be typed on qwerty.kbd: ß"));
+}
+
+}  // namespace
