@@ -8,6 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   desktop-file-utils appstream
+  ktouch-data gtypist
 )
 missing=()
 for p in "${pkgs[@]}"; do

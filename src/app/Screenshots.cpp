@@ -1,5 +1,6 @@
 #include "Screenshots.h"
 
+#include "EventLdr.h"
 #include "ReviewGenerator.h"
 #include "Sdimain.h"
 #include "TreeBuilder.h"
@@ -47,6 +48,41 @@ bool SaveDamaged(TAppForm &form, const QString &folder)
         return shot.save(QDir(folder).filePath(QStringLiteral("editor-damaged.png")));
     }
     return false;
+}
+
+// The drill page for a text drill, a key introduction, a message page and a game: the first
+// drill of each kind whose text needs no question.
+int SaveDrillKinds(TAppForm &form, QTreeWidgetItem *course, const QString &folder)
+{
+    const std::pair<const char *, QStringList> kinds[] = {
+        {"drill-text", {QStringLiteral("WORD2"), QStringLiteral("SENTENCE2"), QStringLiteral("TEXT2")}},
+        {"drill-keyintro", {QStringLiteral("KEYINTRO")}},
+        {"drill-message", {QStringLiteral("MESSAGE")}},
+        {"drill-game", {QStringLiteral("BUBBLES"), QStringLiteral("WORDTRIS")}},
+    };
+    int written = 0;
+    for (const auto &[name, types] : kinds) {
+        QTreeWidgetItem *found = nullptr;
+        for (int l = 0; l < course->childCount() && !found; ++l)
+            for (int e = 0; e < course->child(l)->childCount() && !found; ++e)
+                for (QTreeWidgetItem *ex = course->child(l)->child(e); QTreeWidgetItem *d : [&] {
+                         QList<QTreeWidgetItem *> list;
+                         for (int i = 0; i < ex->childCount(); ++i)
+                             list << ex->child(i);
+                         return list;
+                     }()) {
+                    const TEventLoader *drill = TreeBuilder::Drill(d);
+                    if (!found && drill && types.contains(drill->EventType))
+                        found = d;
+                }
+        if (!found)
+            continue;
+        form.CourseTree->expandItem(found->parent()->parent());
+        form.CourseTree->expandItem(found->parent());
+        form.SelectNode(found);
+        written += Save(form, folder, QString::fromLatin1(name)) ? 1 : 0;
+    }
+    return written;
 }
 
 // The study-material log of every course, with its findings.
@@ -101,6 +137,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     form.AdvancedGoals1->trigger();
     written += Save(form, folder, QStringLiteral("drill"));
     form.AdvancedGoals1->trigger();
+    written += SaveDrillKinds(form, course, folder);
     return written;
 }
 

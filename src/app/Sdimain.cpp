@@ -1,4 +1,5 @@
 #include "Sdimain.h"
+#include "DrillPage.h"
 
 #include "Chapter.h"
 #include "Contents.h"
@@ -103,6 +104,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
         m_options.installFolder = TProgramSettings::DefaultInstallFolder();
     m_session = std::make_unique<EditorSession>(m_options.installFolder);
     BuildUi();
+    m_drillPage = new DrillEditPage(this);
     if (m_options.runFormCreate)
         FormCreate();
 }
@@ -268,6 +270,7 @@ bool TAppForm::LoadCourses(bool firstStart)
     CurrentEvent = nullptr;
     PreviewContents.reset();
     PreviewContentsFileName.clear();
+    ForgetDocuments();
     s.ContList.clear();
     s.ReadProblems.clear();
     QList<QTreeWidgetItem *> branches;
@@ -332,8 +335,17 @@ void TAppForm::CourseTreeChange()
     DebugLabel->clear();
     TestDriveBtn->setEnabled(m_previewAvailable);
     const int level = TreeBuilder::Level(item);
-    if (level == LevelNone || !TreeBuilder::Object(item))
+    if (level == LevelNone || !TreeBuilder::Object(item)) {
+        // No node: nothing is current, so no command reaches a course that may be gone.
+        ShowMoveArrows(false);
+        CurrentLevel = -1;
+        CurrentContents = nullptr;
+        CurrentChapter = nullptr;
+        CurrentExercise = nullptr;
+        CurrentEvent = nullptr;
+        ActivateUndoStack(nullptr);
         return;
+    }
 
     ShowMoveArrows(false);
     CurrentLevel = level;
@@ -345,6 +357,7 @@ void TAppForm::CourseTreeChange()
         return;
     g_Contentsfilename = CurrentContents->PureFileName;
     SetNewCaptions(level);
+    ActivateUndoStack(CurrentContents);
 
     switch (level) {
     case LevelCourse:
@@ -383,6 +396,10 @@ void TAppForm::ShowMoveArrows(bool show)
 
 bool TAppForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FileNew1 && event->type() == QEvent::Shortcut) {
+        FileNew1Execute(false);
+        return true;
+    }
     if (watched == CourseTree && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Asterisk) {
         ExpandAllBelowCurrent();
@@ -504,6 +521,7 @@ void TAppForm::FillExercisePage(TExercise *ex)
     ShowLine(ExerciseNotes, p.notes);
     ExerciseInfo1->setText(p.info1);
     ExcInfo2->setText(p.info2);
+    AttachKeyRows(ex);
     LoadKeysFor(ex);
 }
 
@@ -522,32 +540,7 @@ void TAppForm::FillDrillContext(TEventLoader *ev)
 
 void TAppForm::ShowEventDetails(TEventLoader *ev)
 {
-    g_EditorFileName.clear();
-    const QString line = ev->UpdateString();
-    const QStringList fields = SplitFields(line, u"=;");
-    G_eventType = ev->EventType;
-
-    if (const int layout = DrillLayoutIndex(fields.value(0)); layout >= 0)
-        SelectIndex(DrillLayout, layout);
-    const int type = DrillTypeIndex(fields.value(1));
-    {
-        const QSignalBlocker block(DrillType);
-        DrillType->setCurrentIndex(type);
-    }
-
-    // Until the drill editing arrives the page shows the drill's fields.
-    QStringList info;
-    if (type < 0)
-        info << QStringLiteral("This drill type cannot be edited by this KVEditor version!") << QString();
-    info << QStringLiteral("Type: ") + DrillTypeCaption(ev->EventType);
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        info << QStringLiteral("Field %1: %2").arg(i + 1).arg(fields[i]);
-    AdvancedInfo->setPlainText(info.join(u'\n'));
-    MakeFile->setVisible(false);
-    UpdateReviewData->setVisible(false);
-    EditArea->clear();
-    NotebookDrills->setCurrentIndex(DrillAdvanced);
-    GoalLineLabel->setText(line);
+    m_drillPage->Show(ev);
 }
 
 void TAppForm::HelpAbout1Click()

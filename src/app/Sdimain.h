@@ -2,6 +2,7 @@
 // The editor's main window: the course tree on the left, the page of the selected node on the
 // right. Handlers keep their system names and stay thin; the work is done by StartUp,
 // CourseCatalogue, TreeBuilder and DetailPages.
+#include "CourseDocument.h"
 #include "CourseSaver.h"
 #include "DrillText.h"
 #include "MsgForm.h"
@@ -11,6 +12,8 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 
 class QAction;
@@ -34,10 +37,13 @@ namespace kv {
 struct TVerifyEntry;
 class ITimer;
 }
+class QUndoGroup;
 
 namespace kv::app {
 
 class EditorSession;
+class TNewKeysForm1;
+class DrillEditPage;
 class TReviewGenerator;
 
 // Pages of Notebook1, in order.
@@ -95,10 +101,13 @@ public:
     QAction *FileNew1 = nullptr, *FileNew2 = nullptr, *SaveChanges1 = nullptr, *ReloadCourselist1 = nullptr,
             *Exit1 = nullptr;
     QAction *UndoChanges1 = nullptr, *EditCurrentCourse1 = nullptr;
+    // Structure and introduced-key edits of the current course.
+    QAction *Undo1 = nullptr, *Redo1 = nullptr;
     QAction *TestDrive1 = nullptr, *RunKestrova1 = nullptr, *VerifyUsedCharacters1 = nullptr,
             *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
             *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
     QAction *HelpAbout1 = nullptr;
+    QAction *ImportCourse1 = nullptr;
     QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
@@ -159,6 +168,26 @@ public:
     // Selects the course of a file given on the command line; a file from outside the course
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
+    // Imports another tutor's course (KTouch .xml, GNU Typist .typ) into the course folder,
+    // asking before anything there is replaced; reloads and selects it.
+    bool ImportCourseFile(const QString &source);
+
+    // ---- structure edits (SdimainStructure.cpp) ----
+    // insert: entry 1 (before the selected node; on a course node a new course), else add.
+    void FileNew1Execute(bool insert);
+    void AddNewCourse1Click();
+    void DeleteNode();
+    void ArrowUpDown(int delta);
+    // Opens the current course's file with the desktop's program for it.
+    void EditCurrentCourse1Click();
+    // Introduced keys of the current exercise (SdimainNewKeys.cpp).
+    void AddNewkeysClick();
+    void EditNewkeysClick();
+    void RemoveNewkeysClick();
+    void ExcNewKeysListClick();
+    TNewKeysForm1 *NewKeysForm1 = nullptr;
+    // The course's document with its undo stack, made when first asked for.
+    kv::CourseDocument *DocumentOf(kv::TContents *course);
 
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
@@ -191,6 +220,7 @@ public slots:
     void CourseTreeExpanding(QTreeWidgetItem *item);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
+    void ImportCourse1Click();
     void SaveChanges1Click();
     void UndoChanges1Click();
     void File1Click();
@@ -210,6 +240,25 @@ protected:
 
 private:
     void BuildUi();
+    void BuildStructureActions();
+    void ActivateUndoStack(kv::TContents *course);
+    void ForgetDocuments();
+    bool StructureAllowed(kv::TContents *course, bool deleting) const;
+    // Rebuilds the course's branch from the course, keeps open nodes open and selects the node
+    // at select (below the course node).
+    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select);
+    void ShowStaleGoalReferences(kv::TContents *course);
+    void DeleteCourse(kv::TContents *course);
+    void BuildNewKeysActions();
+    void BuildSettingsHandlers();
+    // vKeyboardLayout for a position of the keyboard list.
+    QString KeyboardValueAt(int index) const;
+    void AttachKeyRows(kv::TExercise *ex);
+    bool KeysTarget(kv::CourseDocument **doc, std::vector<int> *path);
+    // The selected row's entry and its place among the exercise's own entries; -1 for none or
+    // an inherited row.
+    int SelectedOwnEntry(QString *entry);
+    void FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath);
     void BuildMenus();
     QWidget *BuildContentsPage();
     QWidget *BuildChapterPage();
@@ -226,7 +275,7 @@ private:
     void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
     void FillDrillContext(kv::TEventLoader *ev);
-    // Until the drill editing arrives, the drill page only shows the drill.
+    // Fills the drill page (DrillEditPage).
     void ShowEventDetails(kv::TEventLoader *ev);
     void LoadKeysFor(kv::TExercise *ex);
     void UpdatePreviewCourse();
@@ -260,6 +309,8 @@ private:
 
     class Host;
     friend class Host;
+    friend class DrillEditPage;
+    DrillEditPage *m_drillPage = nullptr;
 
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;
@@ -279,6 +330,9 @@ private:
     bool m_closing = false;
     QHash<QString, QString> m_restore;
     std::unique_ptr<kv::ITimer> m_autosaveTimer;
+    QUndoGroup *m_undoGroup = nullptr;
+    std::map<const kv::TContents *, std::unique_ptr<kv::CourseDocument>> m_documents;
+    bool m_applyingEdit = false;
 };
 
 } // namespace kv::app

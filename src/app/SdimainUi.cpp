@@ -161,6 +161,7 @@ void TAppForm::BuildMenus()
     SaveChanges1 = Act(this, "SaveChanges1", QStringLiteral("&Save All Changes"));
     ReloadCourselist1 = Act(this, "ReloadCourselist1", QStringLiteral("&Reload All Courses"));
     Exit1 = Act(this, "Exit1", QStringLiteral("E&xit"));
+    ImportCourse1 = Act(this, "ImportCourse1", QStringLiteral("&Import…"));
     // Standard keys; commands that arrive with later work show theirs already.
     FileNew1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     SaveChanges1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -171,6 +172,7 @@ void TAppForm::BuildMenus()
     File1->addSeparator();
     File1->addAction(SaveChanges1);
     File1->addAction(ReloadCourselist1);
+    File1->addAction(ImportCourse1);
     File1->addSeparator();
     File1->addAction(Exit1);
 
@@ -301,12 +303,14 @@ void TAppForm::BuildMenus()
     connect(VerifyUsedCharacters1, &QAction::triggered, this, &TAppForm::VerifyUsedCharacters1Click);
     connect(VerifyAllMaterial1, &QAction::triggered, this, &TAppForm::VerifyAllMaterial1Click);
     connect(ReloadCourselist1, &QAction::triggered, this, &TAppForm::ReloadCourselist1Click);
+    connect(ImportCourse1, &QAction::triggered, this, &TAppForm::ImportCourse1Click);
     connect(SaveChanges1, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
     connect(ActSave, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
     connect(UndoChanges1, &QAction::triggered, this, &TAppForm::UndoChanges1Click);
     connect(File1, &QMenu::aboutToShow, this, &TAppForm::File1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &TAppForm::Edit1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
+    BuildStructureActions();
 }
 
 QWidget *TAppForm::BuildContentsPage()
@@ -436,7 +440,7 @@ QWidget *TAppForm::BuildEventPage()
     auto *tv = new QVBoxLayout(text);
     tv->setContentsMargins(0, 0, 0, 0);
     EditArea = Named(new QPlainTextEdit, "EditArea");
-    QFont georgia(QStringLiteral("Georgia"));
+    QFont georgia(QStringLiteral("DejaVu Serif"));
     georgia.setStyleHint(QFont::Serif);
     georgia.setPointSize(14);
     EditArea->setFont(georgia);
@@ -580,17 +584,6 @@ QWidget *TAppForm::BuildEventPage()
     gg->addRow(GoalLineLabel);
     v->addWidget(GoalPanel);
 
-    // Until the drill editing arrives the page only shows the drill.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{DrillType, DrillLayout, IntroEnter, IntroSpace, IntroNewKeys, IntroCustomKeys,
-                                          IntroPress, IntroShow, objectCombo, messagepicture})
-        w->setEnabled(false);
-    for (QLineEdit *e : {DrillDuration, MessageTitle, newkeysRep1, NewKeysRep2, IntroCustomkeys, GoalAccu, GoalSpmi,
-                         GoalSpme, goalkey, goalspmax})
-        e->setReadOnly(true);
-    for (QPlainTextEdit *e : {EditArea, MessageEventMemo, NewKeysMemo1, IntroKeymemo})
-        e->setReadOnly(true);
-
     return ScrolledPage(v, "EventDetails");
 }
 
@@ -620,6 +613,8 @@ void TAppForm::BuildUi()
     Notebook1->addWidget(BuildChapterPage());
     Notebook1->addWidget(BuildExercisePage());
     Notebook1->addWidget(BuildEventPage());
+    BuildNewKeysActions();
+    BuildSettingsHandlers();
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");
     DebugLabel->setStyleSheet(QStringLiteral("color: #555; font-style: italic; padding: 2px 8px;"));

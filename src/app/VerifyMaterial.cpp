@@ -141,7 +141,13 @@ void TAppForm::ShowFinding(const TVerifyEntry &entry)
                                  QStringLiteral(" is no longer there."));
         return;
     }
-    CourseTree->setCurrentItem(found);
+    // Open the branch first: opening a collapsed node selects it, and the drill's page must be
+    // filled once (it may ask about a missing text).
+    QList<QTreeWidgetItem *> parents;
+    for (QTreeWidgetItem *p = found->parent(); p; p = p->parent())
+        parents.prepend(p);
+    for (QTreeWidgetItem *p : parents)
+        CourseTree->expandItem(p);
     SelectNode(found);
     const QString word = entry.Word();
     if (!word.isEmpty() && EditArea && EditArea->toPlainText().contains(word)) {

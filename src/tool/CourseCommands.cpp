@@ -1,7 +1,9 @@
 #include "CourseCommands.h"
+#include "CourseEditCommand.h"
 
 #include "Catalogue.h"
 #include "Contents.h"
+#include "CourseDocument.h"
 #include "CourseEnv.h"
 #include "DynamicSettings.h"
 #include "KeyDataExt.h"
@@ -145,9 +147,11 @@ int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
     const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);
     const QString sub = args.value(0);
-    if (bad || !((sub == u"dump" && args.size() == 2) || (sub == u"save" && args.size() == 3))) {
+    if (bad || !((sub == u"dump" && args.size() == 2) || (sub == u"save" && args.size() == 3) ||
+                 (sub == u"edit" && args.size() > 3))) {
         err << "usage: kvtool course dump FILE [--home DIR] [--layout NAME.kbd]\n"
-               "       kvtool course save IN OUT [--home DIR] [--layout NAME.kbd]\n";
+               "       kvtool course save IN OUT [--home DIR] [--layout NAME.kbd]\n"
+            << kCourseEditUsage;
         return 2;
     }
     const Installation inst = InstallationFolders(HomeFolder(home));
@@ -165,6 +169,14 @@ int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         out << CourseToJson(*course);
         out.flush();
         return 0;
+    }
+    if (sub == u"edit") {
+        kv::CourseDocument doc(*course);
+        if (const int r = ApplyCourseEdits(doc, args.mid(3), err); r != 0) {
+            if (r == 2)
+                err << "usage:\n" << kCourseEditUsage;
+            return r;
+        }
     }
     if (course->SaveToFile(args[2]) != 0) {
         err << "kvtool: cannot write " << args[2] << ": " << course->LastSaveError << "\n";

@@ -1,8 +1,11 @@
 // kvtool: the editor's companion command line; reads an installation like the editor does.
 #include "CourseCommands.h"
+#include "DrillCommand.h"
+#include "ImportCommand.h"
 #include "LayoutCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
+#include "RunCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,8 +21,11 @@ int main(int argc, char **argv)
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
+        {QStringLiteral("drill"), [](const QStringList &a) { return RunDrillCommand(a); }},
         {QStringLiteral("verify"), [](const QStringList &a) { return RunVerifyCommand(a); }},
+        {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
+        {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

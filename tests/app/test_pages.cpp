@@ -210,7 +210,9 @@ TEST_F(PagesTest, DrillPageShowsTheDrill)
     EXPECT_EQ(form->objectCombo->currentIndex(), 2);
     EXPECT_EQ(form->objectCombo->currentText(), QStringLiteral("Focus on speed"));
     EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("fj"));
-    EXPECT_TRUE(form->AdvancedInfo->toPlainText().contains(QStringLiteral("Field 4: FILE:alpha1.txt")));
+    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillTextEditor));
+    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
+    EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
     EXPECT_EQ(form->G_eventType, QStringLiteral("WORD2"));
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Drill to end"));

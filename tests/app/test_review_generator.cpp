@@ -115,6 +115,8 @@ TEST_F(ReviewTest, DoubleClickSelectsTheDrillOrSaysItIsGone)
     ASSERT_NE(w, nullptr);
     const int row = RowOf(w, QStringLiteral("Missing Text"));
     ASSERT_GE(row, 0);
+    // The drill page offers to create the missing text; the finding is only looked at.
+    dlg.ExpectQuestion(QStringLiteral("does not exist yet"), kv::DlgNo);
     emit w->Progress->doubleClicked(w->Model()->index(row));
     QTreeWidgetItem *item = form->CourseTree->currentItem();
     ASSERT_NE(item, nullptr);

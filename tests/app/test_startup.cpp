@@ -375,6 +375,8 @@ TEST(StartUp, EmptyOrDamagedCourseFilesAreListedByFileName)
             visit(node->child(i));
     };
     for (int round = 0; round < 2; ++round) {
+        // The one drill whose text file is missing offers to create it.
+        dlg.ExpectQuestion(QStringLiteral("Text file de.txt does not exist yet."), kv::DlgNo);
         for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i)
             visit(form->CourseTree->topLevelItem(i));
         form->ReloadCourselist1Click();

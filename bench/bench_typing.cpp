@@ -1,0 +1,208 @@
+// Key-to-paint latency of a typing drill, against whole-canvas repaints in the same run, and
+// the CPU an open drill takes while idle.
+#include "Clock.h"
+#include "DrillEnv.h"
+#include "Event.h"
+#include "UBookForm.h"
+#include "Viewcanv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+class BenchEnv : public IDrillEnvironment {
+public:
+    QString CrsPath() const override { return QString(); }
+    int Setting(const QString &, int def) const override { return def; }
+    void SetSetting(const QString &, int) override {}
+    const TKeyDataExt *KeyData() const override { return nullptr; }
+    const TContents *Course() const override { return nullptr; }
+};
+
+class BenchMeasure : public IDrillMeasure {
+public:
+    void Analyzer_Reset() override {}
+    void Analyzer_Pause() override {}
+    bool Analyzer_CharPressed(QChar key, int, int) override { return key == u' '; }
+    void Analyzer_EndWord(const QString &, const QString &) override {}
+    void TypingTimer_Reset() override { m_ms = 0; }
+    void TypingTimer_Start() override { m_t.start(); }
+    void TypingTimer_Pause() override {}
+    int TypingTimer_Seconds() const override { return m_t.isValid() ? int(m_t.elapsed() / 1000) : 0; }
+    void DeviationMeter_Sample(double) override {}
+    void DeviationMeter_Reset() override {}
+    double GrossSpeed() const override { return 0; }
+    double NetSpeed() const override { return 0; }
+    double Accuracy(double) const override { return 100; }
+    double Efficiency() const override { return 100; }
+    double Rhythm() const override { return 0; }
+    int GrossHits() const override { return 0; }
+    int WordErrors() const override { return 0; }
+    int WordsTyped() const override { return 0; }
+    QString GetTipText() const override { return {}; }
+    void CombineDifficultKeys() override {}
+    int DiffIndex() const override { return 0; }
+
+private:
+    QElapsedTimer m_t;
+    qint64 m_ms = 0;
+};
+
+// Moves the bar on every right key, marks the error on every wrong one, starts over at the end.
+class BenchDrill : public TCustomTypingEvent2 {
+public:
+    using TCustomTypingEvent2::TCustomTypingEvent2;
+    void KeyPressed(QChar &key) override
+    {
+        TCustomTypingEvent2::KeyPressed(key);
+        if (key.isNull())
+            return;
+        const QString active = ViewCanvas->ActiveString();
+        if (active.isEmpty() || active[0] == key)
+            ViewCanvas->MoveNext();
+        else
+            ViewCanvas->DrawErrornow();
+        if (ViewCanvas->WordList.empty())
+            ViewCanvas->SetText(Text, 0);
+    }
+};
+
+QString SeededText(int length, quint32 seed)
+{
+    SeededRandom r(seed);
+    QString t;
+    while (t.size() < length) {
+        const int n = 2 + r.Next(7);
+        for (int i = 0; i < n; ++i)
+            t += QChar(u'a' + r.Next(26));
+        t += r.Next(12) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+    }
+    return t.left(length);
+}
+
+bool g_painted = false;
+
+double WaitPaintMs(QElapsedTimer &t)
+{
+    while (!g_painted && t.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return t.nsecsElapsed() / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double IdlePercent(int seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    const double c0 = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    loop.exec();
+    return 100.0 * (CpuSeconds() - c0) / (wall.nsecsElapsed() / 1e9);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int keys = 10000, idleSeconds = 10;
+    const QStringList args = app.arguments();
+    if (args.size() > 1)
+        keys = args[1].toInt();
+    if (args.size() > 2)
+        idleSeconds = args[2].toInt();
+
+    TBookFormEx book;
+    book.show();
+    BenchEnv env;
+    BenchMeasure measure;
+    BenchDrill drill(&book, env, measure);
+    drill.VDuration = 3600;
+    drill.CreateEvent(QStringLiteral("EVENT=SENTENCE2;60;NIL"));
+    drill.Text = SeededText(2000, 7);
+    drill.Show();
+    drill.ViewCanvas->SetBar(TWordBar::brCharBar);
+    drill.ViewCanvas->SetText(drill.Text, 0);
+    drill.TimerStart();
+    TExerciseCanvas::PaintDone = [] { g_painted = true; };
+    QCoreApplication::processEvents();
+
+    SeededRandom wrong(11);
+    std::vector<double> dirty, full;
+    int missed = 0;
+    for (int i = 0; i < keys; ++i) {
+        QString active = drill.ViewCanvas->ActiveString();
+        QChar c = active.isEmpty() ? QChar(u' ') : active[0];
+        if (wrong.Next(20) == 0)
+            c = u'#';
+        const int key = c == u' ' ? Qt::Key_Space : c == u'\r' ? Qt::Key_Return : Qt::Key_A;
+        g_painted = false;
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::postEvent(book.Book, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+        const double ms = WaitPaintMs(t);
+        if (g_painted)
+            dirty.push_back(ms);
+        else
+            ++missed;
+    }
+    for (int i = 0; i < std::max(keys / 5, 1); ++i) {
+        g_painted = false;
+        QElapsedTimer t;
+        t.start();
+        drill.ViewCanvas->update();
+        const double ms = WaitPaintMs(t);
+        if (g_painted)
+            full.push_back(ms);
+    }
+    TExerciseCanvas::PaintDone = nullptr;
+    if (dirty.empty() || full.empty()) {
+        std::printf("no paints seen\n");
+        return 1;
+    }
+    const double p50 = Percentile(dirty, 0.5), p99 = Percentile(dirty, 0.99),
+                 mx = *std::max_element(dirty.begin(), dirty.end());
+    const double fullP99 = Percentile(full, 0.99);
+    std::printf("keys              %d (%d without a paint)\n", keys, missed);
+    std::printf("key to paint      p50 %.3f ms, p99 %.3f ms, max %.3f ms (target p99 <= 8)\n", p50, p99, mx);
+    std::printf("whole canvas      p50 %.3f ms, p99 %.3f ms\n", Percentile(full, 0.5), fullP99);
+    std::printf("dirty / full p99  %.2f (target <= 0.5)\n", p99 / fullP99);
+    bool ok = p99 <= 8 && p99 / fullP99 <= 0.5;
+    if (idleSeconds > 0) {
+        const double running = IdlePercent(idleSeconds);
+        drill.TimerPause();
+        const double paused = IdlePercent(idleSeconds);
+        std::printf("idle cpu          running %.2f %%, paused %.2f %% (target <= 1)\n", running, paused);
+        ok = ok && running <= 1 && paused <= 1;
+    }
+    bool cancel = false;
+    drill.Close(cancel);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The drill page: shows one drill on the main window's drill controls and turns the author's
+// edits into drill changes (DrillEdit). Only user edits write (textEdited, activated,
+// clicked); filling the page never does.
+#include "DrillEdit.h"
+
+#include <QObject>
+#include <QList>
+#include <QPointer>
+
+class QPlainTextEdit;
+class QTreeWidgetItem;
+
+namespace kv {
+class TEventLoader;
+}
+
+namespace kv::app {
+
+class TAppForm;
+
+class DrillEditPage : public QObject {
+    Q_OBJECT
+public:
+    explicit DrillEditPage(TAppForm *form);
+
+    // Fills the page from drill (ShowEventDetails).
+    void Show(kv::TEventLoader *drill);
+    // What the edits need: folders, course id, the active layout, the other drills' files.
+    kv::DrillEditContext Context() const;
+    // The gauge for the editing area's text and the drill's duration.
+    void UpdateGauge();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Connect();
+    // After each write: the course marked, the line label and the nodes refreshed.
+    void Written(bool refreshExercise = false);
+    void ShowText(kv::TEventLoader &drill);
+    void ShowMessagePage(kv::TEventLoader &drill);
+    void ShowInfo(const QString &text, bool showButtons);
+    void MirrorIntoEditArea(QPlainTextEdit *box);
+    // Key filter: replaces what the drill's keys do not allow by "_". True when it acted.
+    bool FilterTyped(QPlainTextEdit *box, const QString &typed);
+    bool FiltersKeys() const;
+    QTreeWidgetItem *DrillNode() const;
+
+    void TypeActivated(int index);
+    void LayoutActivated(int index);
+    void DurationEdited(const QString &text);
+    void TitleEdited(const QString &text);
+    void PictureChosen();
+    void IntroClicked();
+    void GoalEdited(int field, const QString &text);
+    void RepeatEdited(int field, const QString &text);
+
+    // The prompts: on leaving a text box (queued after the focus change) and before another
+    // drill shows. False when the text could not be saved.
+    void OfferSaveOnLeave();
+    bool OfferSaveBeforeShow(kv::TEventLoader *next);
+
+    TAppForm *m_form;
+    // Where the drill on the page sits in the tree, to go back to it when its text cannot be saved.
+    QString m_placeFile;
+    QList<int> m_placePath;
+    bool m_prompting = false;
+    // Set while the page goes back to a drill whose text could not be saved: the text shown is
+    // m_restoreText for m_restoreName, still changed.
+    bool m_restoring = false;
+    QString m_restoreText, m_restoreName;
+    kv::TEventLoader *m_drill = nullptr;
+    // True while the page is being filled: nothing written, g_Changed untouched.
+    bool m_filling = false;
+    bool m_mirroring = false;
+};
+
+} // namespace kv::app

@@ -1,0 +1,86 @@
+// File > Import: a course of another typing tutor written into the course folder, then shown.
+#include "Contents.h"
+#include "CourseImport.h"
+#include "Dialogs.h"
+#include "LangRes.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+#include "Sdimain.h"
+#include "StartUp.h"
+#include "TreeBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace kv::app {
+
+namespace {
+
+// "German (Neo) 2.xml" -> "german_neo_2.cnt": a name every course folder can hold.
+QString CourseFileFor(const QString &source)
+{
+    QString base = QFileInfo(source).completeBaseName().toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9._-]+")), QStringLiteral("_"));
+    base.remove(QRegularExpression(QStringLiteral("^[._]+|[._]+$")));
+    return (base.isEmpty() ? QStringLiteral("imported") : base) + QStringLiteral(".cnt");
+}
+
+bool Listed(QTreeWidget *tree, const QString &fileName)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (const TContents *c = TreeBuilder::Course(tree->topLevelItem(i)); c && c->PureFileName == fileName)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TAppForm::ImportCourse1Click()
+{
+    if (Busy())
+        return;
+    const QString source = Dialogs().OpenFileName(
+        QStringLiteral("Import a course"), QDir::homePath(),
+        QStringLiteral("Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
+    if (!source.isEmpty())
+        ImportCourseFile(source);
+}
+
+bool TAppForm::ImportCourseFile(const QString &source)
+{
+    const ImportFormat format =
+        source.endsWith(QStringLiteral(".typ"), Qt::CaseInsensitive) ? ImportFormat::Gtypist : ImportFormat::KTouch;
+    const QString name = CourseFileFor(source);
+    const QString target = QDir(Session()->Settings->CrsPath).filePath(name);
+    const QString texts = ImportTextFolder(target);
+    const bool taken = QFileInfo::exists(target) ||
+                       (QFileInfo::exists(texts) && !QDir(texts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    if (taken && Dialogs().Question(T(1),
+                                    QStringLiteral("The course folder already holds ") + name + QStringLiteral(" or its texts (") +
+                                        QFileInfo(texts).fileName() + QStringLiteral("/).\nReplace them with the imported course?"),
+                                    DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
+        return false;
+
+    QString keyb;
+    PathResolver::Find(Session()->Settings->ExeRootPath, u"KVKeyb.ini", &keyb);
+    const ImportResult r = ImportCourse(format, source, target, keyb, taken);
+    if (r.status != ImportResult::Written) {
+        Dialogs().Message(T(1), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
+        return false;
+    }
+    // The new course joins the others as a reload reads them; unsaved changes are asked about there.
+    ReloadCourselist1Click();
+    const bool shown = Listed(CourseTree, name) && SelectCourseFile(target);
+    QString report = QStringLiteral("Imported %1 lessons into %2.").arg(r.lessons).arg(target);
+    report += r.layoutFile.isEmpty() ? QString() : QStringLiteral("\nKeyboard layout: ") + r.layoutFile;
+    if (!r.unmapped.isEmpty())
+        report += QStringLiteral("\n\nNot carried over:\n- ") + r.unmapped.join(QStringLiteral("\n- "));
+    if (!shown)
+        report += QStringLiteral("\n\nThe course shows after the next reload.");
+    Dialogs().Message(T(1), report, DlgIcon::Information);
+    return true;
+}
+
+} // namespace kv::app

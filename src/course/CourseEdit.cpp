@@ -1,0 +1,489 @@
+#include "CourseEdit.h"
+
+#include "CourseEnv.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
+
+namespace kv {
+
+namespace {
+
+constexpr int kDefaultPractiseTime = 35;  // as the lesson reader takes it without a profile value
+
+template <class T>
+int Clamp(T v)
+{
+    return int(std::clamp<T>(v, T(INT_MIN), T(INT_MAX)));
+}
+
+template <class T>
+int PlaceOf(const std::vector<std::unique_ptr<T>> &list, int index)
+{
+    return index < 0 || index > int(list.size()) ? int(list.size()) : index;
+}
+
+template <class T>
+std::unique_ptr<T> TakeAt(std::vector<std::unique_ptr<T>> &list, int index)
+{
+    if (index < 0 || index >= int(list.size()))
+        return nullptr;
+    auto taken = std::move(list[size_t(index)]);
+    list.erase(list.begin() + index);
+    return taken;
+}
+
+template <class T>
+bool SwapAt(std::vector<std::unique_ptr<T>> &list, int index, int delta)
+{
+    const int other = index + delta;
+    if (delta == 0 || index < 0 || index >= int(list.size()) || other < 0 || other >= int(list.size()))
+        return false;
+    std::swap(list[size_t(index)], list[size_t(other)]);
+    return true;
+}
+
+QString KeyOf(const QString &entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq < 0 ? entry : entry.left(eq);
+}
+
+}  // namespace
+
+std::unique_ptr<TChapter> NewLesson(const TContents &course)
+{
+    auto ch = std::make_unique<TChapter>();
+    ch->Title = QStringLiteral("My New Lesson");
+    ch->PictureFile = QStringLiteral("none");
+    ch->VDuration = 44;
+    // The practice time the lesson reads back with: any other would change its minutes.
+    const ICourseEnvironment &env = CourseEnvironment();
+    int practise = env.HasUser() ? env.ReadUserInteger(course.VCourseID + QStringLiteral(".StudyingTime"), 0) : 0;
+    ch->PractiseTime = practise == 0 ? kDefaultPractiseTime : practise;
+    ch->staticdurationsystem = course.staticDurationsystem;
+    return ch;
+}
+
+std::unique_ptr<TExercise> NewExercise(const TChapter &lesson)
+{
+    auto ex = std::make_unique<TExercise>();
+    ex->ExerciseType = QStringLiteral("New Exercise");
+    ex->staticdurationsystem = lesson.Parent ? lesson.Parent->staticDurationsystem : lesson.staticdurationsystem;
+    ex->AddEvent(NewDrill(true));
+    ex->SetDuration(5);
+    return ex;
+}
+
+std::unique_ptr<TEventLoader> NewDrill(bool firstOfExercise)
+{
+    auto e = TEventLoader::CreateFromString(
+        firstOfExercise ? QStringLiteral("EVENT=BUBBLES;180;asdfjkl;0;0;0;0;0;0;0;0;0;0;0;0")
+                        : QStringLiteral("EVENT=BUBBLES;180;asdfjkl;0;0;0;0;0;0;0;0;0;0;0;"));
+    e->VDuration = 120;
+    e->VDurationRatio = 2;
+    return e;
+}
+
+TChapter *InsertLesson(TContents &course, int index, std::unique_ptr<TChapter> lesson)
+{
+    const int at = PlaceOf(course.Chapters, index);
+    lesson->Parent = &course;
+    lesson->BookMark = course.vBookMark.get();
+    lesson->staticdurationsystem = course.staticDurationsystem;
+    TChapter *p = lesson.get();
+    course.Chapters.insert(course.Chapters.begin() + at, std::move(lesson));
+    Renumber(course);
+    return p;
+}
+
+TExercise *InsertExercise(TChapter &lesson, int index, std::unique_ptr<TExercise> exercise)
+{
+    const int at = PlaceOf(lesson.Exercises, index);
+    exercise->Parent = &lesson;
+    exercise->BookMark = lesson.BookMark;
+    exercise->staticdurationsystem = lesson.staticdurationsystem;
+    // It studies what its predecessor studies: the lines before the next exercise stay its own.
+    exercise->KeyLevelList = at > 0 ? lesson.Exercises[size_t(at - 1)]->KeyLevelList : QStringList();
+    TExercise *p = exercise.get();
+    lesson.Exercises.insert(lesson.Exercises.begin() + at, std::move(exercise));
+    if (lesson.Parent)
+        Renumber(*lesson.Parent);
+    return p;
+}
+
+TEventLoader *InsertDrill(TExercise &exercise, int index, std::unique_ptr<TEventLoader> drill)
+{
+    const int at = PlaceOf(exercise.EventLoaders, index);
+    drill->Parent = &exercise;
+    drill->KeyLevel = exercise.VKeyLevel;
+    TEventLoader *p = drill.get();
+    exercise.EventLoaders.insert(exercise.EventLoaders.begin() + at, std::move(drill));
+    int n = 0;
+    exercise.nonactiveevents = 0;
+    for (const auto &e : exercise.EventLoaders) {
+        e->EventNumber = ++n;
+        exercise.nonactiveevents += e->nonactive ? 1 : 0;
+    }
+    return p;
+}
+
+std::unique_ptr<TChapter> TakeLesson(TContents &course, int index)
+{
+    auto taken = TakeAt(course.Chapters, index);
+    if (taken)
+        Renumber(course);
+    return taken;
+}
+
+std::unique_ptr<TExercise> TakeExercise(TChapter &lesson, int index)
+{
+    auto taken = TakeAt(lesson.Exercises, index);
+    if (taken && lesson.Parent)
+        Renumber(*lesson.Parent);
+    return taken;
+}
+
+std::unique_ptr<TEventLoader> TakeDrill(TExercise &exercise, int index)
+{
+    auto taken = TakeAt(exercise.EventLoaders, index);
+    if (taken) {
+        int n = 0;
+        exercise.nonactiveevents = 0;
+        for (const auto &e : exercise.EventLoaders) {
+            e->EventNumber = ++n;
+            exercise.nonactiveevents += e->nonactive ? 1 : 0;
+        }
+    }
+    return taken;
+}
+
+bool MoveExercise(TChapter &lesson, int index, int delta)
+{
+    if (!SwapAt(lesson.Exercises, index, delta))
+        return false;
+    // The key lists belong to the places, not to the exercises.
+    std::swap(lesson.Exercises[size_t(index)]->KeyLevelList, lesson.Exercises[size_t(index + delta)]->KeyLevelList);
+    int n = 0;
+    for (const auto &ex : lesson.Exercises)
+        ex->ExerciseNumber = ++n;
+    return true;
+}
+
+bool MoveDrill(TExercise &exercise, int index, int delta)
+{
+    if (!SwapAt(exercise.EventLoaders, index, delta))
+        return false;
+    int n = 0;
+    for (const auto &e : exercise.EventLoaders)
+        e->EventNumber = ++n;
+    return true;
+}
+
+void Renumber(TContents &course)
+{
+    int l = 0;
+    for (const auto &ch : course.Chapters) {
+        ch->ChapterNumber = ++l;
+        int x = 0;
+        for (const auto &ex : ch->Exercises) {
+            ex->ExerciseNumber = ++x;
+            int d = 0;
+            ex->nonactiveevents = 0;
+            for (const auto &e : ex->EventLoaders) {
+                e->EventNumber = ++d;
+                ex->nonactiveevents += e->nonactive ? 1 : 0;
+            }
+        }
+    }
+}
+
+void RescaleLesson(TChapter &lesson)
+{
+    qint64 sum = 0;
+    for (const auto &ex : lesson.Exercises)
+        sum += ex->VDuration;
+    if (sum == 0)
+        sum = 1;
+    for (const auto &ex : lesson.Exercises)
+        ex->SetDuration(Clamp(DivRoundHalfEven(qint64(lesson.VDuration) * ex->VDuration, sum)));
+}
+
+void RescaleExercise(TExercise &exercise)
+{
+    if (exercise.staticdurationsystem)
+        return;
+    auto minutesOf = [](const TEventLoader &e) { return e.VDuration >= 1 ? qint64(e.VDuration / 60) : 0; };
+    qint64 sum = 0;
+    for (const auto &e : exercise.EventLoaders)
+        if (!e->nonactive)
+            sum += minutesOf(*e);
+    if (sum == 0)
+        sum = 1;
+    for (const auto &e : exercise.EventLoaders) {
+        if (e->nonactive)
+            continue;  // its weight is written as read; a rescale must not zero it
+        const qint64 minutes = DivRoundHalfEven(qint64(exercise.VDuration) * minutesOf(*e), sum);
+        e->VDuration = e->VDurationRatio = Clamp(minutes * 60);
+    }
+}
+
+void RelayKeyLevels(TContents &course)
+{
+    const ICourseEnvironment &env = CourseEnvironment();
+    const bool counts = env.HasUser() && !course.ListOnly;
+    const QString materialBase = env.MaterialBase();
+    const QString own = materialBase.isEmpty() ? QString() : QStringLiteral("new keys_") + materialBase;
+    auto relevant = [&](const QString &entry) {
+        const QString key = KeyOf(entry);
+        return key.compare(u"new keys", Qt::CaseInsensitive) == 0 ||
+               (!own.isEmpty() && key.compare(own, Qt::CaseInsensitive) == 0);
+    };
+    int level = 0;  // relevant lines read so far in the course
+    for (const auto &ch : course.Chapters) {
+        const QStringList &lines = ch->KeyLevelDataList;
+        const qsizetype total = lines.size();
+        qsizetype next = 0;
+        int added = -1;
+        for (const auto &ex : ch->Exercises) {
+            const qsizetype upto = std::max(next, std::min(total, ex->KeyLevelList.size()));
+            for (; next < upto; ++next)
+                if (relevant(lines[next]))
+                    added = ++level;
+            if (ex->KeyLevelList.size() != upto)
+                ex->KeyLevelList = lines.mid(0, upto);
+            if (counts)
+                ex->SetKeyLevel(added >= 0 ? added : level);
+        }
+        for (; next < total; ++next)
+            if (relevant(lines[next]))
+                ++level;
+    }
+}
+
+namespace {
+
+// The lesson's lines that exercise k studies: [from, to).
+std::pair<qsizetype, qsizetype> IntroducedRange(const TExercise &exercise)
+{
+    const TChapter &ch = *exercise.Parent;
+    qsizetype from = 0, to = 0;
+    const qsizetype total = ch.KeyLevelDataList.size();
+    for (const auto &ex : ch.Exercises) {
+        from = to;
+        to = std::max(to, std::min(total, ex->KeyLevelList.size()));
+        if (ex.get() == &exercise)
+            break;
+    }
+    return {from, to};
+}
+
+// Inserts (or removes, when line is null) the lesson line at index and keeps every exercise's
+// list the prefix of the lesson's that it was: the exercise and those after it take the new line.
+void ChangeLessonLine(TExercise &exercise, qsizetype index, const QString *line)
+{
+    TChapter &ch = *exercise.Parent;
+    std::vector<qsizetype> counts;
+    qsizetype upto = 0;
+    for (const auto &ex : ch.Exercises) {
+        upto = std::max(upto, std::min(ch.KeyLevelDataList.size(), ex->KeyLevelList.size()));
+        counts.push_back(upto);
+    }
+    if (line)
+        ch.KeyLevelDataList.insert(index, *line);
+    else
+        ch.KeyLevelDataList.removeAt(index);
+    bool after = false;
+    for (size_t i = 0; i < ch.Exercises.size(); ++i) {
+        TExercise &ex = *ch.Exercises[i];
+        after = after || &ex == &exercise;
+        if (line ? (after || counts[i] > index) : counts[i] > index)
+            counts[i] += line ? 1 : -1;
+        ex.KeyLevelList = ch.KeyLevelDataList.mid(0, counts[i]);
+    }
+}
+
+QString KeysOf(const QString &entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq < 0 ? QString() : entry.mid(eq + 1);
+}
+
+QString TrimmedKeys(const QString &keys)
+{
+    qsizetype b = 0, e = keys.size();
+    while (b < e && keys[b] <= u' ')
+        ++b;
+    while (e > b && keys[e - 1] <= u' ')
+        --e;
+    return keys.mid(b, e - b);
+}
+
+}  // namespace
+
+QStringList IntroducedKeys(const TExercise &exercise)
+{
+    if (!exercise.Parent)
+        return {};
+    const auto [from, to] = IntroducedRange(exercise);
+    return exercise.Parent->KeyLevelDataList.mid(from, to - from);
+}
+
+KeysResult AddIntroducedKeys(TExercise &exercise, const QString &prefix, const QString &keysIn)
+{
+    const QString keys = TrimmedKeys(keysIn);
+    if (keys.isEmpty() || !exercise.Parent)
+        return KeysResult::Empty;
+    const QString entry = prefix + u'=' + keys;
+    if (exercise.KeyLevelList.contains(entry) || IntroducedKeys(exercise).contains(entry))
+        return KeysResult::Duplicate;
+    auto [from, to] = IntroducedRange(exercise);
+    const QStringList &lines = exercise.Parent->KeyLevelDataList;
+    for (qsizetype i = from; i < to; ++i) {
+        if (KeyOf(lines[i]).compare(prefix, Qt::CaseInsensitive) == 0 && keys.startsWith(KeysOf(lines[i]))) {
+            ChangeLessonLine(exercise, i, nullptr);
+            --to;
+            break;
+        }
+    }
+    ChangeLessonLine(exercise, to, &entry);
+    return KeysResult::Added;
+}
+
+bool RemoveIntroducedKeys(TExercise &exercise, int n)
+{
+    if (!exercise.Parent || n < 0)
+        return false;
+    const auto [from, to] = IntroducedRange(exercise);
+    if (from + n >= to)
+        return false;
+    ChangeLessonLine(exercise, from + n, nullptr);
+    return true;
+}
+
+KeysResult ReplaceIntroducedKeys(TExercise &exercise, int n, const QString &prefix, const QString &keysIn)
+{
+    const QString keys = TrimmedKeys(keysIn);
+    if (keys.isEmpty() || !exercise.Parent)
+        return KeysResult::Empty;
+    const QString entry = prefix + u'=' + keys;
+    if (exercise.KeyLevelList.contains(entry))
+        return KeysResult::Duplicate;
+    const auto [from, to] = IntroducedRange(exercise);
+    if (n < 0 || from + n >= to)
+        return KeysResult::Empty;
+    ChangeLessonLine(exercise, from + n, nullptr);
+    ChangeLessonLine(exercise, from + n, &entry);
+    return KeysResult::Added;
+}
+
+GoalReferences::GoalReferences(TContents &course)
+{
+    static const QRegularExpression kRef(QStringLiteral("^\\s*(\\d+)\\.(\\d+)\\s*$"));
+    for (const auto &ch : course.Chapters)
+        for (const auto &ex : ch->Exercises)
+            for (const auto &e : ex->EventLoaders) {
+                if (!e->HasGoals())
+                    continue;
+                for (int f = 10; f < 15; ++f) {
+                    const auto m = kRef.match(e->Field(f + 1));
+                    if (!m.hasMatch())
+                        continue;
+                    const int l = m.captured(1).toInt(), x = m.captured(2).toInt();
+                    if (l < 1 || l > int(course.Chapters.size()))
+                        continue;
+                    const TChapter &target = *course.Chapters[size_t(l - 1)];
+                    if (x < 1 || x > int(target.Exercises.size()))
+                        continue;
+                    m_refs.push_back({e.get(), f, target.Exercises[size_t(x - 1)].get()});
+                }
+            }
+}
+
+QStringList GoalReferences::Rewrite(TContents &course) const
+{
+    QHash<const TExercise *, QString> place;
+    QHash<const TEventLoader *, bool> present;
+    for (const auto &ch : course.Chapters)
+        for (const auto &ex : ch->Exercises) {
+            place.insert(ex.get(), QString::number(ch->ChapterNumber) + u'.' + QString::number(ex->ExerciseNumber));
+            for (const auto &e : ex->EventLoaders)
+                present.insert(e.get(), true);
+        }
+    QStringList stale;
+    for (const Ref &r : m_refs) {
+        if (!present.contains(r.drill))
+            continue;
+        const auto it = place.constFind(r.target);
+        if (it == place.constEnd()) {
+            const QString where = QString::number(r.drill->LessonNumber()) + u'.' +
+                                  QString::number(r.drill->ExerciseNumber()) + u'.' +
+                                  QString::number(r.drill->EventNumber);
+            stale.append(where + QStringLiteral(": ") + r.drill->Field(r.field + 1).trimmed());
+            continue;
+        }
+        if (r.drill->Field(r.field + 1) != *it)
+            r.drill->MutableRowList()[r.field] = *it;
+    }
+    stale.removeDuplicates();
+    return stale;
+}
+
+CourseState::CourseState(TContents &course)
+{
+    for (const auto &ch : course.Chapters) {
+        Lesson l{ch->VDuration, ch->PractiseTime, ch->ChapterNumber, ch->KeyLevelDataList, {}};
+        for (const auto &ex : ch->Exercises) {
+            Exercise x{ex->VDuration, ex->VDurationRatio, ex->TotalDurationRatio, ex->VKeyLevel,
+                       ex->nonactiveevents, ex->ExerciseNumber, ex->DynamicDuration, ex->KeyLevelList, {}};
+            for (const auto &e : ex->EventLoaders)
+                x.drills.push_back({e->RowList(), e->EventString, e->VDuration, e->VDurationRatio, e->KeyLevel,
+                                    e->EventNumber, e->dynamicduration});
+            l.exercises.push_back(std::move(x));
+        }
+        m_lessons.push_back(std::move(l));
+    }
+}
+
+void CourseState::Restore(TContents &course) const
+{
+    const size_t lessons = std::min(m_lessons.size(), course.Chapters.size());
+    for (size_t i = 0; i < lessons; ++i) {
+        const Lesson &l = m_lessons[i];
+        TChapter &ch = *course.Chapters[i];
+        ch.VDuration = l.duration;
+        ch.PractiseTime = l.practise;
+        ch.ChapterNumber = l.number;
+        ch.KeyLevelDataList = l.keys;
+        const size_t exercises = std::min(l.exercises.size(), ch.Exercises.size());
+        for (size_t j = 0; j < exercises; ++j) {
+            const Exercise &x = l.exercises[j];
+            TExercise &ex = *ch.Exercises[j];
+            ex.VDuration = x.duration;
+            ex.VDurationRatio = x.ratio;
+            ex.TotalDurationRatio = x.total;
+            ex.VKeyLevel = x.keyLevel;
+            ex.nonactiveevents = x.nonactive;
+            ex.ExerciseNumber = x.number;
+            ex.DynamicDuration = x.dynamic;
+            ex.KeyLevelList = x.keys;
+            const size_t drills = std::min(x.drills.size(), ex.EventLoaders.size());
+            for (size_t k = 0; k < drills; ++k) {
+                const Drill &d = x.drills[k];
+                TEventLoader &e = *ex.EventLoaders[k];
+                e.SetRowList(d.row);
+                e.EventString = d.line;
+                e.VDuration = d.duration;
+                e.VDurationRatio = d.ratio;
+                e.KeyLevel = d.keyLevel;
+                e.EventNumber = d.number;
+                e.dynamicduration = d.dynamic;
+            }
+        }
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,239 @@
+#include "DrillCommand.h"
+#include "ToolSupport.h"
+
+#include "Contents.h"
+#include "CourseEnv.h"
+#include "DrillEdit.h"
+#include "DrillTables.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "KeyDataExt.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+
+#include <QDir>
+
+#include <QFileInfo>
+
+#include <optional>
+
+using kvtool::HomeFolder;
+using kvtool::Json;
+using kvtool::JsonText;
+using kvtool::TakeOption;
+
+namespace {
+
+const char kUsage[] =
+    "usage: kvtool drill FILE.cnt L.E.D [--type KEYWORD] [--layout SELECTOR] [--minutes N]\n"
+    "                    [--goal FIELD=VALUE]... [--objective INDEX]\n"
+    "                    [--intro enter|space|newkeys|keys=TEXT] [--press|--show] [--title TEXT]\n"
+    "                    [--save OUT] [--home DIR] [--keyboard NAME.kbd]\n";
+
+QString StateName(kv::DrillTextState s)
+{
+    switch (s) {
+    case kv::DrillTextState::NoFile: return QStringLiteral("none");
+    case kv::DrillTextState::Exists: return QStringLiteral("exists");
+    case kv::DrillTextState::Missing: return QStringLiteral("missing");
+    case kv::DrillTextState::Outside: return QStringLiteral("outside");
+    }
+    return {};
+}
+
+bool TakeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
+// Every value of an option that may be given more than once.
+QStringList TakeEvery(QStringList &args, const QString &name, bool *bad)
+{
+    QStringList values;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] != name) {
+            ++i;
+        } else if (i + 1 >= args.size()) {
+            *bad = true;
+            args.remove(i);
+        } else {
+            values.append(args[i + 1]);
+            args.remove(i, 2);
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    bool bad = false;
+    const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString keyboard = TakeOption(args, QStringLiteral("--keyboard"), &bad);
+    const QString type = TakeOption(args, QStringLiteral("--type"), &bad);
+    const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);
+    const QString minutes = TakeOption(args, QStringLiteral("--minutes"), &bad);
+    const QStringList goals = TakeEvery(args, QStringLiteral("--goal"), &bad);
+    const QString objective = TakeOption(args, QStringLiteral("--objective"), &bad);
+    const QString intro = TakeOption(args, QStringLiteral("--intro"), &bad);
+    const QString title = TakeOption(args, QStringLiteral("--title"), &bad);
+    const bool hasTitle = argsIn.contains(QStringLiteral("--title"));
+    const QString save = TakeOption(args, QStringLiteral("--save"), &bad);
+    const bool press = TakeFlag(args, QStringLiteral("--press"));
+    const bool show = TakeFlag(args, QStringLiteral("--show"));
+    const QStringList at = args.value(1).split(u'.');
+    bool numbers = at.size() == 3;
+    int lesson = 0, exercise = 0, drillNo = 0;
+    if (numbers) {
+        bool a = false, b = false, c = false;
+        lesson = at[0].toInt(&a);
+        exercise = at[1].toInt(&b);
+        drillNo = at[2].toInt(&c);
+        numbers = a && b && c;
+    }
+    const int typeIndex = type.isEmpty() ? -1 : kv::EventTypeIndex(type);
+    const int layoutIndex = layout.isEmpty() ? -1 : kv::DrillLayoutIndex(layout.toUpper());
+    if (bad || args.size() != 2 || !numbers || (press && show) || (!type.isEmpty() && typeIndex < 0) ||
+        (!layout.isEmpty() && layoutIndex < 0)) {
+        err << kUsage;
+        return 2;
+    }
+
+    const QString installFolder = HomeFolder(home);
+    // The same environment as the other commands: a fresh user, the policy and the layout
+    // given (else the policy's, else qwerty.kbd), which decide whether a drill runs.
+    kvtool::ToolEnvironment tool;
+    if (!tool.Setup(kvtool::InstallationFolders(installFolder), keyboard, err))
+        return 2;
+    int status = -1;
+    auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
+    if (status != 0) {
+        err << "kvtool: cannot read " << args[0] << "\n";
+        return 2;
+    }
+    kv::TEventLoader *drill = nullptr;
+    if (lesson >= 1 && lesson <= int(course->Chapters.size())) {
+        const auto &exs = course->Chapters[lesson - 1]->Exercises;
+        if (exercise >= 1 && exercise <= int(exs.size()) && drillNo >= 1 &&
+            drillNo <= exs[exercise - 1]->NumberOfEvents())
+            drill = exs[exercise - 1]->EventLoaders[drillNo - 1].get();
+    }
+    if (!drill) {
+        err << "kvtool: no drill " << args[1] << " in " << args[0] << "\n";
+        return 2;
+    }
+    if (!drill->Parent)
+        drill->Parent = course->Chapters[lesson - 1]->Exercises[exercise - 1].get();
+
+    kv::DrillEditContext ctx;
+    ctx.courseFolder = QFileInfo(args[0]).absolutePath();
+    ctx.installFolder = kv::PathResolver::IsInside(installFolder, ctx.courseFolder) ? installFolder : ctx.courseFolder;
+    ctx.courseId = course->VCourseID;
+    ctx.materialBase = tool.materialBase;
+    ctx.languageId = tool.keyboardLanguageId;
+    ctx.alternativeKeyboard = tool.alternativeKeyboard;
+    ctx.nameTaken = [&](const QString &name) { return !kv::DrillsUsingTextFile(*course, name, drill).isEmpty(); };
+
+    const QString before = drill->UpdateString();
+    bool changed = false;
+    QString refused;
+    auto refuse = [&](const QString &why) {
+        if (refused.isEmpty())
+            refused = why;
+    };
+    if (typeIndex >= 0)
+        changed |= kv::ChangeDrillType(*drill, typeIndex, ctx).changed;
+    if (layoutIndex >= 0)
+        changed |= kv::SetDrillCondition(*drill, layoutIndex, ctx);
+    if (argsIn.contains(QStringLiteral("--minutes"))) {
+        QString why;
+        if (kv::SetDrillDuration(*drill, minutes, &why))
+            changed = true;
+        else if (!why.isEmpty())
+            refuse(why);
+    }
+    for (const QString &g : goals) {
+        bool ok = false;
+        const int field = g.section(u'=', 0, 0).toInt(&ok);
+        if (!ok || !g.contains(u'=') || field < 11 || field > 16)
+            refuse(QStringLiteral("A goal is FIELD=VALUE with FIELD from 11 to 16: ") + g);
+        else
+            changed |= kv::SetDrillGoal(*drill, field, g.section(u'=', 1));
+    }
+    if (!objective.isEmpty()) {
+        bool ok = false;
+        const int index = objective.toInt(&ok);
+        if (!ok || index < 0)
+            refuse(QStringLiteral("The objective is a list index from 0: ") + objective);
+        else
+            changed |= kv::SetDrillObjective(*drill, index);
+    }
+    if (!intro.isEmpty() || press || show) {
+        if (drill->EventType != u"KEYINTRO") {
+            refuse(QStringLiteral("Key introduction options need a KEYINTRO drill."));
+        } else {
+            kv::KeyIntroOptions o = kv::ReadKeyIntro(*drill);
+            if (intro == u"enter")
+                o.keys = kv::IntroKeys::Enter;
+            else if (intro == u"space")
+                o.keys = kv::IntroKeys::Space;
+            else if (intro == u"newkeys")
+                o.keys = kv::IntroKeys::NewKeys;
+            else if (intro.startsWith(u"keys=")) {
+                o.keys = kv::IntroKeys::Other;
+                o.otherKeys = intro.mid(5);
+            } else if (!intro.isEmpty()) {
+                err << kUsage;
+                return 2;
+            }
+            if (press || show)
+                o.press = press;
+            changed |= kv::SetKeyIntro(*drill, o);
+        }
+    }
+    if (hasTitle) {
+        QString why;
+        if (kv::SetMessageTitle(*drill, title, &why))
+            changed = true;
+        else if (!why.isEmpty())
+            refuse(why);
+    }
+    if (changed)
+        course->EditorChanges = true;
+
+    const kv::DrillTextPlan text = kv::PlanDrillText(*drill, ctx);
+    const QString after = drill->UpdateString();
+    out << JsonText(Json::Object{
+        {QStringLiteral("drill"), args[1]},
+        {QStringLiteral("before"), before},
+        {QStringLiteral("after"), after},
+        {QStringLiteral("changed"), changed},
+        {QStringLiteral("type"), drill->EventType},
+        {QStringLiteral("typeIndex"), kv::EventTypeIndex(drill->EventType)},
+        {QStringLiteral("active"), !drill->nonactive},
+        {QStringLiteral("fields"), Json::List(drill->RowList())},
+        {QStringLiteral("textFile"), Json::Object{{QStringLiteral("state"), StateName(text.state)},
+                                                  {QStringLiteral("name"), text.textFileName},
+                                                  {QStringLiteral("alsoUsedBy"),
+                                                   Json::List(kv::DrillsUsingTextFile(*course, text.textFileName, drill))}}},
+    });
+    out.flush();
+    if (!refused.isEmpty()) {
+        err << "kvtool: " << refused << "\n";
+        return 1;
+    }
+    if (!save.isEmpty() && course->SaveToFile(save) != 0) {
+        err << "kvtool: cannot write " << save << ": " << course->LastSaveError << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunDrillCommand(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunDrillCommand(args, out, err);
+}

@@ -1,0 +1,193 @@
+#include "RunCommand.h"
+
+#include "Chapter.h"
+#include "Clock.h"
+#include "Contents.h"
+#include "DrillEnv.h"
+#include "DrillParams.h"
+#include "DrillText.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "KeyDataExt.h"
+#include "PathResolver.h"
+#include "PrgSetup.h"
+#include "Services.h"
+#include "StrUtils.h"
+#include "ToolSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
+using kvtool::HomeFolder;
+using kvtool::Json;
+using kvtool::JsonText;
+using kvtool::TakeOption;
+
+namespace {
+
+// The drill's view of the installation: its course folder, the layout asked for and the
+// settings given on the command line.
+class PlanEnvironment : public kv::IDrillEnvironment {
+public:
+    QString CrsPath() const override { return crsPath; }
+    int Setting(const QString &name, int def) const override { return settings.value(name.toLower(), def); }
+    void SetSetting(const QString &name, int value) override { settings[name.toLower()] = value; }
+    const kv::TKeyDataExt *KeyData() const override { return keyData.get(); }
+    const kv::TContents *Course() const override { return course; }
+
+    QString crsPath;
+    QMap<QString, int> settings;
+    std::shared_ptr<kv::TKeyDataExt> keyData;
+    const kv::TContents *course = nullptr;
+};
+
+const kv::TEventLoader *FindDrill(const kv::TContents &c, int lesson, int exercise, int drill)
+{
+    for (const auto &ch : c.Chapters)
+        if (ch->ChapterNumber == lesson)
+            for (const auto &ex : ch->ListExercises())
+                if (ex->ExerciseNumber == exercise && drill >= 1 && drill <= ex->NumberOfEvents())
+                    return ex->EventLoaders[drill - 1].get();
+    return nullptr;
+}
+
+Json GoalsJson(const kv::DrillGoals &g)
+{
+    return Json::Object{
+        {QStringLiteral("goalAccuParam"), g.GoalAccuParam},
+        {QStringLiteral("goalSpeedMin"), g.GoalSpeedMin},
+        {QStringLiteral("goalSpeedMed"), g.GoalSpeedMed},
+        {QStringLiteral("goalSpeedMax"), g.GoalSpeedMax},
+        {QStringLiteral("goalSpeedMed2"), g.GoalSpeedMed2},
+        {QStringLiteral("objective"), g.Objective_ID},
+        {QStringLiteral("goalLevel"), g.CurGoalLevel},
+        {QStringLiteral("finalGoalAccu"), g.FinalGoalAccu},
+        {QStringLiteral("goalAccu"), g.GoalAccu},
+        {QStringLiteral("goalAccuMax"), g.GoalAccuMax},
+        {QStringLiteral("accuLevels"), Json::Array{g.AccuLevel1, g.AccuLevel2, g.AccuLevel3}},
+    };
+}
+
+}  // namespace
+
+int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    bool bad = false;
+    const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);
+    const QString goalLevel = TakeOption(args, QStringLiteral("--goal-level"), &bad);
+    const QString seed = TakeOption(args, QStringLiteral("--seed"), &bad);
+    const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
+    const QStringList ref = args.value(1).split(u'.');
+    int lesson = 0, exercise = 0, drill = 0;
+    const bool refOk = ref.size() == 3 && kv::TryStrToInt(ref[0], lesson) && kv::TryStrToInt(ref[1], exercise)
+                       && kv::TryStrToInt(ref[2], drill);
+    int level = 0, seedValue = 1;
+    if (!goalLevel.isEmpty() && !kv::TryStrToInt(goalLevel, level))
+        bad = true;
+    if (!seed.isEmpty() && !kv::TryStrToInt(seed, seedValue))
+        bad = true;
+    if (bad || !plan || args.size() != 2 || !refOk) {
+        err << "usage: kvtool run FILE L.E.D --plan [--home DIR] [--layout NAME.kbd] [--goal-level N] [--seed N]\n";
+        return 2;
+    }
+
+    const QString homeFolder = HomeFolder(home);
+    kv::TProgramSettings settings(homeFolder);
+    PlanEnvironment env;
+    env.crsPath = settings.CrsPath.isEmpty() ? QDir(homeFolder).filePath(QStringLiteral("lessons")) : settings.CrsPath;
+    kv::SeededRandom random{quint32(seedValue)};
+    kv::IRandom *oldRandom = kv::SetRandom(&random);
+
+    int status = -1;
+    auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
+    if (status != 0 || !course) {
+        kv::SetRandom(oldRandom);
+        err << "kvtool: cannot read " << args[0] << "\n";
+        return 2;
+    }
+    const kv::TEventLoader *line = FindDrill(*course, lesson, exercise, drill);
+    if (!line) {
+        kv::SetRandom(oldRandom);
+        err << "kvtool: no drill " << args[1] << " in " << args[0] << "\n";
+        return 2;
+    }
+    // The layout asked for, else the course's own.
+    const QString layoutName = layout.isEmpty() ? course->vKeyboardLayout : layout;
+    if (layoutName.endsWith(QLatin1String(".kbd"), Qt::CaseInsensitive)) {
+        const QString kbd = settings.kbdPath.isEmpty() ? QDir(homeFolder).filePath(QStringLiteral("keyboards"))
+                                                       : settings.kbdPath;
+        QString path = QFileInfo(layoutName).isFile() ? layoutName : QString();
+        if (path.isEmpty())
+            kv::PathResolver::Find(kbd, layoutName, &path);
+        int result = 0;
+        if (!path.isEmpty())
+            env.keyData = kv::LoadKeyData(path, &result);
+        if (!env.keyData || result != 1) {
+            env.keyData.reset();
+            if (!layout.isEmpty()) {
+                kv::SetRandom(oldRandom);
+                err << "kvtool: cannot load the layout " << layout << "\n";
+                return 2;
+            }
+        }
+    }
+    env.course = course.get();
+    env.SetSetting(course->VCourseID + QStringLiteral(".GoalLevel"), level);
+
+    // Errors of the text sources are part of the plan, not boxes.
+    Json::Array errors;
+    kv::SetErrorReporter(
+        [&errors](int code, const QString &detail) {
+            errors.push_back(Json::Object{{QStringLiteral("code"), code}, {QStringLiteral("text"), detail}});
+            return code;
+        },
+        [&errors](int code, int second) {
+            errors.push_back(Json::Object{{QStringLiteral("code"), code}, {QStringLiteral("text"), QString::number(second)}});
+            return code;
+        });
+
+    QStringList params = kv::BuildParamList(line->EventString);
+    kv::ResolveGoalReferences(params, course.get());
+    const kv::DrillGoals goals = kv::ComputeGoals(params, course->accuracygoals, level);
+    const kv::DrillDurations d = kv::ComputeDurations(line->VDuration, line->dynamicduration,
+                                                      course->DynamicDurationMargin, true);
+    kv::DrillTextOptions options;
+    // Drills of the second kind repeat a file's text.
+    options.autoloop = QStringList{"KEY2", "KEYINTRO", "WORD2", "SENTENCE2"}.contains(line->EventType);
+    if (env.keyData && !course->nosemicolonReplacement)
+        options.replacesemicolon = env.keyData->semicolonReplacement;
+    const QString source = params.size() > 3 ? params[3] : QString();
+    const QString text = kv::MakeDrillText(source, QString(), env, options, params);
+    kv::SetErrorReporter(nullptr, nullptr);
+    kv::SetRandom(oldRandom);
+
+    const Json root = Json::Object{
+        {QStringLiteral("drill"), args[1]},
+        {QStringLiteral("type"), line->EventType},
+        {QStringLiteral("params"), Json::List(params)},
+        {QStringLiteral("goals"), GoalsJson(goals)},
+        {QStringLiteral("goalsInForce"), goals.GoalSystem},
+        {QStringLiteral("duration"), d.VDuration},
+        {QStringLiteral("minDuration"), d.MinDuration},
+        {QStringLiteral("maxDurationDynamic"), d.maxDurationDynamic},
+        {QStringLiteral("dynamicDuration"), line->dynamicduration},
+        {QStringLiteral("duratstr"), d.duratstr},
+        {QStringLiteral("textSource"), source},
+        {QStringLiteral("text"), text},
+        {QStringLiteral("errors"), std::move(errors)},
+    };
+    const bool hadErrors = !std::get<Json::Array>(std::get<Json::Object>(root.v).back().second.v).empty();
+    out << JsonText(root);
+    out.flush();
+    return hadErrors ? 1 : 0;
+}
+
+int RunRunCommand(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunRunCommand(args, out, err);
+}

@@ -1,0 +1,567 @@
+#include "UBookForm.h"
+
+#include "Dialogs.h"
+#include "Formview.h"
+#include "PathResolver.h"
+#include "Services.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace kv {
+
+int WindowsKeyNumber(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return 144;
+    default: return 0;
+    }
+}
+
+quint32 GetDarkModeColor(quint32 c)
+{
+    constexpr quint32 white = 0xFFFFFF, windowColour = 0xFFFFFF, buttonFace = 0xF0F0F0;
+    if (c == white || c == windowColour)
+        return 0x1E1E1E;
+    if (c == buttonFace)
+        return 0x2D2D2D;
+    int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    if (r > 200 && g > 200 && b > 200)
+        return 0x1E1E1E;
+    if (r > 150 || g > 150 || b > 150) {
+        r /= 4;
+        g /= 4;
+        b /= 4;
+    } else {
+        r = std::min(r + 40, 255);
+        g = std::min(g + 40, 255);
+        b = std::min(b + 40, 255);
+    }
+    return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16);
+}
+
+QColor BgrColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+QPushButton *PageButton(QWidget *parent, const char *name, const QString &caption, int x, int y)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(x, y, 80, 70);
+    b->setFont(QFont(QStringLiteral("DejaVu Sans"), 13));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    return b;
+}
+
+bool IsEditingControl(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+}  // namespace
+
+TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BookForm"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Book = new QWidget(this);
+    Book->setObjectName(QStringLiteral("Book"));
+    Book->setAutoFillBackground(true);
+    Book->resize(BookWidth, BookHeight);
+    Book->setFocusPolicy(Qt::StrongFocus);
+    Book->setAttribute(Qt::WA_InputMethodEnabled);
+    SetTurnedOn(true);
+
+    TitleShadingPic = new QWidget(Book);
+    TitleShadingPic->setObjectName(QStringLiteral("TitleShadingPic"));
+    TitleShadingPic->setGeometry(0, 0, BookWidth, 52);
+    TitleShadingPic->hide();
+    TitleLbl = new QLabel(Book);
+    TitleLbl->setObjectName(QStringLiteral("TitleLbl"));
+    TitleLbl->move(24, 14);
+    TitleLbl->setAttribute(Qt::WA_TranslucentBackground);
+
+    NextBtn = PageButton(Book, "NextBtn", QStringLiteral("&Next"), 517, 460);
+    OKBtn = PageButton(Book, "OKBtn", QStringLiteral("OK"), 517, 460);
+    CancelBtn = PageButton(Book, "CancelBtn", QStringLiteral("&Cancel"), 437, 460);
+    CloseBtn2 = PageButton(Book, "CloseBtn2", QStringLiteral("Exit"), 24, 460);
+
+    MenuPanel = new QWidget(Book);
+    MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
+    MenuPanel->setGeometry(BookWidth - 191, 0, 191, BookHeight);
+    MenuPanel->hide();
+    CloseBtn = PageButton(MenuPanel, "CloseBtn", QStringLiteral("Exit"), 40, 400);
+
+    const auto framePart = [this](const char *name) {
+        auto *w = new QWidget(Book);
+        w->setObjectName(QLatin1String(name));
+        w->setAutoFillBackground(true);
+        w->setPalette(QPalette(BgrColor(0xD0D0D0)));
+        return w;
+    };
+    LeftFrame = framePart("LeftFrame");
+    LeftFrame->setGeometry(0, 0, 6, BookHeight);
+    RightFrame = framePart("RightFrame");
+    RightFrame->setGeometry(BookWidth - 6, 0, 6, BookHeight);
+    TopFrame = framePart("TopFrame");
+    TopFrame->setGeometry(0, 0, BookWidth, 6);
+    BottomFrame = framePart("BottomFrame");
+    BottomFrame->setGeometry(0, BookHeight - 6, BookWidth, 6);
+    const auto backPart = [this](const char *name) {
+        auto *w = new QWidget(this);
+        w->setObjectName(QLatin1String(name));
+        w->setAutoFillBackground(true);
+        w->setPalette(QPalette(BgrColor(0xE8E4E0)));
+        return w;
+    };
+    BackPicTop = backPart("BackPicTop");
+    BackPicBottom = backPart("BackPicBottom");
+    BackPicLeft = backPart("BackPicLeft");
+    BackPicRight = backPart("BackPicRight");
+
+    MenuLogo = new QPushButton(MenuPanel);
+    MenuLogo->setObjectName(QStringLiteral("MenuLogo"));
+    MenuLogo->setFlat(true);
+    MenuLogo->setFocusPolicy(Qt::NoFocus);
+    MenuLogo->setGeometry(16, 478, 150, 40);
+    connect(MenuLogo, &QPushButton::clicked, this, [this] { LogoClick(false); });
+    MenuPic = new QLabel(MenuPanel);
+    MenuPic->setObjectName(QStringLiteral("MenuPic"));
+    MenuPic->hide();
+
+    frozenbook = new QWidget(this);
+    frozenbook->setObjectName(QStringLiteral("frozenbook"));
+    frozenbook->hide();
+    FrozenImage = new QLabel(frozenbook);
+    FrozenImage->setObjectName(QStringLiteral("FrozenImage"));
+
+    setMinimumSize(MinClientWidth, MinClientHeight);
+    resize(BookWidth + 12, BookHeight + 12);
+    SetTitle(QString());
+    ControlsToFront();
+    qApp->installEventFilter(this);
+}
+
+TBookFormEx::~TBookFormEx()
+{
+    qApp->removeEventFilter(this);
+    if (!m_runs.empty()) {
+        qWarning("book window destroyed with %d modal runs", int(m_runs.size()));
+        ForceExit();
+        for (ModalRun *r : m_runs)
+            r->view = nullptr;
+    }
+}
+
+void TBookFormEx::SetTitle(const QString &text)
+{
+    QFont f(QStringLiteral("DejaVu Sans"), 20, QFont::DemiBold);
+    TitleLbl->setFont(f);
+    TitleLbl->setText(text);
+    TitleLbl->adjustSize();
+    if (MaxTitleWidth > 0 && TitleLbl->width() > MaxTitleWidth) {
+        f.setPointSize(14);
+        TitleLbl->setFont(f);
+        TitleLbl->adjustSize();
+    }
+    TitleShadingPic->setVisible(!text.isEmpty() && !m_darkMode);
+}
+
+QString TBookFormEx::Title() const
+{
+    return TitleLbl->text();
+}
+
+int TBookFormEx::TitlePointSize() const
+{
+    return TitleLbl->font().pointSize();
+}
+
+void TBookFormEx::SetButtons(int flags)
+{
+    m_buttons = flags;
+    NextBtn->setVisible(flags & bbNext);
+    CancelBtn->setVisible(flags & bbCancel);
+    OKBtn->setVisible(flags & bbOK);
+}
+
+void TBookFormEx::SetCloseEnabled(bool b)
+{
+    CloseBtn->setVisible(b);
+    CloseBtn2->setVisible(b);
+}
+
+void TBookFormEx::SetMenuVisible(bool b)
+{
+    if (m_menuVisible && b)
+        return;
+    m_menuVisible = b;
+    MenuPanel->setVisible(b);
+}
+
+void TBookFormEx::SetTurnedOn(bool b)
+{
+    m_turnedOn = b;
+    SetBackColor(b ? (m_darkMode ? QColor(Qt::black) : QColor(Qt::white)) : BgrColor(0x252525));
+}
+
+void TBookFormEx::SetBackColor(const QColor &c)
+{
+    if (BackColor() == c && Book->autoFillBackground())
+        return;
+    QPalette p = Book->palette();
+    p.setColor(QPalette::Window, c);
+    Book->setPalette(p);
+    Book->update();
+}
+
+QColor TBookFormEx::BackColor() const
+{
+    return Book->palette().color(QPalette::Window);
+}
+
+void TBookFormEx::AddMenuItem(const QString &name, const QString &caption)
+{
+    if (RenameMenuItem(name, caption))
+        return;
+    auto *b = new QPushButton(caption, MenuPanel);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    int top = 49;
+    for (auto it = m_menuItems.rbegin(); it != m_menuItems.rend(); ++it)
+        if (*it) {
+            top = (*it)->y() + (*it)->height() + 12;
+            break;
+        }
+    b->setGeometry(40, top, 175, 39);
+    b->show();
+    connect(b, &QPushButton::clicked, this, [this, b] {
+        if (OnMenuClick)
+            OnMenuClick(b, b->objectName());
+    });
+    m_menuItems.push_back(b);
+}
+
+bool TBookFormEx::RenameMenuItem(const QString &name, const QString &label)
+{
+    bool found = false;
+    for (auto &b : m_menuItems)
+        if (b && b->objectName() == name) {
+            b->setText(label);
+            found = true;
+        }
+    return found;
+}
+
+void TBookFormEx::ActiveMenuItem(const QString &name)
+{
+    for (auto &b : m_menuItems) {
+        if (!b)
+            continue;
+        const bool active = b->objectName() == name;
+        b->setEnabled(!active);
+        QFont f = b->font();
+        f.setBold(active);
+        b->setFont(f);
+        if (!active)
+            b->raise();
+    }
+}
+
+void TBookFormEx::MoveControl(QWidget *control)
+{
+    control->setParent(Book);
+    control->move(control->pos() + QPoint(6, 6));
+    control->show();
+    ControlsToFront();
+}
+
+void TBookFormEx::MoveContents(QWidget *source)
+{
+    const auto children = source->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : children) {
+        const bool visible = !w->isHidden();
+        w->setParent(Book);
+        w->move(w->pos() + QPoint(6, 6));
+        w->setVisible(visible);
+    }
+    ControlsToFront();
+}
+
+void TBookFormEx::ControlsToFront()
+{
+    for (QWidget *w : {MenuPanel, static_cast<QWidget *>(CancelBtn), static_cast<QWidget *>(NextBtn),
+                       static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CloseBtn2), TopFrame, BottomFrame,
+                       LeftFrame, RightFrame})
+        if (w)
+            w->raise();
+}
+
+void TBookFormEx::captureBook(int mode)
+{
+    if (mode == 3) {
+        Book->show();
+        frozenbook->hide();
+        Book->repaint();
+        return;
+    }
+    if (!EnableCapturing)
+        return;
+    if (mode == 1) {
+        FrozenImage->setPixmap(Book->grab());
+        FrozenImage->resize(frozenbook->size());
+        CaptureTaken = true;
+    } else if (mode == 2 && CaptureTaken) {
+        frozenbook->show();
+        frozenbook->raise();
+        Book->hide();
+        CaptureTaken = false;
+    }
+}
+
+void TBookFormEx::LogoClick(bool removeInternetLinks)
+{
+    if (removeInternetLinks)
+        return;
+    if (!Dialogs().ShellOpen(T(1902)))
+        ReportError(-8001, T(18));
+}
+
+bool TBookFormEx::FeedChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 32 && u != 8 && u != 9 && u != 13)
+        return false;
+    if (!OnKeyPress)
+        return true;
+    OnKeyPress(c);
+    return !c.isNull();
+}
+
+void TBookFormEx::ForceExit()
+{
+    m_forcedExit = true;
+    for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
+        ModalRun *r = *it;
+        r->forced = true;
+        if (r->view)
+            r->view->ExitModal = true;
+        if (r->loop)
+            r->loop->exit(0);
+    }
+}
+
+void TBookFormEx::PushRun(ModalRun *run)
+{
+    m_runs.push_back(run);
+}
+
+void TBookFormEx::PopRun(ModalRun *run)
+{
+    std::erase(m_runs, run);
+}
+
+void TBookFormEx::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    LayoutPage();
+}
+
+void TBookFormEx::LayoutPage()
+{
+    const int x = (width() - BookWidth) / 2, y = (height() - BookHeight) / 2;
+    Book->setGeometry(x, y, BookWidth, BookHeight);
+    frozenbook->setGeometry(Book->geometry());
+    // The background around the page, flush with it.
+    BackPicLeft->setGeometry(0, 0, x, height());
+    BackPicRight->setGeometry(x + BookWidth, 0, width() - x - BookWidth, height());
+    BackPicTop->setGeometry(x, 0, BookWidth, y);
+    BackPicBottom->setGeometry(x, y + BookHeight, BookWidth, height() - y - BookHeight);
+    MenuPanel->update();
+}
+
+bool TBookFormEx::LoadBookPicture(const QString &installFolder)
+{
+    static QPixmap picture;
+    QString path;
+    TCustomBookView::BookPictureLoaded = PathResolver::Find(installFolder, u"bookimg.pic", &path)
+                                         && picture.load(path, "BMP") && !picture.isNull();
+    return TCustomBookView::BookPictureLoaded;
+}
+
+bool TBookFormEx::AddMenuPicture(const QString &file, const QString &link)
+{
+    QPixmap pm;
+    if (!pm.load(file))
+        return false;
+    MenuPic->setPixmap(pm);
+    MenuPic->resize(pm.size());
+    MenuPic->move(0, MenuPanel->height() - pm.height());
+    MenuPic->hide();
+    MenuLink = link;
+    return true;
+}
+
+void TBookFormEx::DestroyMenu()
+{
+    for (auto &b : m_menuItems)
+        delete b.data();
+    m_menuItems.clear();
+}
+
+void TBookFormEx::SetDarkMode(bool dark)
+{
+    m_darkMode = dark;
+    const auto textColour = [](QWidget *w, const QColor &c) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::ButtonText, c);
+        p.setColor(QPalette::WindowText, c);
+        w->setPalette(p);
+    };
+    const QColor light = BgrColor(0xE0E0E0);
+    for (QWidget *b : {static_cast<QWidget *>(NextBtn), static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CancelBtn),
+                       static_cast<QWidget *>(CloseBtn), static_cast<QWidget *>(CloseBtn2)})
+        textColour(b, dark ? light : QApplication::palette().color(QPalette::ButtonText));
+    textColour(TitleLbl, dark ? light : QColor(Qt::black));
+    SetBackColor(dark ? BgrColor(0x1E1E1E) : (m_turnedOn ? QColor(Qt::white) : BgrColor(0x252525)));
+    MenuPanel->setAutoFillBackground(dark);
+    MenuPanel->setPalette(QPalette(dark ? BgrColor(0x252525) : QApplication::palette().color(QPalette::Window)));
+    setAutoFillBackground(true);
+    setPalette(QPalette(dark ? BgrColor(0x1A1A1A) : QApplication::palette().color(QPalette::Window)));
+    for (QWidget *w : {BackPicTop, BackPicBottom, BackPicLeft, BackPicRight, static_cast<QWidget *>(MenuLogo)})
+        w->setVisible(!dark);
+    TitleShadingPic->setVisible(!dark && !TitleLbl->text().isEmpty());
+}
+
+void TBookFormEx::closeEvent(QCloseEvent *e)
+{
+    if (m_runs.empty()) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    // The owner deletes the window once the runs have unwound.
+    e->ignore();
+    hide();
+    ForceExit();
+}
+
+bool TBookFormEx::OwnsReceiver(QObject *watched) const
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return false;
+    QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == this;
+}
+
+bool TBookFormEx::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (!m_resending && OwnsReceiver(watched))
+            return HandleKeyEvent(watched, event);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
+{
+    Q_UNUSED(watched);
+    if (event->type() == QEvent::InputMethod) {
+        const auto *ime = static_cast<QInputMethodEvent *>(event);
+        for (QChar c : ime->commitString())
+            FeedChar(c);
+        return true;
+    }
+    auto *ke = static_cast<QKeyEvent *>(event);
+    int key = WindowsKeyNumber(ke->key());
+    if (event->type() == QEvent::KeyRelease) {
+        if (OnKeyUp && key)
+            OnKeyUp(key, ke->modifiers());
+        return true;
+    }
+    bool swallowed = false;
+    const int k = ke->key();
+    if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+        bool handled = false;
+        if (OnShortCut)
+            OnShortCut(key, handled);
+        if (handled)
+            return true;
+    }
+    if (OnKeyDown && key) {
+        const int scan = ke->nativeScanCode() >= 8 ? int(ke->nativeScanCode()) - 8 : 0;
+        OnKeyDown(key, ke->modifiers(), scan);
+        if (key == 0)
+            swallowed = true;
+    }
+    if (!swallowed) {
+        const QString text = ke->text();
+        bool anyLeft = text.isEmpty();
+        for (QChar c : text)
+            if (FeedChar(c))
+                anyLeft = true;
+        swallowed = !anyLeft;
+    }
+    QWidget *focus = QApplication::focusWidget();
+    if (!swallowed && focus && focus->window() == this && IsEditingControl(focus)) {
+        QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(),
+                       ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(),
+                       ke->count());
+        m_resending = true;
+        QCoreApplication::sendEvent(focus, &copy);
+        m_resending = false;
+    }
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,246 @@
+// The drill page driven like the author drives it: typing, lists, boxes, saving.
+#include "AppTestSupport.h"
+#include "Contents.h"
+#include "EventLdr.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+class DrillPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        ASSERT_NE(course, nullptr);
+    }
+    QTreeWidgetItem *Node(int lesson, int exercise, int drill)
+    {
+        return course->child(lesson)->child(exercise)->child(drill);
+    }
+    kv::TEventLoader *Drill(int lesson, int exercise, int drill)
+    {
+        return TreeBuilder::Drill(Node(lesson, exercise, drill));
+    }
+    kv::TContents *Course() { return TreeBuilder::Course(course); }
+    // The course file's drill lines.
+    QStringList SavedLines()
+    {
+        QStringList lines;
+        for (const QString &l : QString::fromLatin1(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha.cnt"))))
+                                    .split(QStringLiteral("\r\n")))
+            if (l.trimmed().startsWith(QStringLiteral("EVENT")))
+                lines << l.trimmed();
+        return lines;
+    }
+    void Save()
+    {
+        dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course: Alpha Course"), kv::DlgYes);
+        form->SaveChanges1Click();
+        EXPECT_EQ(dlg.Pending(), 0);
+    }
+
+    TestInstall inst;
+    ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+    QTreeWidgetItem *course = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DrillPageTest, TypingIsFilteredByTheStudiedKeys)
+{
+    form->SelectNode(Node(0, 0, 1));  // WORD2 with alpha1.txt, keys "fj"
+    ASSERT_EQ(form->G_thekeys, QStringLiteral("fj"));
+    EXPECT_FALSE(form->g_Changed);
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" fjx"));
+    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
+    EXPECT_TRUE(form->statusBar()->currentMessage().startsWith(QStringLiteral("Note: The pressed key cannot")));
+    EXPECT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Sound), 1);
+    EXPECT_TRUE(form->g_Changed);
+    // Shortcuts pass: the box's own undo takes the typing back.
+    QTest::keyClick(form->EditArea, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
+
+    // 750 characters for 5 minutes fill the gauge; a cleared duration empties it.
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgNo);
+    form->SelectNode(Node(0, 0, 1));
+    form->EditArea->setPlainText(QString(750, u'f'));
+    QTest::keyClick(form->DrillDuration, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->DrillDuration, QStringLiteral("5"));
+    EXPECT_EQ(form->SufficiencyGauge->value(), 100);
+    form->EditArea->setPlainText(QString(749, u'f'));
+    EXPECT_EQ(form->SufficiencyGauge->value(), 99);
+    QTest::keyClick(form->DrillDuration, Qt::Key_Backspace);
+    EXPECT_EQ(form->SufficiencyGauge->value(), 0);
+
+    // The text is saved with the course.
+    QTest::keyClicks(form->DrillDuration, QStringLiteral("2"));
+    form->EditArea->setPlainText(QStringLiteral("fj jf"));
+    Save();
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fj jf \r\n"));
+}
+
+TEST_F(DrillPageTest, TypeConditionAndGoalReachTheFile)
+{
+    form->SelectNode(Node(0, 0, 1));
+    // Showing changes nothing.
+    EXPECT_FALSE(Course()->EditorChanges);
+    form->DrillType->setFocus();
+    // Arrow keys open the list rather than walking through the types.
+    QTest::keyClick(form->DrillType, Qt::Key_Down);
+    EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("WORD2"));
+    form->DrillType->hidePopup();
+    // A pick of the current entry changes nothing.
+    emit form->DrillType->activated(4);
+    EXPECT_FALSE(Course()->EditorChanges);
+
+    form->DrillType->setCurrentIndex(7);
+    emit form->DrillType->activated(7);  // Text Drill
+    form->DrillLayout->setCurrentIndex(7);
+    emit form->DrillLayout->activated(7);  // <Never>
+    form->GoalSpme->setFocus();
+    QTest::keyClick(form->GoalSpme, Qt::Key_End);
+    QTest::keyClicks(form->GoalSpme, QStringLiteral("5"));
+    EXPECT_TRUE(Course()->EditorChanges);
+    EXPECT_TRUE(form->windowTitle().contains(u'*'));
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changer"));
+    EXPECT_TRUE(Drill(0, 0, 1)->nonactive);
+    EXPECT_EQ(Node(0, 0, 1)->foreground(0).color(), kInactiveDrillColor);
+    Save();
+    EXPECT_EQ(SavedLines().value(1), QStringLiteral("EVENT_NONE=TEXT2;3;FILE:alpha1.txt;ENTER;0;0;0;0;0;5;100;1505;250;180;2"));
+}
+
+TEST_F(DrillPageTest, TabbingThroughChangesNothing)
+{
+    form->SelectNode(Node(0, 0, 1));
+    form->DrillLayout->setFocus();
+    QTest::keyClick(form->DrillLayout, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(Course()->EditorChanges);
+    EXPECT_FALSE(form->g_Changed);
+}
+
+TEST_F(DrillPageTest, KeyIntroductionOptions)
+{
+    form->SelectNode(Node(0, 0, 0));  // KEYINTRO;1;NIL;newkeys;PRESS
+    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillIntro));
+    EXPECT_TRUE(form->IntroNewKeys->isChecked());
+    EXPECT_TRUE(form->IntroPress->isChecked());
+    // NIL is no text.
+    EXPECT_FALSE(form->IntroKeymemo->isEnabled());
+    EXPECT_TRUE(form->IntroKeymemo->toPlainText().isEmpty());
+    EXPECT_FALSE(Course()->EditorChanges);
+
+    form->IntroSpace->click();
+    EXPECT_EQ(Drill(0, 0, 0)->Field(5), QStringLiteral("%20"));
+    // Typed through the input method: the test keyboard knows no "é".
+    const QString typed = QString::fromUtf8("\xC3\xA9;");
+    form->IntroCustomkeys->setText(typed);
+    emit form->IntroCustomkeys->textEdited(typed);
+    EXPECT_TRUE(form->IntroCustomKeys->isChecked());
+    EXPECT_EQ(Drill(0, 0, 0)->Field(5), QStringLiteral("%E9%3B"));
+    EXPECT_TRUE(Course()->EditorChanges);
+    EXPECT_TRUE(form->G_CRSChanged);
+}
+
+TEST_F(DrillPageTest, GameToWordDrillOffersANewFile)
+{
+    form->SelectNode(Node(1, 0, 0));  // BUBBLES;2;none
+    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillAdvanced));
+    dlg.ExpectQuestion(QStringLiteral("does not exist yet."), kv::DlgYes);
+    form->DrillType->setCurrentIndex(4);
+    emit form->DrillType->activated(4);
+    EXPECT_EQ(dlg.Pending(), 0);
+    const QString name = form->g_EditorFileName;
+    EXPECT_TRUE(name.startsWith(QStringLiteral("alpha0201")));
+    EXPECT_EQ(Drill(1, 0, 0)->Field(4), QStringLiteral("file:") + name);
+    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("Type here"));
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/") + name)), QByteArray("Type here\r\n"));
+}
+
+TEST_F(DrillPageTest, UnknownTypeDisablesThePage)
+{
+    form->SelectNode(Node(0, 0, 3));  // FANCYGAME
+    for (QWidget *w : std::initializer_list<QWidget *>{form->DrillType, form->DrillLayout, form->DrillDuration,
+                                                       form->GoalAccu, form->objectCombo})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    form->SelectNode(Node(0, 0, 1));
+    EXPECT_TRUE(form->DrillType->isEnabled());
+}
+
+TEST_F(DrillPageTest, ChangedTextIsOfferedBeforeAnotherDrillShows)
+{
+    form->SelectNode(Node(0, 0, 1));
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" jj"));
+    // Saved under its own name and type while the tree already points at the next drill.
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgYes);
+    form->SelectNode(Node(0, 1, 0));
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf jj \r\n"));
+    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 1, 0));
+    EXPECT_FALSE(form->g_Changed);
+
+    // A text that cannot be written: the drill comes back with its text, still changed.
+    form->SelectNode(Node(0, 0, 1));
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" ff"));
+    const QString text = form->EditArea->toPlainText();
+    inst.Remove(QStringLiteral("lessons/alpha1.txt"));
+    ASSERT_TRUE(QDir().mkpath(inst.Path(QStringLiteral("lessons/alpha1.txt"))));
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/alpha1.txt/x")), "x");
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgYes);
+    dlg.ExpectMessage(QStringLiteral("alpha1.txt write error"));
+    form->SelectNode(Node(0, 1, 0));
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
+    EXPECT_EQ(form->EditArea->toPlainText(), text);
+    EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
+    EXPECT_TRUE(form->g_Changed);
+}
+
+TEST_F(DrillPageTest, LeavingTheTextBoxOffersToSave)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Opened first: in a shown tree, opening a branch selects it.
+    form->SelectNode(course);
+    QTest::keyClick(form->CourseTree, Qt::Key_Asterisk);
+    form->SelectNode(Node(0, 0, 1));
+    ASSERT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
+    form->EditArea->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditArea->hasFocus(); }, 2000));
+    form->EditArea->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditArea, QStringLiteral(" f"));
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the text changes?"), kv::DlgNo);
+    form->DrillDuration->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form->DrillDuration->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_FALSE(form->g_Changed);
+    // The duration box only took the focus.
+    EXPECT_FALSE(Course()->EditorChanges);
+}

@@ -1,0 +1,275 @@
+// Structure edits from the tree: where new objects go and what is selected, deleting with its
+// questions, moves, undo and redo, and commands with nothing selected.
+#include "AppTestSupport.h"
+#include "Chapter.h"
+#include "Contents.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+using kv::DlgNo;
+using kv::DlgYes;
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+using Path = std::vector<int>;
+
+QTreeWidgetItem *NodeAt(QTreeWidgetItem *item, const Path &path)
+{
+    for (int i : path)
+        item = item ? item->child(i) : nullptr;
+    return item;
+}
+
+Path PathOf(QTreeWidgetItem *item)
+{
+    Path p;
+    for (; item && item->parent(); item = item->parent())
+        p.insert(p.begin(), item->parent()->indexOfChild(item));
+    return p;
+}
+
+// Whether every node stands for the object at its place in the course.
+bool TreeMatches(QTreeWidgetItem *courseNode, kv::TContents &c)
+{
+    if (courseNode->childCount() != int(c.Chapters.size()))
+        return false;
+    for (int l = 0; l < courseNode->childCount(); ++l) {
+        QTreeWidgetItem *ln = courseNode->child(l);
+        kv::TChapter &ch = *c.Chapters[size_t(l)];
+        if (TreeBuilder::Lesson(ln) != &ch || ln->childCount() != ch.ExerciseItems())
+            return false;
+        for (int x = 0; x < ln->childCount(); ++x) {
+            kv::TExercise &ex = *ch.Exercises[size_t(x)];
+            QTreeWidgetItem *xn = ln->child(x);
+            if (TreeBuilder::Exercise(xn) != &ex || xn->childCount() != ex.NumberOfEvents())
+                return false;
+            for (int d = 0; d < xn->childCount(); ++d)
+                if (TreeBuilder::Drill(xn->child(d)) != ex.EventLoaders[size_t(d)].get())
+                    return false;
+        }
+    }
+    return true;
+}
+
+class StructureTest : public ::testing::Test {
+protected:
+    void SetUp() override { Restart(); }
+    void Restart()
+    {
+        form.reset();
+        form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        alpha = form->ContList().front().get();
+    }
+    QTreeWidgetItem *CourseNode() { return kvtest::CourseNode(*form, QStringLiteral("Alpha Course")); }
+    void Select(const Path &p) { form->SelectNode(NodeAt(CourseNode(), p)); }
+    Path Current() { return PathOf(form->CourseTree->currentItem()); }
+
+    TestInstall inst;
+    ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+    kv::TContents *alpha = nullptr;
+};
+
+} // namespace
+
+TEST_F(StructureTest, NewObjectsGoWhereTheSelectedNodeSays)
+{
+    struct Case {
+        const char *what;
+        Path selected;
+        bool insert;
+        Path expected;
+        int level;
+    };
+    const Case cases[] = {
+        {"course: add a lesson", {}, false, {2}, LevelLesson},
+        {"lesson: insert a lesson", {0}, true, {0}, LevelLesson},
+        {"lesson: add an exercise, its node selected", {0}, false, {0, 2}, LevelExercise},
+        {"exercise: insert an exercise", {0, 1}, true, {0, 1}, LevelExercise},
+        {"exercise: add a drill", {0, 1}, false, {0, 1, 1}, LevelDrill},
+        {"drill: insert before it", {0, 0, 1}, true, {0, 0, 1}, LevelDrill},
+        {"drill: add at the end of its exercise", {0, 0, 1}, false, {0, 0, 4}, LevelDrill},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Restart();
+        Select(k.selected);
+        form->FileNew1Execute(k.insert);
+        EXPECT_EQ(Current(), k.expected);
+        EXPECT_EQ(form->CurrentLevel, k.level);
+        EXPECT_TRUE(alpha->EditorChanges);
+        EXPECT_TRUE(form->G_CRSChanged);
+        EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    }
+    // The new exercise came with its first drill.
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 5);
+}
+
+TEST_F(StructureTest, NothingSelectedDoesNothing)
+{
+    form->CourseTree->setCurrentItem(nullptr);
+    EXPECT_EQ(form->CurrentContents, nullptr);
+    EXPECT_FALSE(form->ArrowUp->isVisible());
+    form->FileNew1Execute(false);
+    form->FileNew1Execute(true);
+    form->DeleteNode();
+    form->ArrowUpDown(1);
+    EXPECT_FALSE(form->G_CRSChanged);
+    EXPECT_FALSE(alpha->EditorChanges);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
+{
+    Select({0, 0});
+    kv::TExercise *first = alpha->Chapters[0]->Exercises[0].get();
+    form->ArrowUpDown(-1);
+    EXPECT_FALSE(alpha->EditorChanges);
+    form->ArrowUpDown(1);
+    EXPECT_EQ(Current(), (Path{0, 1}));
+    EXPECT_EQ(form->CurrentExercise, first);
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    form->Undo1->trigger();
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0].get(), first);
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+}
+
+TEST_F(StructureTest, DeletedDrillComesBackWithUndo)
+{
+    Select({0, 0, 1});
+    kv::TEventLoader *drill = form->CurrentEvent;
+    dlg.ExpectQuestion(QStringLiteral("The chosen drill will be deleted"), DlgNo);
+    form->DeleteNode();
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 4);
+    dlg.ExpectQuestion(QStringLiteral("The chosen drill will be deleted"), DlgYes);
+    form->DeleteNode();
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 3);
+    EXPECT_EQ(Current(), (Path{0, 0, 0}));
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    ASSERT_TRUE(form->Undo1->isEnabled());
+    form->Undo1->trigger();
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->EventLoaders[1].get(), drill);
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    form->Redo1->trigger();
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 3);
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(StructureTest, DeletingTheLessonUnderTheSelectionLeavesNoDanglingPage)
+{
+    Select({1, 0, 0});
+    Select({1});
+    dlg.ExpectQuestion(QStringLiteral("The chosen lesson will be deleted"), DlgYes);
+    form->DeleteNode();
+    EXPECT_EQ(alpha->Chapters.size(), 1u);
+    EXPECT_EQ(Current(), (Path{0}));
+    EXPECT_EQ(form->CurrentChapter, alpha->Chapters[0].get());
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+}
+
+TEST_F(StructureTest, CourseFileGoesOnlyAfterTheSecondYes)
+{
+    const QString file = inst.Path(QStringLiteral("lessons/alpha.cnt"));
+    const int courses = form->CourseTree->topLevelItemCount();
+    form->SelectNode(CourseNode());
+    dlg.ExpectQuestion(QStringLiteral("permanently deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("erase this course from the disk"), DlgNo);
+    form->DeleteNode();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(form->CourseTree->topLevelItemCount(), courses);
+
+    dlg.ExpectQuestion(QStringLiteral("permanently deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("erase this course from the disk"), DlgYes);
+    form->DeleteNode();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(form->CourseTree->topLevelItemCount(), courses - 1);
+    EXPECT_EQ(kvtest::CourseNode(*form, QStringLiteral("Alpha Course")), nullptr);
+    for (const auto &c : form->ContList())
+        EXPECT_NE(c.get(), alpha);
+    // With the last course gone, the commands find nothing to work on.
+    form->FileNew1Execute(false);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(StructureTest, EditsReadBackFromTheSavedFile)
+{
+    Select({0});
+    form->FileNew1Execute(true);  // a new first lesson
+    form->FileNew1Execute(false); // with a new exercise
+    Select({1, 0, 0});
+    form->ArrowUpDown(1);
+    Select({1, 1, 0});
+    dlg.ExpectQuestion(QStringLiteral("The chosen drill will be deleted"), DlgYes);
+    form->DeleteNode();
+    form->Undo1->trigger();
+    ASSERT_EQ(form->SaveCourseFile(*alpha).outcome, SaveOutcome::Saved);
+    int status = -1;
+    auto back = kv::TContents::CreateFromFile(inst.Path(QStringLiteral("lessons/alpha.cnt")), 0, 35, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(back->Chapters.size(), 3u);
+    EXPECT_EQ(back->Chapters[0]->Title, QStringLiteral("My New Lesson"));
+    ASSERT_EQ(back->Chapters[0]->ExerciseItems(), 1);
+    EXPECT_EQ(back->Chapters[0]->Exercises[0]->EventLoaders[0]->EventType, QStringLiteral("BUBBLES"));
+    const kv::TExercise &moved = *back->Chapters[1]->Exercises[0];
+    ASSERT_EQ(moved.NumberOfEvents(), 4);
+    EXPECT_EQ(moved.EventLoaders[0]->EventType, QStringLiteral("WORD2"));
+    EXPECT_EQ(moved.EventLoaders[1]->EventType, QStringLiteral("KEYINTRO"));
+    EXPECT_EQ(back->Chapters[1]->Exercises[1]->NumberOfEvents(), 1);
+    // The keys of the old first lesson still lead to the later ones.
+    EXPECT_EQ(back->Chapters[1]->Exercises[1]->KeyLevelList.size(), 2);
+    EXPECT_EQ(back->Chapters[2]->Exercises[0]->VKeyLevel, alpha->Chapters[2]->Exercises[0]->VKeyLevel);
+}
+
+TEST_F(StructureTest, CtrlNAddsBesideTheMenuEntryThatNamesIt)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    CourseNode()->setExpanded(true);
+    Select({0});
+    EXPECT_EQ(form->FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    ASSERT_EQ(Current(), (Path{0}));
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Current(), (Path{0, 2}));
+    EXPECT_EQ(alpha->Chapters.size(), 2u);
+}
+
+TEST_F(StructureTest, EditCourseStructureOpensTheCourseFile)
+{
+    Select({0, 0});
+    form->EditCurrentCourse1->trigger();
+    ASSERT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Shell), 1);
+    EXPECT_EQ(QFileInfo(dlg.Shown().back().text).canonicalFilePath(),
+              QFileInfo(inst.Path(QStringLiteral("lessons/alpha.cnt"))).canonicalFilePath());
+}
+
+TEST_F(StructureTest, CreateNewCourseWritesItAndSelectsIt)
+{
+    const int courses = form->CourseTree->topLevelItemCount();
+    form->SelectNode(CourseNode());
+    form->FileNew1Execute(true);
+    ASSERT_EQ(form->CourseTree->topLevelItemCount(), courses + 1);
+    kv::TContents *made = form->CurrentContents;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, alpha);
+    EXPECT_EQ(made->Name, QStringLiteral("New course"));
+    EXPECT_EQ(made->Description, QStringLiteral("Enter here the course description"));
+    EXPECT_TRUE(made->PureFileName.startsWith(QStringLiteral("zcrs"), Qt::CaseInsensitive));
+    EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/") + made->PureFileName)));
+    EXPECT_EQ(form->CurrentLevel, int(LevelCourse));
+    // Its first lesson comes with the reader's practice time.
+    form->FileNew1Execute(false);
+    EXPECT_EQ(made->Chapters.size(), 1u);
+}
