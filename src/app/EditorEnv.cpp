@@ -30,6 +30,10 @@ bool EditorCourseEnvironment::HasUser() const
 
 void EditorCourseEnvironment::ClearKeyLevels()
 {
+    // A course read starts here: give back what the previous course took from the layout.
+    if (m_clearedLayout && m_session.KeyData && m_session.KeyData.get() == m_clearedLayout)
+        m_session.KeyData->semicolonReplacement = m_layoutReplacement;
+    m_clearedLayout = nullptr;
     if (m_session.Editor)
         m_session.Editor->DeleteKeyLevels();
 }
@@ -106,8 +110,13 @@ bool EditorCourseEnvironment::HasKeyData() const
 
 void EditorCourseEnvironment::ClearSemicolonReplacement()
 {
-    if (m_session.KeyData)
-        m_session.KeyData->semicolonReplacement = QChar();
+    if (!m_session.KeyData)
+        return;
+    if (m_clearedLayout != m_session.KeyData.get()) {
+        m_clearedLayout = m_session.KeyData.get();
+        m_layoutReplacement = m_session.KeyData->semicolonReplacement;
+    }
+    m_session.KeyData->semicolonReplacement = QChar();
 }
 
 QString EditorCourseEnvironment::MaterialBase() const

@@ -61,6 +61,10 @@ public:
 
 private:
     EditorSession &m_session;
+    // The layout's own semicolon replacement, taken away only while a course that asks for it
+    // is read: the next course read gets it back.
+    const void *m_clearedLayout = nullptr;
+    QChar m_layoutReplacement;
 };
 
 // The active key data as the profile's key levels need it.

@@ -24,6 +24,7 @@
 #include "User.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,6 +307,19 @@ bool TAppForm::LoadCourses(bool firstStart)
 
 void TAppForm::SelectNode(QTreeWidgetItem *item)
 {
+    if (!item)
+        return;
+    // Qt opens a collapsed branch to show the new current node, and opening a node selects it:
+    // open the branch first, quietly, so the node asked for is the one selected.
+    QList<QTreeWidgetItem *> closed;
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        if (!p->isExpanded())
+            closed.prepend(p);
+    if (!closed.isEmpty()) {
+        const QScopedValueRollback quiet(m_expandingAll, true);
+        for (QTreeWidgetItem *p : closed)
+            CourseTree->expandItem(p);
+    }
     if (CourseTree->currentItem() == item)
         CourseTreeChange();
     else
