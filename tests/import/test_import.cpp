@@ -4,6 +4,7 @@
 #include "CourseTestSupport.h"
 #include "ImportCommand.h"
 #include "TextCodec.h"
+#include "VerifyCommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +275,41 @@ TEST(LayoutForXkb, EachNameFindsOnlyItsOwnFile)
     for (const auto &c : cases)
         EXPECT_EQ(LayoutFileForXkb(Keyb(), QString::fromLatin1(c.xkb)), QString::fromLatin1(c.file)) << c.xkb;
     EXPECT_EQ(LayoutFileForXkb(QString(), QStringLiteral("us")), QString());
+}
+
+TEST_F(ImportTest, ACourseWhoseTextsUseTheKeysTaughtPassesVerification)
+{
+    const QString course = Out(QStringLiteral("homekeys.cnt"));
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    ASSERT_EQ(RunImportCommand({QStringLiteral("ktouch"), FixturePath(QStringLiteral("import/verified.xml")), course,
+                                QStringLiteral("--home"), DataPath()},
+                               out, err),
+              0)
+        << e.toStdString();
+    o.clear();
+    e.clear();
+    EXPECT_EQ(RunVerifyCommand({QStringLiteral("--home"), DataPath(), course}, out, err), 0)
+        << o.toStdString() << e.toStdString();
+    out.flush();
+    EXPECT_FALSE(o.contains(QStringLiteral("non-introduced"))) << o.toStdString();
+
+    // The same course with a key the first lesson does not teach yet.
+    QByteArray xml = ReadBytes(FixturePath(QStringLiteral("import/verified.xml")));
+    xml.replace("fjf jfj", "fjf jfx");
+    const QString early = dir.filePath(QStringLiteral("early.xml"));
+    QFile f(early);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+    f.close();
+    const QString earlyCourse = Out(QStringLiteral("early.cnt"));
+    ASSERT_EQ(RunImportCommand({QStringLiteral("ktouch"), early, earlyCourse, QStringLiteral("--home"), DataPath()},
+                               out, err),
+              0);
+    o.clear();
+    EXPECT_EQ(RunVerifyCommand({QStringLiteral("--home"), DataPath(), earlyCourse}, out, err), 0);  // a warning
+    out.flush();
+    EXPECT_TRUE(o.contains(QStringLiteral("has non-introduced keys: x"))) << o.toStdString();
 }
 
 TEST_F(ImportTest, KvtoolExitCodes)
