@@ -264,11 +264,7 @@ bool TAppForm::LoadCourses(bool firstStart)
     CourseTree->setUpdatesEnabled(false);
     m_buildingTree = true;
     CourseTree->clear();
-    CurrentLevel = -1;
-    CurrentContents = nullptr;
-    CurrentChapter = nullptr;
-    CurrentExercise = nullptr;
-    CurrentEvent = nullptr;
+    ForgetCurrent();
     PreviewContents.reset();
     PreviewContentsFileName.clear();
     ForgetDocuments();
@@ -303,6 +299,15 @@ bool TAppForm::LoadCourses(bool firstStart)
     if (firstSound)
         SelectNode(firstSound);
     return true;
+}
+
+void TAppForm::ForgetCurrent()
+{
+    CurrentLevel = -1;
+    CurrentContents = nullptr;
+    CurrentChapter = nullptr;
+    CurrentExercise = nullptr;
+    CurrentEvent = nullptr;
 }
 
 void TAppForm::SelectNode(QTreeWidgetItem *item)
@@ -352,11 +357,7 @@ void TAppForm::CourseTreeChange()
     if (level == LevelNone || !TreeBuilder::Object(item)) {
         // No node: nothing is current, so no command reaches a course that may be gone.
         ShowMoveArrows(false);
-        CurrentLevel = -1;
-        CurrentContents = nullptr;
-        CurrentChapter = nullptr;
-        CurrentExercise = nullptr;
-        CurrentEvent = nullptr;
+        ForgetCurrent();
         ActivateUndoStack(nullptr);
         return;
     }

@@ -239,6 +239,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Nothing is current: no command reaches a course that may be gone.
+    void ForgetCurrent();
     void BuildUi();
     void BuildStructureActions();
     void ActivateUndoStack(kv::TContents *course);

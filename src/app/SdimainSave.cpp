@@ -330,10 +330,7 @@ void TAppForm::closeEvent(QCloseEvent *e)
     EditorSession &s = *m_session;
     m_buildingTree = true;
     CourseTree->clear();
-    CurrentContents = nullptr;
-    CurrentChapter = nullptr;
-    CurrentExercise = nullptr;
-    CurrentEvent = nullptr;
+    ForgetCurrent();
     PreviewContents.reset();
     PreviewContentsFileName.clear();
     m_saver.ForgetAll();
