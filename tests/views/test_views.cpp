@@ -472,3 +472,30 @@ TEST(BookWindow, DrawnPageIsNotFlatAndFollowsDarkMode)
     book.SetDarkMode(false);
     EXPECT_EQ(pageOf().pixelColor(paper), QColor(Qt::white));
 }
+
+TEST(BookWindow, PageButtonsClickOnlyWhenSoundsAreOnAndTheFileExists)
+{
+    QTemporaryDir dir;
+    kvtest::ExpectDialogs dialogs;
+    TBookFormEx book;
+    TCustomBookView view(&book);
+    const auto clicks = [&](bool on, bool withFile) {
+        BookSounds::On = on;
+        BookSounds::Folder = dir.path();
+        QFile file(dir.filePath("click.wav"));
+        if (withFile)
+            file.open(QIODevice::WriteOnly);
+        else
+            file.remove();
+        const int before = dialogs.CountShown(ScriptedDialogs::Box::Sound);
+        view.ButtonClick(book.NextBtn);
+        return dialogs.CountShown(ScriptedDialogs::Box::Sound) - before;
+    };
+    EXPECT_EQ(clicks(true, true), 1);
+    EXPECT_EQ(dialogs.Shown().back().text, dir.filePath("click.wav"));
+    EXPECT_EQ(clicks(false, true), 0);
+    EXPECT_EQ(clicks(true, false), 0);
+    EXPECT_EQ(view.CloseResult(), 1);
+    BookSounds::On = false;
+    BookSounds::Folder.clear();
+}
