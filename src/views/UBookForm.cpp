@@ -188,7 +188,7 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
     CancelBtn = PageButton(Book, "CancelBtn", QStringLiteral("&Cancel"), 437, 460, &m_darkMode);
     CloseBtn2 = PageButton(Book, "CloseBtn2", QStringLiteral("Exit"), 24, 460, &m_darkMode);
 
-    MenuPanel = new QWidget(Book);
+    MenuPanel = new Painted(Book, [this](QPainter &p, const QWidget *w) { PaintMenu(p, w->rect()); });
     MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
     MenuPanel->setGeometry(BookWidth - 191, 0, 191, BookHeight);
     MenuPanel->hide();
@@ -339,6 +339,7 @@ void TBookFormEx::AddMenuItem(const QString &name, const QString &caption)
             break;
         }
     b->setGeometry(40, top, 175, 39);
+    StyleMenuItem(b);
     b->show();
     connect(b, &QPushButton::clicked, this, [this, b] {
         if (OnMenuClick)
@@ -371,6 +372,7 @@ void TBookFormEx::ActiveMenuItem(const QString &name)
         if (!active)
             b->raise();
     }
+    MenuPanel->update();
 }
 
 void TBookFormEx::MoveControl(QWidget *control)
@@ -537,6 +539,9 @@ void TBookFormEx::SetDarkMode(bool dark)
     for (QWidget *w : {BackPicTop, BackPicBottom, BackPicLeft, BackPicRight, static_cast<QWidget *>(MenuLogo)})
         w->setVisible(!dark);
     TitleShadingPic->setVisible(!dark && !TitleLbl->text().isEmpty());
+    for (auto &b : m_menuItems)
+        if (b)
+            StyleMenuItem(b);
     m_pagePicture = QPixmap();
     update();
     Book->update();
@@ -649,6 +654,45 @@ void TBookFormEx::PaintFrame(QPainter &p, const QWidget *w)
         p.drawLine(6, r.bottom(), r.right() - 6, r.bottom());
     else
         p.drawLine(6, 0, r.right() - 6, 0);
+}
+
+void TBookFormEx::StyleMenuItem(QPushButton *b) const
+{
+    // The active item is disabled so it cannot be clicked; it shows in the accent colour on
+    // its marker rather than greyed out.
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, m_darkMode ? BgrColor(0xE0E0E0) : BgrColor(0x3B3D40));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, m_darkMode ? QColor(0xA8, 0xC4, 0xDC) : QColor(0x2E, 0x4A, 0x62));
+    b->setPalette(p);
+}
+
+void TBookFormEx::PaintMenu(QPainter &p, const QRect &r)
+{
+    // A tinted column set off from the page by a soft rule, and a marker behind the active item.
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!m_darkMode) {
+        QLinearGradient g(0, 0, r.width(), 0);
+        g.setColorAt(0, QColor(0xEE, 0xF2, 0xF6, 0));
+        g.setColorAt(0.15, QColor(0xEE, 0xF2, 0xF6, 220));
+        g.setColorAt(1, QColor(0xE4, 0xEA, 0xF0, 235));
+        p.fillRect(r, g);
+    }
+    QLinearGradient rule(0, 0, 0, r.height());
+    const QColor ruleColour = m_darkMode ? QColor(0x45, 0x49, 0x50) : QColor(0x9D, 0xB6, 0xCB);
+    rule.setColorAt(0, Qt::transparent);
+    rule.setColorAt(0.2, ruleColour);
+    rule.setColorAt(0.8, ruleColour);
+    rule.setColorAt(1, Qt::transparent);
+    p.fillRect(QRectF(0, 0, 1, r.height()), rule);
+    for (const auto &b : m_menuItems)
+        if (b && !b->isEnabled() && b->isVisibleTo(MenuPanel)) {
+            const QRectF tab = QRectF(b->geometry()).adjusted(-12, 0, 0, 0).intersected(QRectF(r).adjusted(8, 0, 0, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_darkMode ? QColor(0x34, 0x38, 0x3F) : QColor(0xFF, 0xFF, 0xFF));
+            p.drawRoundedRect(tab.adjusted(0, 0, 12, 0), 8, 8);
+            p.setBrush(m_darkMode ? QColor(0x6A, 0x8C, 0xAA) : QColor(0x3E, 0x5C, 0x76));
+            p.drawRoundedRect(QRectF(tab.left() + 4, tab.top() + 9, 3, tab.height() - 18), 1.5, 1.5);
+        }
 }
 
 void TBookFormEx::PaintTitleBand(QPainter &p, const QRect &r)

@@ -152,6 +152,8 @@ private:
     void PaintPage(QPainter &p);
     void PaintFrame(QPainter &p, const QWidget *frame);
     void PaintTitleBand(QPainter &p, const QRect &r);
+    void PaintMenu(QPainter &p, const QRect &r);
+    void StyleMenuItem(QPushButton *b) const;
 
     std::vector<ModalRun *> m_runs;
     std::vector<QPointer<QPushButton>> m_menuItems;

@@ -452,6 +452,10 @@ TEST(BookWindow, DrawnPageIsNotFlatAndFollowsDarkMode)
     book.SetTitle(QStringLiteral("Lesson 3: the home row"));
     book.SetButtons(bbNext | bbCancel);
     book.SetCloseEnabled(true);
+    book.AddMenuItem("Lessons", "Lessons");
+    book.AddMenuItem("Results", "Results");
+    book.ActiveMenuItem("Lessons");
+    book.SetMenuVisible(true);
     const auto pageOf = [&book] { return book.grab().toImage().copy(book.Book->geometry()); };
     const QImage light = pageOf();
     if (const QString shot = qEnvironmentVariable("KV_BOOK_SCREENSHOT"); !shot.isEmpty())
