@@ -3,7 +3,9 @@
 #include "Dialogs.h"
 #include "UBookForm.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QTimer>
@@ -353,10 +355,31 @@ void TCustomBookView::ButtonClick(QObject *sender)
     GenericButtonClick(sender);
 }
 
+QString BookSounds::File(int number)
+{
+    switch (number) {
+    case 1: return QStringLiteral("click.wav");
+    default: return {};
+    }
+}
+
+bool BookSounds::Play(int number)
+{
+    const QString name = File(number);
+    if (!On || name.isEmpty() || Folder.isEmpty())
+        return false;
+    const QString path = QDir(Folder).filePath(name);
+    if (!QFileInfo(path).isFile())
+        return false;
+    Dialogs().PlaySound(path);
+    return true;
+}
+
 void TCustomBookView::GenericButtonClick(QObject *sender)
 {
     if (!sender)
         return;
+    BookSounds::Play(1);
     const QString name = sender->objectName();
     if (name == QLatin1String("NextBtn") || name == QLatin1String("OKBtn") || name == QLatin1String("StartBtn"))
         SetCloseResult(crNext);

@@ -91,6 +91,17 @@ private:
     static QPointer<TFormView> s_current;
 };
 
+// The program's sounds: whether they are on for this run and the folder their files are in.
+// A numbered sound plays through Dialogs() only when sounds are on and its file exists.
+struct BookSounds {
+    static inline bool On = false;
+    static inline QString Folder;
+    // The file of a sound number; empty for numbers without a sound.
+    static QString File(int number);
+    // Answers whether the sound was handed to the player.
+    static bool Play(int number);
+};
+
 class TCustomBookView : public TFormView {
     Q_OBJECT
 public:

@@ -83,9 +83,70 @@ QColor BgrColor(quint32 bgr)
 
 namespace {
 
-QPushButton *PageButton(QWidget *parent, const char *name, const QString &caption, int x, int y)
+// A widget drawn by a function; the book's artwork is all made this way.
+class Painted : public QWidget {
+public:
+    using Paint = std::function<void(QPainter &, const QWidget *)>;
+    Painted(QWidget *parent, Paint paint) : QWidget(parent), m_paint(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_paint(p, this);
+    }
+
+private:
+    Paint m_paint;
+};
+
+// A page button: a rounded tab of soft colour with its caption in the palette's text colour,
+// so the dark mode's text colour still applies.
+class BookPushButton : public QPushButton {
+public:
+    BookPushButton(const QString &caption, QWidget *parent, const bool *dark)
+        : QPushButton(caption, parent), m_dark(dark)
+    {
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool dark = *m_dark;
+        const QRectF r = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        QColor top = dark ? QColor(0x3A, 0x40, 0x48) : QColor(0xF6, 0xF8, 0xFB);
+        QColor bottom = dark ? QColor(0x2C, 0x31, 0x38) : QColor(0xDD, 0xE4, 0xEC);
+        if (isDown())
+            std::swap(top, bottom);
+        else if (underMouse() && isEnabled()) {
+            top = top.lighter(dark ? 125 : 103);
+            bottom = bottom.lighter(dark ? 125 : 104);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, dark ? 90 : 35));
+        p.drawRoundedRect(r.translated(0, 2), 9, 9);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, top);
+        g.setColorAt(1, bottom);
+        p.setBrush(g);
+        p.setPen(QPen(dark ? QColor(0x55, 0x5C, 0x66) : QColor(0x9F, 0xAE, 0xBE), 1));
+        p.drawRoundedRect(r, 9, 9);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
+
+private:
+    const bool *m_dark;
+};
+
+QPushButton *PageButton(QWidget *parent, const char *name, const QString &caption, int x, int y,
+                        const bool *dark)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new BookPushButton(caption, parent, dark);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, y, 80, 70);
     b->setFont(QFont(QStringLiteral("DejaVu Sans"), 13));
@@ -106,7 +167,7 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BookForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    Book = new QWidget(this);
+    Book = new Painted(this, [this](QPainter &p, const QWidget *) { PaintPage(p); });
     Book->setObjectName(QStringLiteral("Book"));
     Book->setAutoFillBackground(true);
     Book->resize(BookWidth, BookHeight);
@@ -114,31 +175,28 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
     Book->setAttribute(Qt::WA_InputMethodEnabled);
     SetTurnedOn(true);
 
-    TitleShadingPic = new QWidget(Book);
+    TitleShadingPic = new Painted(Book, [this](QPainter &p, const QWidget *w) { PaintTitleBand(p, w->rect()); });
     TitleShadingPic->setObjectName(QStringLiteral("TitleShadingPic"));
     TitleShadingPic->setGeometry(0, 0, BookWidth, 52);
     TitleShadingPic->hide();
     TitleLbl = new QLabel(Book);
     TitleLbl->setObjectName(QStringLiteral("TitleLbl"));
     TitleLbl->move(24, 14);
-    TitleLbl->setAttribute(Qt::WA_TranslucentBackground);
 
-    NextBtn = PageButton(Book, "NextBtn", QStringLiteral("&Next"), 517, 460);
-    OKBtn = PageButton(Book, "OKBtn", QStringLiteral("OK"), 517, 460);
-    CancelBtn = PageButton(Book, "CancelBtn", QStringLiteral("&Cancel"), 437, 460);
-    CloseBtn2 = PageButton(Book, "CloseBtn2", QStringLiteral("Exit"), 24, 460);
+    NextBtn = PageButton(Book, "NextBtn", QStringLiteral("&Next"), 517, 460, &m_darkMode);
+    OKBtn = PageButton(Book, "OKBtn", QStringLiteral("OK"), 517, 460, &m_darkMode);
+    CancelBtn = PageButton(Book, "CancelBtn", QStringLiteral("&Cancel"), 437, 460, &m_darkMode);
+    CloseBtn2 = PageButton(Book, "CloseBtn2", QStringLiteral("Exit"), 24, 460, &m_darkMode);
 
-    MenuPanel = new QWidget(Book);
+    MenuPanel = new Painted(Book, [this](QPainter &p, const QWidget *w) { PaintMenu(p, w->rect()); });
     MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
     MenuPanel->setGeometry(BookWidth - 191, 0, 191, BookHeight);
     MenuPanel->hide();
-    CloseBtn = PageButton(MenuPanel, "CloseBtn", QStringLiteral("Exit"), 40, 400);
+    CloseBtn = PageButton(MenuPanel, "CloseBtn", QStringLiteral("Exit"), 40, 400, &m_darkMode);
 
     const auto framePart = [this](const char *name) {
-        auto *w = new QWidget(Book);
+        auto *w = new Painted(Book, [this](QPainter &p, const QWidget *w) { PaintFrame(p, w); });
         w->setObjectName(QLatin1String(name));
-        w->setAutoFillBackground(true);
-        w->setPalette(QPalette(BgrColor(0xD0D0D0)));
         return w;
     };
     LeftFrame = framePart("LeftFrame");
@@ -149,11 +207,12 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
     TopFrame->setGeometry(0, 0, BookWidth, 6);
     BottomFrame = framePart("BottomFrame");
     BottomFrame->setGeometry(0, BookHeight - 6, BookWidth, 6);
+    // Each background part shows its piece of one picture of the whole window.
     const auto backPart = [this](const char *name) {
-        auto *w = new QWidget(this);
+        auto *w = new Painted(this, [this](QPainter &p, const QWidget *w) {
+            p.drawPixmap(QPoint(0, 0), BackgroundPicture(), w->geometry());
+        });
         w->setObjectName(QLatin1String(name));
-        w->setAutoFillBackground(true);
-        w->setPalette(QPalette(BgrColor(0xE8E4E0)));
         return w;
     };
     BackPicTop = backPart("BackPicTop");
@@ -244,6 +303,7 @@ void TBookFormEx::SetMenuVisible(bool b)
 void TBookFormEx::SetTurnedOn(bool b)
 {
     m_turnedOn = b;
+    m_pagePicture = QPixmap();
     SetBackColor(b ? (m_darkMode ? QColor(Qt::black) : QColor(Qt::white)) : BgrColor(0x252525));
 }
 
@@ -254,6 +314,7 @@ void TBookFormEx::SetBackColor(const QColor &c)
     QPalette p = Book->palette();
     p.setColor(QPalette::Window, c);
     Book->setPalette(p);
+    m_pagePicture = QPixmap();
     Book->update();
 }
 
@@ -278,6 +339,7 @@ void TBookFormEx::AddMenuItem(const QString &name, const QString &caption)
             break;
         }
     b->setGeometry(40, top, 175, 39);
+    StyleMenuItem(b);
     b->show();
     connect(b, &QPushButton::clicked, this, [this, b] {
         if (OnMenuClick)
@@ -310,6 +372,7 @@ void TBookFormEx::ActiveMenuItem(const QString &name)
         if (!active)
             b->raise();
     }
+    MenuPanel->update();
 }
 
 void TBookFormEx::MoveControl(QWidget *control)
@@ -421,6 +484,7 @@ void TBookFormEx::LayoutPage()
     BackPicRight->setGeometry(x + BookWidth, 0, width() - x - BookWidth, height());
     BackPicTop->setGeometry(x, 0, BookWidth, y);
     BackPicBottom->setGeometry(x, y + BookHeight, BookWidth, height() - y - BookHeight);
+    m_backPicture = QPixmap();
     MenuPanel->update();
 }
 
@@ -475,6 +539,175 @@ void TBookFormEx::SetDarkMode(bool dark)
     for (QWidget *w : {BackPicTop, BackPicBottom, BackPicLeft, BackPicRight, static_cast<QWidget *>(MenuLogo)})
         w->setVisible(!dark);
     TitleShadingPic->setVisible(!dark && !TitleLbl->text().isEmpty());
+    for (auto &b : m_menuItems)
+        if (b)
+            StyleMenuItem(b);
+    m_pagePicture = QPixmap();
+    update();
+    Book->update();
+    for (QWidget *w : {TopFrame, BottomFrame, LeftFrame, RightFrame})
+        w->update();
+}
+
+namespace {
+
+// Colours of the artwork, light and dark.
+QColor CoverColour(bool dark) { return dark ? QColor(0x2B, 0x2E, 0x33) : QColor(0x3E, 0x5C, 0x76); }
+QColor CoverEdge(bool dark) { return dark ? QColor(0x3C, 0x40, 0x46) : QColor(0x5E, 0x7E, 0x99); }
+
+}  // namespace
+
+const QPixmap &TBookFormEx::BackgroundPicture()
+{
+    if (m_backPicture.size() == size())
+        return m_backPicture;
+    m_backPicture = QPixmap(size());
+    QPainter p(&m_backPicture);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A calm desk: a soft vertical wash with a faint light from the upper left.
+    QLinearGradient wash(0, 0, 0, height());
+    wash.setColorAt(0, QColor(0xE9, 0xEC, 0xEF));
+    wash.setColorAt(1, QColor(0xCF, 0xD6, 0xDD));
+    p.fillRect(rect(), wash);
+    QRadialGradient light(QPointF(width() * 0.25, height() * 0.2), std::max(width(), height()) * 0.8);
+    light.setColorAt(0, QColor(255, 255, 255, 90));
+    light.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(rect(), light);
+    // The book's cover, a little larger than the page, with a soft shadow beneath.
+    const QRectF page = Book->geometry();
+    const QRectF cover = page.adjusted(-12, -10, 12, 12);
+    for (int i = 8; i > 0; --i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x28, 0x30, 10));
+        p.drawRoundedRect(cover.adjusted(-i, -i + 4, i, i + 4), 8 + i, 8 + i);
+    }
+    QLinearGradient leather(cover.topLeft(), cover.bottomRight());
+    leather.setColorAt(0, CoverEdge(false));
+    leather.setColorAt(1, CoverColour(false));
+    p.setBrush(leather);
+    p.setPen(QPen(CoverColour(false).darker(130), 1));
+    p.drawRoundedRect(cover, 8, 8);
+    // Page edges peeking out below the page.
+    p.setPen(QPen(QColor(0xD8, 0xD4, 0xCC), 1));
+    for (int i = 1; i <= 3; ++i)
+        p.drawLine(QPointF(page.left() + 4 + i, page.bottom() + 1 + i * 2),
+                   QPointF(page.right() - 4 - i, page.bottom() + 1 + i * 2));
+    return m_backPicture;
+}
+
+void TBookFormEx::PaintPage(QPainter &painter)
+{
+    const QColor paper = BackColor();
+    if (m_pagePicture.isNull()) {
+        m_pagePicture = QPixmap(BookWidth, BookHeight);
+        QPainter p(&m_pagePicture);
+        p.fillRect(m_pagePicture.rect(), paper);
+        if (m_turnedOn) {
+            // The spine: a shadow folding into the middle of the open book, and a faint
+            // darkening toward the outer edges where the paper curves away.
+            const int mid = BookWidth / 2;
+            const int shade = m_darkMode ? 120 : 42;
+            QLinearGradient spine(mid - 46, 0, mid + 46, 0);
+            spine.setColorAt(0, QColor(0, 0, 0, 0));
+            spine.setColorAt(0.47, QColor(0, 0, 0, shade));
+            spine.setColorAt(0.5, QColor(0, 0, 0, shade + 20));
+            spine.setColorAt(0.53, QColor(0, 0, 0, shade));
+            spine.setColorAt(1, QColor(0, 0, 0, 0));
+            p.fillRect(QRect(mid - 46, 0, 92, BookHeight), spine);
+            p.setPen(QPen(QColor(0, 0, 0, m_darkMode ? 160 : 55), 1));
+            p.drawLine(mid, 0, mid, BookHeight);
+            for (bool left : {true, false}) {
+                QLinearGradient curl(left ? 6 : BookWidth - 6, 0, left ? 30 : BookWidth - 30, 0);
+                curl.setColorAt(0, QColor(0, 0, 0, m_darkMode ? 70 : 18));
+                curl.setColorAt(1, QColor(0, 0, 0, 0));
+                p.fillRect(left ? QRect(6, 0, 24, BookHeight) : QRect(BookWidth - 30, 0, 24, BookHeight), curl);
+            }
+            // Stacked page edges along the bottom of both pages.
+            const QColor edge = m_darkMode ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xD9, 0xD5, 0xCD);
+            p.setPen(QPen(edge, 1));
+            for (int i = 0; i < 3; ++i) {
+                const int y = BookHeight - 8 - i * 2;
+                p.drawLine(8 + i * 3, y, mid - 6, y);
+                p.drawLine(mid + 6, y, BookWidth - 9 - i * 3, y);
+            }
+        }
+    }
+    painter.drawPixmap(0, 0, m_pagePicture);
+}
+
+void TBookFormEx::PaintFrame(QPainter &p, const QWidget *w)
+{
+    // The cover's edge around the page, with a thin highlight on its inner side.
+    const QRect r = w->rect();
+    const bool vertical = r.height() > r.width();
+    QLinearGradient g(0, 0, vertical ? r.width() : 0, vertical ? 0 : r.height());
+    const bool outerFirst = w == LeftFrame || w == TopFrame;
+    g.setColorAt(outerFirst ? 0 : 1, CoverColour(m_darkMode).darker(115));
+    g.setColorAt(outerFirst ? 1 : 0, CoverEdge(m_darkMode));
+    p.fillRect(r, g);
+    p.setPen(m_darkMode ? QColor(0x50, 0x55, 0x5C) : QColor(0x9D, 0xB6, 0xCB));
+    if (w == LeftFrame)
+        p.drawLine(r.right(), 6, r.right(), r.bottom() - 6);
+    else if (w == RightFrame)
+        p.drawLine(0, 6, 0, r.bottom() - 6);
+    else if (w == TopFrame)
+        p.drawLine(6, r.bottom(), r.right() - 6, r.bottom());
+    else
+        p.drawLine(6, 0, r.right() - 6, 0);
+}
+
+void TBookFormEx::StyleMenuItem(QPushButton *b) const
+{
+    // The active item is disabled so it cannot be clicked; it shows in the accent colour on
+    // its marker rather than greyed out.
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, m_darkMode ? BgrColor(0xE0E0E0) : BgrColor(0x3B3D40));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, m_darkMode ? QColor(0xA8, 0xC4, 0xDC) : QColor(0x2E, 0x4A, 0x62));
+    b->setPalette(p);
+}
+
+void TBookFormEx::PaintMenu(QPainter &p, const QRect &r)
+{
+    // A tinted column set off from the page by a soft rule, and a marker behind the active item.
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!m_darkMode) {
+        QLinearGradient g(0, 0, r.width(), 0);
+        g.setColorAt(0, QColor(0xEE, 0xF2, 0xF6, 0));
+        g.setColorAt(0.15, QColor(0xEE, 0xF2, 0xF6, 220));
+        g.setColorAt(1, QColor(0xE4, 0xEA, 0xF0, 235));
+        p.fillRect(r, g);
+    }
+    QLinearGradient rule(0, 0, 0, r.height());
+    const QColor ruleColour = m_darkMode ? QColor(0x45, 0x49, 0x50) : QColor(0x9D, 0xB6, 0xCB);
+    rule.setColorAt(0, Qt::transparent);
+    rule.setColorAt(0.2, ruleColour);
+    rule.setColorAt(0.8, ruleColour);
+    rule.setColorAt(1, Qt::transparent);
+    p.fillRect(QRectF(0, 0, 1, r.height()), rule);
+    for (const auto &b : m_menuItems)
+        if (b && !b->isEnabled() && b->isVisibleTo(MenuPanel)) {
+            const QRectF tab = QRectF(b->geometry()).adjusted(-12, 0, 0, 0).intersected(QRectF(r).adjusted(8, 0, 0, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_darkMode ? QColor(0x34, 0x38, 0x3F) : QColor(0xFF, 0xFF, 0xFF));
+            p.drawRoundedRect(tab.adjusted(0, 0, 12, 0), 8, 8);
+            p.setBrush(m_darkMode ? QColor(0x6A, 0x8C, 0xAA) : QColor(0x3E, 0x5C, 0x76));
+            p.drawRoundedRect(QRectF(tab.left() + 4, tab.top() + 9, 3, tab.height() - 18), 1.5, 1.5);
+        }
+}
+
+void TBookFormEx::PaintTitleBand(QPainter &p, const QRect &r)
+{
+    // A soft band fading into the page, with a thin accent rule under the title.
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, r.height());
+    g.setColorAt(0, QColor(0xDC, 0xE6, 0xF0));
+    g.setColorAt(1, QColor(0xDC, 0xE6, 0xF0, 0));
+    p.fillRect(r, g);
+    QLinearGradient rule(24, 0, r.width() - 24, 0);
+    rule.setColorAt(0, QColor(0x3E, 0x5C, 0x76, 170));
+    rule.setColorAt(0.6, QColor(0x3E, 0x5C, 0x76, 60));
+    rule.setColorAt(1, QColor(0x3E, 0x5C, 0x76, 0));
+    p.fillRect(QRectF(24, r.height() - 4, r.width() - 48, 1.5), rule);
 }
 
 void TBookFormEx::closeEvent(QCloseEvent *e)

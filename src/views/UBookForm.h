@@ -3,6 +3,7 @@
 // and a menu panel. Views move their controls onto the page while they are shown and run
 // modally on a stack of local event loops kept here.
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QEventLoop;
+class QPainter;
 class QLabel;
 class QPushButton;
 
@@ -145,6 +147,13 @@ private:
     bool HandleKeyEvent(QObject *watched, QEvent *event);
     bool OwnsReceiver(QObject *watched) const;
     void LayoutPage();
+    // The window's artwork; the pictures are cached and redrawn after a resize or a colour change.
+    const QPixmap &BackgroundPicture();
+    void PaintPage(QPainter &p);
+    void PaintFrame(QPainter &p, const QWidget *frame);
+    void PaintTitleBand(QPainter &p, const QRect &r);
+    void PaintMenu(QPainter &p, const QRect &r);
+    void StyleMenuItem(QPushButton *b) const;
 
     std::vector<ModalRun *> m_runs;
     std::vector<QPointer<QPushButton>> m_menuItems;
@@ -154,6 +163,8 @@ private:
     bool m_darkMode = false;
     bool m_forcedExit = false;
     bool m_resending = false;
+    QPixmap m_backPicture;
+    QPixmap m_pagePicture;
 };
 
 }  // namespace kv

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -441,4 +442,64 @@ TEST(BookWindow, BookPictureFromTheInstallation)
     EXPECT_TRUE(TBookFormEx::LoadBookPicture(dir.path()));
     EXPECT_TRUE(TCustomBookView::BookPictureLoaded);
     TCustomBookView::BookPictureLoaded = false;
+}
+
+TEST(BookWindow, DrawnPageIsNotFlatAndFollowsDarkMode)
+{
+    TBookFormEx book;
+    book.resize(900, 640);
+    book.show();
+    book.SetTitle(QStringLiteral("Lesson 3: the home row"));
+    book.SetButtons(bbNext | bbCancel);
+    book.SetCloseEnabled(true);
+    book.AddMenuItem("Lessons", "Lessons");
+    book.AddMenuItem("Results", "Results");
+    book.ActiveMenuItem("Lessons");
+    book.SetMenuVisible(true);
+    const auto pageOf = [&book] { return book.grab().toImage().copy(book.Book->geometry()); };
+    const QImage light = pageOf();
+    if (const QString shot = qEnvironmentVariable("KV_BOOK_SCREENSHOT"); !shot.isEmpty())
+        book.grab().save(shot);
+
+    QSet<QRgb> colours;
+    for (int x = 0; x < light.width(); x += 7)
+        colours.insert(light.pixel(x, 300));
+    EXPECT_GT(colours.size(), 5) << "the page is one flat colour";
+
+    const QPoint paper(150, 250);  // on the left page, clear of spine, edges and controls
+    EXPECT_EQ(light.pixelColor(paper), QColor(Qt::white));
+    book.SetDarkMode(true);
+    const QImage dark = pageOf();
+    if (const QString shot = qEnvironmentVariable("KV_BOOK_SCREENSHOT_DARK"); !shot.isEmpty())
+        book.grab().save(shot);
+    EXPECT_EQ(dark.pixelColor(paper), BgrColor(0x1E1E1E));
+    book.SetDarkMode(false);
+    EXPECT_EQ(pageOf().pixelColor(paper), QColor(Qt::white));
+}
+
+TEST(BookWindow, PageButtonsClickOnlyWhenSoundsAreOnAndTheFileExists)
+{
+    QTemporaryDir dir;
+    kvtest::ExpectDialogs dialogs;
+    TBookFormEx book;
+    TCustomBookView view(&book);
+    const auto clicks = [&](bool on, bool withFile) {
+        BookSounds::On = on;
+        BookSounds::Folder = dir.path();
+        QFile file(dir.filePath("click.wav"));
+        if (withFile)
+            file.open(QIODevice::WriteOnly);
+        else
+            file.remove();
+        const int before = dialogs.CountShown(ScriptedDialogs::Box::Sound);
+        view.ButtonClick(book.NextBtn);
+        return dialogs.CountShown(ScriptedDialogs::Box::Sound) - before;
+    };
+    EXPECT_EQ(clicks(true, true), 1);
+    EXPECT_EQ(dialogs.Shown().back().text, dir.filePath("click.wav"));
+    EXPECT_EQ(clicks(false, true), 0);
+    EXPECT_EQ(clicks(true, false), 0);
+    EXPECT_EQ(view.CloseResult(), 1);
+    BookSounds::On = false;
+    BookSounds::Folder.clear();
 }
