@@ -119,14 +119,16 @@ void DrillEditPage::Connect()
         connect(r, &QRadioButton::clicked, this, &DrillEditPage::IntroClicked);
     connect(f->IntroCustomkeys, &QLineEdit::textEdited, this, [this] {
         m_form->IntroCustomKeys->setChecked(true);
+        m_introTyping = true;
         IntroClicked();
+        m_introTyping = false;
     });
     const std::pair<QLineEdit *, int> goals[] = {
         {f->GoalAccu, 11}, {f->GoalSpmi, 12}, {f->GoalSpme, 13}, {f->goalkey, 15}, {f->goalspmax, 14}};
     for (const auto &[box, field] : goals)
         connect(box, &QLineEdit::textEdited, this, [this, field = field](const QString &t) { GoalEdited(field, t); });
     connect(f->objectCombo, &QComboBox::activated, this, [this](int index) {
-        if (m_drill && SetDrillObjective(*m_drill, index))
+        if (Edit([index](TEventLoader &d) { return SetDrillObjective(d, index); }))
             Written();
     });
     connect(f->newkeysRep1, &QLineEdit::textEdited, this, [this](const QString &t) { RepeatEdited(6, t); });
@@ -156,6 +158,22 @@ QTreeWidgetItem *DrillEditPage::DrillNode() const
 {
     QTreeWidgetItem *item = m_form->CourseTree->currentItem();
     return item && TreeBuilder::Drill(item) == m_drill ? item : nullptr;
+}
+
+bool DrillEditPage::Edit(const std::function<bool(TEventLoader &)> &change, int mergeKey)
+{
+    if (!m_drill)
+        return false;
+    TAppForm *f = m_form;
+    kv::CourseDocument *doc = f->DocumentOf(f->CurrentContents);
+    const kv::CoursePath path = doc ? doc->PathOf(m_drill) : kv::CoursePath();
+    if (path.empty())
+        return change(*m_drill);  // not a drill of the course on show: nothing to undo it on
+    // The page refreshes itself after its own change; the tree stays as it is.
+    f->m_applyingEdit = true;
+    const bool changed = doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
+    f->m_applyingEdit = false;
+    return changed;
 }
 
 void DrillEditPage::Written(bool refreshExercise)
@@ -489,7 +507,13 @@ void DrillEditPage::ShowText(TEventLoader &drill)
         f->EditArea->setEnabled(false);
         return;
     }
-    SetDrillField(drill, 4, plan.field4);
+    if (&drill == m_drill)
+        Edit([&plan](TEventLoader &d) {
+            SetDrillField(d, 4, plan.field4);
+            return true;
+        });
+    else
+        SetDrillField(drill, 4, plan.field4);
     Written();
     f->g_EditorFileName = plan.textFileName;
     f->LoadDrillText();
@@ -588,8 +612,8 @@ void DrillEditPage::TypeActivated(int index)
 {
     if (!m_drill)
         return;
-    const DrillTypeChange r = ChangeDrillType(*m_drill, index, Context());
-    if (!r.changed)
+    const DrillEditContext ctx = Context();
+    if (!Edit([index, &ctx](TEventLoader &d) { return ChangeDrillType(d, index, ctx).changed; }))
         return;
     Written();
     Show(m_drill);
@@ -597,7 +621,8 @@ void DrillEditPage::TypeActivated(int index)
 
 void DrillEditPage::LayoutActivated(int index)
 {
-    if (m_drill && SetDrillCondition(*m_drill, index, Context()))
+    const DrillEditContext ctx = Context();
+    if (Edit([index, &ctx](TEventLoader &d) { return SetDrillCondition(d, index, ctx); }))
         Written(true);
 }
 
@@ -606,7 +631,7 @@ void DrillEditPage::DurationEdited(const QString &text)
     if (!m_drill)
         return;
     QString error;
-    if (!SetDrillDuration(*m_drill, text, &error)) {
+    if (!Edit([&text, &error](TEventLoader &d) { return SetDrillDuration(d, text, &error); }, 3)) {
         if (!error.isEmpty())
             m_form->statusBar()->showMessage(error);
         return;
@@ -620,7 +645,7 @@ void DrillEditPage::TitleEdited(const QString &text)
     if (!m_drill)
         return;
     QString error;
-    if (SetMessageTitle(*m_drill, text, &error))
+    if (Edit([&text, &error](TEventLoader &d) { return SetMessageTitle(d, text, &error); }, 5))
         Written();
     else if (!error.isEmpty())
         Dialogs().Message(T(1), error, DlgIcon::Error);
@@ -634,14 +659,15 @@ void DrillEditPage::PictureChosen()
     const QString folder = m_form->messagepicture->property("folder").toString();
     const QString path = QDir(folder).filePath(item->text());
     if (m_drill->EventType == u"HTMLMESSAGE") {
-        if (!SetHtmlPage(*m_drill, path, Context()))
+        const DrillEditContext ctx = Context();
+        if (!Edit([&path, &ctx](TEventLoader &d) { return SetHtmlPage(d, path, ctx); }))
             return;
         Written();
         Show(m_drill);
         return;
     }
     QString error;
-    if (SetMessagePicture(*m_drill, path, &error))
+    if (Edit([&path, &error](TEventLoader &d) { return SetMessagePicture(d, path, &error); }))
         Written();
     else if (!error.isEmpty())
         Dialogs().Message(T(1), error, DlgIcon::Error);
@@ -659,13 +685,13 @@ void DrillEditPage::IntroClicked()
                                            : IntroKeys::Other;
     o.otherKeys = f->IntroCustomkeys->text();
     o.press = f->IntroPress->isChecked();
-    if (SetKeyIntro(*m_drill, o))
+    if (Edit([&o](TEventLoader &d) { return SetKeyIntro(d, o); }, m_introTyping ? 100 : -1))
         Written();
 }
 
 void DrillEditPage::GoalEdited(int field, const QString &text)
 {
-    if (m_drill && SetDrillGoal(*m_drill, field, text))
+    if (Edit([field, &text](TEventLoader &d) { return SetDrillGoal(d, field, text); }, field))
         Written();
 }
 
@@ -676,7 +702,12 @@ void DrillEditPage::RepeatEdited(int field, const QString &text)
     const QString value = text.isEmpty() ? QStringLiteral("0") : QString::number(text.toInt());
     if (m_drill->FieldCount() >= field && m_drill->Field(field) == value)
         return;
-    SetDrillField(*m_drill, field, value);
+    Edit(
+        [field, &value](TEventLoader &d) {
+            SetDrillField(d, field, value);
+            return true;
+        },
+        field);
     Written();
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QPlainTextEdit;
 class QTreeWidgetItem;
@@ -36,6 +37,9 @@ protected:
 
 private:
     void Connect();
+    // Makes the change through the course's document, one undo step (merged with the last
+    // one of the same mergeKey for typing). True when the drill changed.
+    bool Edit(const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
     // After each write: the course marked, the line label and the nodes refreshed.
     void Written(bool refreshExercise = false);
     void ShowText(kv::TEventLoader &drill);
@@ -74,6 +78,7 @@ private:
     // True while the page is being filled: nothing written, g_Changed untouched.
     bool m_filling = false;
     bool m_mirroring = false;
+    bool m_introTyping = false;  // typed keys of a key introduction are one undo step
 };
 
 } // namespace kv::app

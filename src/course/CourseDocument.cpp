@@ -2,6 +2,8 @@
 
 #include "CourseEdit.h"
 #include "CourseEnv.h"
+#include "DrillEdit.h"
+#include "EventLdr.h"
 
 #include <QUndoCommand>
 #include <functional>
@@ -150,6 +152,71 @@ private:
     CoursePath m_path;
     std::function<void(TExercise &)> m_change;
     std::optional<CourseState> m_before;
+};
+
+// A drill's change: the drill as it was and as it became, and the course's numbers with each,
+// so a condition or duration change takes the exercise's shares back with it. The drill is
+// found by position, which every structure command gives back as it found it.
+class DrillCommand : public QUndoCommand {
+public:
+    DrillCommand(CourseDocument &doc, CoursePath path, TEventLoader before, CourseState beforeState,
+                 const QString &text, int mergeKey)
+        : QUndoCommand(text), m_doc(doc), m_path(std::move(path)), m_before(std::move(before)),
+          m_beforeState(std::move(beforeState)), m_after(*doc.DrillAt(m_path)), m_afterState(doc.Course()),
+          m_mergeKey(mergeKey)
+    {
+    }
+
+    int id() const override { return m_mergeKey < 0 ? -1 : kDrillCommandId; }
+
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = dynamic_cast<const DrillCommand *>(other);
+        if (!o || o->m_path != m_path || o->m_mergeKey != m_mergeKey)
+            return false;
+        m_after = o->m_after;
+        m_afterState = o->m_afterState;
+        return true;
+    }
+
+    void redo() override
+    {
+        // The first redo comes from the push: the page has made the change already.
+        if (m_applied) {
+            m_applied = false;
+            return;
+        }
+        Apply(m_after, m_afterState);
+    }
+
+    void undo() override { Apply(m_before, m_beforeState); }
+
+private:
+    static constexpr int kDrillCommandId = 0x4b44;
+
+    void Apply(const TEventLoader &drill, const CourseState &state)
+    {
+        TEventLoader *d = m_doc.DrillAt(m_path);
+        if (!d)
+            return;
+        state.Restore(m_doc.Course());
+        // The copy's links are those of when it was taken; the live drill keeps its own.
+        TExercise *parent = d->Parent;
+        const int number = d->EventNumber;
+        *d = drill;
+        d->Parent = parent;
+        d->EventNumber = number;
+        m_doc.Course().EditorChanges = true;
+    }
+
+    CourseDocument &m_doc;
+    CoursePath m_path;
+    TEventLoader m_before;
+    CourseState m_beforeState;
+    TEventLoader m_after;
+    CourseState m_afterState;
+    int m_mergeKey;
+    bool m_applied = true;
 };
 
 int Place(int index, int size, bool append)
@@ -324,6 +391,34 @@ bool CourseDocument::RemoveKeys(const CoursePath &path, int n)
     m_undo.push(new KeysCommand(
         *this, path, [n](TExercise &e) { RemoveIntroducedKeys(e, n); }, QStringLiteral("Remove Keys")));
     return true;
+}
+
+}  // namespace kv
+
+namespace kv {
+
+bool CourseDocument::EditDrill(const CoursePath &path, const QString &text,
+                               const std::function<bool(TEventLoader &)> &change, int mergeKey)
+{
+    TEventLoader *d = path.size() == 3 ? DrillAt(path) : nullptr;
+    if (!d)
+        return false;
+    TEventLoader before = *d;
+    CourseState beforeState(m_course);
+    if (!change(*d))
+        return false;
+    m_undo.push(new DrillCommand(*this, path, std::move(before), std::move(beforeState), text, mergeKey));
+    return true;
+}
+
+bool CourseDocument::SetDrillField(const CoursePath &path, int n, const QString &value)
+{
+    return EditDrill(path, QStringLiteral("Edit Drill"), [n, &value](TEventLoader &d) {
+        if (d.FieldCount() >= n && d.Field(n) == value)
+            return false;
+        kv::SetDrillField(d, n, value);
+        return true;
+    });
 }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -46,6 +47,15 @@ public:
     KeysResult AddKeys(const CoursePath &exercise, const QString &prefix, const QString &keys);
     KeysResult ReplaceKeys(const CoursePath &exercise, int n, const QString &prefix, const QString &keys);
     bool RemoveKeys(const CoursePath &exercise, int n);
+
+    // A change of the drill at path (its fields, and the exercise's numbers that follow them)
+    // as one undoable command. change reports whether it changed anything; nothing is pushed
+    // when it did not. Consecutive changes of the same drill with the same mergeKey (>= 0)
+    // become one step, so typing in a box is undone as a whole. False when nothing changed.
+    bool EditDrill(const CoursePath &path, const QString &text, const std::function<bool(TEventLoader &)> &change,
+                   int mergeKey = -1);
+    // Field n of the drill at path := value (see SetDrillField), undoable; false when equal.
+    bool SetDrillField(const CoursePath &path, int n, const QString &value);
 
     // Goal references of the last edit whose exercise left the course ("L.E.D: ref").
     const QStringList &StaleGoalReferences() const { return m_stale; }

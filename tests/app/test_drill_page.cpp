@@ -5,9 +5,11 @@
 #include "TestSupport.h"
 #include "TreeBuilder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -130,6 +132,40 @@ TEST_F(DrillPageTest, TypeConditionAndGoalReachTheFile)
     EXPECT_EQ(Node(0, 0, 1)->foreground(0).color(), kInactiveDrillColor);
     Save();
     EXPECT_EQ(SavedLines().value(1), QStringLiteral("EVENT_NONE=TEXT2;3;FILE:alpha1.txt;ENTER;0;0;0;0;0;5;100;1505;250;180;2"));
+}
+
+TEST_F(DrillPageTest, DrillChangesUndoThroughTheEditMenu)
+{
+    form->SelectNode(Node(0, 0, 1));
+    const QString read = Drill(0, 0, 1)->EventString;
+    form->DrillType->setCurrentIndex(7);
+    emit form->DrillType->activated(7);  // Text Drill
+    QTest::keyClick(form->DrillDuration, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->DrillDuration, QStringLiteral("12"));
+    ASSERT_EQ(Drill(0, 0, 1)->Field(3), QStringLiteral("12"));
+    const QString edited = Drill(0, 0, 1)->EventString;
+
+    // Undo and redo rebuild the course's branch.
+    const auto trigger = [this](QAction *action) {
+        action->trigger();
+        course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    };
+    // The duration typed is one step, the type another.
+    trigger(form->Undo1);
+    EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("TEXT2"));
+    trigger(form->Undo1);
+    EXPECT_EQ(Drill(0, 0, 1)->EventString, read);
+    EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("WORD2"));
+    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
+    EXPECT_EQ(form->DrillType->currentIndex(), 4);
+    EXPECT_EQ(form->GoalLineLabel->text(), Drill(0, 0, 1)->UpdateString());
+
+    trigger(form->Redo1);
+    trigger(form->Redo1);
+    EXPECT_EQ(Drill(0, 0, 1)->EventString, edited);
+    EXPECT_EQ(form->DrillType->currentIndex(), 7);
+    EXPECT_EQ(form->DrillDuration->text(), QStringLiteral("12"));
+    EXPECT_TRUE(Course()->EditorChanges);
 }
 
 TEST_F(DrillPageTest, TabbingThroughChangesNothing)

@@ -1,8 +1,10 @@
 // Structure edits: defaults and places of new objects, moves, deletes, key levels and goal
-// references that follow their exercises, and undo.
+// references that follow their exercises, and undo (drill changes too).
 #include "CourseDocument.h"
 #include "CourseEdit.h"
 #include "CourseTestSupport.h"
+#include "DrillEdit.h"
+#include "EventLdr.h"
 
 #include <random>
 
@@ -318,4 +320,66 @@ TEST_F(CourseTest, RemovedKeysAreNoLongerTaught)
     EXPECT_EQ(IntroducedKeys(*c->Chapters[0]->Exercises[1]), QStringList{u"new keys_qwerty=dk"_qs});
     EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 3);
     EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
+}
+
+namespace {
+
+// What an undo of a drill change must give back: each line and share of the exercise.
+std::vector<std::tuple<QString, QStringList, int, int>> DrillsOf(const TExercise &ex)
+{
+    std::vector<std::tuple<QString, QStringList, int, int>> out;
+    for (const auto &e : ex.EventLoaders)
+        out.emplace_back(e->EventString, e->RowList(), e->VDuration, e->VDurationRatio);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CourseTest, DrillChangesUndoToTheExactLinesAndMergeTyping)
+{
+    auto c = Load(SmallCourse());
+    TExercise &b = *c->Chapters[0]->Exercises[1];
+    CourseDocument doc(*c);
+    const auto before = DrillsOf(b);
+    EXPECT_FALSE(doc.SetDrillField({0, 1, 0}, 4, u"b"_qs)) << "an equal field is no change";
+    EXPECT_FALSE(doc.EditDrill({0, 1, 9}, u"x"_qs, [](TEventLoader &) { return true; }));
+    EXPECT_EQ(doc.UndoStack().count(), 0);
+
+    // Typing "1" then "12" into the duration box: one step, the other drills' shares follow.
+    for (const QString &typed : {u"1"_qs, u"12"_qs})
+        ASSERT_TRUE(doc.EditDrill({0, 1, 0}, u"Edit Drill"_qs,
+                                  [&](TEventLoader &d) { return SetDrillDuration(d, typed); }, 3));
+    ASSERT_EQ(doc.UndoStack().count(), 1);
+    const auto after = DrillsOf(b);
+    EXPECT_EQ(b.EventLoaders[0]->Field(3), u"12"_qs);
+    ASSERT_NE(after, before);
+    doc.UndoStack().undo();
+    EXPECT_EQ(DrillsOf(b), before);
+    doc.UndoStack().redo();
+    EXPECT_EQ(DrillsOf(b), after);
+}
+
+TEST_F(CourseTest, DrillChangeUndoFindsItsDrillAfterStructureEdits)
+{
+    auto c = Load(SmallCourse());
+    TExercise &b = *c->Chapters[0]->Exercises[1];
+    CourseDocument doc(*c);
+    const auto before = DrillsOf(b);
+    ASSERT_TRUE(doc.SetDrillField({0, 1, 2}, 2, u"DRILL"_qs));
+    EXPECT_EQ(b.EventLoaders[2]->EventType, u"DRILL"_qs);
+    const auto edited = DrillsOf(b);
+    // A drill before it and a move: the changed drill is elsewhere until those are undone.
+    ASSERT_NE(doc.NewDrill({0, 1, 0}, false), nullptr);
+    ASSERT_TRUE(doc.Move({0, 1, 3}, -1));
+    for (int i = 0; i < 3; ++i)
+        doc.UndoStack().undo();
+    EXPECT_EQ(DrillsOf(b), before);
+    EXPECT_EQ(b.EventLoaders[2]->EventType, u"TEXT"_qs);
+    doc.UndoStack().redo();
+    EXPECT_EQ(DrillsOf(b), edited);
+    EXPECT_EQ(b.EventLoaders[2]->EventType, u"DRILL"_qs);
+    doc.UndoStack().redo();
+    doc.UndoStack().redo();
+    EXPECT_EQ(b.EventLoaders[2]->Field(2), u"DRILL"_qs);
+    EXPECT_EQ(b.EventLoaders[2]->EventNumber, 3);
 }
