@@ -351,11 +351,16 @@ TEST_F(SaveTest, KilledSaveLeavesTheOldOrTheNewCourse)
             for (int n = 1;; ++n) {
                 alpha->Name = (onDisk + n) % 2 ? QStringLiteral("New") : QStringLiteral("Old");
                 own.SaveCourseFile(*alpha);
+                (void)!::write(ready[1], &go, 1);
             }
         }
         ::close(ready[1]);
         char go = 0;
         (void)!::read(ready[0], &go, 1);
+        // Every other kill comes after a whole save, so both outcomes occur however slow
+        // the machine is.
+        if (kill % 2)
+            (void)!::read(ready[0], &go, 1);
         ::close(ready[0]);
         ::usleep(std::uniform_int_distribution<useconds_t>(0, span)(random));
         ::kill(child, SIGKILL);
