@@ -5,6 +5,7 @@
 #include "CourseDocument.h"
 #include "CourseSaver.h"
 #include "DrillText.h"
+#include "KeySequenceGenerator.h"
 #include "MsgForm.h"
 #include "TreeBuilder.h"
 
@@ -186,6 +187,10 @@ public:
     void RemoveNewkeysClick();
     void ExcNewKeysListClick();
     TNewKeysForm1 *NewKeysForm1 = nullptr;
+    // "Generate Drill" on the new-keys drill page (SdimainGenerate.cpp); nullptr puts back the
+    // generator that makes nothing.
+    void AutoGenerateNewKeysClick();
+    void SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator> generator);
     // The course's document with its undo stack, made when first asked for.
     kv::CourseDocument *DocumentOf(kv::TContents *course);
 
@@ -332,6 +337,7 @@ private:
     std::unique_ptr<kv::ITimer> m_autosaveTimer;
     QUndoGroup *m_undoGroup = nullptr;
     std::map<const kv::TContents *, std::unique_ptr<kv::CourseDocument>> m_documents;
+    std::unique_ptr<kv::IKeySequenceGenerator> m_keyGenerator;
     bool m_applyingEdit = false;
 };
 

@@ -485,7 +485,7 @@ QWidget *TAppForm::BuildEventPage()
     NewKeysRep2->setToolTip(QStringLiteral("1..5"));
     NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
     AutoGenerateNewKeys = Named(new QPushButton(QStringLiteral("Generate Drill")), "AutoGenerateNewKeys");
-    AutoGenerateNewKeys->setEnabled(false);
+    connect(AutoGenerateNewKeys, &QPushButton::clicked, this, &TAppForm::AutoGenerateNewKeysClick);
     ng->addWidget(new QLabel(QStringLiteral("Repeate times:")), 0, 0);
     ng->addWidget(newkeysRep1, 0, 1);
     ng->addWidget(new QLabel(QStringLiteral("Max. repeates:")), 0, 2);
