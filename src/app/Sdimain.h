@@ -190,6 +190,9 @@ public:
     // "Generate Drill" on the new-keys drill page (SdimainGenerate.cpp); nullptr puts back the
     // generator that makes nothing.
     void AutoGenerateNewKeysClick();
+    // Moves the dragged exercise or drill before (below false) or after target, its sibling,
+    // as one undo step (CourseTreeDrag.cpp). False when refused.
+    bool CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below);
     void SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator> generator);
     // The course's document with its undo stack, made when first asked for.
     kv::CourseDocument *DocumentOf(kv::TContents *course);

@@ -1,4 +1,5 @@
 // The main window's controls: menus, tool bar, tree and the four detail pages.
+#include "CourseTreeDrag.h"
 #include "DrillTable.h"
 #include "MsgForm.h"
 #include "Sdimain.h"
@@ -603,6 +604,7 @@ void TAppForm::BuildUi()
     CourseTree->setMinimumWidth(150);
     CourseTree->header()->setStretchLastSection(false);
     CourseTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    new CourseTreeDrag(*this, *CourseTree);
     split->addWidget(CourseTree);
 
     auto *right = new QWidget;
