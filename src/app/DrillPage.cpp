@@ -60,14 +60,6 @@ constexpr std::array<AreaLook, 26> kAreaLooks{{
 const QString kSerif = QStringLiteral("DejaVu Serif");  // stands in for Georgia
 const QString kSans = QStringLiteral("DejaVu Sans");    // stands in for Verdana
 
-bool Digits(const QString &s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // Length of a text with each line break counted as two characters, as the file holds it.
 qint64 FileLength(const QString &text)
 {
@@ -697,18 +689,11 @@ void DrillEditPage::GoalEdited(int field, const QString &text)
 
 void DrillEditPage::RepeatEdited(int field, const QString &text)
 {
-    if (!m_drill || m_drill->EventType != u"NEWKEYS" || !Digits(text) || text.size() > 4)
+    if (!m_drill || m_drill->EventType != u"NEWKEYS")
         return;
-    const QString value = text.isEmpty() ? QStringLiteral("0") : QString::number(text.toInt());
-    if (m_drill->FieldCount() >= field && m_drill->Field(field) == value)
-        return;
-    Edit(
-        [field, &value](TEventLoader &d) {
-            SetDrillField(d, field, value);
-            return true;
-        },
-        field);
-    Written();
+    // A letter counts as 0, as the drill reads it.
+    if (Edit([field, &text](TEventLoader &d) { return SetNewKeysRepeat(d, field, text); }, field))
+        Written();
 }
 
 } // namespace kv::app

@@ -5,6 +5,7 @@
 #include "CourseDocument.h"
 #include "CourseSaver.h"
 #include "DrillText.h"
+#include "KeySequenceGenerator.h"
 #include "MsgForm.h"
 #include "TreeBuilder.h"
 
@@ -186,6 +187,13 @@ public:
     void RemoveNewkeysClick();
     void ExcNewKeysListClick();
     TNewKeysForm1 *NewKeysForm1 = nullptr;
+    // "Generate Drill" on the new-keys drill page (SdimainGenerate.cpp); nullptr puts back the
+    // generator that makes nothing.
+    void AutoGenerateNewKeysClick();
+    // Moves the dragged exercise or drill before (below false) or after target, its sibling,
+    // as one undo step (CourseTreeDrag.cpp). False when refused.
+    bool CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below);
+    void SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator> generator);
     // The course's document with its undo stack, made when first asked for.
     kv::CourseDocument *DocumentOf(kv::TContents *course);
 
@@ -334,6 +342,7 @@ private:
     std::unique_ptr<kv::ITimer> m_autosaveTimer;
     QUndoGroup *m_undoGroup = nullptr;
     std::map<const kv::TContents *, std::unique_ptr<kv::CourseDocument>> m_documents;
+    std::unique_ptr<kv::IKeySequenceGenerator> m_keyGenerator;
     bool m_applyingEdit = false;
 };
 

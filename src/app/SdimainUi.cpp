@@ -1,4 +1,5 @@
 // The main window's controls: menus, tool bar, tree and the four detail pages.
+#include "CourseTreeDrag.h"
 #include "DrillTable.h"
 #include "MsgForm.h"
 #include "Sdimain.h"
@@ -485,7 +486,7 @@ QWidget *TAppForm::BuildEventPage()
     NewKeysRep2->setToolTip(QStringLiteral("1..5"));
     NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
     AutoGenerateNewKeys = Named(new QPushButton(QStringLiteral("Generate Drill")), "AutoGenerateNewKeys");
-    AutoGenerateNewKeys->setEnabled(false);
+    connect(AutoGenerateNewKeys, &QPushButton::clicked, this, &TAppForm::AutoGenerateNewKeysClick);
     ng->addWidget(new QLabel(QStringLiteral("Repeate times:")), 0, 0);
     ng->addWidget(newkeysRep1, 0, 1);
     ng->addWidget(new QLabel(QStringLiteral("Max. repeates:")), 0, 2);
@@ -603,6 +604,7 @@ void TAppForm::BuildUi()
     CourseTree->setMinimumWidth(150);
     CourseTree->header()->setStretchLastSection(false);
     CourseTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    new CourseTreeDrag(*this, *CourseTree);
     split->addWidget(CourseTree);
 
     auto *right = new QWidget;

@@ -282,6 +282,21 @@ bool KeyIntroHasNoText(const TEventLoader &drill)
     return ClassifyTextSource(drill.Field(4)) == TextSourceKind::Nil;
 }
 
+bool SetNewKeysRepeat(TEventLoader &drill, int field, QStringView text)
+{
+    if (field != 6 && field != 7)
+        return false;
+    bool ok = false;
+    int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        n = 0;
+    const QString value = QString::number(n);
+    if (drill.FieldCount() >= field && drill.Field(field) == value)
+        return false;
+    SetDrillField(drill, field, value);
+    return true;
+}
+
 bool SetDrillGoal(TEventLoader &drill, int field, const QString &value)
 {
     if (field < 11 || field > 16)

@@ -79,6 +79,11 @@ bool SetDrillGoal(TEventLoader &drill, int field, const QString &value);
 // The objective list's index into field 16.
 bool SetDrillObjective(TEventLoader &drill, int index);
 
+// New-keys drill repeat boxes: field 6 (times each series is typed) or 7 (repeats after a
+// mistake) := the box's text read as a number, 0 for anything else; the boxes' hints give no
+// range. Missing fields are added. False when the field already held that value.
+bool SetNewKeysRepeat(TEventLoader &drill, int field, QStringView text);
+
 // Message pages. False with *error "Data corruption" when the line is too short for the field,
 // or when the drill is no such page.
 bool SetMessageTitle(TEventLoader &drill, const QString &title, QString *error = nullptr);

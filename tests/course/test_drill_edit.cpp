@@ -263,6 +263,33 @@ TEST(DrillEdit, KeyIntroCoding)
     EXPECT_FALSE(KeyIntroHasNoText(*Drill(u"EVENT=KEYINTRO;1;Press the keys;newkeys;SHOW"_qs)));
 }
 
+TEST(DrillEdit, NewKeysRepeatBoxes)
+{
+    struct Case {
+        QString line;
+        int field;
+        QString typed;
+        bool changed;
+        QStringList fields;  // fields 4.. after the edit
+    };
+    const Case cases[] = {
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE;3;6"_qs, 6, u"7"_qs, true, {u"fj jf"_qs, u"SPACE"_qs, u"7"_qs, u"6"_qs}},
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE;3;6"_qs, 7, u"x"_qs, true, {u"fj jf"_qs, u"SPACE"_qs, u"3"_qs, u"0"_qs}},
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE;3;6"_qs, 6, u"3"_qs, false, {u"fj jf"_qs, u"SPACE"_qs, u"3"_qs, u"6"_qs}},
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE;3;6"_qs, 6, u"03"_qs, false, {u"fj jf"_qs, u"SPACE"_qs, u"3"_qs, u"6"_qs}},
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE;3;6"_qs, 6, QString(), true, {u"fj jf"_qs, u"SPACE"_qs, u"0"_qs, u"6"_qs}},
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE;3;6"_qs, 5, u"1"_qs, false, {u"fj jf"_qs, u"SPACE"_qs, u"3"_qs, u"6"_qs}},
+        // A short line gets the fields it lacks; the other box stays empty.
+        {u"EVENT=NEWKEYS;3;fj jf;SPACE"_qs, 7, u"2"_qs, true, {u"fj jf"_qs, u"SPACE"_qs, QString(), u"2"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.line + u" field "_qs + QString::number(c.field) + u" <- "_qs + c.typed).toStdString());
+        auto d = Drill(c.line);
+        EXPECT_EQ(SetNewKeysRepeat(*d, c.field, c.typed), c.changed);
+        EXPECT_EQ(d->RowList().mid(3), c.fields);
+    }
+}
+
 TEST(DrillEdit, GoalsAndMessageFields)
 {
     auto d = Drill(u"EVENT=TEXT;2;file:a.txt;true;0;0"_qs);

@@ -1,0 +1,108 @@
+#include "CourseTreeDrag.h"
+
+#include "CourseDocument.h"
+#include "Sdimain.h"
+#include "TreeBuilder.h"
+
+#include <QDropEvent>
+#include <QTreeWidget>
+
+namespace kv::app {
+
+TreeDropPlan PlanTreeDrop(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target, bool below)
+{
+    TreeDropPlan plan;
+    if (!dragged || !target || dragged == target || !dragged->parent() || dragged->parent() != target->parent())
+        return plan;
+    const int level = TreeBuilder::Level(dragged);
+    if ((level != LevelExercise && level != LevelDrill) || TreeBuilder::Level(target) != level ||
+        !TreeBuilder::Object(dragged) || !TreeBuilder::Object(target))
+        return plan;
+    QTreeWidgetItem *parent = dragged->parent();
+    plan.from = parent->indexOfChild(const_cast<QTreeWidgetItem *>(dragged));
+    int to = parent->indexOfChild(const_cast<QTreeWidgetItem *>(target)) + (below ? 1 : 0);
+    // The dragged node leaves its place first.
+    if (plan.from < to)
+        --to;
+    plan.to = to;
+    plan.ok = plan.from != plan.to;
+    return plan;
+}
+
+bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below)
+{
+    const TreeDropPlan plan = PlanTreeDrop(dragged, target, below);
+    if (!plan.ok)
+        return false;
+    kv::TContents *course = TreeBuilder::CourseOf(dragged);
+    if (!StructureAllowed(course, false))
+        return false;
+    kv::CoursePath path;
+    for (const QTreeWidgetItem *item = dragged; item && item->parent(); item = item->parent())
+        path.insert(path.begin(), item->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(item)));
+    kv::CourseDocument *doc = DocumentOf(course);
+    const int step = plan.to > plan.from ? 1 : -1;
+    // One drop is one undo step.
+    m_applyingEdit = true;
+    doc->UndoStack().beginMacro(QStringLiteral("Move"));
+    bool moved = true;
+    for (int i = plan.from; moved && i != plan.to; i += step) {
+        moved = doc->Move(path, step);
+        path.back() += step;
+    }
+    doc->UndoStack().endMacro();
+    m_applyingEdit = false;
+    if (!moved) {
+        // Should not happen (the plan stays inside the siblings); put back what did move.
+        doc->UndoStack().undo();
+        return false;
+    }
+    MarkCourseChanged(course, true);
+    RefreshCourseBranch(course, path);
+    ShowStaleGoalReferences(course);
+    return true;
+}
+
+CourseTreeDrag::CourseTreeDrag(TAppForm &form, QTreeWidget &tree) : QObject(&tree), m_form(form), m_tree(tree), m_viewport(tree.viewport())
+{
+    tree.setDragEnabled(true);
+    tree.setAcceptDrops(true);
+    tree.setDropIndicatorShown(true);
+    tree.setDragDropMode(QAbstractItemView::DragDrop);
+    m_viewport->installEventFilter(this);
+}
+
+bool CourseTreeDrag::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only drag events: others also come while the tree is being destroyed.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || watched != m_viewport)
+        return QObject::eventFilter(watched, event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    QTreeWidgetItem *dragged = drop->source() == &m_tree ? m_tree.currentItem() : nullptr;
+    const QPoint pos = drop->position().toPoint();
+    QTreeWidgetItem *target = m_tree.itemAt(pos);
+    const bool below = target && pos.y() > m_tree.visualItemRect(target).center().y();
+    if (type == QEvent::DragEnter) {
+        // Refusing the enter would end the drag; the moves over the nodes decide.
+        if (dragged)
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    if (!PlanTreeDrop(dragged, target, below).ok) {
+        drop->ignore();
+        return true;
+    }
+    if (type == QEvent::Drop) {
+        // A copy action keeps the view from removing the dragged rows itself; the tree is
+        // rebuilt from the course instead.
+        m_form.CourseTreeDrop(dragged, target, below);
+        drop->setDropAction(Qt::CopyAction);
+    }
+    drop->accept();
+    return true;
+}
+
+}  // namespace kv::app

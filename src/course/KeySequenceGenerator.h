@@ -1,0 +1,36 @@
+#pragma once
+// Where the new-keys drill's "Generate Drill" gets its key series from. The review builder will
+// answer with real series; until it exists the editor uses NoKeySequenceGenerator.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace kv {
+
+class IKeySequenceGenerator {
+public:
+    virtual ~IKeySequenceGenerator() = default;
+    // Key series over keys for a learner at keyLevel, one per line; escaping codes characters
+    // the drill line cannot hold, length is the builder's length parameter. Empty: none made.
+    virtual QStringList Generate(const QString &keys, int keyLevel, bool escaping, int length) = 0;
+};
+
+class NoKeySequenceGenerator final : public IKeySequenceGenerator {
+public:
+    QStringList Generate(const QString &, int, bool, int) override { return {}; }
+};
+
+// A generated line as the drill shows it: a blank after every fourth character.
+inline QString GroupKeySeries(QStringView line)
+{
+    QString out;
+    out.reserve(line.size() + line.size() / 4);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        out.append(line[i]);
+        if (i % 4 == 3)
+            out.append(u' ');
+    }
+    return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,127 @@
+// The new-keys drill page: its repeat boxes and "Generate Drill".
+#include "AppTestSupport.h"
+#include "Contents.h"
+#include "DrillEdit.h"
+#include "EventLdr.h"
+#include "KeySequenceGenerator.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+struct FakeGenerator : kv::IKeySequenceGenerator {
+    QStringList lines;
+    QString keys;
+    int level = -1, length = -1;
+    bool escaping = false;
+    QStringList Generate(const QString &k, int keyLevel, bool esc, int len) override
+    {
+        keys = k;
+        level = keyLevel;
+        escaping = esc;
+        length = len;
+        return lines;
+    }
+};
+
+class NewKeysDrillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        QTreeWidgetItem *course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        ASSERT_NE(course, nullptr);
+        node = course->child(0)->child(1)->child(0);  // KEY2;2;dkdk;SPACE;2;4
+        drill = TreeBuilder::Drill(node);
+        alpha = TreeBuilder::Course(course);
+        kv::SetDrillField(*drill, 2, QStringLiteral("NEWKEYS"));
+        drill->KeyLevel = 3;
+        form->SelectNode(node);
+        ASSERT_EQ(form->CurrentEvent, drill);
+    }
+    bool Marked() const { return alpha->EditorChanges || form->G_CRSChanged; }
+    void Type(QLineEdit *box, const QString &text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    TestInstall inst;
+    std::unique_ptr<TAppForm> form;
+    QTreeWidgetItem *node = nullptr;
+    kv::TEventLoader *drill = nullptr;
+    kv::TContents *alpha = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
+{
+    // Filling the page shows the fields and writes nothing.
+    EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->NewKeysRep2->text(), QStringLiteral("4"));
+    EXPECT_FALSE(Marked());
+    const QStringList asRead = drill->RowList();
+    form->SelectNode(node->parent()->parent()->child(0)->child(1));
+    form->SelectNode(node);
+    EXPECT_EQ(drill->RowList(), asRead);
+
+    Type(form->newkeysRep1, QStringLiteral("7"));
+    EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
+    EXPECT_TRUE(alpha->EditorChanges);
+    EXPECT_TRUE(form->G_CRSChanged);
+
+    Type(form->NewKeysRep2, QStringLiteral("x"));
+    EXPECT_EQ(drill->Field(7), QStringLiteral("0"));
+    EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
+
+    // Showing another drill and coming back fills the boxes again without writing.
+    alpha->EditorChanges = false;
+    form->G_CRSChanged = false;
+    form->SelectNode(node->parent()->parent()->child(0)->child(1));
+    form->SelectNode(node);
+    EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->NewKeysRep2->text(), QStringLiteral("0"));
+    EXPECT_FALSE(Marked());
+}
+
+TEST_F(NewKeysDrillTest, GenerateWithoutTheReviewBuilderLeavesTheSeries)
+{
+    form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
+    form->g_Changed = false;
+    form->AutoGenerateNewKeys->click();
+    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), QStringLiteral("ffjj"));
+    EXPECT_FALSE(form->g_Changed);
+    EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("review builder")));
+}
+
+TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
+{
+    auto fake = std::make_unique<FakeGenerator>();
+    FakeGenerator *gen = fake.get();
+    gen->lines = {QStringLiteral("fjfjjfjf"), QStringLiteral("jjffj")};
+    form->SetKeySequenceGenerator(std::move(fake));
+    form->g_Changed = false;
+    form->AutoGenerateNewKeys->click();
+    EXPECT_EQ(gen->keys, form->G_newkeys);
+    EXPECT_EQ(gen->level, 3);
+    EXPECT_TRUE(gen->escaping);
+    EXPECT_EQ(gen->length, 8);
+    const QString expected = QStringLiteral("fjfj jfjf \njjff j");
+    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), expected);
+    EXPECT_EQ(form->EditArea->toPlainText(), expected);
+    EXPECT_TRUE(form->g_Changed);
+}
