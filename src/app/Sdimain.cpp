@@ -168,6 +168,7 @@ bool TAppForm::FormCreate()
         ShowChoiceLists();
         g_activelang = s.ActiveLang;
         ProcessEvents();
+        OfferDrillTextRestore();
         m_restore = OfferRestore();
         if (!LoadCourses(true))
             return false;

@@ -316,6 +316,10 @@ private:
     // autosaved copy); declining removes them.
     QHash<QString, QString> OfferRestore();
     void RemoveAutosave();
+    // The open drill text, when changed, joins the autosave (its bytes and its file's name).
+    bool AutosaveDrillText(QStringList *kept);
+    // At start: offers to write an autosaved drill text back into its file.
+    void OfferDrillTextRestore();
 
     class Host;
     friend class Host;

@@ -2,6 +2,7 @@
 // close. The work is done by CourseSaver and DrillText; these handlers ask and wire.
 #include "Sdimain.h"
 
+#include "AtomicFile.h"
 #include "Contents.h"
 #include "CourseCatalogue.h"
 #include "Clock.h"
@@ -358,13 +359,66 @@ void TAppForm::RemoveAutosave()
     QDir(AutosaveFolder()).removeRecursively();
 }
 
+namespace {
+// The unsaved drill text: its bytes as the file would get them, and the file they belong to.
+const QString kDrillTextCopy = QStringLiteral("drilltext.bytes");
+const QString kDrillTextTarget = QStringLiteral("drilltext.target");
+} // namespace
+
+bool TAppForm::AutosaveDrillText(QStringList *kept)
+{
+    QString error;
+    const QString target = g_Changed && !g_EditorFileName.isEmpty() ? DrillTextPath(&error) : QString();
+    if (target.isEmpty())
+        return true;
+    const QDir dir(AutosaveFolder());
+    if (!dir.mkpath(QStringLiteral(".")))
+        return false;
+    const bool key2 = G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
+    const bool wraps = EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
+    const QStringList lines = NormaliseDrillLines(EditArea->toPlainText().split(u'\n'), key2, wraps);
+    // The name as the course gives it: the restore confines it to the course folder again.
+    const bool ok = WriteDrillText(dir.filePath(kDrillTextCopy), lines, DrillTextRead, &error) &&
+                    AtomicWriter::WriteFile(dir.filePath(kDrillTextTarget), g_EditorFileName.toUtf8());
+    *kept << kDrillTextCopy << kDrillTextTarget;
+    return ok;
+}
+
+void TAppForm::OfferDrillTextRestore()
+{
+    const QDir dir(AutosaveFolder());
+    QFile targetFile(dir.filePath(kDrillTextTarget));
+    if (!targetFile.open(QIODevice::ReadOnly))
+        return;
+    const QString target = QString::fromUtf8(targetFile.readAll());
+    targetFile.close();
+    QFile copy(dir.filePath(kDrillTextCopy));
+    QString error;
+    // Only a file inside the installation is written back.
+    const QString confined = m_session->Settings ? PathResolver::ConfineWrite(m_session->InstallFolder,
+                                                                              m_session->Settings->CrsPath, target,
+                                                                              &error)
+                                                 : QString();
+    if (!confined.isEmpty() && copy.open(QIODevice::ReadOnly) &&
+        Dialogs().Question(T(1),
+                           QStringLiteral("Changes to the drill text ") + QFileInfo(target).fileName() +
+                               QStringLiteral(" were not saved when the editor last ended. Restore them?"),
+                           DlgButtons::YesNo, DlgIcon::Question) == DlgYes) {
+        if (!AtomicWriter::WriteFile(confined, copy.readAll(), &error))
+            ReportError(-501, QStringLiteral("File ") + target + QStringLiteral(" write error: ") + error);
+    }
+    copy.close();
+    QFile::remove(dir.filePath(kDrillTextCopy));
+    QFile::remove(dir.filePath(kDrillTextTarget));
+}
+
 bool TAppForm::Autosave()
 {
     if (m_closing)
         return true;
     const QDir dir(AutosaveFolder());
     QStringList kept;
-    bool ok = true;
+    bool ok = AutosaveDrillText(&kept);
     for (const auto &c : m_session->ContList) {
         if (!c->EditorChanges)
             continue;

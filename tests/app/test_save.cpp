@@ -426,6 +426,38 @@ TEST(SaveBusy, ReloadWaitsItsTurnAndCloseFollowsTheSave)
 
 namespace {
 
+TEST(SaveAutosave, AnUnsavedDrillTextComesBackAtTheNextStart)
+{
+    TestInstall inst;
+    const QString file = inst.Path(QStringLiteral("lessons/alpha1.txt"));
+    const QByteArray original = ReadBytes(file);
+    {
+        ExpectDialogs dlg;
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        form->g_EditorFileName = QStringLiteral("alpha1.txt");
+        ASSERT_TRUE(ReadDrillText(file, &form->DrillTextRead));
+        form->EditArea->setPlainText(QStringLiteral("typed before the crash"));
+        form->g_Changed = true;
+        EXPECT_TRUE(form->Autosave());
+        form.reset(); // ends without closing, as a crash would
+    }
+    EXPECT_EQ(ReadBytes(file), original);
+    {
+        ExpectDialogs dlg;
+        dlg.ExpectQuestion(QStringLiteral("drill text alpha1.txt were not saved when the editor last ended"), DlgYes);
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        EXPECT_TRUE(ReadBytes(file).contains("typed before the crash"));
+        EXPECT_EQ(dlg.Pending(), 0);
+    }
+    {
+        ExpectDialogs dlg; // asked once only
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+    }
+}
+
 TEST(SaveAutosave, UnsavedCoursesComeBackAtTheNextStartUnlessDeclined)
 {
     TestInstall inst;
