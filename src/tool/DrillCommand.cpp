@@ -83,16 +83,9 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     const QString save = TakeOption(args, QStringLiteral("--save"), &bad);
     const bool press = TakeFlag(args, QStringLiteral("--press"));
     const bool show = TakeFlag(args, QStringLiteral("--show"));
-    const QStringList at = args.value(1).split(u'.');
-    bool numbers = at.size() == 3;
-    int lesson = 0, exercise = 0, drillNo = 0;
-    if (numbers) {
-        bool a = false, b = false, c = false;
-        lesson = at[0].toInt(&a);
-        exercise = at[1].toInt(&b);
-        drillNo = at[2].toInt(&c);
-        numbers = a && b && c;
-    }
+    const auto place = kvtool::ParseDrillPlace(args.value(1));
+    const bool numbers = place.has_value();
+    const auto [lesson, exercise, drillNo] = place.value_or(std::array<int, 3>{});
     const int typeIndex = type.isEmpty() ? -1 : kv::EventTypeIndex(type);
     const int layoutIndex = layout.isEmpty() ? -1 : kv::DrillLayoutIndex(layout.toUpper());
     if (bad || args.size() != 2 || !numbers || (press && show) || (!type.isEmpty() && typeIndex < 0) ||

@@ -80,10 +80,9 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     const QString goalLevel = TakeOption(args, QStringLiteral("--goal-level"), &bad);
     const QString seed = TakeOption(args, QStringLiteral("--seed"), &bad);
     const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
-    const QStringList ref = args.value(1).split(u'.');
-    int lesson = 0, exercise = 0, drill = 0;
-    const bool refOk = ref.size() == 3 && kv::TryStrToInt(ref[0], lesson) && kv::TryStrToInt(ref[1], exercise)
-                       && kv::TryStrToInt(ref[2], drill);
+    const auto place = kvtool::ParseDrillPlace(args.value(1));
+    const bool refOk = place.has_value();
+    const auto [lesson, exercise, drill] = place.value_or(std::array<int, 3>{});
     int level = 0, seedValue = 1;
     if (!goalLevel.isEmpty() && !kv::TryStrToInt(goalLevel, level))
         bad = true;
@@ -94,10 +93,9 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return 2;
     }
 
-    const QString homeFolder = HomeFolder(home);
-    kv::TProgramSettings settings(homeFolder);
+    const kvtool::Installation inst = kvtool::InstallationFolders(HomeFolder(home));
     PlanEnvironment env;
-    env.crsPath = settings.CrsPath.isEmpty() ? QDir(homeFolder).filePath(QStringLiteral("lessons")) : settings.CrsPath;
+    env.crsPath = inst.courses;
     kv::SeededRandom random{quint32(seedValue)};
     kv::IRandom *oldRandom = kv::SetRandom(&random);
 
@@ -117,11 +115,9 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     // The layout asked for, else the course's own.
     const QString layoutName = layout.isEmpty() ? course->vKeyboardLayout : layout;
     if (layoutName.endsWith(QLatin1String(".kbd"), Qt::CaseInsensitive)) {
-        const QString kbd = settings.kbdPath.isEmpty() ? QDir(homeFolder).filePath(QStringLiteral("keyboards"))
-                                                       : settings.kbdPath;
         QString path = QFileInfo(layoutName).isFile() ? layoutName : QString();
         if (path.isEmpty())
-            kv::PathResolver::Find(kbd, layoutName, &path);
+            kv::PathResolver::Find(inst.keyboards, layoutName, &path);
         int result = 0;
         if (!path.isEmpty())
             env.keyData = kv::LoadKeyData(path, &result);

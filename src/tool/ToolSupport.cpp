@@ -177,4 +177,19 @@ QString TakeOption(QStringList &args, const QString &name, bool *bad)
     return value;
 }
 
+std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text)
+{
+    const QStringList parts = text.split(u'.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    std::array<int, 3> numbers{};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[size_t(i)] = parts[i].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return numbers;
+}
+
 }  // namespace kvtool

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -91,5 +92,8 @@ private:
 
 // Takes "--name VALUE" out of args; *bad when the value is missing.
 QString TakeOption(QStringList &args, const QString &name, bool *bad);
+
+// A drill's place "L.E.D" as the three numbers written; none unless it is three integers.
+std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text);
 
 }  // namespace kvtool
