@@ -2,6 +2,8 @@
 // Which drill class runs a keyword. Each drill family registers its keywords in one function
 // (RegisterTextDrills, RegisterKeyDrills, RegisterMessagePages, ...); the dispatcher asks the
 // registry and shows the "cannot be previewed yet" page for a keyword nobody registered.
+#include "Event.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,11 +12,6 @@
 #include <memory>
 
 namespace kv {
-
-class IDrillEnvironment;
-class IDrillMeasure;
-class TBookFormEx;
-class TEvent;
 
 using DrillFactory =
     std::function<std::unique_ptr<TEvent>(TBookFormEx *, IDrillEnvironment &, IDrillMeasure &)>;
