@@ -2,6 +2,7 @@
 // What a drill needs from the rest of the program, as two seams: the environment (settings,
 // folders, key data, course, review builder) and the measurement of a run. The editor and
 // kvtool implement them over the real objects; tests use fakes.
+#include <QDir>
 #include <QString>
 
 namespace kv {
@@ -14,6 +15,8 @@ public:
     virtual ~IDrillEnvironment() = default;
     // The course folder, absolute.
     virtual QString CrsPath() const = 0;
+    // The installation folder, absolute: pictures and pages are looked up below it.
+    virtual QString InstallPath() const { return QDir::cleanPath(CrsPath() + QStringLiteral("/..")); }
     // A user or global setting as an integer (booleans 0/1); def when it is not set.
     virtual int Setting(const QString &name, int def = 0) const = 0;
     virtual void SetSetting(const QString &name, int value) = 0;
