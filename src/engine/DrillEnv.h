@@ -24,6 +24,8 @@ public:
     virtual const TKeyDataExt *KeyData() const = 0;
     // The course the drill belongs to; may be null.
     virtual const TContents *Course() const = 0;
+    // The user's new keys of the key level in progress ("newkeys" of a key introduction).
+    virtual QString NewKeys() const { return {}; }
     // Review builder: key sequence and words for keys at the user's key level; empty when
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
@@ -65,6 +67,10 @@ public:
     virtual int WordErrors() const = 0;
     virtual int WordsTyped() const = 0;
     virtual QString GetTipText() const = 0;
+    // A stroke of the key due: errorKind 0 right, 1 wrong (the run's difficult keys).
+    virtual void DifficultKeys_AddErrorInfo(QChar key, int errorKind) { Q_UNUSED(key); Q_UNUSED(errorKind); }
+    // A finished word for the word statistics: problem 0 none, 2 typed with errors.
+    virtual void Analyzer_WordProblem(const QString &word, int problem) { Q_UNUSED(word); Q_UNUSED(problem); }
     // Adds the run's difficult keys to the long-term statistics.
     virtual void CombineDifficultKeys() = 0;
     virtual int DiffIndex() const = 0;
