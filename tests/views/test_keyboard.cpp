@@ -2,6 +2,7 @@
 #include "KeyMarker.h"
 #include "KeyPainter.h"
 #include "KeyPalette.h"
+#include "Fingers.h"
 #include "Keyboard.h"
 #include "SystemKeyboard.h"
 #include "TestSupport.h"
@@ -253,6 +254,39 @@ TEST_F(KeyboardWidget, CachedKeysAreRepaintedWithTheirNewState)
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Key, j->Finger));
     kb.resize(700, 260);
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Key, j->Finger));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fingers, OneFingerOrASetLitAtScaledCentres)
+{
+    TFingers hands;
+    hands.resize(720, 400);  // twice the picture, width-bound
+    EXPECT_DOUBLE_EQ(hands.Scale(), 2.0);
+    EXPECT_EQ(hands.FingerCentre(8), QPointF(682, 184));
+    hands.ShowFingers(FingerSet(1u << 2 | 1u << 9));
+    EXPECT_EQ(hands.Finger(), -1);
+    EXPECT_TRUE(hands.Shows(2) && hands.Shows(9) && !hands.Shows(8));
+    hands.SetFinger(8);
+    EXPECT_EQ(hands.Fingers(), 0);
+    EXPECT_TRUE(hands.Shows(8) && !hands.Shows(2));
+
+    struct Case {
+        bool off;
+        int finger;
+        quint32 fill;
+    };
+    for (const Case &c : {Case{false, 8, 0xFF997D}, Case{false, 2, 0x5757DC}, Case{true, 2, 0xFF997D}}) {
+        hands.SetColourOff(c.off);
+        hands.SetFinger(c.finger);
+        const QImage img = hands.grab().toImage();
+        EXPECT_EQ(img.pixel(hands.FingerCentre(c.finger).toPoint()) | 0xFF000000u, BgrColor(c.fill).rgb());
+        // The finger not shown keeps the picture.
+        EXPECT_NE(img.pixel(hands.FingerCentre(c.finger == 8 ? 1 : 8).toPoint()) | 0xFF000000u,
+                  BgrColor(c.fill).rgb());
+    }
 }
 
 }  // namespace
