@@ -7,6 +7,8 @@
 #include "DrillTables.h"
 #include "Eventstg.h"
 #include "Finger.h"
+#include "Fingers.h"
+#include "Keyboard.h"
 #include "KeyDataExt.h"
 #include "Services.h"
 #include "StrUtils.h"
@@ -153,6 +155,84 @@ public:
     void ShowFingers(quint16) override {}
 };
 
+// The on-screen keyboard and the hands of a drill.
+class KeyboardDisplay : public IKeyDrillDisplay {
+public:
+    KeyboardDisplay(std::shared_ptr<TKeyDataExt> data, bool dark)
+        : m_keyboard(new TKeyboard(std::move(data), nullptr, dark)), m_hands(new TFingers)
+    {
+        m_keyboard->setObjectName(QStringLiteral("MyKeyboard"));
+        m_hands->setObjectName(QStringLiteral("Fingers"));
+    }
+    ~KeyboardDisplay() override
+    {
+        // Gone already when the page that showed them was destroyed first.
+        delete m_keyboard.data();
+        delete m_hands.data();
+    }
+    void ActivateChars(const QString &chars) override
+    {
+        if (!m_keyboard)
+            return;
+        // Fewer than two keys for more than two characters: the home row instead.
+        const TKeyDataExt *keys = m_keyboard->KeyData().get();
+        if (chars.isEmpty())
+            m_keyboard->ActivateAll();
+        else if (m_keyboard->ActivateChars(chars) < 2 && chars.size() > 2 && keys && !keys->HomeRow.isEmpty())
+            m_keyboard->ActivateChars(keys->HomeRow);
+    }
+    void MarkKey(QChar c, int delayMs) override
+    {
+        if (!m_keyboard)
+            return;
+        if (delayMs > 0)
+            m_keyboard->MarkKeys({}, {}, QString(c), delayMs);
+        else
+            m_keyboard->MarkKeys(QString(c), {});
+    }
+    void MarkKeys(const QString &chars) override
+    {
+        if (m_keyboard)
+            m_keyboard->MarkKeys(chars, {});
+    }
+    void MarkError(QChar due, QChar typed) override
+    {
+        if (m_keyboard)
+            m_keyboard->MarkKeys(QString(due), QString(typed));
+    }
+    void RemoveMarks() override
+    {
+        if (m_keyboard)
+            m_keyboard->RemoveMarks();
+    }
+    void DownKey(QChar c) override
+    {
+        if (m_keyboard)
+            m_keyboard->SetDownKey(QString(c));
+    }
+    void KeyUp() override
+    {
+        if (m_keyboard)
+            m_keyboard->SetDownKey(QString());
+    }
+    void DeadKeyPressed() override
+    {
+        if (m_keyboard)
+            m_keyboard->DeadKeyPressed();
+    }
+    void ShowFingers(quint16 fingers) override
+    {
+        if (m_hands)
+            m_hands->ShowFingers(fingers);
+    }
+    QWidget *KeyboardWidget() override { return m_keyboard; }
+    QWidget *HandWidget() override { return m_hands; }
+
+private:
+    QPointer<TKeyboard> m_keyboard;
+    QPointer<TFingers> m_hands;
+};
+
 KeyDrillDisplayFactory &DisplayFactory()
 {
     static KeyDrillDisplayFactory f;
@@ -164,7 +244,13 @@ std::unique_ptr<IKeyDrillDisplay> MakeDisplay(const TKeyDataExt *keys, bool dark
     if (DisplayFactory())
         if (auto d = DisplayFactory()(keys, dark))
             return d;
-    return std::make_unique<NoDisplay>();
+    if (!keys)
+        return std::make_unique<NoDisplay>();
+    // The keyboard marks the layout's keys; the editor's shared layout when it is that one.
+    std::shared_ptr<TKeyDataExt> data = CurrentKeyData();
+    if (data.get() != keys)
+        data = std::shared_ptr<TKeyDataExt>(std::shared_ptr<TKeyDataExt>(), const_cast<TKeyDataExt *>(keys));
+    return std::make_unique<KeyboardDisplay>(std::move(data), dark);
 }
 
 QLabel *PageLabel(QWidget *stage, const char *name, QRect geometry, int pixelSize = 16)

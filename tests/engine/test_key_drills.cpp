@@ -528,3 +528,47 @@ TEST_F(KeyDrill, CapsLockIsSwitchedOffOrReported)
         Close(*d);
     }
 }
+
+TEST_F(KeyDrill, OnScreenKeyboardHintMovesToTheLetterAfterTheDeadKey)
+{
+    SetKeyDrillDisplayFactory(nullptr);  // the real keyboard and hands
+    auto d = Make(QStringLiteral("EVENT=KEY2;3;\u00E9\u00E9\u00E9 Caf\u00E9;SPACE;0;0"));
+    ASSERT_FALSE(d->Show());
+    auto *keyboard = book.Book->findChild<QWidget *>("MyKeyboard");
+    ASSERT_TRUE(keyboard);
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(keyboard->geometry(), QRect(40, 190, 502, 250));
+    TKeyInfoExt *acute = keys->getKeyInfo(QStringLiteral("\u00B4"));
+    TKeyInfoExt *e = keys->getKeyInfo(QStringLiteral("e"));
+    ASSERT_TRUE(acute && e);
+    auto marked = [](const TKeyInfoExt *k) { return k->HighLight || k->Hint; };
+    EXPECT_FALSE(marked(acute));  // the hint waits
+    clock.Advance(1800);
+    EXPECT_TRUE(marked(acute));
+    EXPECT_FALSE(marked(e));
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Dead_Acute, QString(), Qt::NoModifier, QEvent::KeyRelease);
+        EXPECT_TRUE(marked(e)) << i;
+        Commit(QStringLiteral("\u00E9"));
+        clock.Advance(1800);
+    }
+    Type(" Caf");
+    Key(Qt::Key_Dead_Acute, QString(), Qt::NoModifier, QEvent::KeyRelease);
+    Commit(QStringLiteral("\u00E9"));
+    EXPECT_EQ(measure.strokes.filter(" 1").size(), 0) << qPrintable(measure.strokes.join('|'));
+    EXPECT_EQ(measure.strokes.size(), 8);
+    Close(*d);
+}
+
+TEST_F(KeyDrill, KeyIntroWithTheRealKeyboardClosesAsDone)
+{
+    SetKeyDrillDisplayFactory(nullptr);
+    auto d = Make("EVENT=KEYINTRO;1;NIL;fj;PRESS");
+    QTimer::singleShot(0, &book, [&] {
+        Type("fj");
+        clock.Advance(1000);
+    });
+    EXPECT_EQ(d->Execute(), crDone);
+    EXPECT_EQ(result.SubType, "NK");
+    EXPECT_FALSE(keys->getKeyInfo("f")->HighLight);
+}
