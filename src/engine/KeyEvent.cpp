@@ -657,9 +657,20 @@ void TKeybTextEventT<Base>::Load()
             place(34, {35, 65, 530, 120});
             v->EnterLabel = QStringLiteral("  ");
             v->extraspacebetweenwords = 20;
-        } else if (Keyword == u"SENTENCE2")
+        } else if (Keyword == u"SENTENCE2") {
             place(26, {35, 65, 535, 90});
-        v->SetText(this->Text, this->TextPointer);
+        } else if (Keyword == u"KEYBPARAGRAPH") {
+            place(large ? 20 : 14, {10, 39, 520, 80});
+            Lines.clear();
+            for (const QString &line : QString(this->Text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    Lines << line.trimmed();
+            CurLine = 0;
+        }
+        if (Keyword == u"KEYBPARAGRAPH")
+            v->SetText(Lines.value(0), 0);
+        else
+            v->SetText(this->Text, this->TextPointer);
     }
     if constexpr (TKeyboardEventT<Base>::SecondFamily) {
         this->delay = this->m_env.Setting(QStringLiteral("WordDrillKeyboardDelay"), 2500);
@@ -670,6 +681,12 @@ void TKeybTextEventT<Base>::Load()
         this->MaxRepeat = 1;
     }
     this->EventsStg->EndMessagePanel->hide();
+    ShowDue();
+}
+
+template <class Base>
+void TKeybTextEventT<Base>::ShowDue()
+{
     const QChar due = DueFromView();
     this->SetCurrentChar(KeyToMark(due));
     this->VCurrentChar = due;
@@ -697,13 +714,12 @@ void TKeybTextEventT<Base>::JudgeKey(QChar key)
         }
         this->ViewCanvas->MoveNext();
         this->Display->ShowFingers(0);
-        const QChar next = DueFromView();
-        this->SetCurrentChar(KeyToMark(next));
-        this->VCurrentChar = next;
-        if constexpr (TKeyboardEventT<Base>::SecondFamily)
-            this->DrillRightKey = next;
-        this->SetCompleted(this->ViewCanvas->Completed());
-        if (next.isNull())
+        ShowDue();
+        if (Keyword == u"KEYBPARAGRAPH")
+            this->SetCompleted(CompletedPercent(CurLine, Lines.size()));
+        else
+            this->SetCompleted(this->ViewCanvas->Completed());
+        if (this->VCurrentChar.isNull())
             TextFinished();
         return;
     }
@@ -725,14 +741,20 @@ void TKeybTextEventT<Base>::JudgeKey(QChar key)
 template <class Base>
 void TKeybTextEventT<Base>::TextFinished()
 {
+    if (Keyword == u"KEYBPARAGRAPH" && this->ViewCanvas && CurLine + 1 < Lines.size()) {
+        // The clock waits at the end of a line; the next key goes on.
+        ++CurLine;
+        this->ViewCanvas->SetText(Lines[CurLine], 0);
+        ShowDue();
+        if (this->vEventMode == TEventMode::emRunning)
+            this->TimerPause();
+        return;
+    }
     this->SetCompleted(100);
     if (this->RepeatText && this->ViewCanvas) {
-        this->ViewCanvas->SetText(this->Text, 0);
-        const QChar due = DueFromView();
-        this->SetCurrentChar(KeyToMark(due));
-        this->VCurrentChar = due;
-        if constexpr (TKeyboardEventT<Base>::SecondFamily)
-            this->DrillRightKey = due;
+        CurLine = 0;
+        this->ViewCanvas->SetText(Keyword == u"KEYBPARAGRAPH" ? Lines.value(0) : this->Text, 0);
+        ShowDue();
     } else {
         this->TimerStop();
     }
@@ -956,6 +978,121 @@ template class TKeybTextEventT<TCustomTypingEvent>;
 template class TKeybTextEventT<TCustomTypingEvent2>;
 template class TNewKeysEventT<TCustomTypingEvent>;
 template class TNewKeysEventT<TCustomTypingEvent2>;
+
+// ---- TWordEvent ----
+
+TWordEvent::TWordEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure)
+    : TKeyboardEventT<TCustomTypingEvent>(book, env, measure)
+{
+    WordView = new TWordViewCanvas(EventsStg.get());
+    WordView->setObjectName(QStringLiteral("WordView"));
+}
+
+int TWordEvent::GetTextCompleted()
+{
+    return CompletedPercent(TextPtr, Text.size());
+}
+
+void TWordEvent::Load()
+{
+    TKeyboardEventT<TCustomTypingEvent>::Load();
+    Problems = 0;
+    if (ViewCanvas)
+        ViewCanvas->hide();
+    EventsStg->EndMessagePanel->hide();
+    if (ParamList.size() > 5)
+        RepeatRight = IntParam(ParamList, 5, 0);
+    if (ParamList.size() > 6)
+        MaxRepeat = IntParam(ParamList, 6, 0);
+    ShowLamps();
+    WordView->BackColor = 0xFFF6F3;
+    WordView->FinishChar = RowFinishChar;
+    QFont f(QStringLiteral("DejaVu Serif"), 36, QFont::Bold);
+    WordView->SetCanvasFont(f);
+    WordView->setGeometry(35 + 6, 39 + 6, 360, 70);
+    MoveToBook(WordView);
+    WordView->show();
+    TextPtr = 0;
+    WordIndex = 0;
+    HaveWord = false;
+    NextWord();
+}
+
+void TWordEvent::NextWord()
+{
+    if (VRightRepeats >= RepeatRight || Repeats >= MaxRepeat || !HaveWord) {
+        SetCompleted(GetTextCompleted());
+        if (VRightRepeats < RepeatRight) {
+            VRightRepeats = 0;
+            ShowLamps();
+        }
+        QString word;
+        do
+            word = TViewCanvas::NextToken(Text, TextPtr);
+        while (word == u"\r");
+        HaveWord = true;
+        if (word.isEmpty()) {
+            TimerStop();
+            SetCompleted(100);
+            SetCurrentChar(u'\r');
+            return;
+        }
+        CurWord = word;
+        ++WordIndex;
+        Repeats = 0;
+        QFont f = WordView->font();
+        f.setPointSize(word.size() > 13 ? 20 : 36);
+        WordView->SetCanvasFont(f);
+    }
+    ErrorsMade = false;
+    RepetitionErrors = false;
+    WordView->SetText(CurWord);
+    const QString a = WordView->ActiveString();
+    SetCurrentChar(a.isEmpty() ? QChar() : a[0]);
+}
+
+void TWordEvent::JudgeKey(QChar key)
+{
+    const QString a = WordView->ActiveString();
+    if (a.isEmpty())
+        return;
+    const QChar due = a[0];
+    if (KeyMatches(key, due, ForceEnter)) {
+        Display->RemoveMarks();
+        Display->ShowFingers(0);
+        RecordStroke(due, false);
+        WordView->NextChar();
+        if (!WordView->Finished()) {
+            const QString next = WordView->ActiveString();
+            SetCurrentChar(next.isEmpty() ? QChar() : next[0]);
+            return;
+        }
+        ++Repeats;
+        if (!RepetitionErrors) {
+            ++VRightRepeats;
+            ShowLamps();
+            ShowIndicator(true);
+            if (RepeatRight > 0 && VRightRepeats >= RepeatRight)
+                LcdClearTimer->Start(1000);
+        }
+        m_measure.Analyzer_WordProblem(CurWord, RepetitionErrors ? 2 : 0);
+        NextWord();
+        return;
+    }
+    BookSounds::Play(3);
+    ShowIndicator(false);
+    ErrorsMade = true;
+    RepetitionErrors = true;
+    ShowWrongKey(due, key);
+    RecordStroke(due, true);
+}
+
+void TWordEvent::Unload()
+{
+    TKeyboardEventT<TCustomTypingEvent>::Unload();
+    if (WordView)
+        WordView->hide();
+}
 
 // ---- TIntroKeysEvent ----
 
@@ -1189,7 +1326,10 @@ void TIntroKeysEvent::Unload()
 
 void RegisterKeyDrills(DrillRegistry &registry)
 {
-    for (const char *k : {"KEYBOARD", "KEYBROW", "KEYBSENTENCE"}) {
+    registry.Register(QStringLiteral("WORD"), [](TBookFormEx *b, IDrillEnvironment &e, IDrillMeasure &m) -> std::unique_ptr<TEvent> {
+        return std::make_unique<TWordEvent>(b, e, m);
+    });
+    for (const char *k : {"KEYBOARD", "KEYBROW", "KEYBSENTENCE", "KEYBPARAGRAPH"}) {
         const QString kw = QLatin1String(k);
         registry.Register(kw, [kw](TBookFormEx *b, IDrillEnvironment &e, IDrillMeasure &m) -> std::unique_ptr<TEvent> {
             return std::make_unique<TKeybTextEventT<TCustomTypingEvent>>(b, e, m, kw);

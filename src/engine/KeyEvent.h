@@ -191,6 +191,12 @@ public:
     QString Keyword;
     int Problems = 0;
     QString CurWord;
+    // "KEYBPARAGRAPH": the text's non-empty lines, shown one at a time.
+    QStringList Lines;
+    int CurLine = 0;
+
+private:
+    void ShowDue();
 };
 
 // "NEWKEYS" (first family), "KEY2" (second).
@@ -227,6 +233,24 @@ private:
 
 using TNewKeysEvent = TNewKeysEventT<TCustomTypingEvent>;
 using TNewKeysEvent2 = TNewKeysEventT<TCustomTypingEvent2>;
+
+// "WORD" (first family): one word at a time, repeated until typed right often enough.
+class TWordEvent : public TKeyboardEventT<TCustomTypingEvent> {
+public:
+    TWordEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure);
+    void Load() override;
+    void Unload() override;
+    void JudgeKey(QChar key) override;
+    int GetTextCompleted() override;
+    void NextWord();
+
+    QPointer<TWordViewCanvas> WordView;
+    int TextPtr = 0;
+    int WordIndex = 0;
+    QString CurWord;
+    int Problems = 0;
+    bool HaveWord = false;
+};
 
 // "KEYINTRO": presents new keys; with "PRESS" the learner types each once.
 class TIntroKeysEvent : public TKeyboardEventT<TCustomTypingEvent2> {

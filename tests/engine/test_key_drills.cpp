@@ -572,3 +572,43 @@ TEST_F(KeyDrill, KeyIntroWithTheRealKeyboardClosesAsDone)
     EXPECT_EQ(result.SubType, "NK");
     EXPECT_FALSE(keys->getKeyInfo("f")->HighLight);
 }
+
+TEST_F(KeyDrill, WordDrillRepeatsAWordUntilTypedRightOftenEnough)
+{
+    auto d = Make("EVENT=WORD;3;ab\r\ncd;SPACE;2;3");
+    ASSERT_FALSE(d->Show());
+    auto *drill = static_cast<TWordEvent *>(d.get());
+    EXPECT_EQ(drill->CurWord, "ab");
+    Type("ab ");
+    Type("ax");  // wrong: this repetition does not count
+    Type("b ");
+    EXPECT_EQ(drill->VRightRepeats, 1);
+    EXPECT_EQ(drill->CurWord, "ab");
+    Type("ab ");
+    EXPECT_EQ(drill->CurWord, "cd");  // two right of at most three
+    EXPECT_EQ(drill->VCompleted, 33);  // "ab" of "ab\r\ncd"
+    Type("cd cd ");
+    EXPECT_EQ(d->vEventMode, TEventMode::emEnd);
+    EXPECT_EQ(drill->VCompleted, 100);
+    EXPECT_EQ(measure.strokes.filter(" 1").size(), 1);
+    Close(*d);
+}
+
+TEST_F(KeyDrill, ParagraphDrillShowsLineAfterLinePausingBetween)
+{
+    auto d = Make("EVENT=KEYBPARAGRAPH;3;ab\r\n\r\ncd;SPACE");
+    ASSERT_FALSE(d->Show());
+    auto *drill = static_cast<TKeybTextEventT<TCustomTypingEvent> *>(d.get());
+    EXPECT_EQ(drill->Lines, QStringList({"ab", "cd"}));
+    Type("ab");
+    while (!drill->VCurrentChar.isNull() && drill->CurLine == 0)
+        Type(QString(drill->VCurrentChar));
+    EXPECT_EQ(drill->CurLine, 1);
+    EXPECT_EQ(d->vEventMode, TEventMode::emPaused);
+    Type("c");
+    EXPECT_EQ(d->vEventMode, TEventMode::emRunning);
+    for (int guard = 0; guard < 5 && !drill->VCurrentChar.isNull(); ++guard)
+        Type(QString(drill->VCurrentChar));
+    EXPECT_EQ(d->vEventMode, TEventMode::emEnd);
+    Close(*d);
+}
