@@ -166,6 +166,12 @@ public:
     }
     ~KeyboardDisplay() override
     {
+        // The marks are flags on the layout's keys: other keyboards over it must not keep them.
+        if (m_keyboard) {
+            m_keyboard->MarkKeys({}, {});
+            m_keyboard->SetDownKey(QString());
+            m_keyboard->Reset();
+        }
         // Gone already when the page that showed them was destroyed first.
         delete m_keyboard.data();
         delete m_hands.data();
@@ -373,7 +379,7 @@ TKeyboardEventT<Base>::~TKeyboardEventT()
     LcdClearTimer->Stop();
     if (ErrorIndicatorTimer)
         ErrorIndicatorTimer->Stop();
-    if (this->VDestForm)
+    if ((this->Active || this->Loaded) && this->VDestForm)
         this->VDestForm->OnDeadKey = nullptr;
 }
 
@@ -462,6 +468,7 @@ void TKeyboardEventT<Base>::Unload()
         this->m_measure.CombineDifficultKeys();  // the second family's base does it
     Base::Unload();
     if (Display) {
+        Display->RemoveMarks();
         if (QWidget *kb = Display->KeyboardWidget())
             kb->hide();
         if (QWidget *hand = Display->HandWidget())

@@ -101,6 +101,26 @@ private:
     Paint m_paint;
 };
 
+// The page takes the keys: an input method sends its commits here only when the page says it
+// accepts input methods.
+class PagePainted : public Painted {
+public:
+    using Painted::Painted;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImHints:
+            return int(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        case Qt::ImCursorRectangle:
+            return QRect(0, 0, 1, 1);
+        default:
+            return Painted::inputMethodQuery(query);
+        }
+    }
+};
+
 // A page button: a rounded tab of soft colour with its caption in the palette's text colour,
 // so the dark mode's text colour still applies.
 class BookPushButton : public QPushButton {
@@ -168,7 +188,7 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BookForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    Book = new Painted(this, [this](QPainter &p, const QWidget *) { PaintPage(p); });
+    Book = new PagePainted(this, [this](QPainter &p, const QWidget *) { PaintPage(p); });
     Book->setObjectName(QStringLiteral("Book"));
     Book->setAutoFillBackground(true);
     Book->resize(BookWidth, BookHeight);

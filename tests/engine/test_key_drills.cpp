@@ -483,6 +483,7 @@ TEST_F(KeyDrill, DeadKeysTypedThroughAnInputMethodOrRaw)
     auto d = Make(QStringLiteral("EVENT=KEY2;3;\u00E9\u00E9\u00E9 Caf\u00E9;SPACE;0;0"));
     ASSERT_FALSE(d->Show());
     auto *drill = static_cast<TNewKeysEvent2 *>(d.get());
+    EXPECT_TRUE(book.KeyTarget()->inputMethodQuery(Qt::ImEnabled).toBool());
     EXPECT_TRUE(drill->CurrentHelp.viaDeadKey);
     EXPECT_EQ(drill->CurrentHelp.baseLetter, u'e');
     // Input method on: only the release of the dead key arrives, then the commit.
