@@ -144,7 +144,7 @@ namespace {
 
 class NoDisplay : public IKeyDrillDisplay {
 public:
-    void ActivateChars(const QString &) override {}
+    int ActivateChars(const QString &c) override { return int(c.size()); }
     void MarkKey(QChar, int) override {}
     void MarkKeys(const QString &) override {}
     void MarkError(QChar, QChar) override {}
@@ -176,16 +176,14 @@ public:
         delete m_keyboard.data();
         delete m_hands.data();
     }
-    void ActivateChars(const QString &chars) override
+    int ActivateChars(const QString &chars) override
     {
         if (!m_keyboard)
-            return;
-        // Fewer than two keys for more than two characters: the home row instead.
-        const TKeyDataExt *keys = m_keyboard->KeyData().get();
-        if (chars.isEmpty())
-            m_keyboard->ActivateAll();
-        else if (m_keyboard->ActivateChars(chars) < 2 && chars.size() > 2 && keys && !keys->HomeRow.isEmpty())
-            m_keyboard->ActivateChars(keys->HomeRow);
+            return 0;
+        if (!chars.isEmpty())
+            return m_keyboard->ActivateChars(chars);
+        m_keyboard->ActivateAll();
+        return int(m_keyboard->KeyData() ? m_keyboard->KeyData()->Keys.size() : 0);
     }
     void MarkKey(QChar c, int delayMs) override
     {
@@ -371,6 +369,8 @@ TKeyboardEventT<Base>::TKeyboardEventT(TBookFormEx *book, IDrillEnvironment &env
     IndicatorLbl->hide();
     CapsLockLbl = PageLabel(stage, "CapsLockLbl", {40, 160, 500, 24});
     CapsLockLbl->hide();
+    KeyTip1Lbl = PageLabel(stage, "KeyTip1Lbl", {28, 30, 540, 24}, 14);
+    KeyTip2Lbl = PageLabel(stage, "KeyTip2Lbl", {28, 155, 540, 24}, 14);
 }
 
 template <class Base>
@@ -424,7 +424,12 @@ void TKeyboardEventT<Base>::Load()
     VRightRepeats = 0;
     ShowLamps();
     IndicatorLbl->hide();
-    Display->ActivateChars(this->CharsStudied);
+    const int active = Display->ActivateChars(this->CharsStudied);
+    if constexpr (SecondFamily) {
+        // Studied characters on fewer than two keys: the home row instead.
+        if (active < 2 && this->CharsStudied.size() > 2 && Keys() && !Keys()->HomeRow.isEmpty())
+            Display->ActivateChars(Keys()->HomeRow);
+    }
     if (QWidget *page = Page()) {
         if (QWidget *kb = Display->KeyboardWidget()) {
             kb->setParent(page);
@@ -439,7 +444,8 @@ void TKeyboardEventT<Base>::Load()
         }
     }
     for (QWidget *w : {static_cast<QWidget *>(FingerLbl), static_cast<QWidget *>(LampsLbl),
-                       static_cast<QWidget *>(IndicatorLbl), static_cast<QWidget *>(CapsLockLbl)})
+                       static_cast<QWidget *>(IndicatorLbl), static_cast<QWidget *>(CapsLockLbl),
+                       static_cast<QWidget *>(KeyTip1Lbl), static_cast<QWidget *>(KeyTip2Lbl)})
         this->MoveToBook(w);
     if (this->ViewCanvas) {
         this->ViewCanvas->setGeometry(this->ViewCanvas->x(), this->ViewCanvas->y(), this->ViewCanvas->width(), 85);
@@ -662,10 +668,12 @@ void TKeybTextEventT<Base>::Load()
             place(large ? 20 : 16, {10, 34, 525, 75});
         else if (Keyword == u"WORD2") {
             place(34, {35, 65, 530, 120});
+            this->KeyTip1Lbl->setText(T(1724));
             v->EnterLabel = QStringLiteral("  ");
             v->extraspacebetweenwords = 20;
         } else if (Keyword == u"SENTENCE2") {
             place(26, {35, 65, 535, 90});
+            this->KeyTip1Lbl->setText(T(1710));
         } else if (Keyword == u"KEYBPARAGRAPH") {
             place(large ? 20 : 14, {10, 39, 520, 80});
             Lines.clear();
@@ -835,8 +843,8 @@ void TNewKeysEventT<Base>::Load()
         DrawArea->setGeometry(40 + 6, 65 + 6, 521, 80);
         this->FingerLbl->move(40 + 6, 65 + 80 + 10 + 6);
         this->delay = this->m_env.Setting(QStringLiteral("NewKeysKeyboardDelay"), 1800);
-        this->EventsStg->Tip1Lbl->setText(T(1708));
-        this->EventsStg->Tip2Lbl->setText(T(1709));
+        this->KeyTip1Lbl->setText(T(1708));
+        this->KeyTip2Lbl->setText(T(1709));
     } else {
         DrawArea->setGeometry(120 + 6, 44 + 6, 260, 35);
     }

@@ -64,8 +64,8 @@ KeyHelp DescribeKey(const TKeyDataExt *keys, QChar c);
 class IKeyDrillDisplay {
 public:
     virtual ~IKeyDrillDisplay() = default;
-    // Keys that may be marked and shown as active; empty: all.
-    virtual void ActivateChars(const QString &chars) = 0;
+    // Keys shown as active; empty: all. Answers how many characters had a key.
+    virtual int ActivateChars(const QString &chars) = 0;
     // Marks the key(s) of c; with delayMs > 0 as a hint after that time.
     virtual void MarkKey(QChar c, int delayMs) = 0;
     // Marks every key of chars at once.
@@ -155,6 +155,8 @@ public:
     QLabel *LampsLbl = nullptr;
     QLabel *IndicatorLbl = nullptr;  // first family: "OK" or error for 1 s
     QLabel *CapsLockLbl = nullptr;
+    QLabel *KeyTip1Lbl = nullptr;
+    QLabel *KeyTip2Lbl = nullptr;
     bool ShiftDown = false;
 
 protected:

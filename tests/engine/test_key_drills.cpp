@@ -50,7 +50,11 @@ public:
 class RecordingDisplay : public IKeyDrillDisplay {
 public:
     explicit RecordingDisplay(QStringList *log) : m_log(log) {}
-    void ActivateChars(const QString &c) override { *m_log << "activate " + c; }
+    int ActivateChars(const QString &c) override
+    {
+        *m_log << "activate " + c;
+        return int(c.size());
+    }
     void MarkKey(QChar c, int delayMs) override { *m_log << QStringLiteral("mark %1 %2").arg(Name(c)).arg(delayMs); }
     void MarkKeys(const QString &c) override { *m_log << "marks " + c; }
     void MarkError(QChar due, QChar typed) override { *m_log << "error " + Name(due) + " " + Name(typed); }
