@@ -394,3 +394,41 @@ TEST_F(MessagePage, DarkBookStylesThePage)
     bool cancel = false;
     d->Close(cancel);
 }
+
+TEST(ShippedPages, WelcomeTextBelowItsWidePictureAndTheHomeRowPage)
+{
+    kvtest::ExpectDialogs dialogs;
+    TBookFormEx book;
+    book.show();
+    kvtest::FakeDrillEnv env;
+    env.crsPath = kvtest::DataPath("lessons");
+    kvtest::RecordingMeasure measure;
+    DrillRegistry registry;
+    RegisterMessagePages(registry);
+
+    auto welcome = registry.Make("MESSAGE", &book, env, measure);
+    welcome->CreateEvent("EVENT=MESSAGE;1;FILE:en/welcome.txt;Welcome;homerow.png;left");
+    ASSERT_FALSE(welcome->Show());
+    auto *page = static_cast<TMessageEvent *>(welcome.get());
+    EXPECT_TRUE(page->MessageImg->isVisible());
+    EXPECT_EQ(page->MessageImg->width(), 502);
+    EXPECT_FALSE(page->MessageText->text().isEmpty());
+    EXPECT_EQ(page->MessageTextBox->width(), 360);
+    EXPECT_GE(page->MessageTextBox->y(), page->MessageImg->geometry().bottom());
+    EXPECT_LE(page->MessageTextBox->geometry().bottom(), page->EventsStg->MessageNextBtn->y());
+    bool cancel = false;
+    welcome->Close(cancel);
+
+    auto html = registry.Make("HTMLMESSAGE", &book, env, measure);
+    html->CreateEvent("EVENT=HTMLMESSAGE;1;en/homerow.html;The home row");
+    html->indexnumber = 2;
+    html->totaleventcount = 2;
+    ASSERT_FALSE(html->Show());
+    auto *viewer = static_cast<THTMLMessageEvent *>(html.get())->htmlmessage.data();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->toPlainText().contains("Feel the small bumps"));
+    const QImage keyboard = viewer->loadResource(QTextDocument::ImageResource, QUrl("keyboard.png")).value<QImage>();
+    EXPECT_EQ(keyboard.width(), 502);
+    html->Close(cancel);
+}
