@@ -486,13 +486,17 @@ template <class Base>
 void TKeyboardEventT<Base>::KeyDown(int &key, Qt::KeyboardModifiers shift, int scanCode)
 {
     ShiftDown = shift.testFlag(Qt::ShiftModifier);
+    KeyDownSeen = true;
     Base::KeyDown(key, shift, scanCode);
 }
 
 template <class Base>
 void TKeyboardEventT<Base>::CheckCapsLock(QChar key)
 {
-    if (!key.isLetter() || key.toUpper() == key.toLower())
+    // Only a key press tells the Shift state; an input method's commit does not.
+    const bool pressed = KeyDownSeen;
+    KeyDownSeen = false;
+    if (!pressed || !key.isLetter() || key.toUpper() == key.toLower())
         return;
     if (key.isUpper() == ShiftDown)
         return;

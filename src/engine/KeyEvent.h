@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QLabel;
 
@@ -158,6 +159,7 @@ public:
     QLabel *KeyTip1Lbl = nullptr;
     QLabel *KeyTip2Lbl = nullptr;
     bool ShiftDown = false;
+    bool KeyDownSeen = false;  // the character came with a key press (not an input method)
 
 protected:
     void ShowLamps();

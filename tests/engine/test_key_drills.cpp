@@ -521,17 +521,20 @@ TEST_F(KeyDrill, CapsLockIsSwitchedOffOrReported)
     for (const Case &c : cases) {
         system.CapsLockReleases = 0;
         system.CapsLockReleasable = c.releasable;
-        auto d = Make("EVENT=KEY2;3;aAaa;SPACE;0;0");
+        auto d = Make("EVENT=KEY2;3;aAAaa;SPACE;0;0");
         ASSERT_FALSE(d->Show());
         auto *drill = static_cast<TNewKeysEvent2 *>(d.get());
         Key(Qt::Key_A, "a");                      // right case
         Key(Qt::Key_A, "A", Qt::ShiftModifier);   // Shift and a capital: right case
+        Commit("A");                              // an input method's capital tells nothing
         EXPECT_EQ(system.CapsLockReleases, 0);
         Key(Qt::Key_A, "A");                      // a capital without Shift: Caps Lock is on
         EXPECT_EQ(system.CapsLockReleases, 1);
         EXPECT_EQ(drill->CapsLockLbl->isVisible(), c.noteShown);
         Close(*d);
     }
+    // Offscreen there is no X server to tell.
+    EXPECT_FALSE(XkbSystemKeyboard({"us"}).ReleaseCapsLock());
 }
 
 TEST_F(KeyDrill, OnScreenKeyboardHintMovesToTheLetterAfterTheDeadKey)
