@@ -27,7 +27,8 @@ struct KeyPaintOptions {
 struct CaptionPiece {
     QString text;
     QFont font;
-    QRectF rect;  // the text's cell
+    QRectF rect;       // the text's cell, cut to the key
+    QPointF baseline;  // where the text starts on its base line
     QColor colour;
 };
 

@@ -31,8 +31,8 @@ void Hand(QPainter &p, bool right)
         const QColor c = pass == 0 ? line : skin;
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        p.drawEllipse(QRectF(at(QPointF(right ? 122 : 30, 104)).x() - grow - (right ? 84 : 0), 104 - grow,
-                             84 + 2 * grow, 60 + 2 * grow));
+        const double palmLeft = right ? 356 - 30 - 84 : 30;
+        p.drawEllipse(QRectF(palmLeft - grow, 100 - grow, 84 + 2 * grow, 64 + 2 * grow));
         for (int i = 0; i < 5; ++i) {
             QPen pen(c, widths[i] + 2 * grow, Qt::SolidLine, Qt::RoundCap);
             p.setPen(pen);

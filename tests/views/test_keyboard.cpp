@@ -89,16 +89,27 @@ TEST_F(KeyDrawing, EveryShippedLayoutAtOneAndTwoTimes)
                 }
                 const QRect inside(margin, margin, int(k.Width * s), int(k.Height * s));
                 int outside = 0;
-                for (int y = 0; y < canvas.height(); ++y)
+                for (int y = 0; y < canvas.height(); ++y) {
+                    const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
                     for (int x = 0; x < canvas.width(); ++x)
-                        if (!inside.contains(x, y) && qAlpha(canvas.pixel(x, y)) != 0)
+                        if (line[x] != 0 && !inside.contains(x, y))
                             ++outside;
+                }
                 EXPECT_EQ(outside, 0);
 
-                // Captions fit without clipping; key names share one size.
-                for (const CaptionPiece &c : painter.Captions(k, s)) {
-                    EXPECT_TRUE(QRectF(0, 0, k.Width * s, k.Height * s).contains(c.rect));
+                // Captions fit without clipping, the ink of two symbols apart; key names share
+                // one size.
+                const auto pieces = painter.Captions(k, s);
+                std::vector<QRectF> inks;
+                for (const CaptionPiece &c : pieces) {
+                    const QRectF ink = QFontMetricsF(c.font).tightBoundingRect(c.text).translated(c.baseline);
+                    EXPECT_TRUE(QRectF(-0.5, -0.5, k.Width * s + 1, k.Height * s + 1).contains(ink))
+                        << qPrintable(c.text);
                     EXPECT_LE(QFontMetricsF(c.font).horizontalAdvance(c.text), c.rect.width() + 0.01);
+                    inks.push_back(ink);
+                }
+                if (inks.size() == 2) {
+                    EXPECT_FALSE(inks[0].intersects(inks[1]));
                 }
                 const QString c1 = k.getCaption(1);
                 const bool name = what.size() > 1 && !(c1.size() && what.left(1).toUpper() != c1);
