@@ -80,6 +80,7 @@ private:
     void Changed(TKeyInfoExt *key);
     void AllChanged();
     TKeyInfoExt *Owned(TKeyInfoExt *key) const;
+    QString AfterDeadKey(const QString &text) const;
 
     std::shared_ptr<TKeyDataExt> m_data;
     std::unique_ptr<ITimer> m_timer;
@@ -90,7 +91,6 @@ private:
     QString m_downKey;
     TKeyInfoExt *m_deadKey = nullptr;
     QString m_deadKeyNext;
-    QString m_deadChar;  // the accented letter that made m_deadKey
     int m_fingerDeadKey = 0;
     QString m_controlLabel;
     TKeyInfoExt *m_hidedKey = nullptr;

@@ -144,6 +144,13 @@ TEST_F(Marking, DeadKeyInTwoSteps)
     ASSERT_TRUE(m.DeadKeyPressed());
     EXPECT_FALSE(acute->Hint);
     EXPECT_TRUE(e->Hint);
+
+    // Typed before a delayed marking shows: the marking shows the letter.
+    m.MarkKeys("\u00E9", "", "", 500);
+    ASSERT_TRUE(m.DeadKeyPressed());
+    clock.Advance(500);
+    EXPECT_FALSE(acute->HighLight);
+    EXPECT_TRUE(e->HighLight);
 }
 
 TEST_F(Marking, DelayedHintShowsAfterOneDelayAndBecomesAHighlightAfterTwo)
