@@ -35,7 +35,7 @@ double MedianMs(int rounds, const std::function<void()> &before, const std::func
     return ms[ms.size() / 2];
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -64,15 +64,17 @@ int main(int argc, char **argv)
     target.setDevicePixelRatio(dpr);
     auto full = [&] { kb.render(&target, QPoint(), QRegion(), QWidget::RenderFlags()); };
 
-    const double cold = MedianMs(std::max(5, rounds / 10), [&] { kb.ClearCache(); }, full);
+    const double cold = MedianMs(
+        std::max(5, rounds / 10), [&] { kb.ClearCache(); }, full);
     full();
-    const double warm = MedianMs(rounds, [] {}, full);
+    const double warm = MedianMs(
+        rounds, [] {}, full);
 
     // Marking moves along a text; only the keys it changed are painted.
     const QString text = QStringLiteral("asdf jklö qwertz uiop yxcv bnm,. ASDF JKLÖ");
     QRegion dirty;
     kb.Marker().OnKeyChanged = [&](TKeyInfoExt *k) { dirty += kb.KeyRect(*k).toAlignedRect().adjusted(-1, -1, 1, 1); };
-    for (const QChar c : text)  // warm every state once
+    for (const QChar c : text) // warm every state once
         kb.MarkKeys(QString(c), QString()), full();
     int i = 0;
     const double highlight = MedianMs(

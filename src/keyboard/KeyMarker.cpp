@@ -37,7 +37,7 @@ bool Marked(const TKeyInfoExt &k)
     return k.HighLight || k.Error || k.Hint || !k.MarkedChar.isEmpty();
 }
 
-}  // namespace
+} // namespace
 
 void ClearKeyDisplayFlags(TKeyDataExt &data)
 {
@@ -175,7 +175,7 @@ void KeyMarker::MarkText(const QString &text, MarkKind kind)
                 m_deadKey = dead;
                 m_deadKeyNext = QString(base);
                 key = dead;
-                levelChar = QString();  // the dead key's own character is no AltGr label
+                levelChar = QString(); // the dead key's own character is no AltGr label
                 if (kind == MarkKind::Error) {
                     // The error is shown on the letter itself.
                     key = d.getKeyInfo(m_deadKeyNext, &ctrl, &ctrl2);
@@ -336,4 +336,4 @@ bool KeyMarker::DeadKeyPressed()
     return true;
 }
 
-}  // namespace kv
+} // namespace kv

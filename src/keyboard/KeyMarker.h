@@ -62,7 +62,7 @@ public:
     int HintState() const { return m_hintState; }
     bool DelayPending() const;
 
-    bool EnableKeyPress = true;  // DownKey marks keys; false for key-bowl layouts
+    bool EnableKeyPress = true; // DownKey marks keys; false for key-bowl layouts
 
     // Repaint requests: one key's look may have changed / every key's may have.
     std::function<void(TKeyInfoExt *key)> OnKeyChanged;
@@ -84,8 +84,8 @@ private:
 
     std::shared_ptr<TKeyDataExt> m_data;
     std::unique_ptr<ITimer> m_timer;
-    Texts m_pending;  // what the delayed marking will show
-    Texts m_shown;    // what is shown now
+    Texts m_pending; // what the delayed marking will show
+    Texts m_shown;   // what is shown now
     int m_hintState = 0;
     int m_delay = 0;
     QString m_downKey;
@@ -96,4 +96,4 @@ private:
     TKeyInfoExt *m_hidedKey = nullptr;
 };
 
-}  // namespace kv
+} // namespace kv

@@ -58,7 +58,7 @@ void Frame(QPainter &p, int w, int h, int width, const QColor &c)
     p.fillRect(QRect(w - width, 0, width, h), c);
 }
 
-}  // namespace
+} // namespace
 
 KeyPainter::KeyPainter(const TKeyDataExt *layout, KeyPaintOptions options)
     : m_layout(layout), m_options(std::move(options))
@@ -96,7 +96,7 @@ double KeyPainter::NameSize(double scale) const
                 continue;
             const QString c1 = k.getCaption(1);
             if (!c1.isEmpty() && c0.left(1).toUpper() != c1 && !m_layout->KeyBowl)
-                continue;  // two symbols, each placed on its own
+                continue; // two symbols, each placed on its own
             const double base = (k.smallFont ? m_layout->smallFontSize : m_layout->normalFontSize) * scale;
             size = std::min(size, FitSize(c0, base, (k.Width - 8) * scale));
         }
@@ -199,8 +199,8 @@ void KeyPainter::Paint(QPainter &p, const TKeyInfoExt &key, double scale, int ca
     p.setRenderHint(QPainter::Antialiasing, false);
     p.scale(scale, scale);
     if (key.PictureKey) {
-        const QImage &pic = (marked || (key.Error && key.HighlightError)) && !key.MarkedPic.isNull() ? key.MarkedPic
-                                                                                                    : key.KeyPic;
+        const QImage &pic =
+            (marked || (key.Error && key.HighlightError)) && !key.MarkedPic.isNull() ? key.MarkedPic : key.KeyPic;
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.drawImage(QRectF(0, 0, w, h), pic);
     } else {
@@ -346,4 +346,4 @@ void PaintKeyboard(QPainter &p, const TKeyDataExt &layout, const QImage &keybPic
     }
 }
 
-}  // namespace kv
+} // namespace kv

@@ -34,7 +34,7 @@ QStringList Flagged(const kv::TKeyDataExt &d, bool kv::TKeyInfoExt::*flag)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {
@@ -54,8 +54,8 @@ int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream 
     bool okWidth = true, okScale = true;
     const int width = widthText.isEmpty() ? 0 : widthText.toInt(&okWidth);
     const int scale = scaleText.isEmpty() ? 1 : scaleText.toInt(&okScale);
-    if (bad || args.size() != 1 || args[0].startsWith(QLatin1String("--")) || png.isEmpty() || !okWidth ||
-        width < 0 || width > 20000 || !okScale || (scale != 1 && scale != 2)) {
+    if (bad || args.size() != 1 || args[0].startsWith(QLatin1String("--")) || png.isEmpty() || !okWidth || width < 0 ||
+        width > 20000 || !okScale || (scale != 1 && scale != 2)) {
         err << kUsage;
         return 2;
     }

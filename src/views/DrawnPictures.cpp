@@ -38,7 +38,8 @@ void Hand(QPainter &p, bool right)
             p.setPen(pen);
             const QPointF tip = at(tips[i]);
             // The tip circle's centre sits a little inside the finger's end.
-            const QPointF dir = (tip - at(roots[i])) / std::hypot(tip.x() - at(roots[i]).x(), tip.y() - at(roots[i]).y());
+            const QPointF dir =
+                (tip - at(roots[i])) / std::hypot(tip.x() - at(roots[i]).x(), tip.y() - at(roots[i]).y());
             p.drawLine(at(roots[i]), tip + dir * 2);
         }
     }
@@ -49,7 +50,7 @@ void Hand(QPainter &p, bool right)
         p.drawEllipse(at(t), 5, 5);
 }
 
-}  // namespace
+} // namespace
 
 QImage DrawnHandsPicture()
 {
@@ -120,4 +121,4 @@ QImage DrawnTitleBand(const QSize &size, const QColor &colour)
     return img;
 }
 
-}  // namespace kv
+} // namespace kv

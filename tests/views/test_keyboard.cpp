@@ -1,8 +1,8 @@
 // Drawing keys and the keyboard widget, over every shipped layout at 1x and 2x.
+#include "Fingers.h"
 #include "KeyMarker.h"
 #include "KeyPainter.h"
 #include "KeyPalette.h"
-#include "Fingers.h"
 #include "Keyboard.h"
 #include "SystemKeyboard.h"
 #include "TestSupport.h"
@@ -177,7 +177,7 @@ TEST_F(KeyDrawing, MarksOverTheKey)
         const char *what;
         bool TKeyInfoExt::*flag;
         bool highlighted;
-        QRgb corner;  // pixel (1, 1)
+        QRgb corner; // pixel (1, 1)
     };
     const Case cases[] = {
         {"was wrong", &TKeyInfoExt::WasError, false, red},
@@ -195,7 +195,7 @@ TEST_F(KeyDrawing, MarksOverTheKey)
     TKeyInfoExt wrong = k;
     wrong.Error = true;
     const QImage img = painter.Picture(wrong, 2);
-    EXPECT_EQ(MostCommon(img, QRect(31, 27, 2, 2)), red);  // the stroke crosses the middle
+    EXPECT_EQ(MostCommon(img, QRect(31, 27, 2, 2)), red); // the stroke crosses the middle
 }
 
 class KeyboardWidget : public KeyDrawing {
@@ -239,7 +239,7 @@ TEST_F(KeyboardWidget, ScalesToFitAndShowsMarksOfEveryKeyboardOverTheLayout)
     one.MarkKeys("f", "");
     EXPECT_EQ(FaceOnScreen(one, *f), Rgb(KeyColour::Mark, f->Finger));
 
-    TKeyboard dark(qwertz, nullptr, true);  // clears the marks of the layout
+    TKeyboard dark(qwertz, nullptr, true); // clears the marks of the layout
     dark.resize(800, 300);
     EXPECT_EQ(FaceOnScreen(one, *f), Rgb(KeyColour::Disabled, f->Finger));
     dark.ActivateAll();
@@ -260,21 +260,21 @@ TEST_F(KeyboardWidget, CachedKeysAreRepaintedWithTheirNewState)
     EXPECT_GT(cached, 40);
     kb.MarkKeys("", "", "j");
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Hint, j->Finger));
-    EXPECT_EQ(kb.CachedKeys(), cached + 1);  // only the changed key was drawn anew
+    EXPECT_EQ(kb.CachedKeys(), cached + 1); // only the changed key was drawn anew
     kb.RemoveMarks();
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Key, j->Finger));
     kb.resize(700, 260);
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Key, j->Finger));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(Fingers, OneFingerOrASetLitAtScaledCentres)
 {
     TFingers hands;
-    hands.resize(720, 400);  // twice the picture, width-bound
+    hands.resize(720, 400); // twice the picture, width-bound
     EXPECT_DOUBLE_EQ(hands.Scale(), 2.0);
     EXPECT_EQ(hands.FingerCentre(8), QPointF(682, 184));
     hands.ShowFingers(FingerSet(1u << 2 | 1u << 9));
@@ -295,9 +295,8 @@ TEST(Fingers, OneFingerOrASetLitAtScaledCentres)
         const QImage img = hands.grab().toImage();
         EXPECT_EQ(img.pixel(hands.FingerCentre(c.finger).toPoint()) | 0xFF000000u, BgrColor(c.fill).rgb());
         // The finger not shown keeps the picture.
-        EXPECT_NE(img.pixel(hands.FingerCentre(c.finger == 8 ? 1 : 8).toPoint()) | 0xFF000000u,
-                  BgrColor(c.fill).rgb());
+        EXPECT_NE(img.pixel(hands.FingerCentre(c.finger == 8 ? 1 : 8).toPoint()) | 0xFF000000u, BgrColor(c.fill).rgb());
     }
 }
 
-}  // namespace
+} // namespace
