@@ -37,12 +37,7 @@ bool Marked(const TKeyInfoExt &k)
     return k.HighLight || k.Error || k.Hint || !k.MarkedChar.isEmpty();
 }
 
-QString ReplaceChar(QString text, const QString &from, const QString &to)
-{
-    return from.isEmpty() ? text : text.replace(from, to);
-}
-
-}  // namespace
+} // namespace
 
 void ClearKeyDisplayFlags(TKeyDataExt &data)
 {
@@ -71,7 +66,6 @@ void KeyMarker::SetKeyData(std::shared_ptr<TKeyDataExt> data)
     m_downKey.clear();
     m_deadKey = m_hidedKey = nullptr;
     m_deadKeyNext.clear();
-    m_deadChar.clear();
     m_fingerDeadKey = 0;
     m_controlLabel.clear();
     if (m_data) {
@@ -169,7 +163,6 @@ void KeyMarker::MarkText(const QString &text, MarkKind kind)
         // the one before.
         m_deadKey = nullptr;
         m_deadKeyNext.clear();
-        m_deadChar.clear();
         TKeyInfoExt *ctrl = nullptr, *ctrl2 = nullptr;
         TKeyInfoExt *key = d.getKeyInfo(ch, &ctrl, &ctrl2);
         TKeyInfoExt *bowl = d.BowlCtrlKey;
@@ -181,9 +174,8 @@ void KeyMarker::MarkText(const QString &text, MarkKind kind)
             if (dead) {
                 m_deadKey = dead;
                 m_deadKeyNext = QString(base);
-                m_deadChar = ch;
                 key = dead;
-                levelChar = QString();  // the dead key's own character is no AltGr label
+                levelChar = QString(); // the dead key's own character is no AltGr label
                 if (kind == MarkKind::Error) {
                     // The error is shown on the letter itself.
                     key = d.getKeyInfo(m_deadKeyNext, &ctrl, &ctrl2);
@@ -305,29 +297,43 @@ void KeyMarker::SetDownKey(const QString &text)
     }
 }
 
+QString KeyMarker::AfterDeadKey(const QString &text) const
+{
+    // Letters typed through a dead key become the letter typed after it.
+    QString out;
+    for (const QString &ch : Characters(text)) {
+        QChar base;
+        TKeyInfoExt *ctrl = nullptr;
+        if (m_data && !m_data->getKeyInfo(ch) && m_data->LookupAccent(ch, &ctrl, &base))
+            out += base;
+        else
+            out += ch;
+    }
+    return out;
+}
+
 bool KeyMarker::DeadKeyPressed()
 {
-    if (!DeadKeyInfo() || m_deadKeyNext.isEmpty())
-        return false;
-    const QString from = m_deadChar, to = m_deadKeyNext;
-    auto step2 = [&](Texts t) {
-        t.highlight = ReplaceChar(t.highlight, from, to);
-        t.error = ReplaceChar(t.error, from, to);
-        t.hint = ReplaceChar(t.hint, from, to);
+    auto step2 = [this](Texts t) {
+        t.highlight = AfterDeadKey(t.highlight);
+        t.error = AfterDeadKey(t.error);
+        t.hint = AfterDeadKey(t.hint);
         return t;
     };
-    m_pending = step2(m_pending);
     if (m_timer->IsActive() && m_hintState == 0) {
-        // Nothing is shown yet; the delayed marking will show the letter.
-        m_deadKey = nullptr;
-        m_deadKeyNext.clear();
-        m_deadChar.clear();
-        return true;
+        // Nothing is shown yet; the delayed marking will show the letters.
+        const Texts next = step2(m_pending);
+        const bool changed = next.highlight != m_pending.highlight || next.hint != m_pending.hint;
+        m_pending = next;
+        return changed;
     }
+    if (!DeadKeyInfo() || m_deadKeyNext.isEmpty())
+        return false;
+    m_pending = step2(m_pending);
     const Texts shown = step2(m_shown);
     RemoveMarks();
     Apply(shown);
     return true;
 }
 
-}  // namespace kv
+} // namespace kv

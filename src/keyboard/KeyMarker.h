@@ -62,7 +62,7 @@ public:
     int HintState() const { return m_hintState; }
     bool DelayPending() const;
 
-    bool EnableKeyPress = true;  // DownKey marks keys; false for key-bowl layouts
+    bool EnableKeyPress = true; // DownKey marks keys; false for key-bowl layouts
 
     // Repaint requests: one key's look may have changed / every key's may have.
     std::function<void(TKeyInfoExt *key)> OnKeyChanged;
@@ -80,20 +80,20 @@ private:
     void Changed(TKeyInfoExt *key);
     void AllChanged();
     TKeyInfoExt *Owned(TKeyInfoExt *key) const;
+    QString AfterDeadKey(const QString &text) const;
 
     std::shared_ptr<TKeyDataExt> m_data;
     std::unique_ptr<ITimer> m_timer;
-    Texts m_pending;  // what the delayed marking will show
-    Texts m_shown;    // what is shown now
+    Texts m_pending; // what the delayed marking will show
+    Texts m_shown;   // what is shown now
     int m_hintState = 0;
     int m_delay = 0;
     QString m_downKey;
     TKeyInfoExt *m_deadKey = nullptr;
     QString m_deadKeyNext;
-    QString m_deadChar;  // the accented letter that made m_deadKey
     int m_fingerDeadKey = 0;
     QString m_controlLabel;
     TKeyInfoExt *m_hidedKey = nullptr;
 };
 
-}  // namespace kv
+} // namespace kv

@@ -58,7 +58,7 @@ void Frame(QPainter &p, int w, int h, int width, const QColor &c)
     p.fillRect(QRect(w - width, 0, width, h), c);
 }
 
-}  // namespace
+} // namespace
 
 KeyPainter::KeyPainter(const TKeyDataExt *layout, KeyPaintOptions options)
     : m_layout(layout), m_options(std::move(options))
@@ -96,7 +96,7 @@ double KeyPainter::NameSize(double scale) const
                 continue;
             const QString c1 = k.getCaption(1);
             if (!c1.isEmpty() && c0.left(1).toUpper() != c1 && !m_layout->KeyBowl)
-                continue;  // two symbols, each placed on its own
+                continue; // two symbols, each placed on its own
             const double base = (k.smallFont ? m_layout->smallFontSize : m_layout->normalFontSize) * scale;
             size = std::min(size, FitSize(c0, base, (k.Width - 8) * scale));
         }
@@ -121,22 +121,33 @@ std::vector<CaptionPiece> KeyPainter::Captions(const TKeyInfoExt &key, double sc
     const bool bowl = m_layout && m_layout->KeyBowl;
     const QColor colour = FontColour(key);
 
-    auto piece = [&](const QString &text, double size, double x, double y, bool fromBottom) {
-        size = FitSize(text, size, w - x - 1 * s);
-        const QFont font = BaseFont(size);
+    auto cell = [&](const QString &text, const QFont &font, QPointF baseline) {
         const QFontMetricsF fm(font);
-        if (fromBottom)
-            y = h - fm.height() - y;
-        QRectF r(x, y, fm.horizontalAdvance(text), fm.height());
-        r = r.intersected(keyRect);
-        out.push_back({text, font, r, colour});
+        const QRectF r(baseline.x(), baseline.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
+        out.push_back({text, font, r.intersected(keyRect), baseline, colour});
     };
 
     if (!c1.isEmpty() && c0.left(1).toUpper() != c1 && !bowl) {
-        // A key with two symbols: the shifted one above, the plain one below.
-        piece(c1, index * s, 7 * s, 3 * s, false);
+        // A key with two symbols: the shifted one at the top, the plain one above the lower
+        // bevel; both shrink until their ink neither overlaps nor leaves the key.
         const bool punct = c0 == QLatin1String(",") || c0 == QLatin1String(".");
-        piece(c0, (punct ? normal : index) * s, 7 * s, 8 * s, true);
+        double size1 = FitSize(c1, index * s, w - 8 * s);
+        double size0 = FitSize(c0, (punct ? normal : index) * s, w - 8 * s);
+        for (;;) {
+            const QFont f1 = BaseFont(size1), f0 = BaseFont(size0);
+            const QRectF ink1 = QFontMetricsF(f1).tightBoundingRect(c1);
+            const QRectF ink0 = QFontMetricsF(f0).tightBoundingRect(c0);
+            const double base1 = 3 * s - ink1.top();
+            const double base0 = std::min(h - 8 * s, h - 2 * s - ink0.bottom());
+            const bool fits = base1 + ink1.bottom() + 1 * s <= base0 + ink0.top();
+            if (fits || (size1 <= kMinCaptionPx && size0 <= kMinCaptionPx)) {
+                cell(c1, f1, QPointF(7 * s, base1));
+                cell(c0, f0, QPointF(7 * s, base0));
+                break;
+            }
+            size1 = std::max(kMinCaptionPx, size1 - 1);
+            size0 = std::max(kMinCaptionPx, size0 - 1);
+        }
     } else {
         double size = (captionSize ? captionSize : key.smallFont ? small : normal) * s;
         const bool name = CharCount(c0) > 1;
@@ -144,15 +155,16 @@ std::vector<CaptionPiece> KeyPainter::Captions(const TKeyInfoExt &key, double sc
             size = std::min(size, NameSize(s));
         size = FitSize(c0, size, (key.Width - 8) * s);
         const QString text = (!name && !c1.isEmpty()) ? c0.toUpper() : c0;
-        piece(text, size, 6 * s, 3 * s, false);
+        const QFont font = BaseFont(size);
+        cell(text, font, QPointF(6 * s, 3 * s + QFontMetricsF(font).ascent()));
     }
     if (!key.MarkedChar.isEmpty() && (key.HighLight || key.Hint || key.Error)) {
         // The AltGr character the key is marked for, small in the lower right corner.
         const QFont font = BaseFont(std::max(kMinCaptionPx, index * 0.75 * s));
         const QFontMetricsF fm(font);
         const double tw = fm.horizontalAdvance(key.MarkedChar);
-        QRectF r(w - 4 * s - tw, h - 3 * s - fm.height(), tw, fm.height());
-        out.push_back({key.MarkedChar, font, r.intersected(keyRect), colour});
+        const QPointF base(w - 4 * s - tw, h - 3 * s - fm.descent());
+        cell(key.MarkedChar, font, base);
     }
     return out;
 }
@@ -187,8 +199,8 @@ void KeyPainter::Paint(QPainter &p, const TKeyInfoExt &key, double scale, int ca
     p.setRenderHint(QPainter::Antialiasing, false);
     p.scale(scale, scale);
     if (key.PictureKey) {
-        const QImage &pic = (marked || (key.Error && key.HighlightError)) && !key.MarkedPic.isNull() ? key.MarkedPic
-                                                                                                    : key.KeyPic;
+        const QImage &pic =
+            (marked || (key.Error && key.HighlightError)) && !key.MarkedPic.isNull() ? key.MarkedPic : key.KeyPic;
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.drawImage(QRectF(0, 0, w, h), pic);
     } else {
@@ -240,7 +252,7 @@ void KeyPainter::Paint(QPainter &p, const TKeyInfoExt &key, double scale, int ca
     for (const CaptionPiece &c : Captions(key, scale, captionSize)) {
         p.setFont(c.font);
         p.setPen(c.colour);
-        p.drawText(QPointF(c.rect.left(), c.rect.top() + QFontMetricsF(c.font).ascent()), c.text);
+        p.drawText(c.baseline, c.text);
     }
     p.restore();
 }
@@ -334,4 +346,4 @@ void PaintKeyboard(QPainter &p, const TKeyDataExt &layout, const QImage &keybPic
     }
 }
 
-}  // namespace kv
+} // namespace kv

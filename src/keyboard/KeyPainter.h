@@ -19,15 +19,16 @@ namespace kv {
 
 struct KeyPaintOptions {
     bool dark = false;
-    bool colourOff = false;  // every key in the little fingers' colours
-    QString fontFamily;      // empty: the application font
+    bool colourOff = false; // every key in the little fingers' colours
+    QString fontFamily;     // empty: the application font
 };
 
 // One piece of a key's caption, in device pixels relative to the key's top-left corner.
 struct CaptionPiece {
     QString text;
     QFont font;
-    QRectF rect;  // the text's cell
+    QRectF rect;      // the text's cell, cut to the key
+    QPointF baseline; // where the text starts on its base line
     QColor colour;
 };
 
@@ -58,7 +59,7 @@ private:
 
     const TKeyDataExt *m_layout;
     KeyPaintOptions m_options;
-    mutable std::map<double, double> m_nameSizes;  // by scale
+    mutable std::map<double, double> m_nameSizes; // by scale
 };
 
 // A key picture outside a keyboard, e.g. the drills' rows of keys. state: 1 highlighted,
@@ -76,4 +77,4 @@ bool KeyIsDrawn(const TKeyInfoExt &key);
 void PaintKeyboard(QPainter &p, const TKeyDataExt &layout, const QImage &keybPic, const KeyPainter &painter,
                    double scale);
 
-}  // namespace kv
+} // namespace kv

@@ -31,14 +31,15 @@ void Hand(QPainter &p, bool right)
         const QColor c = pass == 0 ? line : skin;
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        p.drawEllipse(QRectF(at(QPointF(right ? 122 : 30, 104)).x() - grow - (right ? 84 : 0), 104 - grow,
-                             84 + 2 * grow, 60 + 2 * grow));
+        const double palmLeft = right ? 356 - 30 - 84 : 30;
+        p.drawEllipse(QRectF(palmLeft - grow, 100 - grow, 84 + 2 * grow, 64 + 2 * grow));
         for (int i = 0; i < 5; ++i) {
             QPen pen(c, widths[i] + 2 * grow, Qt::SolidLine, Qt::RoundCap);
             p.setPen(pen);
             const QPointF tip = at(tips[i]);
             // The tip circle's centre sits a little inside the finger's end.
-            const QPointF dir = (tip - at(roots[i])) / std::hypot(tip.x() - at(roots[i]).x(), tip.y() - at(roots[i]).y());
+            const QPointF dir =
+                (tip - at(roots[i])) / std::hypot(tip.x() - at(roots[i]).x(), tip.y() - at(roots[i]).y());
             p.drawLine(at(roots[i]), tip + dir * 2);
         }
     }
@@ -49,7 +50,7 @@ void Hand(QPainter &p, bool right)
         p.drawEllipse(at(t), 5, 5);
 }
 
-}  // namespace
+} // namespace
 
 QImage DrawnHandsPicture()
 {
@@ -120,4 +121,4 @@ QImage DrawnTitleBand(const QSize &size, const QColor &colour)
     return img;
 }
 
-}  // namespace kv
+} // namespace kv

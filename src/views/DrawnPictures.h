@@ -16,4 +16,4 @@ QImage DrawnKeysFailPicture();
 // A title band: a soft vertical gradient of the colour with a thin line below.
 QImage DrawnTitleBand(const QSize &size, const QColor &colour = QColor(0x3A, 0x6E, 0xA5));
 
-}  // namespace kv
+} // namespace kv

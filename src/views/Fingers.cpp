@@ -13,11 +13,20 @@ namespace {
 
 // Fingertip centres in the hands picture, fingers 1..10.
 constexpr std::array<QPoint, 10> kCentres = {{
-    {15, 89}, {38, 58}, {58, 38}, {90, 45}, {263, 49}, {290, 39}, {316, 56}, {341, 92}, {213, 105}, {149, 104},
+    {15, 89},
+    {38, 58},
+    {58, 38},
+    {90, 45},
+    {263, 49},
+    {290, 39},
+    {316, 56},
+    {341, 92},
+    {213, 105},
+    {149, 104},
 }};
 constexpr int kRadius = 10;
 
-}  // namespace
+} // namespace
 
 TFingers::TFingers(QWidget *parent) : QWidget(parent), m_handPic(DrawnHandsPicture()), m_colourOff(KeyboardColourOff())
 {
@@ -98,4 +107,4 @@ void TFingers::paintEvent(QPaintEvent *)
     }
 }
 
-}  // namespace kv
+} // namespace kv

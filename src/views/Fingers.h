@@ -46,4 +46,4 @@ private:
     bool m_colourOff;
 };
 
-}  // namespace kv
+} // namespace kv

@@ -15,9 +15,8 @@ namespace {
 // What a key's picture depends on besides scale and palette.
 QByteArray StateKey(const TKeyInfoExt &k)
 {
-    const quint32 bits = quint32(k.HighLight) | quint32(k.Hint) << 1 | quint32(k.Error) << 2 |
-                         quint32(k.Red) << 3 | quint32(k.WasOK) << 4 | quint32(k.WasError) << 5 |
-                         quint32(k.Active || k.AlwaysActive) << 6;
+    const quint32 bits = quint32(k.HighLight) | quint32(k.Hint) << 1 | quint32(k.Error) << 2 | quint32(k.Red) << 3 |
+                         quint32(k.WasOK) << 4 | quint32(k.WasError) << 5 | quint32(k.Active || k.AlwaysActive) << 6;
     QByteArray out;
     const quintptr ptr = reinterpret_cast<quintptr>(&k);
     out.append(reinterpret_cast<const char *>(&ptr), sizeof ptr);
@@ -28,7 +27,7 @@ QByteArray StateKey(const TKeyInfoExt &k)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TKeyboard::TKeyboard(QWidget *parent) : QWidget(parent)
 {
@@ -155,9 +154,9 @@ void TKeyboard::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     if (!m_keybPic.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(QRectF(layout->KeybPicLeft * s, layout->KeybPicTop * s, m_keybPic.width() * s,
-                           m_keybPic.height() * s),
-                    m_keybPic);
+        p.drawImage(
+            QRectF(layout->KeybPicLeft * s, layout->KeybPicTop * s, m_keybPic.width() * s, m_keybPic.height() * s),
+            m_keybPic);
     }
     const double ds = s * dpr;
     for (const auto &k : layout->Keys) {
@@ -186,4 +185,4 @@ void TKeyboard::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-}  // namespace kv
+} // namespace kv

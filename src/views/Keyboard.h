@@ -63,8 +63,8 @@ public:
     // Repaints one key (for callers that change a key's flags themselves).
     void RefreshKey(const TKeyInfoExt *key);
     // A free-standing key in this keyboard's colours and fonts (states as kv::GetKeyPic).
-    QImage GetKeyPic(const QString &AText, int AHeight, int AWidth, int AState, bool AActive, int size,
-                     int AFinger, double scale = 1.0) const;
+    QImage GetKeyPic(const QString &AText, int AHeight, int AWidth, int AState, bool AActive, int size, int AFinger,
+                     double scale = 1.0) const;
 
     QSize sizeHint() const override;
     // Key pictures cached now (for tests and the bench).
@@ -91,4 +91,4 @@ private:
     qreal m_cacheDpr = 0;
 };
 
-}  // namespace kv
+} // namespace kv

@@ -50,11 +50,11 @@ TEST_F(Marking, CharactersMarkTheirKeysAndControlKeys)
         const char *layout;
         const char *text;
         MarkKind kind;
-        QStringList flagged;  // caption 0 of the keys flagged with the kind, file order
+        QStringList flagged; // caption 0 of the keys flagged with the kind, file order
         const char *label;
-        const char *deadKey;  // caption 0 of DeadKeyInfo; "" none
+        const char *deadKey; // caption 0 of DeadKeyInfo; "" none
         const char *next;
-        const char *cornerOn;  // caption 0 of the key showing a small AltGr character
+        const char *cornerOn; // caption 0 of the key showing a small AltGr character
         const char *corner;
     };
     const Case cases[] = {
@@ -91,8 +91,8 @@ TEST_F(Marking, CharactersMarkTheirKeysAndControlKeys)
         for (const auto &k : data->Keys)
             if (!k->MarkedChar.isEmpty())
                 corners << k->Captions[0] + "=" + k->MarkedChar;
-        EXPECT_EQ(corners.join(','), *c.cornerOn ? QString::fromUtf8(c.cornerOn) + "=" + QString::fromUtf8(c.corner)
-                                                 : QString());
+        EXPECT_EQ(corners.join(','),
+                  *c.cornerOn ? QString::fromUtf8(c.cornerOn) + "=" + QString::fromUtf8(c.corner) : QString());
         m.RemoveMarks();
         EXPECT_TRUE(With(*data, &TKeyInfoExt::HighLight).isEmpty());
         EXPECT_TRUE(With(*data, &TKeyInfoExt::Error).isEmpty());
@@ -105,7 +105,7 @@ TEST_F(Marking, ShiftSidesAndFingers)
     KeyMarker m;
     m.SetKeyData(qwerty);
     m.MarkKeys("A", "");
-    EXPECT_TRUE(qwerty->RightControlKeys[1]->HighLight);  // a is typed with the left hand
+    EXPECT_TRUE(qwerty->RightControlKeys[1]->HighLight); // a is typed with the left hand
     EXPECT_FALSE(qwerty->LeftControlKeys[1]->HighLight);
     EXPECT_EQ(m.fingerDeadKey(), 1);
     m.MarkKeys("K", "");
@@ -125,7 +125,7 @@ TEST_F(Marking, DeadKeyInTwoSteps)
     TKeyInfoExt *e = Key(*qwertz, "e");
     ASSERT_TRUE(acute && e);
 
-    EXPECT_FALSE(m.DeadKeyPressed());  // nothing pending
+    EXPECT_FALSE(m.DeadKeyPressed()); // nothing pending
     m.MarkKeys("\u00C8", "");
     EXPECT_TRUE(acute->HighLight);
     EXPECT_EQ(m.fingerDeadKey(), 8);
@@ -133,7 +133,7 @@ TEST_F(Marking, DeadKeyInTwoSteps)
     EXPECT_FALSE(acute->HighLight);
     EXPECT_TRUE(e->HighLight);
     EXPECT_EQ(With(*qwertz, &TKeyInfoExt::HighLight), QStringList({"e", "Shift"}));
-    EXPECT_TRUE(qwertz->RightControlKeys[1]->HighLight);  // e is a left-hand key
+    EXPECT_TRUE(qwertz->RightControlKeys[1]->HighLight); // e is a left-hand key
     EXPECT_EQ(m.fingerDeadKey(), 3);
     EXPECT_EQ(m.DeadKeyInfo(), nullptr);
     EXPECT_FALSE(m.DeadKeyPressed());
@@ -144,6 +144,13 @@ TEST_F(Marking, DeadKeyInTwoSteps)
     ASSERT_TRUE(m.DeadKeyPressed());
     EXPECT_FALSE(acute->Hint);
     EXPECT_TRUE(e->Hint);
+
+    // Typed before a delayed marking shows: the marking shows the letter.
+    m.MarkKeys("\u00E9", "", "", 500);
+    ASSERT_TRUE(m.DeadKeyPressed());
+    clock.Advance(500);
+    EXPECT_FALSE(acute->HighLight);
+    EXPECT_TRUE(e->HighLight);
 }
 
 TEST_F(Marking, DelayedHintShowsAfterOneDelayAndBecomesAHighlightAfterTwo)
@@ -154,7 +161,7 @@ TEST_F(Marking, DelayedHintShowsAfterOneDelayAndBecomesAHighlightAfterTwo)
     m.MarkKeys("d", "", "", 0);
     ASSERT_TRUE(d->HighLight);
     m.MarkKeys("f", "", "j", 1800);
-    EXPECT_FALSE(d->HighLight);  // removed at once
+    EXPECT_FALSE(d->HighLight); // removed at once
     clock.Advance(1799);
     EXPECT_FALSE(f->HighLight || j->Hint || j->HighLight);
     EXPECT_EQ(m.HintState(), 0);
@@ -186,7 +193,7 @@ TEST_F(Marking, ActivateCharsCountsCharactersWithKeys)
     m.ActivateAll();
     EXPECT_EQ(m.ActivateChars("asdf"), 4);
     EXPECT_EQ(With(*qwerty, &TKeyInfoExt::Active), QStringList({"a", "s", "d", "f"}));
-    EXPECT_EQ(m.ActivateChars("aA\u2603"), 2);  // A is the a key; the snowman has none
+    EXPECT_EQ(m.ActivateChars("aA\u2603"), 2); // A is the a key; the snowman has none
     EXPECT_EQ(With(*qwerty, &TKeyInfoExt::Active), QStringList({"a"}));
     m.Reset();
     EXPECT_TRUE(With(*qwerty, &TKeyInfoExt::Active).isEmpty());
@@ -202,7 +209,7 @@ TEST_F(Marking, ReportsOnlyTheKeysItChanges)
     EXPECT_EQ(changed, (std::set<QString>{"a", "Shift"}));
     changed.clear();
     m.MarkKeys("s", "");
-    EXPECT_EQ(changed, (std::set<QString>{"a", "Shift", "s"}));  // two cleared, one marked
+    EXPECT_EQ(changed, (std::set<QString>{"a", "Shift", "s"})); // two cleared, one marked
     changed.clear();
     m.SetDownKey("d");
     m.SetDownKey("f");
@@ -237,10 +244,10 @@ TEST_F(Marking, ASecondKeyboardClearsTheMarksButKeepsTheKeys)
         after.push_back(k.get());
     EXPECT_EQ(before, after);
     EXPECT_EQ(first.DeadKeyInfo(), dead);
-    EXPECT_EQ(dead->Captions[0], "\u00B4");  // still a live key
+    EXPECT_EQ(dead->Captions[0], "\u00B4"); // still a live key
     EXPECT_FALSE(dead->HighLight);
     EXPECT_TRUE(With(*qwertz, &TKeyInfoExt::Active).isEmpty());
-    EXPECT_FALSE(shift->Hidden);  // hidden as the file has it
+    EXPECT_FALSE(shift->Hidden); // hidden as the file has it
 
     // Marks made through one are the other's too.
     second.MarkKeys("q", "");
@@ -252,4 +259,4 @@ TEST_F(Marking, ASecondKeyboardClearsTheMarksButKeepsTheKeys)
     first.RemoveMarks();
 }
 
-}  // namespace
+} // namespace

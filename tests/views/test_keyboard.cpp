@@ -1,8 +1,8 @@
 // Drawing keys and the keyboard widget, over every shipped layout at 1x and 2x.
+#include "Fingers.h"
 #include "KeyMarker.h"
 #include "KeyPainter.h"
 #include "KeyPalette.h"
-#include "Fingers.h"
 #include "Keyboard.h"
 #include "SystemKeyboard.h"
 #include "TestSupport.h"
@@ -89,16 +89,27 @@ TEST_F(KeyDrawing, EveryShippedLayoutAtOneAndTwoTimes)
                 }
                 const QRect inside(margin, margin, int(k.Width * s), int(k.Height * s));
                 int outside = 0;
-                for (int y = 0; y < canvas.height(); ++y)
+                for (int y = 0; y < canvas.height(); ++y) {
+                    const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
                     for (int x = 0; x < canvas.width(); ++x)
-                        if (!inside.contains(x, y) && qAlpha(canvas.pixel(x, y)) != 0)
+                        if (line[x] != 0 && !inside.contains(x, y))
                             ++outside;
+                }
                 EXPECT_EQ(outside, 0);
 
-                // Captions fit without clipping; key names share one size.
-                for (const CaptionPiece &c : painter.Captions(k, s)) {
-                    EXPECT_TRUE(QRectF(0, 0, k.Width * s, k.Height * s).contains(c.rect));
+                // Captions fit without clipping, the ink of two symbols apart; key names share
+                // one size.
+                const auto pieces = painter.Captions(k, s);
+                std::vector<QRectF> inks;
+                for (const CaptionPiece &c : pieces) {
+                    const QRectF ink = QFontMetricsF(c.font).tightBoundingRect(c.text).translated(c.baseline);
+                    EXPECT_TRUE(QRectF(-0.5, -0.5, k.Width * s + 1, k.Height * s + 1).contains(ink))
+                        << qPrintable(c.text);
                     EXPECT_LE(QFontMetricsF(c.font).horizontalAdvance(c.text), c.rect.width() + 0.01);
+                    inks.push_back(ink);
+                }
+                if (inks.size() == 2) {
+                    EXPECT_FALSE(inks[0].intersects(inks[1]));
                 }
                 const QString c1 = k.getCaption(1);
                 const bool name = what.size() > 1 && !(c1.size() && what.left(1).toUpper() != c1);
@@ -166,7 +177,7 @@ TEST_F(KeyDrawing, MarksOverTheKey)
         const char *what;
         bool TKeyInfoExt::*flag;
         bool highlighted;
-        QRgb corner;  // pixel (1, 1)
+        QRgb corner; // pixel (1, 1)
     };
     const Case cases[] = {
         {"was wrong", &TKeyInfoExt::WasError, false, red},
@@ -184,7 +195,7 @@ TEST_F(KeyDrawing, MarksOverTheKey)
     TKeyInfoExt wrong = k;
     wrong.Error = true;
     const QImage img = painter.Picture(wrong, 2);
-    EXPECT_EQ(MostCommon(img, QRect(31, 27, 2, 2)), red);  // the stroke crosses the middle
+    EXPECT_EQ(MostCommon(img, QRect(31, 27, 2, 2)), red); // the stroke crosses the middle
 }
 
 class KeyboardWidget : public KeyDrawing {
@@ -228,7 +239,7 @@ TEST_F(KeyboardWidget, ScalesToFitAndShowsMarksOfEveryKeyboardOverTheLayout)
     one.MarkKeys("f", "");
     EXPECT_EQ(FaceOnScreen(one, *f), Rgb(KeyColour::Mark, f->Finger));
 
-    TKeyboard dark(qwertz, nullptr, true);  // clears the marks of the layout
+    TKeyboard dark(qwertz, nullptr, true); // clears the marks of the layout
     dark.resize(800, 300);
     EXPECT_EQ(FaceOnScreen(one, *f), Rgb(KeyColour::Disabled, f->Finger));
     dark.ActivateAll();
@@ -249,21 +260,21 @@ TEST_F(KeyboardWidget, CachedKeysAreRepaintedWithTheirNewState)
     EXPECT_GT(cached, 40);
     kb.MarkKeys("", "", "j");
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Hint, j->Finger));
-    EXPECT_EQ(kb.CachedKeys(), cached + 1);  // only the changed key was drawn anew
+    EXPECT_EQ(kb.CachedKeys(), cached + 1); // only the changed key was drawn anew
     kb.RemoveMarks();
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Key, j->Finger));
     kb.resize(700, 260);
     EXPECT_EQ(FaceOnScreen(kb, *j), Rgb(KeyColour::Key, j->Finger));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(Fingers, OneFingerOrASetLitAtScaledCentres)
 {
     TFingers hands;
-    hands.resize(720, 400);  // twice the picture, width-bound
+    hands.resize(720, 400); // twice the picture, width-bound
     EXPECT_DOUBLE_EQ(hands.Scale(), 2.0);
     EXPECT_EQ(hands.FingerCentre(8), QPointF(682, 184));
     hands.ShowFingers(FingerSet(1u << 2 | 1u << 9));
@@ -284,9 +295,8 @@ TEST(Fingers, OneFingerOrASetLitAtScaledCentres)
         const QImage img = hands.grab().toImage();
         EXPECT_EQ(img.pixel(hands.FingerCentre(c.finger).toPoint()) | 0xFF000000u, BgrColor(c.fill).rgb());
         // The finger not shown keeps the picture.
-        EXPECT_NE(img.pixel(hands.FingerCentre(c.finger == 8 ? 1 : 8).toPoint()) | 0xFF000000u,
-                  BgrColor(c.fill).rgb());
+        EXPECT_NE(img.pixel(hands.FingerCentre(c.finger == 8 ? 1 : 8).toPoint()) | 0xFF000000u, BgrColor(c.fill).rgb());
     }
 }
 
-}  // namespace
+} // namespace
