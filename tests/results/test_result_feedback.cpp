@@ -395,3 +395,34 @@ TEST(ExerciseResult, ShortRunIsJudgedByTheMinimumOfAFlexibleDrill)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExerciseResult, RepeatedGeneralTipAcrossReopenedProfiles)
+{
+    kvtest::ResultTexts texts;
+    kvtest::TempProfile p;
+    ASSERT_TRUE(p.user->updateToDatabase());
+    p.user.reset();
+    TExerciseResultInput in;
+    in.Goals = Goals();
+    TResultItem r = TextResult();
+    r.Accuracy = 93;     // accuracy level 2
+    r.GrossSpeed = 90;   // speed level 1: code 2.1
+    QList<bool> shown;
+    for (int run = 0; run < 4; ++run) {
+        auto user = TUser::CreateUser(p.ctx, QStringLiteral("Pupil"), -1, TUser::LockShareRead, false);
+        const TExerciseResult v = BuildExerciseResult(r, in, *user);
+        bool found = false;
+        for (const TTipSlot &slot : v.Tips)
+            if (slot.Text == kvtest::ResultText(1554)) {
+                found = true;
+                shown << slot.Visible;
+            }
+        EXPECT_TRUE(found) << run;
+        ASSERT_TRUE(user->updateToDatabase());
+    }
+    EXPECT_EQ(shown, QList<bool>({true, false, false, true}));
+}
+
+}  // namespace
