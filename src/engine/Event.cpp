@@ -96,7 +96,8 @@ int TEvent::SetEventText(const QString &source)
     o.replacesemicolon = replacesemicolon;
     o.replacedecimalseparator = replacedecimalseparator;
     o.autoloop = autoloop;
-    Text = MakeDrillText(source, Text, m_env, o, ParamList);
+    // Composed forms, as the keys arrive: "é" typed matches "é" however the file spells it.
+    Text = MakeDrillText(source, Text, m_env, o, ParamList).normalized(QString::NormalizationForm_C);
     return 1;
 }
 
