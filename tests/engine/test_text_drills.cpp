@@ -6,6 +6,7 @@
 #include "Eventstg.h"
 #include "ExrCanv.h"
 #include "Services.h"
+#include "TrafficLight.h"
 #include "TxtEvent.h"
 #include "UBookForm.h"
 #include "UTxtBlockEvent.h"
@@ -48,8 +49,10 @@ public:
     }
     void WordSkipped(const QString &w) override { skipped << w; }
     void WordRepeated(const QString &w) override { repeated << w; }
+    int RhythmGrade() const override { return grade; }
     QStringList EndWords() const { return calls.filter(QStringLiteral("EndWord")); }
     QStringList skipped, repeated;
+    int grade = 0;
 };
 
 class FakeKeyboard : public IDrillKeyboard {
@@ -231,12 +234,17 @@ TEST_F(TextDrills, ALoneDeadKeyChangesNothing)
 TEST_F(TextDrills, TabAndBackspaceReachTheDrill)
 {
     Show("TEXT", "ab cd ef");
+    book.activateWindow();
+    QApplication::processEvents();
+    drill->TypingCanvas->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), drill->TypingCanvas.data());
     Type("ax\b", 300);
     EXPECT_EQ(TypedWord(), "a");
     // Intervals from the monotonic tick in 1/100000 day: 300 ms = 347 units.
     EXPECT_TRUE(measure.calls.contains("Char \b 347 1"));
     Type("b\t");
     EXPECT_EQ(measure.EndWords(), QStringList({"EndWord ab|ab"}));
+    EXPECT_EQ(QApplication::focusWidget(), drill->TypingCanvas.data());  // not the focus chain
     // Backspace at a word start only sounds.
     Type("\b");
     EXPECT_EQ(drill->SoundsPlayed, QList<int>({3}));
@@ -453,4 +461,30 @@ TEST_F(TextDrills, KeyIntervalsIgnoreWallClockChanges)
     CloseDrill();
     drill.reset();
     SetClock(old);
+}
+
+TEST_F(TextDrills, AnExamRecordsEverySkippedWord)
+{
+    Show("EXAM", "one two three four five", 60);
+    Type("three ");
+    Type("fuor ");
+    EXPECT_EQ(measure.skipped, QStringList({"one", "two"}));
+    CloseDrill();
+    const QList<std::pair<QString, QString>> words = {{"one", ""}, {"two", ""}, {"three", "three"}, {"four", "fuor"}};
+    EXPECT_EQ(result.TypedWords, words);
+}
+
+TEST_F(TextDrills, TheTrafficLightShowsTheRhythmGrade)
+{
+    for (int rhythm : {0, 1}) {
+        SCOPED_TRACE(rhythm);
+        env.settings["Rhythm"] = rhythm;
+        measure.grade = 2;
+        Show("TEXT", "one two", 60);
+        Type("on", 300);
+        EXPECT_EQ(drill->TrafficLight->isVisibleTo(&book), rhythm == 1);
+        EXPECT_EQ(drill->TrafficLight->State(), 2);
+        CloseDrill();
+        drill.reset();
+    }
 }
