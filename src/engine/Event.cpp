@@ -324,7 +324,7 @@ void TTimedEvent::DoTimer()
         if (left != LastTimeLeft) {
             LastTimeLeft = left;
             const int s = left % 60;
-            EventsStg->TimeLbl->setText(QString::asprintf("%2.2d:%2.2d", left / 60, s < 0 ? 0 : s));
+            EventsStg->TimeLbl->setText(QString::asprintf(TimeFormat.constData(), left / 60, s < 0 ? 0 : s));
         }
         if (seconds >= VDuration && vEventMode != TEventMode::emEnd) {
             TimerStop();

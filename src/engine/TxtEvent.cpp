@@ -350,6 +350,8 @@ void TCustomTextEvent::LoadExamCriteria(bool withDuration)
     if (withDuration) {
         if (const int minutes = CourseSetting("chapter_exam_duration"); minutes != 0) {
             VDuration = minutes * 60;
+            TimeFormat = "[%1.1d:%2.2d]";
+            LastTimeLeft = -1;
             EventsStg->TimeGauge->setRange(0, VDuration);
             DoTimer();
         }

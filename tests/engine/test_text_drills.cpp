@@ -488,3 +488,29 @@ TEST_F(TextDrills, TheTrafficLightShowsTheRhythmGrade)
         drill.reset();
     }
 }
+
+TEST_F(TextDrills, CourseExamsTakeTheCourseSettings)
+{
+    env.settings = {{"EN.chapter_must_type_all", 1}, {"EN.chapter_min_speed", 30}, {"EN.chapter_min_accuracy", 90},
+                    {"EN.chapter_min_rhythm", 50}, {"EN.chapter_exam_duration", 3}, {"ErrorFactor", 5}};
+    const struct {
+        const char *keyword;
+        int duration;
+        const char *timeShown;
+    } cases[] = {{"EXAM", 60, "01:00"}, {"EXAM2", 60, "[3:00]"}, {"EASYEXAM", 0, "[3:00]"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keyword);
+        Make(c.keyword, "one two three", c.duration);
+        drill->courseid = "EN";
+        drill->Show();
+        EXPECT_TRUE(drill->mustTypeAll);
+        EXPECT_EQ(drill->MinSpeed, 0);
+        EXPECT_EQ(drill->MinNetSpeed, 150);
+        EXPECT_EQ(drill->MinAccuracy, 90);
+        EXPECT_EQ(drill->MinRhythm, 50);
+        EXPECT_TRUE(drill->CheckMinCriteria);
+        EXPECT_EQ(drill->EventsStg->TimeLbl->text(), c.timeShown);
+        CloseDrill();
+        drill.reset();
+    }
+}
