@@ -279,6 +279,16 @@ void TCustomTextEvent::NextWord(QChar key)
         SetCompleted(GetTextCompleted());
 }
 
+QString TCustomTextEvent::DueText() const
+{
+    if (!ViewCanvas)
+        return {};
+    const QString word = ViewCanvas->WordText(0);
+    if (word.isEmpty())
+        return {};
+    return word + (ForceEnter && ViewCanvas->NextIsEnter() ? u'\r' : u' ');
+}
+
 int TCustomTextEvent::GetTextCompleted()
 {
     return ViewCanvas ? ViewCanvas->Completed() : 0;

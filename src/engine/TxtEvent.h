@@ -37,6 +37,9 @@ public:
     virtual void NextWord(QChar key);
     // Sound effects: 3 a key against the rules, 4 repeated errors.
     virtual void PlaySoundEffect(int number);
+    // What typing the word due takes without error: the word and its end (Enter where the
+    // drill wants one at a line end, else Space); empty when no word is due.
+    QString DueText() const;
 
     // The keyword whose result format this drill writes.
     const QString Keyword;

@@ -514,3 +514,24 @@ TEST_F(TextDrills, CourseExamsTakeTheCourseSettings)
         drill.reset();
     }
 }
+
+TEST_F(TextDrills, TypingWhatIsDueFinishesEveryDrillWithoutErrors)
+{
+    const QString text = "Twas brillig, and the\r\nslithy toves\r\n\r\nDid gyre and gimble\r\nin the wabe.";
+    for (const char *keyword : {"TEXT", "TEXT2", "SENTENCE", "PARAGRAPH", "PARAGRAPH2", "EXAM", "EXAMINTERNAL", "EXAM2",
+                                "EASYEXAM"}) {
+        SCOPED_TRACE(keyword);
+        measure.calls.clear();
+        Show(keyword, text);
+        int words = 0;
+        for (; words < 100 && drill->vEventMode != TEventMode::emEnd; ++words)
+            Type(drill->DueText(), 150);
+        EXPECT_EQ(drill->vEventMode, TEventMode::emEnd);
+        EXPECT_EQ(measure.EndWords().size(), 13);
+        EXPECT_TRUE(drill->SoundsPlayed.isEmpty());
+        EXPECT_FALSE(drill->ErrorsMade);
+        EXPECT_EQ(drill->VCompleted, 100);
+        CloseDrill();
+        drill.reset();
+    }
+}
