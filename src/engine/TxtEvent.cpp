@@ -103,7 +103,8 @@ void TCustomTextEvent::Load()
     if (TypingCanvas && ViewCanvas) {
         MoveToBook(TypingCanvas);
         const QRect v = ViewCanvas->geometry();
-        TypingCanvas->setGeometry(v.left(), v.bottom() + 1 + 20, v.width(), v.height());
+        TypingCanvas->setGeometry(v.left(), 0, v.width(), 0);
+        PlaceTypingCanvas(v.bottom() + 1 + 20, v.height());
         TypingCanvas->BackColor = ViewCanvas->BackColor;
         TypingCanvas->FontColor = VDestForm ? Bgr(VDestForm->Book->palette().color(QPalette::WindowText)) : 0;
         TypingCanvas->UnderlineColor = 0x694FE9;
@@ -341,6 +342,21 @@ void TCustomTextEvent::PlaceTypeHere(int left, int top)
     TypeHerePanel->move(left, top);
     TypeHerePanel->show();
     TypeHerePanel->raise();
+}
+
+void TCustomTextEvent::PlaceTypingCanvas(int top, int height)
+{
+    if (!TypingCanvas)
+        return;
+    // Below the view the page has no room for a canvas as high as the view and the console
+    // (time left, pause): the typing canvas scrolls, so it gives way.
+    const QWidget *console = EventsStg->ConsolePanel;
+    if (console->parentWidget() == TypingCanvas->parentWidget()) {
+        const int room = console->y() - 10 - top;
+        if (room > 0 && room < height)
+            height = room;
+    }
+    TypingCanvas->setGeometry(TypingCanvas->x(), top, TypingCanvas->width(), height);
 }
 
 void TCustomTextEvent::TurnGoalsOff()

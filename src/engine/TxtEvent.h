@@ -70,6 +70,8 @@ protected:
     void ShowDivider();
     void PlaceTypeHere(int left, int top);
     void TurnGoalsOff();
+    // Puts the typing canvas at top with at most this height, ending above the console.
+    void PlaceTypingCanvas(int top, int height);
     // Course setting courseid + "." + name.
     int CourseSetting(const char *name) const;
     // Exams: minimums and must-type-all from the course settings; the course's exam

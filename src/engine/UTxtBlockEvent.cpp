@@ -50,8 +50,7 @@ void TTextBlockEvent::LayoutBlockView()
         SetPointSize(ViewCanvas, m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0 ? 26 : 20);
     if (ViewCanvas) {
         ViewCanvas->resize(ViewCanvas->width(), 200);
-        if (TypingCanvas)
-            TypingCanvas->move(TypingCanvas->x(), ViewCanvas->geometry().bottom() + 1 + 20);
+        PlaceTypingCanvas(ViewCanvas->geometry().bottom() + 1 + 20, ViewCanvas->height());
     }
     if (CopyrightLbl) {
         MoveToBook(CopyrightLbl);
@@ -160,7 +159,7 @@ void TParagraphEvent2::LayoutBlockView()
     }
     if (TypingCanvas) {
         SetPointSize(TypingCanvas, 17);
-        TypingCanvas->setGeometry(TypingCanvas->x(), 180, TypingCanvas->width(), 150);
+        PlaceTypingCanvas(180, 150);
         TypingCanvas->setFocus();
     }
     ShowDivider();
