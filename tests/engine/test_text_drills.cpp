@@ -225,8 +225,8 @@ TEST_F(TextDrills, ALoneDeadKeyChangesNothing)
     EXPECT_EQ(drill->vEventMode, TEventMode::emPaused);
     EXPECT_EQ(TypedWord(), "o");
     EXPECT_TRUE(drill->SoundsPlayed.isEmpty());
-    // The key after it carries the composed character.
-    Key(Qt::Key_E, QStringLiteral("\u00E9"));
+    // The composed character arrives afterwards and resumes the drill.
+    Commit(QStringLiteral("\u00E9"));
     EXPECT_EQ(TypedWord(), QStringLiteral("o\u00E9"));
     EXPECT_EQ(drill->vEventMode, TEventMode::emRunning);
 }
