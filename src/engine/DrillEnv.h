@@ -25,12 +25,9 @@ public:
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
     virtual QString GetWords(const QString &keys) { Q_UNUSED(keys); return {}; }
-    // Generated key patterns of the given fingers (may be empty) and row (-1 = none).
-    virtual QString PhysicalPattern(const QString &fingers, int row, int length)
-    {
-        Q_UNUSED(fingers); Q_UNUSED(row); Q_UNUSED(length);
-        return {};
-    }
+    // Generated key patterns of the given fingers (a comma list, may be empty) and row (-1 =
+    // none) on KeyData(); empty without a layout or with neither fingers nor row.
+    virtual QString PhysicalPattern(const QString &fingers, int row, int length);
     // Text settings ("kvlms.*", "CurrentTestPointer"); empty when not set.
     virtual QString StringSetting(const QString &name) const { Q_UNUSED(name); return {}; }
     virtual void SetStringSetting(const QString &name, const QString &value) { Q_UNUSED(name); Q_UNUSED(value); }
