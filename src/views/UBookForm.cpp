@@ -751,7 +751,8 @@ bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
     Q_UNUSED(watched);
     if (event->type() == QEvent::InputMethod) {
         const auto *ime = static_cast<QInputMethodEvent *>(event);
-        for (QChar c : ime->commitString())
+        // Composed forms, so a decomposed commit ("e" + combining acute) is one character.
+        for (QChar c : ime->commitString().normalized(QString::NormalizationForm_C))
             FeedChar(c);
         return true;
     }
@@ -778,7 +779,7 @@ bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
             swallowed = true;
     }
     if (!swallowed) {
-        const QString text = ke->text();
+        const QString text = ke->text().normalized(QString::NormalizationForm_C);
         bool anyLeft = text.isEmpty();
         for (QChar c : text)
             if (FeedChar(c))
