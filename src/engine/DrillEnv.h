@@ -30,12 +30,15 @@ public:
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
     virtual QString GetWords(const QString &keys) { Q_UNUSED(keys); return {}; }
-    // Generated key patterns of the given fingers (may be empty) and row (-1 = none).
-    virtual QString PhysicalPattern(const QString &fingers, int row, int length)
-    {
-        Q_UNUSED(fingers); Q_UNUSED(row); Q_UNUSED(length);
-        return {};
-    }
+    // Generated key patterns of the given fingers (a comma list, may be empty) and row (-1 =
+    // none) on KeyData(); empty without a layout or with neither fingers nor row.
+    virtual QString PhysicalPattern(const QString &fingers, int row, int length);
+    // Text settings ("kvlms.*", "CurrentTestPointer"); empty when not set.
+    virtual QString StringSetting(const QString &name) const { Q_UNUSED(name); return {}; }
+    virtual void SetStringSetting(const QString &name, const QString &value) { Q_UNUSED(name); Q_UNUSED(value); }
+    // The user's speed unit and a speed in characters per minute converted to it.
+    virtual QString GetSpeedUnit() const { return QStringLiteral("cpm"); }
+    virtual int ConvertSpeedValue(double cpm) const { return int(cpm); }
 };
 
 // Speed, accuracy, rhythm and error analysis of the running drill.
@@ -74,6 +77,19 @@ public:
     // Adds the run's difficult keys to the long-term statistics.
     virtual void CombineDifficultKeys() = 0;
     virtual int DiffIndex() const = 0;
+
+    // Word judging of the text drills: the error percentage of a typed word (100 when it was
+    // no attempt at it), the limit up to which a word counts as attempted, and the counters of
+    // skipped and repeated words.
+    virtual int ErrorPercent(const QString &original, const QString &typed) const
+    {
+        return original == typed ? 0 : 100;
+    }
+    virtual int ReportLimit() const { return 40; }
+    virtual void WordSkipped(const QString &word) { Q_UNUSED(word); }
+    virtual void WordRepeated(const QString &word) { Q_UNUSED(word); }
+    // The rhythm meter's grade for the traffic light: 1 green, 2 yellow, 3 red, 0 none yet.
+    virtual int RhythmGrade() const { return 0; }
 };
 
 }  // namespace kv

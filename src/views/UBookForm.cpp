@@ -812,6 +812,7 @@ bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
         if (!ime->preeditString().isEmpty() && OnDeadKey)
             OnDeadKey();
         m_pendingDeadKey = QChar();
+        // Composed forms, so a decomposed commit ("e" + combining acute) is one character.
         for (QChar c : ime->commitString().normalized(QString::NormalizationForm_C))
             FeedChar(c);
         return true;
@@ -848,7 +849,8 @@ bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
             swallowed = true;
     }
     if (!swallowed) {
-        const QString text = ComposeDeadKey(m_pendingDeadKey, ke->text());
+        const QString text =
+            ComposeDeadKey(m_pendingDeadKey, ke->text()).normalized(QString::NormalizationForm_C);
         if (!ke->text().isEmpty())
             m_pendingDeadKey = QChar();
         bool anyLeft = text.isEmpty();
