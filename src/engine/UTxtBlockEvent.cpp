@@ -3,10 +3,13 @@
 #include "DrillEnv.h"
 #include "Eventstg.h"
 #include "ExrCanv.h"
+#include "KeyDataExt.h"
+#include "Keyboard.h"
 #include "UBookForm.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 
 namespace kv {
 
@@ -27,6 +30,40 @@ void SetPointSize(QWidget *w, int size)
     else
         w->setFont(f);
 }
+
+// The on-screen keyboard over the drill's layout; the layout outlives the drill, so the keyboard
+// refers to it without owning it (the shared one when it is the program's current layout).
+class OnScreenKeyboard : public IDrillKeyboard {
+public:
+    OnScreenKeyboard(const TKeyDataExt *layout, bool dark, QWidget *parent)
+    {
+        std::shared_ptr<TKeyDataExt> data = CurrentKeyData();
+        if (data.get() != layout)
+            data = std::shared_ptr<TKeyDataExt>(std::shared_ptr<TKeyDataExt>(), const_cast<TKeyDataExt *>(layout));
+        m_keyboard = new TKeyboard(std::move(data), parent, dark);
+        m_keyboard->setObjectName(QStringLiteral("MyKeyboard"));
+        m_keyboard->hide();
+    }
+    ~OnScreenKeyboard() override { delete m_keyboard.data(); }
+    QWidget *Widget() override { return m_keyboard; }
+    void ShowOnly(const QString &chars) override
+    {
+        if (!m_keyboard)
+            return;
+        if (chars.isEmpty())
+            m_keyboard->ActivateAll();
+        else
+            m_keyboard->ActivateChars(chars);
+    }
+    void SetDownKey(QChar key) override
+    {
+        if (m_keyboard)
+            m_keyboard->SetDownKey(key.isNull() ? QString() : QString(key));
+    }
+
+private:
+    QPointer<TKeyboard> m_keyboard;
+};
 
 }  // namespace
 
@@ -144,8 +181,11 @@ void TParagraphEvent2::CreateEvent(const QString &paramString)
     TTextBlockEvent::CreateEvent(paramString);
     autoloop = true;
     MyKeyboard.reset();
+    const bool dark = VDestForm && VDestForm->DarkMode();
     if (const DrillKeyboardFactory &make = KeyboardFactory())
-        MyKeyboard = make(m_env.KeyData(), VDestForm && VDestForm->DarkMode(), EventsStg.get());
+        MyKeyboard = make(m_env.KeyData(), dark, EventsStg.get());
+    else if (m_env.KeyData())
+        MyKeyboard = std::make_unique<OnScreenKeyboard>(m_env.KeyData(), dark, EventsStg.get());
 }
 
 void TParagraphEvent2::LayoutBlockView()

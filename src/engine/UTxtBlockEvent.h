@@ -26,8 +26,9 @@ public:
 using DrillKeyboardFactory =
     std::function<std::unique_ptr<IDrillKeyboard>(const TKeyDataExt *layout, bool darkMode, QWidget *parent)>;
 
-// Installed by the program once it has a keyboard control; without one the drill runs without
-// a keyboard. Answers the previous factory.
+// Replaces the on-screen keyboard the drill shows (tests record with it); without a factory the
+// drill shows a `TKeyboard` over its layout, and none without a layout. Answers the previous
+// factory.
 DrillKeyboardFactory SetDrillKeyboardFactory(DrillKeyboardFactory factory);
 
 class TTextBlockEvent : public TCustomTextEvent {

@@ -5,6 +5,8 @@
 #include "EngineTestSupport.h"
 #include "Eventstg.h"
 #include "ExrCanv.h"
+#include "KeyDataExt.h"
+#include "Keyboard.h"
 #include "Services.h"
 #include "TrafficLight.h"
 #include "TxtEvent.h"
@@ -426,6 +428,26 @@ TEST_F(TextDrills, ParagraphKeyboardShowsKeysDownAndGoesAtTheEnd)
     EXPECT_FALSE(widget);
     EXPECT_EQ(result.SubType, "PG");
     SetDrillKeyboardFactory(old);
+}
+
+TEST_F(TextDrills, ParagraphShowsTheOnScreenKeyboardOfItsLayout)
+{
+    auto keys = LoadKeyData(QStringLiteral(KV_DATA_DIR "/keyboards/qwerty.kbd"));
+    ASSERT_TRUE(keys);
+    env.keyData = keys.get();
+    Make("PARAGRAPH2", "ab cd\r\nef", 0);
+    drill->CharsStudied = "abcd";
+    drill->Show();
+    QPointer<TKeyboard> keyboard = book.Book->findChild<TKeyboard *>("MyKeyboard");
+    ASSERT_TRUE(keyboard);
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(keyboard->KeyData().get(), keys.get());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(Target(), &press);
+    EXPECT_EQ(keyboard->DownKey(), "a");
+    CloseDrill();
+    EXPECT_FALSE(keyboard);
+    env.keyData = nullptr;
 }
 
 namespace {
