@@ -299,7 +299,7 @@ QString TProgramSettings::GetKeyboard(const QString &defaultFile, int mode)
 
     QString file = defaultFile;
     QString display = T(1107);
-    if (autoDetect || mode != 0) {
+    if (autoDetect) {
         const QString sub = sublangid == u"000" ? QString() : sublangid.toUpper();
         const QString lang = langid.toUpper();
         bool found = false;
@@ -330,13 +330,17 @@ QString TProgramSettings::GetKeyboard(const QString &defaultFile, int mode)
         return mode == 0 ? file : display;
     }
 
+    // The display name answered belongs to the file answered, the manual choice included.
     const QString wanted = m_profile ? m_profile->LayeredSetting(QStringLiteral("KeyboardLayout")).toUpper() : QString();
     for (const QString &def : KeyboardLayoutValues) {
         const QStringList f = SplitFields(def, u"=;");
-        if (f.size() >= 2 && f[0].toUpper() == wanted)
-            return f[1];
+        if (f.size() >= 2 && f[0].toUpper() == wanted) {
+            display = f[0];
+            file = f[1];
+            break;
+        }
     }
-    return defaultFile;
+    return mode == 0 ? file : display;
 }
 
 QString TProgramSettings::Caption() const

@@ -215,24 +215,30 @@ TEST_F(ProgramSettingsTest, CustomLayoutsComeFirst)
 
 TEST_F(ProgramSettingsTest, ManualChoiceComesFromTheProfile)
 {
+    const QString detect = QStringLiteral("KeyboardAutoDetect"), layout = QStringLiteral("KeyboardLayout");
+    struct Case {
+        const char *autoDetect, *layout;
+        QSet<QString> locked;
+        const char *file, *name;  // the display name belongs to the file answered
+    };
+    const Case cases[] = {
+        {"0", "b (custom)", {}, "b.mykbd", "B (Custom)"},
+        {"0", "Nothing like it", {}, "x.kbd", "Default keyboard"},
+        {"1", "English (US)", {}, "qwertz.kbd", "Deutsch"},
+        // A policy that locks the layout but not the detection turns detection off.
+        {"1", "English (US)", {layout}, "qwerty.kbd", "English (US)"},
+        {"1", "English (US)", {layout, detect}, "qwertz.kbd", "Deutsch"},
+    };
     FakeProfile profile;
     TProgramSettings ps(root, Layout("00000407"));
     ps.SetProfile(&profile);
-
-    profile.values = {{QStringLiteral("KeyboardAutoDetect"), QStringLiteral("0")},
-                      {QStringLiteral("KeyboardLayout"), QStringLiteral("b (custom)")}};
-    EXPECT_EQ(ps.GetKeyboard(QStringLiteral("qwerty.kbd"), 0), u"b.mykbd");
-    profile.values[QStringLiteral("KeyboardLayout")] = QStringLiteral("Nothing like it");
-    EXPECT_EQ(ps.GetKeyboard(QStringLiteral("qwerty.kbd"), 0), u"qwerty.kbd");
-
-    // A policy that locks the layout but not the detection turns detection off.
-    profile.values = {{QStringLiteral("KeyboardAutoDetect"), QStringLiteral("1")},
-                      {QStringLiteral("KeyboardLayout"), QStringLiteral("English (US)")}};
-    EXPECT_EQ(ps.GetKeyboard(QStringLiteral("x.kbd"), 0), u"qwertz.kbd");
-    profile.locked = {QStringLiteral("KeyboardLayout")};
-    EXPECT_EQ(ps.GetKeyboard(QStringLiteral("x.kbd"), 0), u"qwerty.kbd");
-    profile.locked.insert(QStringLiteral("KeyboardAutoDetect"));
-    EXPECT_EQ(ps.GetKeyboard(QStringLiteral("x.kbd"), 0), u"qwertz.kbd");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        profile.values = {{detect, QString::fromLatin1(c.autoDetect)}, {layout, QString::fromLatin1(c.layout)}};
+        profile.locked = c.locked;
+        EXPECT_EQ(ps.GetKeyboard(QStringLiteral("x.kbd"), 0), QString::fromLatin1(c.file));
+        EXPECT_EQ(ps.GetKeyboard(QStringLiteral("x.kbd"), 1), QString::fromLatin1(c.name));
+    }
 }
 
 TEST_F(ProgramSettingsTest, ReportErrorShowsOneBoxAndAppendsToTheLog)
