@@ -37,26 +37,25 @@ QString Group::Lookup(TDynamicSettings &profile, TDynamicSettings *group, TDynam
                       const QString &key, int mode, int zero)
 {
     QString v;
-    if (!group) {
+    const QString locked = key + QStringLiteral(".locked");
+    // Without a policy store the policy layer is empty rather than an error. A policy lock
+    // holds for every profile, grouped or not (the editor's own profile has no group).
+    if (policy && policy->GetSettingBo(locked)) {
+        v = policy->GetSettingSS(key);
+    } else if (!group) {
         v = profile.GetSettingSS(key);
-    } else {
-        const QString locked = key + QStringLiteral(".locked");
-        // Without a policy store the policy layer is empty rather than an error.
-        if (policy && policy->GetSettingBo(locked)) {
+    } else if (group->GetSettingBo(locked)) {
+        v = group->GetSettingSS(key);
+    } else if (mode == 0) {
+        v = profile.GetSettingSS(key);
+    } else if (mode == 1) {
+        v = profile.GetSettingSS(key);
+        if (v.isEmpty() && policy)
             v = policy->GetSettingSS(key);
-        } else if (group->GetSettingBo(locked)) {
+        if (v.isEmpty())
             v = group->GetSettingSS(key);
-        } else if (mode == 0) {
-            v = profile.GetSettingSS(key);
-        } else if (mode == 1) {
-            v = profile.GetSettingSS(key);
-            if (v.isEmpty() && policy)
-                v = policy->GetSettingSS(key);
-            if (v.isEmpty())
-                v = group->GetSettingSS(key);
-        } else if (mode == 2) {
-            v = group->GetSettingSS(key);
-        }
+    } else if (mode == 2) {
+        v = group->GetSettingSS(key);
     }
     if (v.isEmpty() && zero == 1)
         v = QStringLiteral("0");

@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "Group.h"
+#include "PrgSetup.h"
 #include "Ripemd160.h"
 #include "Services.h"
 #include "SettingsTestUtil.h"
@@ -519,13 +520,34 @@ TEST(GroupLookupTest, PolicyThenGroupLocksThenMode)
         EXPECT_EQ(Group::IsLocked(group.get(), policy.get(), QStringLiteral("Sounds")), c.policyLocked || c.groupLocked);
     }
 
-    // Without a group the profile's value counts, whatever the policy locks; without a
-    // policy store only the group's layer remains.
+    // Without a group a policy lock still holds, else the profile's value counts in every
+    // mode; without a policy store only the group's layer remains.
     auto profile = MemStore({{"Sounds", "p"}});
-    auto policy = MemStore({{"Sounds", "P"}, {"Sounds.locked", "1"}});
     auto group = MemStore({{"Sounds", "G"}});
-    EXPECT_EQ(Group::Lookup(*profile, nullptr, policy.get(), QStringLiteral("Sounds"), 1, 0), u"p");
+    for (const bool policyLocked : {true, false}) {
+        auto policy = MemStore({{"Sounds", "P"}, {"Sounds.locked", policyLocked ? "1" : "0"}});
+        for (int mode = 0; mode <= 2; ++mode)
+            EXPECT_EQ(Group::Lookup(*profile, nullptr, policy.get(), QStringLiteral("Sounds"), mode, 0),
+                      policyLocked ? u"P" : u"p")
+                << policyLocked << " mode " << mode;
+    }
     EXPECT_EQ(Group::Lookup(*profile, group.get(), nullptr, QStringLiteral("Sounds"), 2, 0), u"G");
+}
+
+TEST_F(UserTest, PolicyLockedLayoutHoldsForTheUngroupedEditorProfile)
+{
+    auto user = TUser::createNewUser(ctx, QStringLiteral("KVEditor"));
+    ASSERT_EQ(user->GroupSettings(), nullptr);
+    user->SetSetting(QStringLiteral("KeyboardAutoDetect"), 1);
+    user->SetSetting(QStringLiteral("KeyboardLayout"), "English (US)");
+    policy->SetSetting(QStringLiteral("KeyboardLayout"), "Deutsch");
+    policy->SetSetting(QStringLiteral("KeyboardLayout.locked"), 1);
+
+    const QString install = kvtest::CopyFixture(dir, QStringLiteral("settings/install"));
+    TProgramSettings settings(install, [] { return QStringLiteral("00000409"); });
+    settings.SetProfile(user.get());
+    EXPECT_EQ(settings.GetKeyboard(QStringLiteral("qwerty.kbd"), 0), u"qwertz.kbd");
+    EXPECT_EQ(settings.GetKeyboard(QStringLiteral("qwerty.kbd"), 1), u"Deutsch");
 }
 
 TEST_F(UserTest, GroupFileForcesItsLockedValues)
