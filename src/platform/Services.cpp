@@ -40,4 +40,9 @@ void SetErrorReporter(ErrorReporterFn fn, ErrorCodeReporterFn codeFn)
     g_reportCode = std::move(codeFn);
 }
 
+ErrorReporterHooks CurrentErrorReporter()
+{
+    return {g_report, g_reportCode};
+}
+
 }  // namespace kv

@@ -19,5 +19,11 @@ void SetTextSource(TextSourceFn fn);
 int ReportError(int code, const QString &detail);
 int ReportErrorCode(int code, int secondCode);
 void SetErrorReporter(ErrorReporterFn fn, ErrorCodeReporterFn codeFn);
+// The reporter installed now, so that a temporary one can put it back.
+struct ErrorReporterHooks {
+    ErrorReporterFn report;
+    ErrorCodeReporterFn reportCode;
+};
+ErrorReporterHooks CurrentErrorReporter();
 
 }  // namespace kv

@@ -17,12 +17,50 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <vector>
 
 namespace kv {
 
 namespace {
 
-const TProgramSettings *g_reporter = nullptr;
+// Every program settings object alive, oldest first. The newest one reports errors and sets
+// the write limits; destroying one hands its hooks to the newest left (a kvtool command run
+// inside the editor must not leave the editor without them), and the last one gives back
+// what was in place before the first.
+struct LiveSettings {
+    std::vector<TProgramSettings *> all;
+    ErrorReporterHooks reporterBefore;
+    QStringList rootsBefore;
+};
+
+LiveSettings &Live()
+{
+    static LiveSettings live;
+    return live;
+}
+
+// The installed reporter names its settings object, so that a destructor can tell whether
+// the hook still points at it.
+struct ReportTo {
+    TProgramSettings *to;
+    int operator()(int code, const QString &text) const { return to->ReportError(code, text); }
+};
+struct ReportCodeTo {
+    TProgramSettings *to;
+    int operator()(int code, int second) const { return to->ReportErrorCode(code, second); }
+};
+
+void InstallReporter(TProgramSettings *to)
+{
+    SetErrorReporter(ReportTo{to}, ReportCodeTo{to});
+}
+
+bool ReportsTo(const TProgramSettings *to)
+{
+    const ErrorReporterHooks hooks = CurrentErrorReporter();
+    const ReportTo *current = hooks.report.target<ReportTo>();
+    return current && current->to == to;
+}
 
 QString WithSlash(const QString &path)
 {
@@ -133,9 +171,13 @@ QString TProgramSettings::ExpandEnvironment(const QString &text)
 
 TProgramSettings::TProgramSettings(const QString &folder, LayoutIdSource layoutId)
 {
-    g_reporter = this;
-    SetErrorReporter([this](int code, const QString &text) { return ReportError(code, text); },
-                     [this](int code, int second) { return ReportErrorCode(code, second); });
+    LiveSettings &live = Live();
+    if (live.all.empty()) {
+        live.reporterBefore = CurrentErrorReporter();
+        live.rootsBefore = PathResolver::WriteRoots();
+    }
+    live.all.push_back(this);
+    InstallReporter(this);
 
     QString id = layoutId ? layoutId().trimmed().toUpper() : QString();
     if (!id.isEmpty() && id.size() < 8)
@@ -201,12 +243,26 @@ TProgramSettings::TProgramSettings(const QString &folder, LayoutIdSource layoutI
 
 TProgramSettings::~TProgramSettings()
 {
-    if (g_reporter == this) {
-        g_reporter = nullptr;
-        SetErrorReporter(nullptr, nullptr);
+    LiveSettings &live = Live();
+    std::erase(live.all, this);
+    // Hooks someone else installed meanwhile stay; only those pointing here move on.
+    if (ReportsTo(this)) {
+        if (live.all.empty())
+            SetErrorReporter(live.reporterBefore.report, live.reporterBefore.reportCode);
+        else
+            InstallReporter(live.all.back());
     }
-    if (m_confined)
-        PathResolver::SetWriteRoots({});
+    if (m_confined && PathResolver::WriteRoots() == m_writeRoots) {
+        QStringList roots = live.rootsBefore;
+        for (auto it = live.all.rbegin(); it != live.all.rend(); ++it)
+            if ((*it)->m_confined) {
+                roots = (*it)->m_writeRoots;
+                break;
+            }
+        PathResolver::SetWriteRoots(roots);
+    }
+    if (live.all.empty())
+        live = LiveSettings();
 }
 
 void TProgramSettings::ConfineWrites()
@@ -219,6 +275,7 @@ void TProgramSettings::ConfineWrites()
     if (!CustomStoryPath.startsWith(ExeRootPath))
         roots.append(CustomStoryPath);
     PathResolver::SetWriteRoots(roots);
+    m_writeRoots = PathResolver::WriteRoots();
     m_confined = true;
 }
 

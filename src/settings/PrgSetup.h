@@ -31,7 +31,8 @@ class TProgramSettings {
 public:
     // folder: the installation folder (empty: DefaultInstallFolder()). Shows the start-up
     // failures itself and then asks the program to quit (QuitRequested). Becomes the
-    // program's error reporter until destroyed.
+    // program's error reporter and sets the write limits; when destroyed, hands both back to
+    // the newest settings object still alive, or to what was in place before the first.
     explicit TProgramSettings(const QString &folder = QString(), LayoutIdSource layoutId = {});
     ~TProgramSettings();
     TProgramSettings(const TProgramSettings &) = delete;
@@ -87,6 +88,7 @@ private:
 
     bool m_quit = false;
     bool m_confined = false;
+    QStringList m_writeRoots;  // as set by ConfineWrites
     QSet<QString> m_notedLayouts;  // system layouts without a file, noted in the log once
     IProfileSettings *m_profile = nullptr;
 };

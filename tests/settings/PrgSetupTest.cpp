@@ -1,5 +1,6 @@
 #include "DynamicSettings.h"
 #include "LangRes.h"
+#include "PathResolver.h"
 #include "PrgSetup.h"
 #include "SettingsTestUtil.h"
 
@@ -307,6 +308,48 @@ TEST_F(ProgramSettingsTest, LoadSettingsChecksLayoutsAndTakesThePolicyTextsFolde
     dialogs.ExpectMessage(QStringLiteral("#0 (0)\nNo keyboard layouts defined in INI"));
     ps.loadSettings(&policy);
     EXPECT_EQ(ps.CustomStoryPath, root + QStringLiteral("/Stories/Mine/"));
+}
+
+TEST_F(ProgramSettingsTest, HooksStayWithTheSettingsStillAlive)
+{
+    // Whoever reported before the first settings object gets the reports back after the last.
+    QStringList before;
+    SetErrorReporter([&before](int code, const QString &) { return before << QString::number(code), code; },
+                     [&before](int code, int) { return before << QString::number(code), code; });
+    QTemporaryDir otherDir;
+    const QString other = kvtest::CopyFixture(otherDir, QStringLiteral("settings/install"));
+    kvtest::ExpectDialogs dialogs;
+    const auto reportsTo = [&dialogs](const QString &folder, int code) {
+        dialogs.ExpectMessage(QStringLiteral("#%1 ").arg(code));
+        kv::ReportError(code, QStringLiteral("x"));
+        return ReadBytes(folder + QStringLiteral("/Errors.log")).contains("#" + QByteArray::number(code) + "  ");
+    };
+    const auto writesOnlyIn = [](const QString &inside, const QString &outside) {
+        return PathResolver::MayWrite(inside + QStringLiteral("/x.txt")) &&
+               !PathResolver::MayWrite(outside + QStringLiteral("/x.txt"));
+    };
+
+    auto editor = std::make_unique<TProgramSettings>(root, Layout("00000409"));
+    {
+        // A command run inside the editor's process, on another installation.
+        TProgramSettings command(other, Layout("00000409"));
+        EXPECT_TRUE(reportsTo(other, -1));
+        EXPECT_TRUE(writesOnlyIn(other, root));
+    }
+    EXPECT_TRUE(reportsTo(root, -2));
+    EXPECT_TRUE(writesOnlyIn(root, other));
+
+    // Destroyed out of order: the one left keeps its hooks.
+    auto command = std::make_unique<TProgramSettings>(other, Layout("00000409"));
+    editor.reset();
+    EXPECT_TRUE(reportsTo(other, -3));
+    EXPECT_TRUE(writesOnlyIn(other, root));
+    command.reset();
+    EXPECT_TRUE(PathResolver::WriteRoots().isEmpty());
+    kv::ReportError(-4, QStringLiteral("x"));
+    EXPECT_EQ(before, QStringList{QStringLiteral("-4")});
+    EXPECT_EQ(dialogs.Shown().size(), 3u);
+    SetErrorReporter(nullptr, nullptr);
 }
 
 TEST_F(ProgramSettingsTest, ReporterIsReleasedWithTheSettings)
