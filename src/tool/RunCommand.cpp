@@ -135,6 +135,7 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 
     // Errors of the text sources are part of the plan, not boxes.
     Json::Array errors;
+    const kv::ErrorReporterHooks oldReporter = kv::CurrentErrorReporter();
     kv::SetErrorReporter(
         [&errors](int code, const QString &detail) {
             errors.push_back(Json::Object{{QStringLiteral("code"), code}, {QStringLiteral("text"), detail}});
@@ -157,7 +158,7 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         options.replacesemicolon = env.keyData->semicolonReplacement;
     const QString source = params.size() > 3 ? params[3] : QString();
     const QString text = kv::MakeDrillText(source, QString(), env, options, params);
-    kv::SetErrorReporter(nullptr, nullptr);
+    kv::SetErrorReporter(oldReporter.report, oldReporter.reportCode);
     kv::SetRandom(oldRandom);
 
     const Json root = Json::Object{
