@@ -104,6 +104,8 @@ bool SaveVerifyLog(TAppForm &form, const QString &folder)
 int TakeScreenshots(TAppForm &form, const QString &folder)
 {
     QDir().mkpath(folder);
+    // Pictures of the pages, not of the first-start settings dialog.
+    form.newuser = false;
     QTreeWidget *tree = form.CourseTree;
     if (tree->topLevelItemCount() == 0)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "VerifyCommand.h"
 #include "UserCommand.h"
 #include "RunCommand.h"
+#include "EditorSettingsCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
         {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
         {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
+        {QStringLiteral("editor-settings"), [](const QStringList &a) { return RunEditorSettingsCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());
