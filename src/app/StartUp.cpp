@@ -7,6 +7,7 @@
 #include "EditorSettings.h"
 #include "Installation.h"
 #include "KeyDataExt.h"
+#include "KeyPalette.h"
 #include "LangRes.h"
 #include "MsgForm.h"
 #include "PathResolver.h"
@@ -147,6 +148,7 @@ int StartUp::OpenPolicy()
 
     TDynamicSettings &p = *m_s.Policy;
     m_s.DisableColorKbd = p.GetSettingBo(QStringLiteral("disable_colorkbd"));
+    SetKeyboardColourOff(m_s.DisableColorKbd);
     int wpm = p.GetSettingIn(QStringLiteral("wpm_length"));
     if (wpm == 0)
         wpm = p.GetSettingIn(QStringLiteral("ErrorFactor"));

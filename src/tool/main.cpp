@@ -2,6 +2,7 @@
 #include "CourseCommands.h"
 #include "DrillCommand.h"
 #include "ImportCommand.h"
+#include "KeyboardCommand.h"
 #include "LayoutCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
@@ -9,17 +10,26 @@
 #include "EditorSettingsCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Commands that draw need a GUI application; it runs offscreen.
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "keyboard") == 0;
+    if (drawing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> appHolder(drawing ? new QGuiApplication(argc, argv)
+                                                        : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *appHolder;
     // Each command gets the words after its name.
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
+        {QStringLiteral("keyboard"), [](const QStringList &a) { return RunKeyboardCommand(a); }},
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
         {QStringLiteral("drill"), [](const QStringList &a) { return RunDrillCommand(a); }},
