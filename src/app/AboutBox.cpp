@@ -63,7 +63,6 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout(this);
     ProgramIcon = new QLabel;
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setPixmap(ApplicationIcon().pixmap(48, 48));
     grid->addWidget(ProgramIcon, 0, 0, 4, 1, Qt::AlignTop);
     int row = 0;
     for (auto [label, name] : {std::pair{&ProductName, "ProductName"}, std::pair{&Version, "Version"},
@@ -91,7 +90,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 
 void TAboutBox::Fill(const QString &product, const QString &version, const QString &notice)
 {
-    setWindowIcon(ApplicationIcon());
+    // The program's own icon when it has one, else the drawn one.
+    const QIcon icon = QApplication::windowIcon().isNull() ? ApplicationIcon() : QApplication::windowIcon();
+    setWindowIcon(icon);
+    ProgramIcon->setPixmap(icon.pixmap(48, 48));
     ProductName->setText(product);
     Version->setText(version);
     Comments->setText(notice);

@@ -154,12 +154,8 @@ bool TAppForm::ApplySettings(const SettingsEdits &asked)
     }
     if (!edits.Empty()) {
         StoreEdits(*s.Editor, edits);
-        if (!s.Editor->updateToDatabase())
-            Dialogs().Message(T(1),
-                              QStringLiteral("The settings could not be written to ") +
-                                  QDir::toNativeSeparators(s.Editor->SettingsPath()) +
-                                  QStringLiteral(". They count until the editor ends."),
-                              DlgIcon::Error);
+        // A write that fails is reported by the profile; the settings count for this run.
+        s.Editor->updateToDatabase();
     }
     if (uiChanged) {
         s.Localize->CheckLanguageChanged(*edits.uiLanguage);

@@ -386,6 +386,20 @@ TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
     EXPECT_EQ(form->Session()->ApplicationTitle.left(11), QStringLiteral("Kestrova DE"));
 }
 
+TEST_F(SettingsDialogTest, AProfileThatCannotBeWrittenIsReported)
+{
+    Start();
+    // A folder where the profile file was: the new file cannot take its place.
+    QFile::remove(inst.Path(kProfile));
+    kvtest::WriteBytes(inst.Path(kProfile + QStringLiteral("/keep")), "x");
+    dlg.ExpectMessage(QStringLiteral("KVEditor.usr"));
+    Author([](TTheSettingsDlg &d) { Choose(d.LangFilter, QStringLiteral("English")); });
+    form->Settings1->trigger();
+    EXPECT_EQ(dlg.Pending(), 0);
+    // They count for this run.
+    EXPECT_EQ(form->g_activelang, QStringLiteral("ENG"));
+}
+
 TEST(AboutBox, ShowsProductVersionNoticeAndUser)
 {
     TestInstall inst;
