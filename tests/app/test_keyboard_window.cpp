@@ -83,6 +83,10 @@ TEST_F(KeyboardWindowTest, DrillSelectionShowsTheKeysAndLeavesTheFocusOnTheTree)
     EXPECT_TRUE(form->CourseTree->hasFocus());
     // The window draws on its own copy: the active layout carries no marks.
     EXPECT_NE(win->KeyboardPic->KeyData(), kv::CurrentKeyData());
+    // An exercise refreshes the visible window with its keys.
+    form->SelectNode(course->child(0)->child(0));
+    EXPECT_EQ(win->newkeys, QStringLiteral("fj"));
+    EXPECT_EQ(Highlighted(), (QStringList{QStringLiteral("f"), QStringLiteral("j")}));
 }
 
 TEST_F(KeyboardWindowTest, KeysTwiceHidesAndReleasesBothCommands)

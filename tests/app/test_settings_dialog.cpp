@@ -360,7 +360,7 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     dlg.ExpectMessage(QStringLiteral("qwerty.kbd not found!"));
     Start();
     EXPECT_EQ(form->CourseTree->topLevelItemCount(), 0);
-    for (QAction *a : {form->Settings1, form->SettingsBtn, form->HelpAbout1})
+    for (QAction *a : {form->Settings1, form->SettingsBtn, form->HelpAbout1, form->ShowVirtualKbd1, form->ShowVirtualKbd})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     Author([](TTheSettingsDlg &d) { Choose(d.Keyboardbase, kGerman); });
     form->Settings1->trigger();
