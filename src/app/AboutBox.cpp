@@ -73,6 +73,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
         (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(*label, row++, 1);
     }
+    // The name and the version line stay on one line each.
+    ProductName->setWordWrap(false);
+    Version->setWordWrap(false);
     QFont f = ProductName->font();
     f.setBold(true);
     ProductName->setFont(f);

@@ -35,6 +35,8 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TheSettingsDlg"));
     setWindowTitle(QStringLiteral("Keyboard Layout Settings"));
     auto *v = new QVBoxLayout(this);
+    // Wrapped texts get the height they need at the width the dialog ends up with.
+    v->setSizeConstraint(QLayout::SetMinimumSize);
     // Two columns, so the dialog stays low enough for a small screen at a large scale.
     auto *columns = new QHBoxLayout;
     v->addLayout(columns);
@@ -54,8 +56,8 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     lv->addWidget(AutoDetect);
     lv->addWidget(Manual);
     lv->addWidget(Keyboardbase);
-    lv->addWidget(LockNote);
     left->addWidget(layoutBox);
+    left->addWidget(LockNote);
     left->addStretch();
     columns->addLayout(left, 1);
 
@@ -69,8 +71,8 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     gv->addWidget(alllangs);
     gv->addWidget(onelang);
     gv->addWidget(LangFilter);
-    gv->addWidget(Wrapped(QStringLiteral("This language is also used as a default for new courses.")));
     right->addWidget(langBox);
+    right->addWidget(Wrapped(QStringLiteral("This language is also used as a default for new courses.")));
     auto *uiBox = Named(new QGroupBox(QStringLiteral("User interface language")), "UILanguageGroup");
     auto *uv = new QVBoxLayout(uiBox);
     UILanguage = Named(new QComboBox, "UILanguage");
