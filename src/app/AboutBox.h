@@ -29,8 +29,7 @@ public:
     // Where the user's name comes from.
     std::function<QString()> UserNameSource = SystemUserDisplayName;
 
-    QLabel *ProgramIcon = nullptr, *ProductName = nullptr, *Version = nullptr, *Comments = nullptr,
-           *UserName = nullptr;
+    QLabel *ProgramIcon = nullptr, *ProductName = nullptr, *Version = nullptr, *Comments = nullptr, *UserName = nullptr;
     QPushButton *OKButton = nullptr, *AboutQtButton = nullptr;
 };
 

@@ -79,7 +79,8 @@ void TKeyboardWindow::ShowNote(const QString &note)
 void TKeyboardWindow::MoveToTop()
 {
     if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(x() < s->availableGeometry().left() ? s->availableGeometry().left() : x(), s->availableGeometry().top() + 1);
+        move(x() < s->availableGeometry().left() ? s->availableGeometry().left() : x(),
+             s->availableGeometry().top() + 1);
 }
 
 void TKeyboardWindow::ShowQuietly()

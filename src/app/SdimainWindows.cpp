@@ -37,9 +37,9 @@ void TAppForm::BuildWindows()
 void TAppForm::HelpAbout1Click()
 {
     const TProgramSettings *ps = m_session->Settings.get();
-    const QString version = ps ? ps->vKVVersion + QStringLiteral(" Build ") + ps->vKVBuild +
-                                     QStringLiteral(" Compiled ") + ps->vKVCompiled
-                               : QString();
+    const QString version =
+        ps ? ps->vKVVersion + QStringLiteral(" Build ") + ps->vKVBuild + QStringLiteral(" Compiled ") + ps->vKVCompiled
+           : QString();
     AboutBox->Fill(T(1) + QStringLiteral(" Course Editor"), version, T(301));
     AboutBox->Run();
 }
@@ -140,8 +140,8 @@ bool TAppForm::ApplySettings(const SettingsEdits &asked)
     }
     const QString lang = edits.editorLang ? *edits.editorLang : g_activelang;
     const bool filterChanged = lang.compare(g_activelang, Qt::CaseInsensitive) != 0;
-    const bool uiChanged =
-        edits.uiLanguage && s.Localize && edits.uiLanguage->compare(s.Localize->ActiveLanguage(), Qt::CaseInsensitive) != 0;
+    const bool uiChanged = edits.uiLanguage && s.Localize &&
+                           edits.uiLanguage->compare(s.Localize->ActiveLanguage(), Qt::CaseInsensitive) != 0;
     const bool reload = layout || filterChanged || uiChanged;
     if (reload && !LetUnsavedChangesGo())
         return false;

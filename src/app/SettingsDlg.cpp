@@ -14,8 +14,7 @@
 namespace kv::app {
 namespace {
 
-template <class W>
-W *Named(W *w, const char *name)
+template <class W> W *Named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -116,18 +115,18 @@ void TTheSettingsDlg::Fill(const SettingsDialogInput &in)
     Keyboardbase->setEnabled(!in.layoutLocked);
     LangFilter->clear();
     LangFilter->addItems(in.languages);
-    LangFilter->setCurrentIndex(in.languages.isEmpty() ? -1 : qBound(0, in.languageIndex, int(in.languages.size()) - 1));
+    LangFilter->setCurrentIndex(in.languages.isEmpty() ? -1
+                                                       : qBound(0, in.languageIndex, int(in.languages.size()) - 1));
     onelang->setChecked(in.oneLanguage);
     alllangs->setChecked(!in.oneLanguage);
-    for (QWidget *w : {static_cast<QWidget *>(LangFilter), static_cast<QWidget *>(onelang),
-                       static_cast<QWidget *>(alllangs)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(LangFilter), static_cast<QWidget *>(onelang), static_cast<QWidget *>(alllangs)})
         w->setEnabled(!in.langLocked);
     LockNote->setVisible(in.layoutLocked || in.autoDetectLocked || in.langLocked);
     UILanguage->clear();
     UILanguage->addItems(in.uiLanguages);
     UILanguage->setCurrentIndex(in.uiLanguages.isEmpty() ? -1 : qBound(0, in.uiIndex, int(in.uiLanguages.size()) - 1));
 }
-
 
 void TTheSettingsDlg::KeyboardbaseChange(int index)
 {

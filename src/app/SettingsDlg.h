@@ -16,11 +16,11 @@ namespace kv::app {
 
 // What the dialog shows when it opens.
 struct SettingsDialogInput {
-    QStringList layouts;      // the keyboard list's display names
-    QString layoutName;       // the stored choice; the first entry when it is not listed
+    QStringList layouts; // the keyboard list's display names
+    QString layoutName;  // the stored choice; the first entry when it is not listed
     bool autoDetect = true;
     bool layoutLocked = false, autoDetectLocked = false, langLocked = false;
-    QStringList languages;    // display names of the course languages
+    QStringList languages; // display names of the course languages
     QStringList languageCodes;
     int languageIndex = 0;
     bool oneLanguage = false; // "Display only courses in"

@@ -66,8 +66,8 @@ EditorSettings ReadEditorSettings(TUser &user, TProgramSettings &settings)
     s.langLocked = user.isSettingLocked(EditorKey::EditorLang);
     settings.SetProfile(&user);
     s.layoutFile = settings.GetKeyboard(kDefaultLayoutFile, 0);
-    s.layoutDisplay = s.autoDetect ? settings.GetKeyboard(kDefaultLayoutFile, 1)
-                                   : DisplayOf(settings, s.layoutName, s.layoutFile);
+    s.layoutDisplay =
+        s.autoDetect ? settings.GetKeyboard(kDefaultLayoutFile, 1) : DisplayOf(settings, s.layoutName, s.layoutFile);
     s.editorLang = user.LayeredSetting(EditorKey::EditorLang);
     s.uiLanguage = user.LayeredSetting(EditorKey::EditorUILanguage);
     return s;

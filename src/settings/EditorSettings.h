@@ -30,8 +30,8 @@ struct EditorSettings {
     bool layoutLocked = false; // "KeyboardLayout" fixed by the policy or the group
     bool autoDetectLocked = false;
     bool langLocked = false;
-    QString editorLang;        // course filter; empty shows every course
-    QString uiLanguage;        // empty: the installation's language
+    QString editorLang; // course filter; empty shows every course
+    QString uiLanguage; // empty: the installation's language
 };
 
 EditorSettings ReadEditorSettings(TUser &user, TProgramSettings &settings);

@@ -37,15 +37,24 @@ const QString kGerman = QStringLiteral("German (QWERTZ)");
 // A German course whose second exercise introduces "ö", in the code page as the tutor writes it.
 void WriteGermanCourse(const TestInstall &inst)
 {
-    const QStringList lines{QStringLiteral("$description=Deutsch Kurs"), QStringLiteral("$language=ger"),
-                            QStringLiteral("begin chapter"), QStringLiteral(" chapter name=1;Grundreihe"),
-                            QStringLiteral(" durationpercent=100"), QStringLiteral(" new keys=fj"),
-                            QStringLiteral(" begin exercise"), QStringLiteral("   type=F und J"),
-                            QStringLiteral("   duration=1"), QStringLiteral("    EVENT=BUBBLES;1;none"),
-                            QStringLiteral(" end exercise"), QStringLiteral(" new keys=ö"),
-                            QStringLiteral(" begin exercise"), QStringLiteral("   type=Das Ö"),
-                            QStringLiteral("   duration=1"), QStringLiteral("    EVENT=BUBBLES;1;none"),
-                            QStringLiteral(" end exercise"), QStringLiteral("end chapter")};
+    const QStringList lines{QStringLiteral("$description=Deutsch Kurs"),
+                            QStringLiteral("$language=ger"),
+                            QStringLiteral("begin chapter"),
+                            QStringLiteral(" chapter name=1;Grundreihe"),
+                            QStringLiteral(" durationpercent=100"),
+                            QStringLiteral(" new keys=fj"),
+                            QStringLiteral(" begin exercise"),
+                            QStringLiteral("   type=F und J"),
+                            QStringLiteral("   duration=1"),
+                            QStringLiteral("    EVENT=BUBBLES;1;none"),
+                            QStringLiteral(" end exercise"),
+                            QStringLiteral(" new keys=ö"),
+                            QStringLiteral(" begin exercise"),
+                            QStringLiteral("   type=Das Ö"),
+                            QStringLiteral("   duration=1"),
+                            QStringLiteral("    EVENT=BUBBLES;1;none"),
+                            QStringLiteral(" end exercise"),
+                            QStringLiteral("end chapter")};
     kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/deutsch.cnt")),
                        (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
@@ -117,8 +126,8 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
     EXPECT_TRUE(form->ExcInfo2->text().contains(QStringLiteral("Not on this layout: ö")))
         << form->ExcInfo2->text().toStdString();
 
-    QStringList installFiles{QStringLiteral("KVKeyb.ini"), QStringLiteral("KVLangs.ini"),
-                             QStringLiteral("policy.dyn"), QStringLiteral("kveditor.wks")};
+    QStringList installFiles{QStringLiteral("KVKeyb.ini"), QStringLiteral("KVLangs.ini"), QStringLiteral("policy.dyn"),
+                             QStringLiteral("kveditor.wks")};
     QList<QByteArray> before;
     for (const QString &f : installFiles)
         before << ReadBytes(inst.Path(f));
@@ -360,7 +369,8 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     dlg.ExpectMessage(QStringLiteral("qwerty.kbd not found!"));
     Start();
     EXPECT_EQ(form->CourseTree->topLevelItemCount(), 0);
-    for (QAction *a : {form->Settings1, form->SettingsBtn, form->HelpAbout1, form->ShowVirtualKbd1, form->ShowVirtualKbd})
+    for (QAction *a :
+         {form->Settings1, form->SettingsBtn, form->HelpAbout1, form->ShowVirtualKbd1, form->ShowVirtualKbd})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     Author([](TTheSettingsDlg &d) { Choose(d.Keyboardbase, kGerman); });
     form->Settings1->trigger();
