@@ -117,21 +117,21 @@ void KeyMarker::MarkKeys(const QString &AHighlight, const QString &AError, const
 {
     m_timer->Stop();
     if (delay <= 0) {
-        RemoveMarks();
+        ClearMarks();
         Apply({AHighlight, AError, AHint, false});
         return;
     }
     m_pending = {AHighlight, AError, AHint, false};
     m_hintState = 0;
     m_delay = delay;
-    RemoveMarks();
+    ClearMarks();
     m_timer->Start(delay);
 }
 
 void KeyMarker::DelayedMarking()
 {
     m_timer->Stop();
-    RemoveMarks();
+    ClearMarks();
     Texts t = m_pending;
     if (!t.hint.isEmpty()) {
         if (m_hintState == 0) {
@@ -230,6 +230,13 @@ void KeyMarker::Flag(TKeyInfoExt *key, MarkKind kind, const QString &levelChar)
 }
 
 void KeyMarker::RemoveMarks()
+{
+    // Also a pending delayed marking: it would bring marks back after the caller removed them.
+    m_timer->Stop();
+    ClearMarks();
+}
+
+void KeyMarker::ClearMarks()
 {
     if (!m_data)
         return;
@@ -331,7 +338,7 @@ bool KeyMarker::DeadKeyPressed()
         return false;
     m_pending = step2(m_pending);
     const Texts shown = step2(m_shown);
-    RemoveMarks();
+    ClearMarks();
     Apply(shown);
     return true;
 }

@@ -36,6 +36,7 @@ public:
     // after the delay, the hint in hint colours with them and as a highlight after a second
     // delay. A new call stops a pending delayed marking.
     void MarkKeys(const QString &AHighlight, const QString &AError, const QString &AHint = {}, int delay = 0);
+    // Clears every mark, and a delayed marking still to come.
     void RemoveMarks();
     // Reset, then the key of each character (looked up alone) becomes active; answers how
     // many characters had a key (a repeated character counts each time).
@@ -69,6 +70,7 @@ public:
     std::function<void()> OnAllChanged;
 
 private:
+    void ClearMarks();
     struct Texts {
         QString highlight, error, hint;
         bool hintAsHighlight = false;

@@ -8,6 +8,7 @@
 #include "UserCommand.h"
 #include "RunCommand.h"
 #include "EditorSettingsCommand.h"
+#include "ResultsCommand.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
         {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
         {QStringLiteral("editor-settings"), [](const QStringList &a) { return RunEditorSettingsCommand(a); }},
+        {QStringLiteral("results"), [](const QStringList &a) { return RunResultsCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

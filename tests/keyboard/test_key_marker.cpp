@@ -183,6 +183,13 @@ TEST_F(Marking, DelayedHintShowsAfterOneDelayAndBecomesAHighlightAfterTwo)
     m.MarkKeys("d", "", "", 0);
     clock.Advance(5000);
     EXPECT_EQ(With(*qwerty, &TKeyInfoExt::HighLight), QStringList({"d"}));
+
+    // So does removing the marks: nothing comes back later.
+    m.MarkKeys("f", "", "j", 1800);
+    m.RemoveMarks();
+    clock.Advance(5000);
+    EXPECT_TRUE(With(*qwerty, &TKeyInfoExt::HighLight).isEmpty());
+    EXPECT_TRUE(With(*qwerty, &TKeyInfoExt::Hint).isEmpty());
     EXPECT_FALSE(j->Hint);
 }
 
