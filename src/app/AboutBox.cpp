@@ -1,5 +1,7 @@
 #include "AboutBox.h"
 
+#include "DialogRun.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -105,14 +107,7 @@ void TAboutBox::Fill(const QString &product, const QString &version, const QStri
 
 int TAboutBox::Run()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(s->availableGeometry().center() - rect().center());
-    }
-    // Scripted runs stay unshown: a shown dialog would take the focus from the tests' windows.
-    if (ExecHook)
-        return ExecHook(*this);
-    return exec();
+    return RunCentredDialog(*this, ExecHook);
 }
 
 } // namespace kv::app

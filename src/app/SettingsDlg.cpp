@@ -1,5 +1,7 @@
 #include "SettingsDlg.h"
 
+#include "DialogRun.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -181,14 +183,7 @@ void TTheSettingsDlg::UILanguageChange(int index)
 
 int TTheSettingsDlg::Run()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(s->availableGeometry().center() - rect().center());
-    }
-    // Scripted runs stay unshown: a shown dialog would take the focus from the tests' windows.
-    if (ExecHook)
-        return ExecHook(*this);
-    return exec();
+    return RunCentredDialog(*this, ExecHook);
 }
 
 } // namespace kv::app
