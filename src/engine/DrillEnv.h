@@ -65,6 +65,8 @@ public:
     // Adds the run's difficult keys to the long-term statistics.
     virtual void CombineDifficultKeys() = 0;
     virtual int DiffIndex() const = 0;
+    // Characters one wrong word costs in the net speed of this drill.
+    virtual void SetErrorFactor(int factor) { Q_UNUSED(factor); }
 };
 
 }  // namespace kv
