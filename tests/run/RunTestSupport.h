@@ -7,6 +7,7 @@
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "EventLdr.h"
+#include "KeyDataExt.h"
 #include "Exercise.h"
 #include "RunContext.h"
 #include "RunPlayer.h"
@@ -31,6 +32,9 @@ protected:
         ctx.registry = &registry;
         ctx.bookmark = &bookmark;
         ctx.user = &user;
+        auto keys = std::make_shared<kv::TKeyDataExt>();
+        keys->materialBase = QStringLiteral("qwerty");
+        ctx.keyData = keys;
         ctx.onDrill = [this](const kv::DrillRunReport &r) { reports.push_back(r); };
     }
     void TearDown() override
