@@ -46,6 +46,7 @@ class EditorSession;
 class TNewKeysForm1;
 class DrillEditPage;
 class TReviewGenerator;
+class PreviewSession;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -222,6 +223,16 @@ public:
     // Save All Changes, Reload, Verify and closing never run inside each other.
     bool Busy() const { return m_busy; }
 
+    // ---- preview ----
+    // True while a preview runs; edits that would free what it runs are refused meanwhile.
+    bool PreviewRunning() const;
+    PreviewSession *Preview() const { return m_preview.get(); }
+    // Toolbar, Tools menu and tree pop-up "Preview": the drill, else the lesson from the
+    // selected exercise. The run starts by a queued call, after the menu has closed.
+    void TestDriveBtnClick();
+    // True, with a status note, while a preview runs.
+    bool RefusedWhilePreview();
+
 public slots:
     void CourseTreeChange();
     void CourseTreeExpanded(QTreeWidgetItem *item);
@@ -336,8 +347,10 @@ private:
     bool m_expandSelected = false;
     bool m_expandingAll = false;
     QAction *m_arrowSeparator = nullptr;
-    // Preview arrives with later work; until then its button stays off.
     bool m_previewAvailable = false;
+    std::unique_ptr<PreviewSession> m_preview;
+    bool m_closeAfterPreview = false;
+    void BuildPreviewActions();
     CourseSaver m_saver;
     bool m_busy = false;
     bool m_closePending = false;

@@ -1,0 +1,155 @@
+// Previews in the editor: the lesson through the book window with the player, refusals while
+// it runs, closing the main window mid-run, a missing layout, the save question.
+#include "AppTestSupport.h"
+#include "Chapter.h"
+#include "Contents.h"
+#include "KeyDataExt.h"
+#include "PreviewSession.h"
+#include "RunContext.h"
+#include "RunPlayer.h"
+#include "StartUp.h"
+#include "SystemKeyboard.h"
+#include "TestSupport.h"
+#include "UBookForm.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+struct PreviewDriver {
+    kv::app::TAppForm &form;
+    std::unique_ptr<kv::RunPlayer> player;
+    QStringList drills;
+    std::function<void()> duringRun;
+
+    explicit PreviewDriver(kv::app::TAppForm &f, const QString &script) : form(f)
+    {
+        kv::app::PreviewSession *p = form.Preview();
+        p->OnBookShown = [this, script](kv::TBookFormEx &book) {
+            player = std::make_unique<kv::RunPlayer>(&book, nullptr, *kv::ParsePlayerScript(script, nullptr));
+            player->idleTurnsBeforeClose = 20;
+            player->Start();
+            if (duringRun)
+                QTimer::singleShot(0, &form, duringRun);
+        };
+        p->OnContext = [this](kv::RunContext &ctx) {
+            ctx.onDrill = [this](const kv::DrillRunReport &r) {
+                drills << QStringLiteral("%1.%2 %3%4").arg(r.exercise).arg(r.drill).arg(r.skipped ? "-" : "").arg(r.keyword);
+            };
+        };
+    }
+    // Starts the preview as the tool bar does and waits until it is over.
+    void Run()
+    {
+        QEventLoop wait;
+        QObject::connect(form.Preview(), &kv::app::PreviewSession::Finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+        form.TestDriveBtnClick();
+        wait.exec();
+    }
+};
+
+TEST(Preview, LessonThroughTheBookWindow)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    const auto editorKeys = form->Session()->KeyData;
+    const QString keymap = kv::SystemKeyboard().ActiveLayoutId();
+    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+
+    PreviewDriver d(*form, "expect TChpContentsView\nkey Enter\n"
+                           "expect TUnavailableDrillView\nkey Enter\nkey Enter\nkey Enter\n"
+                           "expect TChpContentsView\nkey Enter\nkey Enter\n"
+                           "expect TLessonDone\nclick CancelBtn\n"
+                           "expect TChpContentsView\nkey Escape");
+    d.Run();
+    EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString();
+    EXPECT_EQ(d.drills, QStringList({"1.1 KEYINTRO", "1.2 WORD2", "1.3 -TEXT", "1.4 FANCYGAME", "2.1 KEY2"}));
+    EXPECT_FALSE(form->PreviewRunning());
+    EXPECT_EQ(form->Preview()->Book(), nullptr);
+    EXPECT_EQ(form->Session()->KeyData, editorKeys);
+    EXPECT_EQ(kv::CurrentKeyData(), editorKeys);
+    EXPECT_EQ(kv::SystemKeyboard().ActiveLayoutId(), keymap);
+}
+
+TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    QTreeWidgetItem *lesson = form->CourseTree->topLevelItem(0)->child(0);
+    form->SelectNode(lesson->child(0)->child(0));
+    QTreeWidgetItem *exercise = lesson->child(0);
+    const int drills = exercise->childCount();
+
+    PreviewDriver d(*form, "expect TUnavailableDrillView");
+    bool refused = false, stillRunning = false;
+    d.duringRun = [&] {
+        refused = form->RefusedWhilePreview();
+        form->DeleteNode();
+        dlg.ExpectMessage("Please close the current preview first");
+        form->TestDriveBtnClick();
+        form->close();  // ends the preview; the close follows it
+        stillRunning = form->isVisible();
+    };
+    d.Run();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(exercise->childCount(), drills);
+    EXPECT_FALSE(form->PreviewRunning());
+    QEventLoop settle;
+    QTimer::singleShot(50, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(Preview, MissingLayoutLeavesTheEditorAlone)
+{
+    TestInstall inst;
+    inst.WriteCourse("nolayout.cnt", "No Layout", QString(), {"keyboard=missing.kbd"});
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    const auto editorKeys = form->Session()->KeyData;
+    kv::TContents *course = nullptr;
+    for (const auto &c : form->ContList())
+        if (c->Name == "No Layout")
+            course = c.get();
+    ASSERT_NE(course, nullptr);
+    dlg.ExpectMessage("missing.kbd not found!");
+    EXPECT_EQ(form->Preview()->PreviewLesson(*course->Chapters[0], 1), -1);
+    EXPECT_FALSE(form->PreviewRunning());
+    EXPECT_EQ(form->Preview()->Book(), nullptr);
+    EXPECT_EQ(form->Session()->KeyData, editorKeys);
+    EXPECT_FALSE(form->QuitRequested());
+}
+
+TEST(Preview, DeclinedSaveKeepsTheChangedText)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+    form->g_Changed = true;
+    form->g_EditorFileName = "alpha1.txt";
+    dlg.ExpectQuestion("Do you want to save the changes?", kv::DlgNo);
+    PreviewDriver d(*form, "key Escape");
+    d.Run();
+    EXPECT_TRUE(form->g_Changed);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+}  // namespace
