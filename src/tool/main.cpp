@@ -7,15 +7,25 @@
 #include "UserCommand.h"
 #include "RunCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Runs play their views in a window nobody sees.
+    bool replay = argc > 1 && qstrcmp(argv[1], "run") == 0;
+    for (int i = 2; replay && i < argc; ++i)
+        replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
+    if (replay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        replay ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     // Each command gets the words after its name.
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
