@@ -1,6 +1,7 @@
 #include "RunPlayer.h"
 
 #include "Clock.h"
+#include "Event.h"
 #include "ExrCanv.h"
 #include "Formview.h"
 #include "StrUtils.h"
@@ -278,7 +279,8 @@ bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
         m_autoView = nullptr;
         return false;
     }
-    const QString due = DueText();
+    auto *drill = qobject_cast<TEvent *>(view);
+    const QString due = drill && drill->vEventMode == TEventMode::emEnd ? QString() : DueText();
     if (due.isEmpty()) {
         // Nothing to type: the page or the drill's end waits for Next.
         SendKey(Qt::Key_Return, QStringLiteral("\r"));
