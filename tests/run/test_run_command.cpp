@@ -1,0 +1,101 @@
+// kvtool run in-process on a copy of the shipped installation: what it prints, what --save
+// writes, and the refusal while an editor holds the profile.
+#include "PrgSetup.h"
+#include "RunReplay.h"
+#include "TestSupport.h"
+#include "User.h"
+#include "UResults.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int code = 0;
+    QString out, err;
+};
+
+void CopyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+class RunCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path() + "/home";
+        CopyTree(QStringLiteral(KV_DATA_DIR), home);
+        keys = dir.path() + "/keys.txt";
+    }
+    Result Run(const QString &script, QStringList extra = {})
+    {
+        kvtest::WriteBytes(keys, script.toUtf8());
+        Result r;
+        QTextStream out(&r.out), err(&r.err);
+        QStringList args{home + "/lessons/en_qwerty.cnt", "16.4", "--home", home, "--keys", keys};
+        r.code = RunReplayCommand(args + extra, out, err);
+        return r;
+    }
+    QTemporaryDir dir;
+    QString home, keys;
+};
+
+TEST_F(RunCommand, PagesAnsweredAndNothingWrittenWithoutSave)
+{
+    const Result r = Run("key Enter\nkey Enter\nexpect TUnavailableDrillView\nkey Escape\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("\"return\": 2")) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("\"unavailable\": true"), 3);
+    EXPECT_FALSE(QDir(home + "/data").exists() && !QDir(home + "/data").isEmpty());
+
+    // An expectation that fails is a finding; the run still ends.
+    const Result wrong = Run("expect TLessonDone\nclose\n");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_TRUE(wrong.out.contains("expected TLessonDone")) << wrong.out.toStdString();
+}
+
+TEST_F(RunCommand, UsageAndMissingInput)
+{
+    Result r;
+    QTextStream out(&r.out), err(&r.err);
+    EXPECT_EQ(RunReplayCommand({home + "/lessons/en_qwerty.cnt", "16.x"}, out, err), 2);
+    EXPECT_EQ(RunReplayCommand({home + "/lessons/en_qwerty.cnt", "17"}, out, err), 2);
+    EXPECT_EQ(RunReplayCommand({home + "/lessons/en_qwerty.cnt", "16.4.9", "--home", home}, out, err), 2);
+    kvtest::WriteBytes(keys, "jump\n");
+    EXPECT_EQ(RunReplayCommand({home + "/lessons/en_qwerty.cnt", "16", "--home", home, "--keys", keys}, out, err), 2);
+    EXPECT_TRUE(r.err.contains("line 1")) << r.err.toStdString();
+}
+
+TEST_F(RunCommand, SaveIsRefusedWhileAnEditorHoldsTheProfile)
+{
+    // The first --save makes the profile; then an editor holds it as the editor does.
+    ASSERT_EQ(Run("key Escape\n", {"--save"}).code, 0);
+    kv::TProgramSettings settings(home);
+    kv::TUserContext ctx;
+    ctx.DataPath = settings.DataPath.isEmpty() ? home + "/data" : settings.DataPath;
+    ctx.RootPath = home;
+    std::unique_ptr<kv::TUser> editor =
+        kv::TUser::CreateUser(ctx, QStringLiteral("KVEditor"), -1, kv::TUser::LockShareRead, true);
+    ASSERT_TRUE(editor);
+    const Result r = Run("key Escape\n", {"--save"});
+    EXPECT_EQ(r.code, 5) << r.err.toStdString();
+    editor.reset();
+    EXPECT_EQ(Run("key Escape\n", {"--save"}).code, 0);
+}
+
+}  // namespace
