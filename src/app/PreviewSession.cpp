@@ -10,6 +10,7 @@
 #include "EventRun.h"
 #include "Exercise.h"
 #include "KeyDataExt.h"
+#include "KeyTranslator.h"
 #include "LessonRun.h"
 #include "LessonViews.h"
 #include "PrgSetup.h"
@@ -17,9 +18,11 @@
 #include "RunMeasure.h"
 #include "Services.h"
 #include "StartUp.h"
+#include "SystemKeyboard.h"
 #include "UBookForm.h"
 #include "User.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 namespace kv::app {
@@ -93,6 +96,7 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
         return -1;
     }
     m_running = true;
+    const QString desktopLayout = SystemKeyboard().ActiveLayoutName();
     ScopedReferenceKeymap keymap(keys.get());
 
     auto *book = new TBookFormEx(m_main);
@@ -105,6 +109,33 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     if (oneDrill)
         book->AddMenuItem(QStringLiteral("Preview"), QStringLiteral("Preview"));
     book->SetTitle(QStringLiteral("Editor Preview"));
+    // On a desktop with another layout, keys type as the course's layout would.
+    const QString courseLayout = LayoutIdToXkbName(keys->layout);
+    if (!courseLayout.isEmpty() && SplitXkbName(courseLayout) != SplitXkbName(desktopLayout)) {
+        auto *translator = new CourseKeyTranslator(book, courseLayout);
+        if (translator->Valid()) {
+            auto *box = new QCheckBox(QStringLiteral("Type with the course's layout (%1)").arg(courseLayout), book);
+            box->setObjectName(QStringLiteral("CourseLayoutBox"));
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setChecked(true);
+            box->adjustSize();
+            box->move(8, 4);
+            box->raise();
+            const QString base = book->windowTitle();
+            auto caption = [book, base, courseLayout, desktopLayout](bool course) {
+                book->setWindowTitle(base + QStringLiteral(" \u2013 ")
+                                     + (course ? QStringLiteral("layout ") + courseLayout
+                                               : QStringLiteral("desktop layout ") + desktopLayout));
+            };
+            caption(true);
+            QObject::connect(box, &QCheckBox::toggled, book, [translator, caption](bool on) {
+                translator->Enabled = on;
+                caption(on);
+            });
+        } else {
+            delete translator;
+        }
+    }
     book->NextBtn->setEnabled(true);
     book->NextBtn->show();
     // Shown, raised and active: the first keys must reach the drill, not the editor.

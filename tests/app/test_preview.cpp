@@ -12,7 +12,9 @@
 #include "TestSupport.h"
 #include "UBookForm.h"
 
+#include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -150,6 +152,38 @@ TEST(Preview, DeclinedSaveKeepsTheChangedText)
     d.Run();
     EXPECT_TRUE(form->g_Changed);
     EXPECT_EQ(dlg.Pending(), 0);
+}
+
+// A German course on a US desktop types as German; the box switches back to the desktop's keys.
+TEST(Preview, CourseLayoutTranslationCanBeSwitchedOff)
+{
+    TestInstall inst;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR) + "/keyboards/qwertz.kbd", inst.Path("keyboards/qwertz.kbd")));
+    inst.WriteCourse("german.cnt", "German Course", QString(), {"keyboard=qwertz.kbd"});
+    ExpectDialogs dlg;
+    dlg.AllowAnyMessages();  // the editor's own layout differs from this course's
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    kv::TContents *course = nullptr;
+    for (const auto &c : form->ContList())
+        if (c->Name == "German Course")
+            course = c.get();
+    ASSERT_NE(course, nullptr);
+    QString captionOn, captionOff;
+    bool boxFound = false;
+    form->Preview()->OnBookShown = [&](kv::TBookFormEx &book) {
+        auto *box = book.findChild<QCheckBox *>("CourseLayoutBox");
+        boxFound = box != nullptr;
+        captionOn = book.windowTitle();
+        if (box)
+            box->setChecked(false);
+        captionOff = book.windowTitle();
+        QTimer::singleShot(0, &book, [&book] { book.close(); });
+    };
+    EXPECT_EQ(form->Preview()->PreviewLesson(*course->Chapters[0], 1), 0);
+    EXPECT_TRUE(boxFound);
+    EXPECT_TRUE(captionOn.endsWith("layout de")) << captionOn.toStdString();
+    EXPECT_TRUE(captionOff.endsWith("desktop layout us")) << captionOff.toStdString();
 }
 
 }  // namespace
