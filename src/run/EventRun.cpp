@@ -238,6 +238,13 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     if (ran)
         *ran = true;
     CopyResult(filled, item);
+    // The result view shows the goals the drill had in force.
+    DrillGoals goals;
+    int minDuration = 0;
+    if (drill->Goals.GoalSystem)
+        goals = drill->Goals;
+    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
+        minDuration = timed->MinDuration;
     drill.reset();
 
     if (item.DataFormat == u"TEST" && item.Lesson != 0 && loader.LessonNumber() != 0)
@@ -259,22 +266,34 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
         loader.Completed = true;
         const bool game = item.DataFormat == u"GAME";
         std::optional<ResultViewRequest> view;
+        auto request = [&](ResultViewRequest::Kind kindOfView) {
+            ResultViewRequest r;
+            r.kind = kindOfView;
+            r.result = &item;
+            r.keyLevel = loader.KeyLevel;
+            return r;
+        };
         if (keyword == u"BUILDER" && loader.ResultShowMode == 0) {
             if (!game)
-                view = ResultViewRequest{ResultViewRequest::Review, &item, loader.KeyLevel, {}, {}};
+                view = request(ResultViewRequest::Review);
         } else if (!game) {
             if (loader.ResultShowMode == 0 && item.DataFormat != u"STD" && item.DataFormat != u"TIME")
-                view = ResultViewRequest{ResultViewRequest::Exercise, &item, loader.KeyLevel, {}, {}};
+                view = request(ResultViewRequest::Exercise);
         } else {
             QString name = ctx.user ? ctx.user->Name() : QString();
             if ((ctx.user && ctx.user->Setting(QStringLiteral("hide_topten_names"), 0) != 0)
                 || name.toUpper() == u"VISITOR%%")
                 name = T(17);
-            view = ResultViewRequest{ResultViewRequest::TopTen, &item, loader.KeyLevel, name,
-                                     kind->topTenName.toString()};
+            view = request(ResultViewRequest::TopTen);
+            view->playerName = name;
+            view->topTenName = kind->topTenName.toString();
         }
-        if (view)
+        if (view) {
+            view->goals = goals;
+            view->dynamicDuration = loader.dynamicduration;
+            view->minDuration = minDuration;
             close = MapResultViewAnswer(ShowInterim(ctx, *view));
+        }
     }
 
     if (loader.SaveResults && results) {

@@ -258,25 +258,25 @@ TCustomContentsView::TCustomContentsView(TBookFormEx *book, RunContext &ctx, TCh
 {
     Name = QStringLiteral("LessonMenu");
     QWidget *s = Stage.get();
-    LessonNameLbl = Label(s, "LessonNameLbl", QRect(16, 40, 561, 60), 21);
+    LessonNameLbl = Label(s, "LessonNameLbl", QRect(16, 84, 370, 50), 21);
     CompletedBtn = Button(s, "CompletedBtn", QRect(600, 380, 90, 64), TextOr(1801, "Completed"));
     NaviPanel = new QWidget(s);
     NaviPanel->setObjectName(QStringLiteral("NaviPanel"));
-    NaviPanel->setGeometry(16, 8, kLessonButtons * 30, 25);
+    NaviPanel->setGeometry(16, 52, kLessonButtons * 30, 25);
     for (int i = 1; i <= kLessonButtons; ++i) {
         auto *b = Button(NaviPanel, "", QRect((i - 1) * 30, 0, 28, 25), QString::number(i));
         b->setObjectName(QStringLiteral("LessonNavi%1").arg(i));
     }
     InfoPanel = new QWidget(s);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
-    InfoPanel->setGeometry(16, 442, 561, 79);
+    InfoPanel->setGeometry(16, 372, 360, 79);
     CourseProgressBar = new QProgressBar(InfoPanel);
     CourseProgressBar->setObjectName(QStringLiteral("CourseProgressBar"));
-    CourseProgressBar->setGeometry(0, 24, 561, 18);
-    CourseDone = Label(InfoPanel, "CourseDone", QRect(0, 48, 200, 20), 13);
-    CourseLeft = Label(InfoPanel, "CourseLeft", QRect(361, 48, 200, 20), 13);
+    CourseProgressBar->setGeometry(0, 24, 360, 18);
+    CourseDone = Label(InfoPanel, "CourseDone", QRect(0, 48, 180, 20), 13);
+    CourseLeft = Label(InfoPanel, "CourseLeft", QRect(180, 48, 180, 20), 13);
     CourseLeft->setAlignment(Qt::AlignRight);
-    auto *title = Label(InfoPanel, "CourseProgressTitle", QRect(0, 0, 561, 20), 13, true);
+    auto *title = Label(InfoPanel, "CourseProgressTitle", QRect(0, 0, 360, 20), 13, true);
     title->setText(TextOr(1798, "Course progress"));
     PrevLessonBtn = Button(s, "PrevLessonBtn", QRect(600, 100, 120, 30), QString());
     NextLessonBtn = Button(s, "NextLessonBtn", QRect(600, 140, 120, 30), QString());
@@ -446,9 +446,9 @@ TLessonDone::TLessonDone(TBookFormEx *book, RunContext &ctx, bool lastOne, const
 {
     Name = QStringLiteral("LessonDone");
     QWidget *s = Stage.get();
-    MessageTitleLbl = Label(s, "MessageTitleLbl", QRect(40, 20, 700, 40), 24, true);
-    MessageText = Label(s, "MessageText", QRect(40, 70, 700, 60), 15);
-    KeysLbl = Label(s, "KeysLbl", QRect(140, 150, 500, 200), 22);
+    MessageTitleLbl = Label(s, "MessageTitleLbl", QRect(40, 64, 700, 40), 24, true);
+    MessageText = Label(s, "MessageText", QRect(40, 110, 700, 40), 15);
+    KeysLbl = Label(s, "KeysLbl", QRect(140, 160, 500, 190), 22);
     KeysLbl->setAlignment(Qt::AlignCenter);
     KeysLbl->setTextFormat(Qt::PlainText);
     NextLes = Label(s, "NextLes", QRect(40, 370, 700, 24), 15, true);
@@ -482,8 +482,14 @@ void TLessonDone::Load()
         MessageTitleLbl->setText(TextOr(1726, "Course completed"));
         MessageText->setText(T(1729));
     }
-    if (m_ctx.user)
-        KeysLbl->setText(m_ctx.user->StudiedKeys(m_ctx.user->KeyLevelInProgress()));
+    VDestForm->SetTitle(m_ctx.bookmark ? m_ctx.bookmark->CourseName : QString());
+    if (m_ctx.user) {
+        // One key after the other, so the line breaks between keys.
+        QStringList keys;
+        for (QChar c : m_ctx.user->StudiedKeys(m_ctx.user->KeyLevelInProgress()))
+            keys << QString(c);
+        KeysLbl->setText(keys.join(u' '));
+    }
     MoveContents(Stage.get(), VDestForm->Book, 0, 0);
     VDestForm->ControlsToFront();
 }

@@ -2,6 +2,7 @@
 // Everything a run of drills, exercises and lessons works with: the book window, the drill
 // seams, the keyword registry, the course bookmark, the learner and the pages between drills.
 #include "BookMark.h"
+#include "DrillParams.h"
 #include "UResults.h"
 
 #include <QHash>
@@ -95,6 +96,10 @@ struct ResultViewRequest {
     int keyLevel = 0;
     QString playerName;   // top ten
     QString topTenName;   // top ten
+    // The drill's goals when they were in force (GoalSystem false otherwise).
+    DrillGoals goals;
+    bool dynamicDuration = false;
+    int minDuration = 0;
 };
 
 // The lesson menu and lesson-done page of a lesson run.

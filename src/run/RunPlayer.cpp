@@ -111,6 +111,10 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
             s.kind = word == u"click" ? PlayerStep::Click : PlayerStep::Expect;
             s.text = arg;
             ok = !arg.isEmpty();
+        } else if (word == u"shot") {
+            s.kind = PlayerStep::Shot;
+            s.text = arg;
+            ok = !arg.isEmpty();
         } else if (word == u"close") {
             s.kind = PlayerStep::Close;
         } else if (word == u"auto") {
@@ -253,6 +257,10 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
         return true;
     case PlayerStep::Auto:
         return !AutoKey(s, view);
+    case PlayerStep::Shot:
+        if (!m_book->grab().save(s.text, "PNG"))
+            failures << QStringLiteral("line %1: cannot write %2").arg(s.line).arg(s.text);
+        return true;
     case PlayerStep::Expect: {
         const QString name = ViewName(view);
         if (name != s.text && view->Name != s.text)

@@ -13,6 +13,7 @@
 //   close           closes the book window
 //   auto [typo=P] [seed=N]   types the text due, a wrong key with chance P, until the view ends
 //   expect VIEW     the view shown has that name (class name or view name)
+//   shot FILE       saves a picture of the book window (PNG)
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,7 @@ class TBookFormEx;
 class TFormView;
 
 struct PlayerStep {
-    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect } kind = Wait;
+    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot } kind = Wait;
     QString text;
     int ms = 0;
     double typo = 0;
