@@ -186,4 +186,25 @@ TEST(Preview, CourseLayoutTranslationCanBeSwitchedOff)
     EXPECT_TRUE(captionOff.endsWith("desktop layout us")) << captionOff.toStdString();
 }
 
+// Closing the book mid-run returns to the editor, and the next preview runs.
+TEST(Preview, ClosedMidRunThenPreviewedAgain)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+    {
+        PreviewDriver first(*form, "key Enter\nexpect TUnavailableDrillView\nclose");
+        first.Run();
+        EXPECT_TRUE(first.player->failures.isEmpty()) << first.player->failures.join("; ").toStdString();
+        EXPECT_EQ(first.drills, QStringList({"1.1 KEYINTRO"}));
+    }
+    EXPECT_FALSE(form->PreviewRunning());
+    PreviewDriver second(*form, "expect TChpContentsView\nkey Escape");
+    second.Run();
+    EXPECT_TRUE(second.player->failures.isEmpty()) << second.player->failures.join("; ").toStdString();
+    EXPECT_EQ(second.player->viewsSeen, QStringList({"TChpContentsView"}));
+}
+
 }  // namespace
