@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +94,16 @@ QString SeededText(int length, quint32 seed)
 }
 
 bool g_painted = false;
+// Processor time spent inside the canvas's paint events since the last reset; processor time,
+// so other work on the machine does not count.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+double g_paintBegan = 0;
+double g_paintMs = 0;
 
 double WaitPaintMs(QElapsedTimer &t)
 {
@@ -151,11 +162,15 @@ int main(int argc, char **argv)
     drill.ViewCanvas->SetBar(TWordBar::brCharBar);
     drill.ViewCanvas->SetText(drill.Text, 0);
     drill.TimerStart();
-    TExerciseCanvas::PaintDone = [] { g_painted = true; };
+    TExerciseCanvas::PaintStart = [] { g_paintBegan = ThreadCpuMs(); };
+    TExerciseCanvas::PaintDone = [] {
+        g_painted = true;
+        g_paintMs += ThreadCpuMs() - g_paintBegan;
+    };
     QCoreApplication::processEvents();
 
     SeededRandom wrong(11);
-    std::vector<double> dirty, full;
+    std::vector<double> dirty, dirtyPaint, full;
     int missed = 0;
     for (int i = 0; i < keys; ++i) {
         QString active = drill.ViewCanvas->ActiveString();
@@ -164,24 +179,28 @@ int main(int argc, char **argv)
             c = u'#';
         const int key = c == u' ' ? Qt::Key_Space : c == u'\r' ? Qt::Key_Return : Qt::Key_A;
         g_painted = false;
+        g_paintMs = 0;
         QElapsedTimer t;
         t.start();
         QCoreApplication::postEvent(book.Book, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
         const double ms = WaitPaintMs(t);
-        if (g_painted)
+        if (g_painted) {
             dirty.push_back(ms);
-        else
+            dirtyPaint.push_back(g_paintMs);
+        } else
             ++missed;
     }
     for (int i = 0; i < std::max(keys / 5, 1); ++i) {
         g_painted = false;
+        g_paintMs = 0;
         QElapsedTimer t;
         t.start();
         drill.ViewCanvas->update();
-        const double ms = WaitPaintMs(t);
+        WaitPaintMs(t);
         if (g_painted)
-            full.push_back(ms);
+            full.push_back(g_paintMs);
     }
+    TExerciseCanvas::PaintStart = nullptr;
     TExerciseCanvas::PaintDone = nullptr;
     if (dirty.empty() || full.empty()) {
         std::printf("no paints seen\n");
@@ -189,12 +208,14 @@ int main(int argc, char **argv)
     }
     const double p50 = Percentile(dirty, 0.5), p99 = Percentile(dirty, 0.99),
                  mx = *std::max_element(dirty.begin(), dirty.end());
-    const double fullP99 = Percentile(full, 0.99);
+    const double fullP99 = Percentile(full, 0.99), dirtyP99 = Percentile(dirtyPaint, 0.99);
     std::printf("keys              %d (%d without a paint)\n", keys, missed);
     std::printf("key to paint      p50 %.3f ms, p99 %.3f ms, max %.3f ms (target p99 <= 8)\n", p50, p99, mx);
+    // A key's repaint and a whole-canvas repaint: processor time inside the canvas's paint events.
+    std::printf("key repaint       p50 %.3f ms, p99 %.3f ms\n", Percentile(dirtyPaint, 0.5), dirtyP99);
     std::printf("whole canvas      p50 %.3f ms, p99 %.3f ms\n", Percentile(full, 0.5), fullP99);
-    std::printf("dirty / full p99  %.2f (target <= 0.5)\n", p99 / fullP99);
-    bool ok = p99 <= 8 && p99 / fullP99 <= 0.5;
+    std::printf("dirty / full p99  %.2f (target <= 0.5)\n", dirtyP99 / fullP99);
+    bool ok = p99 <= 8 && dirtyP99 / fullP99 <= 0.5;
     if (idleSeconds > 0) {
         const double running = IdlePercent(idleSeconds);
         drill.TimerPause();

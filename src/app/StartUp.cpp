@@ -6,6 +6,7 @@
 #include "EditorEnv.h"
 #include "Installation.h"
 #include "KeyDataExt.h"
+#include "KeyPalette.h"
 #include "LangRes.h"
 #include "MsgForm.h"
 #include "PathResolver.h"
@@ -142,6 +143,7 @@ int StartUp::OpenPolicy()
 
     TDynamicSettings &p = *m_s.Policy;
     m_s.DisableColorKbd = p.GetSettingBo(QStringLiteral("disable_colorkbd"));
+    SetKeyboardColourOff(m_s.DisableColorKbd);
     int wpm = p.GetSettingIn(QStringLiteral("wpm_length"));
     if (wpm == 0)
         wpm = p.GetSettingIn(QStringLiteral("ErrorFactor"));

@@ -2,6 +2,7 @@
 // What a drill needs from the rest of the program, as two seams: the environment (settings,
 // folders, key data, course, review builder) and the measurement of a run. The editor and
 // kvtool implement them over the real objects; tests use fakes.
+#include <QDir>
 #include <QString>
 
 namespace kv {
@@ -14,6 +15,8 @@ public:
     virtual ~IDrillEnvironment() = default;
     // The course folder, absolute.
     virtual QString CrsPath() const = 0;
+    // The installation folder, absolute: pictures and pages are looked up below it.
+    virtual QString InstallPath() const { return QDir::cleanPath(CrsPath() + QStringLiteral("/..")); }
     // A user or global setting as an integer (booleans 0/1); def when it is not set.
     virtual int Setting(const QString &name, int def = 0) const = 0;
     virtual void SetSetting(const QString &name, int value) = 0;
@@ -21,16 +24,21 @@ public:
     virtual const TKeyDataExt *KeyData() const = 0;
     // The course the drill belongs to; may be null.
     virtual const TContents *Course() const = 0;
+    // The user's new keys of the key level in progress ("newkeys" of a key introduction).
+    virtual QString NewKeys() const { return {}; }
     // Review builder: key sequence and words for keys at the user's key level; empty when
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
     virtual QString GetWords(const QString &keys) { Q_UNUSED(keys); return {}; }
-    // Generated key patterns of the given fingers (may be empty) and row (-1 = none).
-    virtual QString PhysicalPattern(const QString &fingers, int row, int length)
-    {
-        Q_UNUSED(fingers); Q_UNUSED(row); Q_UNUSED(length);
-        return {};
-    }
+    // Generated key patterns of the given fingers (a comma list, may be empty) and row (-1 =
+    // none) on KeyData(); empty without a layout or with neither fingers nor row.
+    virtual QString PhysicalPattern(const QString &fingers, int row, int length);
+    // Text settings ("kvlms.*", "CurrentTestPointer"); empty when not set.
+    virtual QString StringSetting(const QString &name) const { Q_UNUSED(name); return {}; }
+    virtual void SetStringSetting(const QString &name, const QString &value) { Q_UNUSED(name); Q_UNUSED(value); }
+    // The user's speed unit and a speed in characters per minute converted to it.
+    virtual QString GetSpeedUnit() const { return QStringLiteral("cpm"); }
+    virtual int ConvertSpeedValue(double cpm) const { return int(cpm); }
 };
 
 // Speed, accuracy, rhythm and error analysis of the running drill.
@@ -62,11 +70,28 @@ public:
     virtual int WordErrors() const = 0;
     virtual int WordsTyped() const = 0;
     virtual QString GetTipText() const = 0;
+    // A stroke of the key due: errorKind 0 right, 1 wrong (the run's difficult keys).
+    virtual void DifficultKeys_AddErrorInfo(QChar key, int errorKind) { Q_UNUSED(key); Q_UNUSED(errorKind); }
+    // A finished word for the word statistics: problem 0 none, 2 typed with errors.
+    virtual void Analyzer_WordProblem(const QString &word, int problem) { Q_UNUSED(word); Q_UNUSED(problem); }
     // Adds the run's difficult keys to the long-term statistics.
     virtual void CombineDifficultKeys() = 0;
     virtual int DiffIndex() const = 0;
     // Characters one wrong word costs in the net speed of this drill.
     virtual void SetErrorFactor(int factor) { Q_UNUSED(factor); }
+
+    // Word judging of the text drills: the error percentage of a typed word (100 when it was
+    // no attempt at it), the limit up to which a word counts as attempted, and the counters of
+    // skipped and repeated words.
+    virtual int ErrorPercent(const QString &original, const QString &typed) const
+    {
+        return original == typed ? 0 : 100;
+    }
+    virtual int ReportLimit() const { return 40; }
+    virtual void WordSkipped(const QString &word) { Q_UNUSED(word); }
+    virtual void WordRepeated(const QString &word) { Q_UNUSED(word); }
+    // The rhythm meter's grade for the traffic light: 1 green, 2 yellow, 3 red, 0 none yet.
+    virtual int RhythmGrade() const { return 0; }
 };
 
 }  // namespace kv

@@ -1,11 +1,17 @@
+// Every drill family registers its keywords here, one line per family.
 #include "DrillFamilies.h"
+
+#include "KeyEvent.h"
+#include "MsgEvent.h"
+#include "TxtEvent.h"
 
 namespace kv {
 
-// One line per drill family.
 void RegisterAllDrills(DrillRegistry &registry)
 {
-    Q_UNUSED(registry);
+    RegisterKeyDrills(registry);
+    RegisterMessagePages(registry);
+    RegisterTextDrills(registry);
 }
 
 }  // namespace kv

@@ -1,7 +1,10 @@
 #pragma once
 // What a drill fills in for the result store; the loader owns it and copies it into the
 // user's results.
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace kv {
 
@@ -21,6 +24,12 @@ struct DrillResult {
     QString Tip;
     int GrossHits = 0;
     int Errors = 0;
+    // Set by the loader: the lesson of a course drill (0 outside a course).
+    int Lesson = 0;
+    // An exam's original and typed words, in order (a line break as "\r" both); the loader
+    // writes them to the profile's ".TT" file of the stored result when HasTypedText.
+    bool HasTypedText = false;
+    QList<std::pair<QString, QString>> TypedWords;
 };
 
 }  // namespace kv

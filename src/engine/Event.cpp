@@ -96,7 +96,8 @@ int TEvent::SetEventText(const QString &source)
     o.replacesemicolon = replacesemicolon;
     o.replacedecimalseparator = replacedecimalseparator;
     o.autoloop = autoloop;
-    Text = MakeDrillText(source, Text, m_env, o, ParamList);
+    // Composed forms, as the keys arrive: "é" typed matches "é" however the file spells it.
+    Text = MakeDrillText(source, Text, m_env, o, ParamList).normalized(QString::NormalizationForm_C);
     return 1;
 }
 
@@ -323,7 +324,7 @@ void TTimedEvent::DoTimer()
         if (left != LastTimeLeft) {
             LastTimeLeft = left;
             const int s = left % 60;
-            EventsStg->TimeLbl->setText(QString::asprintf("%2.2d:%2.2d", left / 60, s < 0 ? 0 : s));
+            EventsStg->TimeLbl->setText(QString::asprintf(TimeFormat.constData(), left / 60, s < 0 ? 0 : s));
         }
         if (seconds >= VDuration && vEventMode != TEventMode::emEnd) {
             TimerStop();

@@ -103,6 +103,8 @@ public:
     int VDuration = 0;
     bool VShowTimer = true;
     int LastTimeLeft = -1;
+    // printf format of the time left (minutes, seconds).
+    QByteArray TimeFormat = "%2.2d:%2.2d";
     qint64 EventEndTime = 0;
     int CurProgress = 0;
     int maxDurationDynamic = 0;

@@ -162,6 +162,8 @@ void TExerciseCanvas::DrawWord(const TWordInfo *w, int erase)
 
 void TExerciseCanvas::paintEvent(QPaintEvent *e)
 {
+    if (PaintStart)
+        PaintStart();
     QPainter p(this);
     p.fillRect(e->rect(), BgrColor(BackColor));
     p.setFont(font());

@@ -68,7 +68,8 @@ public:
     void DrawWord(const TWordInfo *w, int erase = 2);
     void SetCanvasFont(const QFont &f);
 
-    // Latency probe for the benchmark: called when a paint event has been painted.
+    // Probes for the benchmark: called when a paint event starts and when it has been painted.
+    static inline void (*PaintStart)() = nullptr;
     static inline void (*PaintDone)() = nullptr;
 
 protected:

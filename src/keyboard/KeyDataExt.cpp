@@ -241,6 +241,7 @@ TKeyInfoExt *TKeyDataExt::AddKey(const QStringList &DataList, QChar asciiCode, i
         key->Dark = flags.contains(QLatin1Char('d'));
         key->AlwaysActive = flags.contains(QLatin1Char('a'));
         key->Hidden = flags.contains(QLatin1Char('h'));
+        key->HiddenAsRead = key->Hidden;
         key->smallFont = flags.contains(QLatin1Char('s'));
         key->HighlightError = flags.contains(QLatin1Char('z'));
     }

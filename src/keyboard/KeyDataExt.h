@@ -39,11 +39,14 @@ public:
     int Finger = 0;  // -1 when the file's value is no number
     int X = 0, Y = 0, Width = 0, Height = 0;
     bool Hidden = false, Nipple = false, Dark = false;
+    bool HiddenAsRead = false;  // the file's h flag; Hidden may be changed later (the game)
     int CtrlIndex = 0;  // control keys: the index they serve; character keys: -1
     bool Red = false, WasOK = false, WasError = false, AlwaysActive = false, Active = false,
          HighLight = false, Error = false, Down = false, smallFont = false, Hint = false,
          HighlightError = false, BowlKey = false, PictureKey = false;
     QImage KeyPic, MarkedPic;  // null when none
+    // An AltGr-level character the key is marked for, shown small in its corner while marked.
+    QString MarkedChar;
 
     // The keyword of the line that made the key ("key", "xkey", "controlkey" ...).
     QString Kind;

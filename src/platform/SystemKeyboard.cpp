@@ -6,6 +6,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <dlfcn.h>
+
 namespace kv {
 
 namespace {
@@ -512,6 +514,36 @@ bool FakeSystemKeyboard::ActivateLayout(const QString &layoutId)
         return false;
     LoadPreset(name);
     return true;
+}
+
+// Caps Lock is an X server state: libX11 is loaded only when it is needed, so the program
+// starts where there is none. Wayland and offscreen sessions cannot be told.
+bool XkbSystemKeyboard::ReleaseCapsLock()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen"
+        || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        return false;
+    static void *lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib)
+        return false;
+    using OpenFn = void *(*)(const char *);
+    using LockFn = int (*)(void *, unsigned, unsigned, unsigned);
+    using VoidFn = int (*)(void *);
+    auto open = reinterpret_cast<OpenFn>(dlsym(lib, "XOpenDisplay"));
+    auto lock = reinterpret_cast<LockFn>(dlsym(lib, "XkbLockModifiers"));
+    auto flush = reinterpret_cast<VoidFn>(dlsym(lib, "XFlush"));
+    auto close = reinterpret_cast<VoidFn>(dlsym(lib, "XCloseDisplay"));
+    if (!open || !lock || !flush || !close)
+        return false;
+    void *dpy = open(display.constData());
+    if (!dpy)
+        return false;
+    constexpr unsigned kUseCoreKbd = 0x0100, kLockMask = 1u << 1;
+    const bool ok = lock(dpy, kUseCoreKbd, kLockMask, 0) != 0;
+    flush(dpy);
+    close(dpy);
+    return ok;
 }
 
 }  // namespace kv

@@ -32,6 +32,9 @@ public:
     virtual QString ScanCodeToChar(int scanCode, int shiftState) = 0;
     // Makes the layout with this identifier the reference keymap; false when it is unknown.
     virtual bool ActivateLayout(const QString &layoutId) = 0;
+    // Switches Caps Lock off on the desktop; false where that cannot be done (Wayland,
+    // offscreen, no X display).
+    virtual bool ReleaseCapsLock() { return false; }
 };
 
 // The process-wide instance; the libxkbcommon one until another is installed.
@@ -68,6 +71,7 @@ public:
     bool ActivateLayout(const QString &layoutId) override;
     // Switches the reference keymap by XKB name; false when it does not compile.
     bool ActivateXkbName(const QString &xkbName);
+    bool ReleaseCapsLock() override;
 
 private:
     class Keymap;
@@ -94,9 +98,16 @@ public:
     QStringList InstalledLayoutIds() override;
     QString ScanCodeToChar(int scanCode, int shiftState) override;
     bool ActivateLayout(const QString &layoutId) override;
+    bool ReleaseCapsLock() override
+    {
+        ++CapsLockReleases;
+        return CapsLockReleasable;
+    }
 
     // Identifiers passed to ActivateLayout, in order.
     QStringList Activated;
+    int CapsLockReleases = 0;
+    bool CapsLockReleasable = true;
 
 private:
     QString m_name;

@@ -2,13 +2,16 @@
 #include "CourseCommands.h"
 #include "DrillCommand.h"
 #include "ImportCommand.h"
+#include "KeyboardCommand.h"
 #include "LayoutCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
 #include "RunCommand.h"
+#include "ResultsCommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <functional>
@@ -17,18 +20,22 @@
 
 int main(int argc, char **argv)
 {
-    // Runs play their views in a window nobody sees.
+    // Runs play their views in a window nobody sees; drawing commands need a GUI application.
     bool replay = argc > 1 && qstrcmp(argv[1], "run") == 0;
     for (int i = 2; replay && i < argc; ++i)
         replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
-    if (replay)
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "keyboard") == 0;
+    if (replay || drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =
-        replay ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        replay    ? std::make_unique<QApplication>(argc, argv)
+        : drawing ? std::make_unique<QGuiApplication>(argc, argv)
+                  : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
     // Each command gets the words after its name.
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
+        {QStringLiteral("keyboard"), [](const QStringList &a) { return RunKeyboardCommand(a); }},
         {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
         {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
         {QStringLiteral("drill"), [](const QStringList &a) { return RunDrillCommand(a); }},
@@ -36,6 +43,7 @@ int main(int argc, char **argv)
         {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
         {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
+        {QStringLiteral("results"), [](const QStringList &a) { return RunResultsCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);
     const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());

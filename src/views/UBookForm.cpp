@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +101,26 @@ private:
     Paint m_paint;
 };
 
+// The page takes the keys: an input method sends its commits here only when the page says it
+// accepts input methods.
+class PagePainted : public Painted {
+public:
+    using Painted::Painted;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImHints:
+            return int(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        case Qt::ImCursorRectangle:
+            return QRect(0, 0, 1, 1);
+        default:
+            return Painted::inputMethodQuery(query);
+        }
+    }
+};
+
 // A page button: a rounded tab of soft colour with its caption in the palette's text colour,
 // so the dark mode's text colour still applies.
 class BookPushButton : public QPushButton {
@@ -167,7 +188,7 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BookForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    Book = new Painted(this, [this](QPainter &p, const QWidget *) { PaintPage(p); });
+    Book = new PagePainted(this, [this](QPainter &p, const QWidget *) { PaintPage(p); });
     Book->setObjectName(QStringLiteral("Book"));
     Book->setAutoFillBackground(true);
     Book->resize(BookWidth, BookHeight);
@@ -432,6 +453,42 @@ void TBookFormEx::LogoClick(bool removeInternetLinks)
         return;
     if (!Dialogs().ShellOpen(T(1902)))
         ReportError(-8001, T(18));
+}
+
+QChar DeadKeyCombiningMark(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Dead_Grave: return QChar(0x0300);
+    case Qt::Key_Dead_Acute: return QChar(0x0301);
+    case Qt::Key_Dead_Circumflex: return QChar(0x0302);
+    case Qt::Key_Dead_Tilde: return QChar(0x0303);
+    case Qt::Key_Dead_Macron: return QChar(0x0304);
+    case Qt::Key_Dead_Breve: return QChar(0x0306);
+    case Qt::Key_Dead_Abovedot: return QChar(0x0307);
+    case Qt::Key_Dead_Diaeresis: return QChar(0x0308);
+    case Qt::Key_Dead_Abovering: return QChar(0x030A);
+    case Qt::Key_Dead_Doubleacute: return QChar(0x030B);
+    case Qt::Key_Dead_Caron: return QChar(0x030C);
+    case Qt::Key_Dead_Cedilla: return QChar(0x0327);
+    case Qt::Key_Dead_Ogonek: return QChar(0x0328);
+    default: return {};
+    }
+}
+
+QString ComposeDeadKey(QChar combining, const QString &text)
+{
+    if (combining.isNull() || text.isEmpty())
+        return text;
+    const QString composed = (QString(text[0]) + combining).normalized(QString::NormalizationForm_C);
+    if (composed.size() == 1)
+        return composed + text.mid(1);
+    // No such letter (or Space): the accent itself, then the key.
+    static const QHash<char16_t, char16_t> spacing = {
+        {0x0300, u'`'},    {0x0301, 0x00B4}, {0x0302, u'^'},    {0x0303, u'~'},    {0x0304, 0x00AF},
+        {0x0306, 0x02D8}, {0x0307, 0x02D9}, {0x0308, 0x00A8}, {0x030A, 0x02DA}, {0x030B, 0x02DD},
+        {0x030C, 0x02C7}, {0x0327, 0x00B8}, {0x0328, 0x02DB}};
+    const QString shown(QChar(spacing.value(combining.unicode(), combining.unicode())));
+    return text[0] == u' ' ? shown + text.mid(1) : shown + text;
 }
 
 bool TBookFormEx::FeedChar(QChar c)
@@ -751,12 +808,26 @@ bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
     Q_UNUSED(watched);
     if (event->type() == QEvent::InputMethod) {
         const auto *ime = static_cast<QInputMethodEvent *>(event);
-        for (QChar c : ime->commitString())
+        // A preedit is a dead key (or a compose sequence) under way.
+        if (!ime->preeditString().isEmpty() && OnDeadKey)
+            OnDeadKey();
+        m_pendingDeadKey = QChar();
+        // Composed forms, so a decomposed commit ("e" + combining acute) is one character.
+        for (QChar c : ime->commitString().normalized(QString::NormalizationForm_C))
             FeedChar(c);
         return true;
     }
     auto *ke = static_cast<QKeyEvent *>(event);
     int key = WindowsKeyNumber(ke->key());
+    const QChar combining = DeadKeyCombiningMark(ke->key());
+    if (!combining.isNull()) {
+        if (OnDeadKey)
+            OnDeadKey();
+        // Without an input method the dead key comes raw: compose it with the next letter.
+        if (event->type() == QEvent::KeyPress && ke->text().isEmpty())
+            m_pendingDeadKey = combining;
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         if (OnKeyUp && key)
             OnKeyUp(key, ke->modifiers());
@@ -778,7 +849,10 @@ bool TBookFormEx::HandleKeyEvent(QObject *watched, QEvent *event)
             swallowed = true;
     }
     if (!swallowed) {
-        const QString text = ke->text();
+        const QString text =
+            ComposeDeadKey(m_pendingDeadKey, ke->text()).normalized(QString::NormalizationForm_C);
+        if (!ke->text().isEmpty())
+            m_pendingDeadKey = QChar();
         bool anyLeft = text.isEmpty();
         for (QChar c : text)
             if (FeedChar(c))

@@ -26,6 +26,12 @@ enum BookButton : int { bbNext = 1, bbCancel = 2, bbOK = 4 };
 // 0 for keys without one.
 int WindowsKeyNumber(int qtKey);
 
+// The combining mark of a Qt dead key (Key_Dead_Acute: U+0301); null for other keys.
+QChar DeadKeyCombiningMark(int qtKey);
+// text after a raw dead key: its first letter composed with the mark ("e" + U+0301: "é"); a
+// letter without such a form, or Space, gets the accent in front.
+QString ComposeDeadKey(QChar combining, const QString &text);
+
 // Dark-mode mapping of a view colour, both as 0xBBGGRR.
 quint32 GetDarkModeColor(quint32 colour);
 // A 0xBBGGRR value as a QColor.
@@ -117,6 +123,8 @@ public:
     std::function<void(int &key, Qt::KeyboardModifiers shift, int scanCode)> OnKeyDown;
     std::function<void(QChar &key)> OnKeyPress;
     std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyUp;
+    // A dead key was pressed or released, or an input method shows a preedit.
+    std::function<void()> OnDeadKey;
     // The widget that takes the keys (input methods are enabled on it).
     QWidget *KeyTarget() const { return Book; }
     // Hands one character to OnKeyPress; answers false when it was swallowed.
@@ -163,6 +171,7 @@ private:
     bool m_darkMode = false;
     bool m_forcedExit = false;
     bool m_resending = false;
+    QChar m_pendingDeadKey;  // combining mark of a raw dead key waiting for its letter
     QPixmap m_backPicture;
     QPixmap m_pagePicture;
 };

@@ -16,11 +16,13 @@ public:
     void SetSetting(const QString &name, int value) override { settings[name] = value; }
     const kv::TKeyDataExt *KeyData() const override { return keyData; }
     const kv::TContents *Course() const override { return course; }
+    QString NewKeys() const override { return newKeys; }
 
     QString crsPath;
     QMap<QString, int> settings;
     const kv::TKeyDataExt *keyData = nullptr;
     const kv::TContents *course = nullptr;
+    QString newKeys;
 };
 
 class RecordingMeasure : public kv::IDrillMeasure {
@@ -75,9 +77,14 @@ public:
     int WordsTyped() const override { return words; }
     QString GetTipText() const override { return {}; }
     void CombineDifficultKeys() override { calls << "Combine"; }
+    void DifficultKeys_AddErrorInfo(QChar key, int errorKind) override
+    {
+        strokes << QStringLiteral("%1 %2").arg(key).arg(errorKind);
+    }
     int DiffIndex() const override { return 0; }
 
     QStringList calls;
+    QStringList strokes;  // "key errorKind"
     qint64 elapsedMs = 0, startedAt = 0;
     bool running = false;
     int hits = 0, words = 0, samples = 0, deviationResets = 0;

@@ -7,6 +7,7 @@
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "GoalProgress.h"
+#include "KeyDataExt.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -246,4 +247,23 @@ TEST_F(DrillTextTest, HomeRowSwapsParametersThreeAndFour)
     EXPECT_EQ(Make("HOMEROW:xyz"), "xyz");
     EXPECT_EQ(params[3], "abc");
     EXPECT_EQ(params[4], "xyz");
+}
+
+TEST_F(DrillTextTest, GeneratedPatternsComeFromTheLayout)
+{
+    EXPECT_EQ(Make("PHYSGEN:fingers:1,2|row:2"), "");  // no layout yet
+    auto keys = LoadKeyData(QStringLiteral(KV_DATA_DIR "/keyboards/qwerty.kbd"));
+    ASSERT_TRUE(keys);
+    env.keyData = keys.get();
+    for (const char *source : {"PHYSGEN:fingers:1,2|row:2", "PHYSGEN:fingers:4,5", "PHYSGEN:row:2"}) {
+        const QString text = Make(source);
+        const qsizetype letters = QString(text).remove(u' ').size();
+        EXPECT_GE(letters, 150) << source;
+        EXPECT_LE(letters, 200) << source;
+        for (const QChar c : text)
+            EXPECT_TRUE(c == u' ' || c == u'\r' || c == u'\n' || keys->getKeyInfo(QString(c)))
+                << source << " " << qPrintable(QString(c));
+    }
+    EXPECT_EQ(Make("PHYSGEN:row:x"), "");
+    EXPECT_EQ(Make("PHYSGEN:other"), "");
 }

@@ -1,0 +1,30 @@
+#include "DrillEnv.h"
+
+#include "KeyDataExt.h"
+
+#include <QStringList>
+
+namespace kv {
+
+QString IDrillEnvironment::PhysicalPattern(const QString &fingers, int row, int length)
+{
+    const TKeyDataExt *keys = KeyData();
+    if (!keys)
+        return {};
+    QList<int> list;
+    for (const QString &part : fingers.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int finger = part.trimmed().toInt(&ok);
+        if (ok)
+            list.append(finger);
+    }
+    if (!list.isEmpty() && row >= 0)
+        return keys->GenerateFingerRowPattern(list, row, length);
+    if (!list.isEmpty())
+        return keys->GenerateFingerPattern(list, length);
+    if (row >= 0)
+        return keys->GenerateRowPattern(row, length);
+    return {};
+}
+
+}  // namespace kv

@@ -1,0 +1,134 @@
+#include "KeyboardCommand.h"
+
+#include "AtomicFile.h"
+#include "KeyDataExt.h"
+#include "KeyMarker.h"
+#include "KeyPainter.h"
+#include "KeyPalette.h"
+#include "ToolSupport.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <cmath>
+
+using kvtool::Json;
+
+namespace {
+
+const char kUsage[] =
+    "usage: kvtool keyboard FILE --png OUT [--width PX] [--scale 1|2] [--mark TEXT] [--hint TEXT]\n"
+    "                       [--error TEXT] [--dead-key-pressed] [--active CHARS] [--dark] [--colour-off]\n";
+
+bool TakeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
+QStringList Flagged(const kv::TKeyDataExt &d, bool kv::TKeyInfoExt::*flag)
+{
+    QStringList out;
+    for (const auto &k : d.Keys)
+        if ((*k).*flag)
+            out << k->getCaption(0);
+    return out;
+}
+
+} // namespace
+
+int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    bool bad = false;
+    const QString png = kvtool::TakeOption(args, QStringLiteral("--png"), &bad);
+    const QString widthText = kvtool::TakeOption(args, QStringLiteral("--width"), &bad);
+    const QString scaleText = kvtool::TakeOption(args, QStringLiteral("--scale"), &bad);
+    const QString mark = kvtool::TakeOption(args, QStringLiteral("--mark"), &bad);
+    const QString hint = kvtool::TakeOption(args, QStringLiteral("--hint"), &bad);
+    const QString error = kvtool::TakeOption(args, QStringLiteral("--error"), &bad);
+    const bool activeGiven = args.contains(QStringLiteral("--active"));
+    const QString active = kvtool::TakeOption(args, QStringLiteral("--active"), &bad);
+    const bool dark = TakeFlag(args, QStringLiteral("--dark"));
+    const bool colourOff = TakeFlag(args, QStringLiteral("--colour-off"));
+    const bool deadKeyPressed = TakeFlag(args, QStringLiteral("--dead-key-pressed"));
+    bool okWidth = true, okScale = true;
+    const int width = widthText.isEmpty() ? 0 : widthText.toInt(&okWidth);
+    const int scale = scaleText.isEmpty() ? 1 : scaleText.toInt(&okScale);
+    if (bad || args.size() != 1 || args[0].startsWith(QLatin1String("--")) || png.isEmpty() || !okWidth || width < 0 ||
+        width > 20000 || !okScale || (scale != 1 && scale != 2)) {
+        err << kUsage;
+        return 2;
+    }
+
+    int result = 0;
+    auto data = kv::LoadKeyData(args[0], &result);
+    if (!data || result != 1) {
+        err << "kvtool: " << args[0]
+            << (result == -1 ? QStringLiteral(" cannot be opened\n")
+                             : QStringLiteral(" is not a valid layout (error %1)\n").arg(result));
+        return 1;
+    }
+
+    kv::KeyMarker marker;
+    marker.SetKeyData(data);
+    if (activeGiven)
+        marker.ActivateChars(active);
+    else
+        marker.ActivateAll();
+    marker.MarkKeys(mark, error, hint, 0);
+    if (deadKeyPressed)
+        marker.DeadKeyPressed();
+
+    const QImage keybPic = kv::LoadKeyboardPicture(*data);
+    const QRect extent = kv::KeyboardExtent(*data, keybPic);
+    const int logicalWidth = width > 0 ? width : extent.width();
+    const double s = double(logicalWidth) / extent.width();
+    const int logicalHeight = std::max(1, int(std::ceil(extent.height() * s)));
+    QImage img(logicalWidth * scale, logicalHeight * scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(dark ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
+    {
+        kv::KeyPaintOptions options;
+        options.dark = dark;
+        options.colourOff = colourOff;
+        kv::KeyPainter painter(data.get(), options);
+        QPainter p(&img);
+        kv::PaintKeyboard(p, *data, keybPic, painter, s * scale);
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+    }
+    QString why;
+    if (!kv::AtomicWriter::WriteFile(png, bytes, &why)) {
+        err << "kvtool: cannot write " << png << ": " << why << "\n";
+        return 1;
+    }
+
+    kv::TKeyInfoExt *dead = marker.DeadKeyInfo();
+    out << kvtool::JsonText(Json::Object{
+        {"file", args[0]},
+        {"png", png},
+        {"width", img.width()},
+        {"height", img.height()},
+        {"scale", s * scale},
+        {"highlighted", Json::List(Flagged(*data, &kv::TKeyInfoExt::HighLight))},
+        {"hinted", Json::List(Flagged(*data, &kv::TKeyInfoExt::Hint))},
+        {"errors", Json::List(Flagged(*data, &kv::TKeyInfoExt::Error))},
+        {"activeKeys", int(Flagged(*data, &kv::TKeyInfoExt::Active).size())},
+        {"deadKey", dead ? Json(dead->getCaption(0)) : Json()},
+        {"deadKeyNextKey", marker.deadKeyNextKey()},
+        {"controlKeyLabel", marker.ControlKeyDeadKeyLbl()},
+        {"finger", marker.fingerDeadKey()},
+    });
+    out.flush();
+    return 0;
+}
+
+int RunKeyboardCommand(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunKeyboardCommand(args, out, err);
+}

@@ -1,0 +1,33 @@
+#!/bin/sh
+# kvtool keyboard: exit codes, a picture written, the marks reported.
+# usage: kvtool_keyboard.sh KVTOOL DATA_DIR
+set -u
+tool=$1 data=$2
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+expect() { # expected-status description command...
+    want=$1; what=$2; shift 2
+    "$@" >"$tmp/out" 2>"$tmp/err"; got=$?
+    [ "$got" = "$want" ] || { cat "$tmp/err"; fail "$what: exit $got, wanted $want"; }
+}
+qwertz=$data/keyboards/qwertz.kbd
+
+expect 2 "no --png" "$tool" keyboard "$qwertz"
+expect 2 "bad scale" "$tool" keyboard "$qwertz" --png "$tmp/k.png" --scale 3
+expect 2 "two files" "$tool" keyboard "$qwertz" "$qwertz" --png "$tmp/k.png"
+expect 1 "missing layout" "$tool" keyboard "$tmp/none.kbd" --png "$tmp/k.png"
+mkdir -p "$tmp/dir.png/x"
+expect 1 "a folder where the picture goes" "$tool" keyboard "$qwertz" --png "$tmp/dir.png"
+
+expect 0 "step 1 of a dead key" "$tool" keyboard "$qwertz" --png "$tmp/k.png" --width 800 --scale 2 --mark "È"
+[ -s "$tmp/k.png" ] || fail "no picture"
+grep -q '"width": 1600' "$tmp/out" || fail "width not doubled: $(cat "$tmp/out")"
+grep -q '"deadKey": "´"' "$tmp/out" || fail "dead key: $(cat "$tmp/out")"
+grep -q '"deadKeyNextKey": "E"' "$tmp/out" || fail "next key: $(cat "$tmp/out")"
+grep -q '"controlKeyLabel": "Shift + "' "$tmp/out" || fail "label: $(cat "$tmp/out")"
+
+expect 0 "step 2" "$tool" keyboard "$qwertz" --png "$tmp/k2.png" --mark "È" --dead-key-pressed --active asdf
+tr -d ' \n' <"$tmp/out" | grep -q '"highlighted":\["e","Shift"\]' || fail "step 2: $(cat "$tmp/out")"
+grep -q '"activeKeys": 4' "$tmp/out" || fail "active keys: $(cat "$tmp/out")"
+echo ok
