@@ -1,8 +1,11 @@
 #include "Screenshots.h"
 
+#include "AboutBox.h"
 #include "EventLdr.h"
+#include "KeyboardWindow.h"
 #include "ReviewGenerator.h"
 #include "Sdimain.h"
+#include "SettingsDlg.h"
 #include "TreeBuilder.h"
 
 #include <QAction>
@@ -99,11 +102,49 @@ bool SaveVerifyLog(TAppForm &form, const QString &folder)
     return saved;
 }
 
+// The keyboard window beside the selected drill, the settings dialog and the about box.
+int SaveWindows(TAppForm &form, const QString &folder)
+{
+    int written = 0;
+    auto saveWidget = [&](QWidget *w, const char *name) {
+        QApplication::processEvents();
+        if (w && w->grab().save(QDir(folder).filePath(QStringLiteral("editor-") + QLatin1String(name) + QStringLiteral(".png"))))
+            ++written;
+    };
+    form.ShowVirtualKbd1->trigger();
+    saveWidget(form.KeyboardWindow, "keyboard");
+    if (form.KeyboardWindow && form.KeyboardWindow->isVisible())
+        form.ShowVirtualKbd1->trigger();
+    if (form.TheSettingsDlg) {
+        form.TheSettingsDlg->ExecHook = [&](TTheSettingsDlg &d) {
+            d.show();
+            saveWidget(&d, "settings");
+            d.hide();
+            return int(QDialog::Rejected);
+        };
+        form.Settings1->trigger();
+        form.TheSettingsDlg->ExecHook = nullptr;
+    }
+    if (form.AboutBox) {
+        form.AboutBox->ExecHook = [&](TAboutBox &box) {
+            box.show();
+            saveWidget(&box, "about");
+            box.hide();
+            return int(QDialog::Accepted);
+        };
+        form.HelpAbout1->trigger();
+        form.AboutBox->ExecHook = nullptr;
+    }
+    return written;
+}
+
 } // namespace
 
 int TakeScreenshots(TAppForm &form, const QString &folder)
 {
     QDir().mkpath(folder);
+    // Pictures of the pages, not of the first-start settings dialog.
+    form.newuser = false;
     QTreeWidget *tree = form.CourseTree;
     if (tree->topLevelItemCount() == 0)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
@@ -138,6 +179,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     written += Save(form, folder, QStringLiteral("drill"));
     form.AdvancedGoals1->trigger();
     written += SaveDrillKinds(form, course, folder);
+    written += SaveWindows(form, folder);
     return written;
 }
 

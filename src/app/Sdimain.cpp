@@ -16,6 +16,7 @@
 #include "Installation.h"
 #include "KeyDataExt.h"
 #include "LangRes.h"
+#include "LayoutKeys.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
 #include "Services.h"
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace kv::app {
@@ -107,6 +109,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
     m_session = std::make_unique<EditorSession>(m_options.installFolder);
     BuildUi();
     m_drillPage = new DrillEditPage(this);
+    BuildWindows();
     if (m_options.runFormCreate)
         FormCreate();
 }
@@ -403,6 +406,13 @@ void TAppForm::CourseTreeChange()
     }
     UpdateTitles();
     UpdatePreviewCourse();
+    KeyboardFollowsSelection(level);
+    // A profile made at this start gets its settings first. Not from inside this handler: the
+    // dialog's reload deletes the node whose change is being handled.
+    if (newuser) {
+        newuser = false;
+        QTimer::singleShot(0, this, &TAppForm::Settings1Click);
+    }
 }
 
 void TAppForm::ShowMoveArrows(bool show)
@@ -539,9 +549,11 @@ void TAppForm::FillExercisePage(TExercise *ex)
     ShowNameAndKeys(p, ExerciseName, ExerciseDuration, ExerciseDurationLabel, ExcNewKeysList);
     ShowLine(ExerciseNotes, p.notes);
     ExerciseInfo1->setText(p.info1);
-    ExcInfo2->setText(p.info2);
     AttachKeyRows(ex);
     LoadKeysFor(ex);
+    // Keys the layout cannot type would otherwise pass unnoticed under "all drills supported".
+    const QString note = NotOnLayoutNote(G_thekeys + G_newkeys, m_session->KeyData.get());
+    ExcInfo2->setText(note.isEmpty() ? p.info2 : p.info2 + u'\n' + note);
 }
 
 void TAppForm::FillDrillContext(TEventLoader *ev)
@@ -560,15 +572,6 @@ void TAppForm::FillDrillContext(TEventLoader *ev)
 void TAppForm::ShowEventDetails(TEventLoader *ev)
 {
     m_drillPage->Show(ev);
-}
-
-void TAppForm::HelpAbout1Click()
-{
-    const QString v = m_session->Settings ? m_session->Settings->vKVVersion : QString();
-    Dialogs().Message(QStringLiteral("About"),
-                      T(1) + QStringLiteral(" Course Editor") +
-                          (v.isEmpty() ? QString() : QStringLiteral("\nVersion ") + v),
-                      DlgIcon::Information);
 }
 
 void TAppForm::AdvancedGoals1Click()

@@ -35,8 +35,10 @@ class QStackedWidget;
 class QToolBar;
 
 namespace kv {
+class TKeyDataExt;
 struct TVerifyEntry;
 class ITimer;
+struct SettingsEdits;
 }
 class QUndoGroup;
 
@@ -45,6 +47,9 @@ namespace kv::app {
 class EditorSession;
 class TNewKeysForm1;
 class DrillEditPage;
+class TTheSettingsDlg;
+class TAboutBox;
+class TKeyboardWindow;
 class TReviewGenerator;
 class PreviewSession;
 
@@ -233,6 +238,15 @@ public:
     // True, with a status note, while a preview runs.
     bool RefusedWhilePreview();
 
+    // ---- settings and the small windows (SdimainWindows.cpp) ----
+    TTheSettingsDlg *TheSettingsDlg = nullptr;
+    TAboutBox *AboutBox = nullptr;
+    TKeyboardWindow *KeyboardWindow = nullptr;
+    // Applies what the author changed in the settings dialog. Reloads the courses only when
+    // the layout file, the filter or the interface language changes, after offering to save
+    // what is unsaved. False when nothing was applied (the author kept unsaved changes).
+    bool ApplySettings(const kv::SettingsEdits &edits);
+
 public slots:
     void CourseTreeChange();
     void CourseTreeExpanded(QTreeWidgetItem *item);
@@ -246,6 +260,8 @@ public slots:
     void Edit1Click();
     void AdvancedGoals1Click();
     void HelpAbout1Click();
+    void Settings1Click();
+    void ShowVirtualKbdClick();
     // Tools menu: the current course, or every course of the course folder.
     void VerifyUsedCharacters1Click();
     void VerifyAllMaterial1Click();
@@ -309,6 +325,26 @@ private:
     void VerifyMaterial(bool allCourses);
     // Selects the drill of a finding and, once its page shows text, the word in it.
     void ShowFinding(const kv::TVerifyEntry &entry);
+    // Reads the courses again and puts the author back where they were; false when the
+    // course folder had nothing to load (what was loaded stays).
+    bool ReloadCourses();
+    void BuildWindows();
+    void RunSettings();
+    // Offers Save All Changes; true when nothing unsaved is left or the author lets it go.
+    bool LetUnsavedChangesGo();
+    // A layout file of the keyboard folder in a fresh object; none when it cannot be read
+    // (reported as -500 when asked).
+    std::shared_ptr<kv::TKeyDataExt> ReadLayout(const QString &file, bool report) const;
+    // The keyboard window (SdimainKeyboard.cpp).
+    void BuildKeyboardWindow();
+    // Shows the settings' layout in the keyboard window; false when it cannot be read.
+    bool KeyboardShowit();
+    // The window follows the selected node: drills show it, exercises refresh it.
+    void KeyboardFollowsSelection(int level);
+    // The layout the dialog's choice would load, shown from a copy that is never made active.
+    void PreviewSettingsLayout(bool clearKeys);
+    void HideKeyboardWindow();
+    void SetKeyboardActionsChecked(bool on);
 
     enum class SaveAllResult { Done, Failed, Cancelled };
     // Asks course by course (with Cancel when closing) and writes what the author allows.

@@ -255,18 +255,6 @@ void TAppForm::ReloadCourselist1Click()
                 QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
                 DlgButtons::YesNo, DlgIcon::None) != DlgYes)
             return;
-        const TreePlace current = PlaceOf(CourseTree->currentItem());
-        QList<TreePlace> open;
-        std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *item) {
-            if (!item->isExpanded())
-                return;
-            open << PlaceOf(item);
-            for (int i = 0; i < item->childCount(); ++i)
-                collect(item->child(i));
-        };
-        for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
-            collect(CourseTree->topLevelItem(i));
-
         // A layout that was missing at start may be there now: the lists and the courses' key
         // levels need it, so it is read before the courses.
         if (!m_session->KeyDataLoaded && StartUp(*m_session, nullptr).LoadKeyData()) {
@@ -274,24 +262,42 @@ void TAppForm::ReloadCourselist1Click()
             ShowChoiceLists();
             g_activelang = m_session->ActiveLang;
         }
-        // The flags go only when the courses were really replaced.
-        if (!LoadCourses(false))
-            return;
-        G_CRSChanged = false;
-        g_Changed = false;
-        g_EditorFileName.clear();
-        DrillTextRead = DrillTextFile();
-        RemoveAutosave();
-        m_buildingTree = true;
-        for (const TreePlace &p : open)
-            if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
-                item->setExpanded(true);
-        m_buildingTree = false;
-        if (QTreeWidgetItem *item = current.file.isEmpty() ? nullptr : ItemAt(current))
-            SelectNode(item);
-        UpdateTitles();
-        UpdateSaveActions();
+        ReloadCourses();
     });
+}
+
+bool TAppForm::ReloadCourses()
+{
+    const TreePlace current = PlaceOf(CourseTree->currentItem());
+    QList<TreePlace> open;
+    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *item) {
+        if (!item->isExpanded())
+            return;
+        open << PlaceOf(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            collect(item->child(i));
+    };
+    for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
+        collect(CourseTree->topLevelItem(i));
+
+    // The flags go only when the courses were really replaced.
+    if (!LoadCourses(false))
+        return false;
+    G_CRSChanged = false;
+    g_Changed = false;
+    g_EditorFileName.clear();
+    DrillTextRead = DrillTextFile();
+    RemoveAutosave();
+    m_buildingTree = true;
+    for (const TreePlace &p : open)
+        if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
+            item->setExpanded(true);
+    m_buildingTree = false;
+    if (QTreeWidgetItem *item = current.file.isEmpty() ? nullptr : ItemAt(current))
+        SelectNode(item);
+    UpdateTitles();
+    UpdateSaveActions();
+    return true;
 }
 
 void TAppForm::closeEvent(QCloseEvent *e)

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "EditorEnv.h"
+#include "EditorSettings.h"
 #include "Installation.h"
 #include "KeyDataExt.h"
 #include "KeyPalette.h"
@@ -84,13 +85,17 @@ int StartUp::Run()
     MakeFoldersAbsolute();
     if (const int r = OpenEditorProfile(); r != ExitNone)
         return r;
-    if (LoadKeyData()) {
-        FillChoiceLists();
-        if (m_s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
-            ReportError(-500, QStringLiteral("Standard editor in wrong Ostrel mode (ostrelmode=1 in ") +
-                                  QDir::toNativeSeparators(m_s.PolicyFile) + u')');
-    }
+    if (LoadKeyData())
+        AfterKeyData();
     return ExitNone;
+}
+
+void StartUp::AfterKeyData()
+{
+    FillChoiceLists();
+    if (m_s.Policy && m_s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
+        ReportError(-500, QStringLiteral("Standard editor in wrong Ostrel mode (ostrelmode=1 in ") +
+                              QDir::toNativeSeparators(m_s.PolicyFile) + u')');
 }
 
 int StartUp::LoadTextTable()
@@ -232,6 +237,10 @@ int StartUp::OpenEditorProfile()
         return ExitProfile;
     }
     m_s.NewUser = created;
+    // The author's own interface language counts from here on, before any text is shown.
+    const QString ui = m_s.Editor->GetSettingSS(EditorKey::EditorUILanguage);
+    if (!ui.isEmpty() && m_s.Localize && m_s.Localize->CheckLanguageChanged(ui))
+        m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
     // Previews feed the editor's typing into difficult-key set 1.
     m_s.Editor->getDiffKeys(1);
     m_s.Settings->SetProfile(m_s.Editor.get());

@@ -121,6 +121,8 @@ public:
     int OpenEditorProfile();
     // False when the layout file is missing: the rest of start-up is skipped.
     bool LoadKeyData();
+    // The steps that need the key data: the choice lists and the policy's mode check.
+    void AfterKeyData();
     void FillChoiceLists();
 
 private:

@@ -613,6 +613,11 @@ void TCustomTypingEvent2::Unload()
         return;
     if (r.ErrorFactor == 0)
         r.ErrorFactor = m_env.Setting(QStringLiteral("ErrorFactor"), 0);
+    FillMeasuredResult(r);
+}
+
+void TEvent::FillMeasuredResult(DrillResult &r) const
+{
     r.GrossSpeed = m_measure.GrossSpeed();
     r.NetSpeed = m_measure.NetSpeed();
     r.Accuracy = m_measure.Accuracy(r.ErrorFactor);

@@ -63,6 +63,8 @@ public:
     DrillResult *ResultItem = nullptr;
 
 protected:
+    // The measured speeds, accuracy, rhythm, tip and counts of the run, at r's error factor.
+    void FillMeasuredResult(DrillResult &r) const;
     // Moves a stage panel onto the page for this run.
     void MoveToBook(QWidget *panel);
     IDrillEnvironment &m_env;

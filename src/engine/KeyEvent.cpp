@@ -11,6 +11,7 @@
 #include "Keyboard.h"
 #include "KeyDataExt.h"
 #include "Services.h"
+#include "StageWidgets.h"
 #include "StrUtils.h"
 #include "SystemKeyboard.h"
 
@@ -257,17 +258,6 @@ std::unique_ptr<IKeyDrillDisplay> MakeDisplay(const TKeyDataExt *keys, bool dark
     return std::make_unique<KeyboardDisplay>(std::move(data), dark);
 }
 
-QLabel *PageLabel(QWidget *stage, const char *name, QRect geometry, int pixelSize = 16)
-{
-    auto *l = new QLabel(stage);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
-}
 
 bool IsParam(const QStringList &params, int index, const char *value)
 {
@@ -363,14 +353,14 @@ TKeyboardEventT<Base>::TKeyboardEventT(TBookFormEx *book, IDrillEnvironment &env
         };
     }
     QWidget *stage = this->EventsStg.get();
-    FingerLbl = PageLabel(stage, "FingerLbl", {73, 528 - 156 - 30, 400, 24});
-    LampsLbl = PageLabel(stage, "RepeatLcd", {SecondFamily ? 630 : 626, SecondFamily ? 204 : 244, 130, 33}, 22);
-    IndicatorLbl = PageLabel(stage, "IndicatorPic", {455, 49, 120, 30}, 20);
+    FingerLbl = stage::Label(stage, "FingerLbl", {73, 528 - 156 - 30, 400, 24});
+    LampsLbl = stage::Label(stage, "RepeatLcd", {SecondFamily ? 630 : 626, SecondFamily ? 204 : 244, 130, 33}, 22);
+    IndicatorLbl = stage::Label(stage, "IndicatorPic", {455, 49, 120, 30}, 20);
     IndicatorLbl->hide();
-    CapsLockLbl = PageLabel(stage, "CapsLockLbl", {40, 160, 500, 24});
+    CapsLockLbl = stage::Label(stage, "CapsLockLbl", {40, 160, 500, 24});
     CapsLockLbl->hide();
-    KeyTip1Lbl = PageLabel(stage, "KeyTip1Lbl", {28, 30, 540, 24}, 14);
-    KeyTip2Lbl = PageLabel(stage, "KeyTip2Lbl", {28, 155, 540, 24}, 14);
+    KeyTip1Lbl = stage::Label(stage, "KeyTip1Lbl", {28, 30, 540, 24}, 14);
+    KeyTip2Lbl = stage::Label(stage, "KeyTip2Lbl", {28, 155, 540, 24}, 14);
 }
 
 template <class Base>
@@ -1133,10 +1123,10 @@ TIntroKeysEvent::TIntroKeysEvent(TBookFormEx *book, IDrillEnvironment &env, IDri
     };
     QWidget *stage = EventsStg.get();
     DrawArea = new TKeySequenceView(stage);
-    IntroText = PageLabel(stage, "IntroText", {40, 110, 520, 30}, 18);
+    IntroText = stage::Label(stage, "IntroText", {40, 110, 520, 30}, 18);
     IntroText->setWordWrap(true);
-    IntroRow1 = PageLabel(stage, "IntroRow1", {40, 140, 520, 24});
-    IntroRow2 = PageLabel(stage, "IntroRow2", {40, 164, 520, 24});
+    IntroRow1 = stage::Label(stage, "IntroRow1", {40, 140, 520, 24});
+    IntroRow2 = stage::Label(stage, "IntroRow2", {40, 164, 520, 24});
 }
 
 TIntroKeysEvent::~TIntroKeysEvent()

@@ -7,6 +7,7 @@
 #include "Eventstg.h"
 #include "PathResolver.h"
 #include "Services.h"
+#include "StageWidgets.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -62,17 +63,6 @@ QImage Transparent()
     return img;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, QRect geometry, int pixelSize)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
-}
 
 }  // namespace
 
@@ -298,18 +288,18 @@ TMessageEvent::TMessageEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMe
     MessageTextBox->setWidgetResizable(true);
     MessageTextBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessageTextBox->viewport()->setAutoFillBackground(false);
-    MessageText = MakeLabel(nullptr, "MessageText", {0, 0, 261, 381}, 13);
+    MessageText = stage::Label(nullptr, "MessageText", {0, 0, 261, 381}, 13);
     MessageText->setWordWrap(true);
     MessageText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MessageText->setTextFormat(Qt::PlainText);
     MessageTextBox->setWidget(MessageText);
 
-    MessageTitleLbl = MakeLabel(panel, "MessageTitleLbl", {150, 2, 600, 40}, 28);
+    MessageTitleLbl = stage::Label(panel, "MessageTitleLbl", {150, 2, 600, 40}, 28);
     QPalette titlePal = MessageTitleLbl->palette();
     titlePal.setColor(QPalette::WindowText, Qt::white);
     MessageTitleLbl->setPalette(titlePal);
 
-    MessagePageLbl = MakeLabel(panel, "MessagePageLbl", {280, 487, 209, 25}, 21);
+    MessagePageLbl = stage::Label(panel, "MessagePageLbl", {280, 487, 209, 25}, 21);
     MessagePageLbl->setAlignment(Qt::AlignCenter);
     QPalette pagePal = MessagePageLbl->palette();
     pagePal.setColor(QPalette::WindowText, Qt::black);

@@ -411,15 +411,7 @@ void TCustomTextEvent::Unload()
         r.Started = true;
         if (r.ErrorFactor == 0)
             r.ErrorFactor = ErrorFactorValue();
-        r.GrossSpeed = m_measure.GrossSpeed();
-        r.NetSpeed = m_measure.NetSpeed();
-        r.Accuracy = m_measure.Accuracy(r.ErrorFactor);
-        r.Efficiency = m_measure.Efficiency();
-        r.Rhythm = m_measure.Rhythm();
-        r.DiffIndex = m_measure.DiffIndex();
-        r.Tip = m_measure.GetTipText();
-        r.GrossHits = m_measure.GrossHits();
-        r.Errors = m_measure.WordErrors();
+        FillMeasuredResult(r);
     }
     if (CheckMinCriteria && r.Started) {
         m_env.SetSetting(QStringLiteral("kvlms.exampassed"), r.Lesson != 0 && r.Completed ? 1 : 0);

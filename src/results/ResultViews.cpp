@@ -5,6 +5,7 @@
 #include "DynamicSettings.h"
 #include "Graph.h"
 #include "ResultsCsv.h"
+#include "StageWidgets.h"
 #include "Services.h"
 #include "UBookForm.h"
 #include "UResults.h"
@@ -22,21 +23,8 @@ namespace kv {
 
 namespace {
 
-template <class W, class... A>
-W *Make(QWidget *parent, const char *name, QRect geometry, A &&...args)
-{
-    auto *w = new W(std::forward<A>(args)..., parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text, QRect geometry)
-{
-    auto *b = Make<QPushButton>(parent, name, geometry, text);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
+using stage::Button;
+using stage::Make;
 
 QLabel *Label(QWidget *parent, const char *name, QRect geometry, bool wrap = false)
 {

@@ -7,6 +7,7 @@
 #include "VerifyCommand.h"
 #include "UserCommand.h"
 #include "RunCommand.h"
+#include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
         {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
         {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
         {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
+        {QStringLiteral("editor-settings"), [](const QStringList &a) { return RunEditorSettingsCommand(a); }},
         {QStringLiteral("results"), [](const QStringList &a) { return RunResultsCommand(a); }},
     };
     const QStringList args = app.arguments().mid(1);

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "Installation.h"
+#include "SettingsDlg.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -50,6 +51,9 @@ std::unique_ptr<kv::app::TAppForm> StartEditor(const QString &root)
     options.installFolder = root;
     options.runFormCreate = false;
     auto form = std::make_unique<kv::app::TAppForm>(options);
+    // A new profile opens the settings dialog at the first selection; unless a test answers it,
+    // the author closes it.
+    form->TheSettingsDlg->ExecHook = [](kv::app::TTheSettingsDlg &) { return int(QDialog::Rejected); };
     form->FormCreate();
     return form;
 }

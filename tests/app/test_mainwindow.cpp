@@ -1,5 +1,6 @@
 // The main window as a whole: keys, the tool bar, and pages that fit a small screen at a large
 // scale.
+#include "AboutBox.h"
 #include "AppTestSupport.h"
 #include "CourseCatalogue.h"
 #include "TestSupport.h"
@@ -107,9 +108,10 @@ TEST_F(MainWindowTest, EnabledCommandsAnswerTheirKeys)
     QTest::keyClick(form.get(), Qt::Key_F5);
     EXPECT_GT(CourseCatalogue::ReadsOf(alpha), reads);
 
-    dlg.ExpectMessage(QStringLiteral("Kestrova Course Editor"));
+    int about = 0;
+    form->AboutBox->ExecHook = [&about](TAboutBox &) { return ++about, int(QDialog::Accepted); };
     QTest::keyClick(form.get(), Qt::Key_F1);
-    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(about, 1);
 
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());

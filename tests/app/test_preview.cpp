@@ -7,6 +7,7 @@
 #include "PreviewSession.h"
 #include "RunContext.h"
 #include "RunPlayer.h"
+#include "SettingsDlg.h"
 #include "StartUp.h"
 #include "SystemKeyboard.h"
 #include "TestSupport.h"
@@ -97,9 +98,15 @@ TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
     const int drills = exercise->childCount();
 
     PreviewDriver d(*form, "expect TUnavailableDrillView");
-    bool refused = false, stillRunning = false;
+    bool refused = false, stillRunning = false, settingsShown = false;
+    ASSERT_NE(form->TheSettingsDlg, nullptr);
+    form->TheSettingsDlg->ExecHook = [&](kv::app::TTheSettingsDlg &) {
+        settingsShown = true;
+        return 0;
+    };
     d.duringRun = [&] {
         refused = form->RefusedWhilePreview();
+        form->Settings1Click();
         form->DeleteNode();
         dlg.ExpectMessage("Please close the current preview first");
         form->TestDriveBtnClick();
@@ -108,6 +115,7 @@ TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
     };
     d.Run();
     EXPECT_TRUE(refused);
+    EXPECT_FALSE(settingsShown);
     EXPECT_TRUE(stillRunning);
     EXPECT_EQ(exercise->childCount(), drills);
     EXPECT_FALSE(form->PreviewRunning());

@@ -1,0 +1,107 @@
+#include "KeyboardWindow.h"
+
+#include "KeyDataExt.h"
+#include "Keyboard.h"
+#include "LayoutKeys.h"
+
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kv::app {
+
+QColor TKeyboardWindow::Background()
+{
+    return QColor(0xA5, 0xCE, 0xAD);
+}
+
+TKeyboardWindow::TKeyboardWindow(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName(QStringLiteral("KeyboardWindow"));
+    // The tree keeps the focus while the author walks through the drills.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Background());
+    setPalette(pal);
+    setAutoFillBackground(true);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(1, 1, 1, 1);
+    v->setSpacing(0);
+    // The window follows the keyboard (and the note below it).
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    KeyboardPic = new kv::TKeyboard(this);
+    KeyboardPic->setObjectName(QStringLiteral("KeyboardPic"));
+    v->addWidget(KeyboardPic, 1);
+    NoteLabel = new QLabel(this);
+    NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
+    NoteLabel->setWordWrap(true);
+    NoteLabel->hide();
+    v->addWidget(NoteLabel);
+    setWindowTitle(QStringLiteral("Active Keyboard: "));
+}
+
+void TKeyboardWindow::Showit(std::shared_ptr<TKeyDataExt> data)
+{
+    if (!data)
+        return;
+    // A new keyboard for every refresh: nothing of the last layout's marks stays.
+    auto *pic = new kv::TKeyboard(data, this);
+    pic->setObjectName(QStringLiteral("KeyboardPic"));
+    pic->setFocusPolicy(Qt::NoFocus);
+    delete layout()->replaceWidget(KeyboardPic, pic);
+    delete KeyboardPic;
+    KeyboardPic = pic;
+    setWindowTitle(QStringLiteral("Active Keyboard: ") + data->materialBase);
+    if (!newkeys.isEmpty())
+        KeyboardPic->MarkKeys(newkeys, QString());
+    if (!keys.isEmpty())
+        KeyboardPic->ActivateChars(keys);
+    else
+        KeyboardPic->ActivateAll();
+    // As large as the layout's keys (the classic window clipped the shipped ones), never
+    // smaller than the classic window.
+    const QSize extent = KeyboardPic->sizeHint();
+    const QSize min = MinimumClientSize();
+    KeyboardPic->setFixedSize(qMax(extent.width(), min.width() - 2), qMax(extent.height(), min.height() - 2));
+    ShowNote(NotOnLayoutNote(keys + newkeys, data.get()));
+}
+
+void TKeyboardWindow::ShowNote(const QString &note)
+{
+    NoteLabel->setText(note);
+    NoteLabel->setVisible(!note.isEmpty());
+    adjustSize();
+}
+
+void TKeyboardWindow::MoveToTop()
+{
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(x() < s->availableGeometry().left() ? s->availableGeometry().left() : x(),
+             s->availableGeometry().top() + 1);
+}
+
+void TKeyboardWindow::ShowQuietly()
+{
+    show();
+    raise();
+}
+
+bool TKeyboardWindow::event(QEvent *e)
+{
+    // It only shows: a platform that activates it anyway gives the activation straight back.
+    if (e->type() == QEvent::WindowActivate && parentWidget())
+        parentWidget()->activateWindow();
+    return QWidget::event(e);
+}
+
+void TKeyboardWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit FormHide();
+}
+
+} // namespace kv::app
