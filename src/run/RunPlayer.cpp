@@ -4,7 +4,9 @@
 #include "Event.h"
 #include "ExrCanv.h"
 #include "Formview.h"
+#include "KeyEvent.h"
 #include "StrUtils.h"
+#include "TxtEvent.h"
 #include "UBookForm.h"
 
 #include <QAbstractButton>
@@ -49,6 +51,21 @@ std::optional<std::pair<int, QString>> KeyByName(const QString &name)
         if (ok && f >= 1 && f <= 12)
             return std::make_pair(int(Qt::Key_F1) + f - 1, QString());
     }
+    return std::nullopt;
+}
+
+// The next key a drill waits for, asked from the drill itself; none when the drill does not say.
+std::optional<QString> DrillDue(TEvent *drill)
+{
+    if (auto *text = qobject_cast<TCustomTextEvent *>(drill)) {
+        const QString due = text->DueText();
+        const int typed = text->TypingCanvas && text->TypingCanvas->CurWord ? int(text->TypingCanvas->CurWord->Text.size()) : 0;
+        return due.isEmpty() ? QString() : due.mid(std::min(typed, int(due.size()) - 1), 1);
+    }
+    if (auto *keys = dynamic_cast<TKeyboardEventT<TCustomTypingEvent> *>(drill))
+        return keys->VCurrentChar.isNull() ? QString() : QString(keys->VCurrentChar);
+    if (auto *keys = dynamic_cast<TKeyboardEventT<TCustomTypingEvent2> *>(drill))
+        return keys->VCurrentChar.isNull() ? QString() : QString(keys->VCurrentChar);
     return std::nullopt;
 }
 
@@ -263,7 +280,9 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
         return true;
     case PlayerStep::Expect: {
         const QString name = ViewName(view);
-        if (name != s.text && view->Name != s.text)
+        // A drill is also known by its keyword ("KEYINTRO"), which says more than its class.
+        const auto *drill = qobject_cast<const TEvent *>(view);
+        if (name != s.text && view->Name != s.text && !(drill && drill->eventtype == s.text))
             failures << QStringLiteral("line %1: expected %2, %3 runs").arg(s.line).arg(s.text, name);
         return true;
     }
@@ -273,22 +292,29 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
 
 bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
 {
-    if (!m_autoView) {
+    if (!m_autoRunning) {
+        m_autoRunning = true;
         m_autoView = view;
         m_autoState = s.seed;
         m_autoTurns = 0;
     }
-    if (view != m_autoView) {
+    // The step belongs to the view it started in; a later view (even at the same address,
+    // when the guard has cleared) is the next step's.
+    if (!m_autoView || view != m_autoView) {
+        m_autoRunning = false;
         m_autoView = nullptr;
         return false;
     }
     if (++m_autoTurns > 200000) {
         failures << QStringLiteral("line %1: %2 never ended").arg(s.line).arg(ViewName(view));
+        m_autoRunning = false;
         m_autoView = nullptr;
         return false;
     }
     auto *drill = qobject_cast<TEvent *>(view);
-    const QString due = drill && drill->vEventMode == TEventMode::emEnd ? QString() : DueText();
+    QString due;
+    if (drill && drill->vEventMode != TEventMode::emEnd)
+        due = DrillDue(drill).value_or(DueText());
     if (due.isEmpty()) {
         // Nothing to type: the page or the drill's end waits for Next.
         SendKey(Qt::Key_Return, QStringLiteral("\r"));

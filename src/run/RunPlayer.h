@@ -12,7 +12,7 @@
 //   click NAME      clicks the visible widget of that object name
 //   close           closes the book window
 //   auto [typo=P] [seed=N]   types the text due, a wrong key with chance P, until the view ends
-//   expect VIEW     the view shown has that name (class name or view name)
+//   expect VIEW     the view shown has that name (class name, view name or a drill's keyword)
 //   shot FILE       saves a picture of the book window (PNG)
 #include <QObject>
 #include <QPointer>
@@ -78,6 +78,7 @@ private:
     size_t m_next = 0;
     int m_charInStep = 0;
     QPointer<TFormView> m_autoView;
+    bool m_autoRunning = false;
     quint64 m_autoState = 0;
     int m_autoTurns = 0;
     int m_idle = 0;

@@ -2,6 +2,7 @@
 // it runs, closing the main window mid-run, a missing layout, the save question.
 #include "AppTestSupport.h"
 #include "Chapter.h"
+#include "Clock.h"
 #include "Contents.h"
 #include "KeyDataExt.h"
 #include "PreviewSession.h"
@@ -26,17 +27,33 @@ using kvtest::TestInstall;
 
 namespace {
 
+// Drives a preview with the player on a fake clock, so drills with a duration end in steps.
 struct PreviewDriver {
     kv::app::TAppForm &form;
+    kv::FakeClock clock;
     std::unique_ptr<kv::RunPlayer> player;
     QStringList drills;
+    QStringList stored;
     std::function<void()> duringRun;
+    kv::IClock *oldClock = nullptr;
+    kv::ITimerFactory *oldTimers = nullptr;
 
+    ~PreviewDriver()
+    {
+        player.reset();
+        kv::SetTimers(oldTimers);
+        kv::SetClock(oldClock);
+    }
     explicit PreviewDriver(kv::app::TAppForm &f, const QString &script) : form(f)
     {
+        oldClock = kv::SetClock(&clock);
+        oldTimers = kv::SetTimers(&clock);
         kv::app::PreviewSession *p = form.Preview();
         p->OnBookShown = [this, script](kv::TBookFormEx &book) {
-            player = std::make_unique<kv::RunPlayer>(&book, nullptr, *kv::ParsePlayerScript(script, nullptr));
+            QString error;
+            const auto steps = kv::ParsePlayerScript(script, &error);
+            EXPECT_TRUE(steps.has_value()) << error.toStdString();
+            player = std::make_unique<kv::RunPlayer>(&book, &clock, steps.value_or(std::vector<kv::PlayerStep>{}));
             player->idleTurnsBeforeClose = 20;
             player->Start();
             if (duringRun)
@@ -45,6 +62,8 @@ struct PreviewDriver {
         p->OnContext = [this](kv::RunContext &ctx) {
             ctx.onDrill = [this](const kv::DrillRunReport &r) {
                 drills << QStringLiteral("%1.%2 %3%4").arg(r.exercise).arg(r.drill).arg(r.skipped ? "-" : "").arg(r.keyword);
+                if (r.stored)
+                    stored << r.keyword;
             };
         };
     }
@@ -70,14 +89,19 @@ TEST(Preview, LessonThroughTheBookWindow)
     const QString keymap = kv::SystemKeyboard().ActiveLayoutId();
     form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
 
-    PreviewDriver d(*form, "expect TChpContentsView\nkey Enter\n"
-                           "expect TUnavailableDrillView\nkey Enter\nkey Enter\nkey Enter\n"
-                           "expect TChpContentsView\nkey Enter\nkey Enter\n"
+    // The drills are typed by the player; the word drill runs its full three minutes (a key a
+    // second) and is stored, the key drill needs ten seconds of typing to count as done.
+    PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
+                           "expect KEYINTRO\nauto\nexpect WORD2\nauto\nauto\n"
+                           "expect TUnavailableDrillView\nkey Enter\n"
+                           "expect TChpContentsView\nkey Enter\n"
+                           "gap 3000\nexpect KEY2\nauto\nauto\n"
                            "expect TLessonDone\nclick CancelBtn\n"
                            "expect TChpContentsView\nkey Escape");
     d.Run();
     EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString();
     EXPECT_EQ(d.drills, QStringList({"1.1 KEYINTRO", "1.2 WORD2", "1.3 -TEXT", "1.4 FANCYGAME", "2.1 KEY2"}));
+    EXPECT_EQ(d.stored, QStringList({"KEYINTRO", "WORD2", "KEY2"}));
     EXPECT_FALSE(form->PreviewRunning());
     EXPECT_EQ(form->Preview()->Book(), nullptr);
     EXPECT_EQ(form->Session()->KeyData, editorKeys);
@@ -97,11 +121,12 @@ TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
     QTreeWidgetItem *exercise = lesson->child(0);
     const int drills = exercise->childCount();
 
-    PreviewDriver d(*form, "expect TUnavailableDrillView");
+    PreviewDriver d(*form, "expect KEYINTRO");
     bool refused = false, stillRunning = false, settingsShown = false;
     ASSERT_NE(form->TheSettingsDlg, nullptr);
+    // (A new profile gets the settings once after start; only a showing during the run counts.)
     form->TheSettingsDlg->ExecHook = [&](kv::app::TTheSettingsDlg &) {
-        settingsShown = true;
+        settingsShown = settingsShown || form->PreviewRunning();
         return 0;
     };
     d.duringRun = [&] {
@@ -203,7 +228,7 @@ TEST(Preview, ClosedMidRunThenPreviewedAgain)
     ASSERT_FALSE(form->QuitRequested());
     form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
     {
-        PreviewDriver first(*form, "key Enter\nexpect TUnavailableDrillView\nclose");
+        PreviewDriver first(*form, "key Enter\nexpect KEYINTRO\nclose");
         first.Run();
         EXPECT_TRUE(first.player->failures.isEmpty()) << first.player->failures.join("; ").toStdString();
         EXPECT_EQ(first.drills, QStringList({"1.1 KEYINTRO"}));

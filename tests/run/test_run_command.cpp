@@ -57,10 +57,12 @@ protected:
 
 TEST_F(RunCommand, PagesAnsweredAndNothingWrittenWithoutSave)
 {
-    const Result r = Run("key Enter\nkey Enter\nexpect TUnavailableDrillView\nkey Escape\n");
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    // Both exams are typed and their results kept in memory; the final test line shows its page.
+    const Result r = Run("expect EXAM\nauto\nauto\nexpect EXAM\nauto\nauto\nexpect TUnavailableDrillView\nkey Escape\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("\"return\": 2")) << r.out.toStdString();
-    EXPECT_EQ(r.out.count("\"unavailable\": true"), 3);
+    EXPECT_EQ(r.out.count("\"unavailable\": true"), 1);
+    EXPECT_EQ(r.out.count("\"stored\": true"), 2) << r.out.toStdString();
     EXPECT_FALSE(QDir(home + "/data").exists() && !QDir(home + "/data").isEmpty());
 
     // An expectation that fails is a finding; the run still ends.
