@@ -149,6 +149,7 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     user.keyLevels = RunKeyLevels(course, *keys);
     RunDrillEnvironment env;
     env.crsPath = m_session.Settings->CrsPath;
+    env.installPath = m_session.Settings->RootPath;
     env.user = &user;
     env.keyData = keys;
     env.course = &course;

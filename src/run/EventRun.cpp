@@ -10,6 +10,7 @@
 #include "Services.h"
 #include "StrUtils.h"
 #include "UBookForm.h"
+#include "UTypedTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +107,27 @@ QLabel *StageLabel(QWidget *stage, const char *name, const QRect &place, int pix
     l->setFont(f);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
+}
+
+// The exam's words go to the typed-texts file of the entry that took the result; a result the
+// store kept out (an older one ranks higher) leaves the file of that entry alone.
+void StoreTypedWords(const TResults &results, const TResultItem &item, const QList<std::pair<QString, QString>> &words)
+{
+    if (results.ResultList.empty())
+        return;
+    const TResultItem &kept = *results.ResultList.back();
+    if (kept.DateTime != item.DateTime || kept.Course != item.Course || kept.IDName != item.IDName
+        || kept.Lesson != item.Lesson || kept.Exercise != item.Exercise || kept.Event != item.Event)
+        return;
+    const QString file = results.TypedTextFileOf(kept);
+    if (file.isEmpty())
+        return;
+    TTypedTexts texts;
+    for (const auto &[original, typed] : words)
+        texts.AddWords(original, typed);
+    QString error;
+    if (!texts.Save(file, &error))
+        ReportError(-1, error);
 }
 
 int ShowInterim(RunContext &ctx, const ResultViewRequest &request)
@@ -215,6 +237,8 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     DrillResult filled;
     filled.ErrorFactor = item.ErrorFactor;
     filled.DataFormat = item.DataFormat;
+    // Exams tell course results (kvlms values, the exam passed) by their lesson.
+    filled.Lesson = item.Lesson;
     drill->ResultItem = &filled;
     // The loader keeps its type: an internal exam is its own factory, recorded as "EXAM".
     drill->eventtype = keyword == u"EXAMINTERNAL" ? QStringLiteral("EXAM") : keyword;
@@ -310,6 +334,8 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
             loader.waschecked = item.Checked;
             results->AddResult(item);
             report.stored = true;
+            if (filled.HasTypedText)
+                StoreTypedWords(*results, item, filled.TypedWords);
             // The profile shows why a write failed; one box per run is enough.
             if (!ctx.saveFailureReported && !ctx.user->Save()) {
                 ctx.saveFailureReported = true;

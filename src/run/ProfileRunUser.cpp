@@ -1,11 +1,22 @@
 #include "ProfileRunUser.h"
 
 #include "KeyLevels.h"
+#include "UResults.h"
 #include "User.h"
 
 namespace kv {
 
-ProfileRunUser::ProfileRunUser(TUser &user) : m_user(user) {}
+ProfileRunUser::ProfileRunUser(TUser &user) : m_user(user)
+{
+    // Exam texts are kept beside the profile ("<profile>.TT" + number).
+    if (auto *r = dynamic_cast<TResults *>(m_user.Results.get()); r && r->TypedTextFile(0).isEmpty()) {
+        QString base = m_user.SettingsPath();
+        if (base.endsWith(QLatin1String(".usr"), Qt::CaseInsensitive))
+            base.chop(4);
+        if (!base.isEmpty())
+            r->SetProfileBase(base);
+    }
+}
 
 TResults &ProfileRunUser::Results()
 {
@@ -59,6 +70,33 @@ bool ProfileRunUser::BypassesChapterLock() const
 bool ProfileRunUser::Save()
 {
     return m_user.updateToDatabase();
+}
+
+QString ProfileRunUser::TextSetting(const QString &name) const
+{
+    return m_user.GetGSettingAny(name, 1, 1);
+}
+
+void ProfileRunUser::SetTextSetting(const QString &name, const QString &value)
+{
+    m_user.SetSettingUnicode(name, value);
+}
+
+QString ProfileRunUser::NewKeys(int level) const
+{
+    if (keyLevels.isEmpty())
+        return m_user.NewKeys(level);
+    return level >= 1 ? keyLevels.value(level - 1) : QString();
+}
+
+QString ProfileRunUser::SpeedUnit() const
+{
+    return m_user.GetSpeedUnit();
+}
+
+int ProfileRunUser::ConvertSpeed(double cpm) const
+{
+    return m_user.ConvertSpeedValue(cpm);
 }
 
 }  // namespace kv

@@ -19,6 +19,11 @@ public:
     void RaiseReachedKeyLevel() override;
     bool BypassesChapterLock() const override;
     bool Save() override;
+    QString TextSetting(const QString &name) const override;
+    void SetTextSetting(const QString &name, const QString &value) override;
+    QString NewKeys(int level) const override;
+    QString SpeedUnit() const override;
+    int ConvertSpeed(double cpm) const override;
 
     // Key levels laid out with the run's layout; empty: the profile's own.
     QStringList keyLevels;

@@ -43,6 +43,14 @@ public:
     virtual bool BypassesChapterLock() const = 0;
     // Writes the profile; false when that failed (the profile says why).
     virtual bool Save() = 0;
+    // Text settings ("kvlms.*", "CurrentTestPointer"); empty when not set.
+    virtual QString TextSetting(const QString &name) const = 0;
+    virtual void SetTextSetting(const QString &name, const QString &value) = 0;
+    // The new keys of a key level (1-based); empty outside the levels.
+    virtual QString NewKeys(int level) const = 0;
+    // The speed unit the learner reads results in, and a speed in characters per minute in it.
+    virtual QString SpeedUnit() const = 0;
+    virtual int ConvertSpeed(double cpm) const = 0;
 };
 
 // A learner held in memory: kvtool without --save, and tests.
@@ -50,6 +58,7 @@ class MemoryRunUser : public IRunUser {
 public:
     TResults results;
     QHash<QString, int> settings;
+    QHash<QString, QString> texts;
     QString name = QStringLiteral("KVEditor");
     QStringList keyLevels;
     int keyLevelInProgress = 1;
@@ -72,6 +81,11 @@ public:
         ++saves;
         return saveSucceeds;
     }
+    QString TextSetting(const QString &n) const override { return texts.value(n.toLower()); }
+    void SetTextSetting(const QString &n, const QString &value) override { texts[n.toLower()] = value; }
+    QString NewKeys(int level) const override { return level >= 1 ? keyLevels.value(level - 1) : QString(); }
+    QString SpeedUnit() const override { return QStringLiteral("cpm"); }
+    int ConvertSpeed(double cpm) const override { return int(cpm); }
 };
 
 // What happened to one drill line, for reports and tests.

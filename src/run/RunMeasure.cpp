@@ -115,12 +115,81 @@ int AnalyzerMeasure::DiffIndex() const
     return ReviewIndexes(Analyzer().ActiveKeys()).DifficultyIndex;
 }
 
+void AnalyzerMeasure::DifficultKeys_AddErrorInfo(QChar key, int errorKind)
+{
+    if (TDifficultKeys *keys = Analyzer().ActiveKeys())
+        keys->AddErrorInfo(key, errorKind != 0);
+}
+
+void AnalyzerMeasure::Analyzer_WordProblem(const QString &word, int problem)
+{
+    kv::Analyzer_WordProblem(word, problem);
+}
+
+int AnalyzerMeasure::ErrorPercent(const QString &original, const QString &typed) const
+{
+    return Analyzer().ErrorFinder.Analyze(original, typed);
+}
+
+int AnalyzerMeasure::ReportLimit() const
+{
+    return Analyzer().ErrorFinder.ReportLimit;
+}
+
+void AnalyzerMeasure::WordSkipped(const QString &word)
+{
+    Analyzer().EfficiencyInfo.WordSkipped(word);
+}
+
+void AnalyzerMeasure::WordRepeated(const QString &word)
+{
+    Analyzer().EfficiencyInfo.WordRepeated(word);
+}
+
+int AnalyzerMeasure::RhythmGrade() const
+{
+    return Analyzer().DeviationMeter.CurrentGrade();
+}
+
 int RunDrillEnvironment::Setting(const QString &name, int def) const
 {
     const auto it = overrides.constFind(name.toLower());
     if (it != overrides.constEnd())
         return *it;
     return user ? user->Setting(name, def) : def;
+}
+
+QString RunDrillEnvironment::InstallPath() const
+{
+    return installPath.isEmpty() ? IDrillEnvironment::InstallPath() : installPath;
+}
+
+QString RunDrillEnvironment::NewKeys() const
+{
+    return user ? user->NewKeys(user->KeyLevelInProgress()) : QString();
+}
+
+QString RunDrillEnvironment::StringSetting(const QString &name) const
+{
+    return user ? user->TextSetting(name) : textOverrides.value(name.toLower());
+}
+
+void RunDrillEnvironment::SetStringSetting(const QString &name, const QString &value)
+{
+    if (user)
+        user->SetTextSetting(name, value);
+    else
+        textOverrides[name.toLower()] = value;
+}
+
+QString RunDrillEnvironment::GetSpeedUnit() const
+{
+    return user ? user->SpeedUnit() : IDrillEnvironment::GetSpeedUnit();
+}
+
+int RunDrillEnvironment::ConvertSpeedValue(double cpm) const
+{
+    return user ? user->ConvertSpeed(cpm) : IDrillEnvironment::ConvertSpeedValue(cpm);
 }
 
 void RunDrillEnvironment::SetSetting(const QString &name, int value)

@@ -37,6 +37,13 @@ public:
     void CombineDifficultKeys() override;
     int DiffIndex() const override;
     void SetErrorFactor(int factor) override { m_errorFactor = factor > 0 ? factor : 1; }
+    void DifficultKeys_AddErrorInfo(QChar key, int errorKind) override;
+    void Analyzer_WordProblem(const QString &word, int problem) override;
+    int ErrorPercent(const QString &original, const QString &typed) const override;
+    int ReportLimit() const override;
+    void WordSkipped(const QString &word) override;
+    void WordRepeated(const QString &word) override;
+    int RhythmGrade() const override;
 
 private:
     int m_errorFactor = 5;
@@ -51,13 +58,22 @@ public:
     void SetSetting(const QString &name, int value) override;
     const TKeyDataExt *KeyData() const override { return keyData.get(); }
     const TContents *Course() const override { return course; }
+    QString InstallPath() const override;
+    QString NewKeys() const override;
+    QString StringSetting(const QString &name) const override;
+    void SetStringSetting(const QString &name, const QString &value) override;
+    QString GetSpeedUnit() const override;
+    int ConvertSpeedValue(double cpm) const override;
 
     QString crsPath;
+    // The installation root; empty: the course folder's parent.
+    QString installPath;
     IRunUser *user = nullptr;
     std::shared_ptr<TKeyDataExt> keyData;
     const TContents *course = nullptr;
     // Program settings the learner does not have (kvtool's command line, tests).
     QHash<QString, int> overrides;
+    QHash<QString, QString> textOverrides;
 };
 
 }  // namespace kv

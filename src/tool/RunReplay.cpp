@@ -256,6 +256,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     kv::RegisterAllDrills(registry);
     kv::RunDrillEnvironment env;
     env.crsPath = inst.courses;
+    env.installPath = inst.home;
     env.user = user;
     env.keyData = layout;
     env.course = course.get();

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "User.h"
 #include "UResults.h"
+#include "UTypedTexts.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -69,6 +70,31 @@ TEST_F(RunCommand, PagesAnsweredAndNothingWrittenWithoutSave)
     const Result wrong = Run("expect TLessonDone\nclose\n");
     EXPECT_EQ(wrong.code, 1);
     EXPECT_TRUE(wrong.out.contains("expected TLessonDone")) << wrong.out.toStdString();
+}
+
+// A saved exam keeps its typed words in the profile's ".TT" file of its entry, and its
+// lesson reaches the drill, so it counts as the lesson's exam.
+TEST_F(RunCommand, SavedExamKeepsItsTypedWords)
+{
+    QStringList args{home + "/lessons/en_qwerty.cnt", "16.4.2", "--home", home, "--keys", keys, "--save"};
+    kvtest::WriteBytes(keys, "auto typo=0.05 seed=9\nauto\n");
+    Result r;
+    QTextStream out(&r.out), err(&r.err);
+    ASSERT_EQ(RunReplayCommand(args, out, err), 0) << r.err.toStdString() << r.out.toStdString();
+    kv::TProgramSettings settings(home);
+    const QString data = settings.DataPath.isEmpty() ? home + "/data" : settings.DataPath;
+    kv::TTypedTexts texts;
+    QString error;
+    ASSERT_TRUE(texts.Load(data + "/KVEditor.TT0", &error)) << error.toStdString();
+    ASSERT_GT(texts.WordList.size(), 20);
+    EXPECT_EQ(texts.TextOutput(0)->okw, "Last");
+    EXPECT_TRUE(r.out.contains("\"testName\": \"Final exam (16.4)\"")) << r.out.toStdString();
+    // The lesson's exam values go to the profile's text settings.
+    QFile profile(data + "/KVEditor.usr");
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = profile.readAll();
+    EXPECT_TRUE(bytes.contains("kvlms.totalhits=")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("kvlms.exampassed=")) << bytes.toStdString();
 }
 
 TEST_F(RunCommand, UsageAndMissingInput)
