@@ -31,6 +31,8 @@ TreeDropPlan PlanTreeDrop(const QTreeWidgetItem *dragged, const QTreeWidgetItem 
 
 bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below)
 {
+    if (RefusedWhilePreview())
+        return false;
     const TreeDropPlan plan = PlanTreeDrop(dragged, target, below);
     if (!plan.ok)
         return false;

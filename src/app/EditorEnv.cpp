@@ -6,6 +6,7 @@
 #include "PathResolver.h"
 #include "PrgSetup.h"
 #include "StartUp.h"
+#include "UResults.h"
 
 namespace kv::app {
 
@@ -21,6 +22,12 @@ void EditorBookMark::LoadFromUser()
         return;
     SetLessonDuration(bm.LessonDuration);
     SetTotalExercises(bm.TotalExercises);
+}
+
+bool EditorCourseEnvironment::ExercisePassed(const QString &courseId, int lesson, int exercise) const
+{
+    const auto *results = m_session.Editor ? dynamic_cast<const TResults *>(m_session.Editor->Results.get()) : nullptr;
+    return results && results->ExerciseChecked(courseId, lesson, exercise);
 }
 
 bool EditorCourseEnvironment::HasUser() const

@@ -57,7 +57,8 @@ public:
     bool PolicyBool(const QString &name) const override;
     void SetNewKeysLoops(int loops) override;
 
-    bool ExercisePassed(const QString &, int, int) const override { return false; }
+    // From the editor profile's results, which previews fill.
+    bool ExercisePassed(const QString &courseId, int lesson, int exercise) const override;
 
 private:
     EditorSession &m_session;

@@ -1,4 +1,5 @@
 #include "Sdimain.h"
+#include "PreviewSession.h"
 #include "DrillPage.h"
 
 #include "Chapter.h"
@@ -116,6 +117,7 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
 TAppForm::~TAppForm()
 {
     m_autosaveTimer.reset();
+    m_preview.reset();
     // Tree nodes and the preview copy refer into the session's objects: they go first.
     m_buildingTree = true;
     CourseTree->clear();
@@ -194,6 +196,7 @@ bool TAppForm::FormCreate()
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     m_started = true;
+    BuildPreviewActions();
     return true;
 }
 

@@ -51,6 +51,7 @@ class TTheSettingsDlg;
 class TAboutBox;
 class TKeyboardWindow;
 class TReviewGenerator;
+class PreviewSession;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -227,6 +228,16 @@ public:
     // Save All Changes, Reload, Verify and closing never run inside each other.
     bool Busy() const { return m_busy; }
 
+    // ---- preview ----
+    // True while a preview runs; edits that would free what it runs are refused meanwhile.
+    bool PreviewRunning() const;
+    PreviewSession *Preview() const { return m_preview.get(); }
+    // Toolbar, Tools menu and tree pop-up "Preview": the drill, else the lesson from the
+    // selected exercise. The run starts by a queued call, after the menu has closed.
+    void TestDriveBtnClick();
+    // True, with a status note, while a preview runs.
+    bool RefusedWhilePreview();
+
     // ---- settings and the small windows (SdimainWindows.cpp) ----
     TTheSettingsDlg *TheSettingsDlg = nullptr;
     TAboutBox *AboutBox = nullptr;
@@ -372,8 +383,10 @@ private:
     bool m_expandSelected = false;
     bool m_expandingAll = false;
     QAction *m_arrowSeparator = nullptr;
-    // Preview arrives with later work; until then its button stays off.
     bool m_previewAvailable = false;
+    std::unique_ptr<PreviewSession> m_preview;
+    bool m_closeAfterPreview = false;
+    void BuildPreviewActions();
     CourseSaver m_saver;
     bool m_busy = false;
     bool m_closePending = false;

@@ -91,6 +91,8 @@ int TAppForm::SelectedOwnEntry(QString *entry)
 
 void TAppForm::AddNewkeysClick()
 {
+    if (RefusedWhilePreview())
+        return;
     kv::CourseDocument *doc = nullptr;
     std::vector<int> path;
     if (!KeysTarget(&doc, &path))
@@ -106,6 +108,8 @@ void TAppForm::AddNewkeysClick()
 
 void TAppForm::EditNewkeysClick()
 {
+    if (RefusedWhilePreview())
+        return;
     kv::CourseDocument *doc = nullptr;
     std::vector<int> path;
     QString entry;
@@ -125,6 +129,8 @@ void TAppForm::EditNewkeysClick()
 
 void TAppForm::RemoveNewkeysClick()
 {
+    if (RefusedWhilePreview())
+        return;
     const QListWidgetItem *item = ExcNewKeysList->currentItem();
     if (!item) {
         Dialogs().Message(T(1), QStringLiteral("Select one of the New keys rows first"), DlgIcon::Error);

@@ -1,6 +1,7 @@
 // The main window's saving commands: Save All Changes, undo of the drill text, reload and
 // close. The work is done by CourseSaver and DrillText; these handlers ask and wire.
 #include "Sdimain.h"
+#include "PreviewSession.h"
 
 #include "AtomicFile.h"
 #include "Contents.h"
@@ -245,6 +246,8 @@ QTreeWidgetItem *TAppForm::ItemAt(const TreePlace &place) const
 
 void TAppForm::ReloadCourselist1Click()
 {
+    if (RefusedWhilePreview())
+        return;
     RunExclusive([this] {
         if ((G_CRSChanged || g_Changed || AnyCourseChanged()) &&
             Dialogs().Question(
@@ -301,6 +304,13 @@ void TAppForm::closeEvent(QCloseEvent *e)
 {
     if (!m_started || m_closing) {
         QMainWindow::closeEvent(e);
+        return;
+    }
+    // The preview ends first (its views close without asking); the close follows it.
+    if (PreviewRunning()) {
+        m_closeAfterPreview = true;
+        e->ignore();
+        m_preview->End();
         return;
     }
     // A close during a save or reload waits until that run is over.

@@ -117,6 +117,9 @@ void TAppForm::ActivateUndoStack(kv::TContents *course)
 {
     if (!m_undoGroup)
         return;
+    // Undo and redo change the structure a preview runs.
+    if (PreviewRunning())
+        course = nullptr;
     const auto it = m_documents.find(course);
     if (course && it == m_documents.end())
         DocumentOf(course);
@@ -132,7 +135,8 @@ void TAppForm::ForgetDocuments()
 
 bool TAppForm::StructureAllowed(kv::TContents *course, bool deleting) const
 {
-    if (!course || m_busy)
+    // A preview runs the course's own objects.
+    if (!course || m_busy || PreviewRunning())
         return false;
     // A course that did not read whole would be saved as the little that was read.
     return deleting || course->LoadStatus == 0;
@@ -178,6 +182,8 @@ void TAppForm::RefreshCourseBranch(kv::TContents *course, const kv::CoursePath &
 
 void TAppForm::FileNew1Execute(bool insert)
 {
+    if (RefusedWhilePreview())
+        return;
     QTreeWidgetItem *item = CourseTree->currentItem();
     const int level = TreeBuilder::Level(item);
     // Nothing selected (an empty tree): nothing to add to, and nothing is marked.
@@ -225,6 +231,8 @@ void TAppForm::FileNew1Execute(bool insert)
 
 void TAppForm::ArrowUpDown(int delta)
 {
+    if (RefusedWhilePreview())
+        return;
     QTreeWidgetItem *item = CourseTree->currentItem();
     const int level = TreeBuilder::Level(item);
     if ((level != LevelExercise && level != LevelDrill) || !TreeBuilder::Object(item))
@@ -255,6 +263,8 @@ void TAppForm::ShowStaleGoalReferences(kv::TContents *course)
 
 void TAppForm::DeleteNode()
 {
+    if (RefusedWhilePreview())
+        return;
     QTreeWidgetItem *item = CourseTree->currentItem();
     const int level = TreeBuilder::Level(item);
     if (level == LevelNone || !TreeBuilder::Object(item))

@@ -46,6 +46,9 @@ void TAppForm::HelpAbout1Click()
 
 void TAppForm::Settings1Click()
 {
+    // Applying settings may reload the courses and the layout a preview runs on.
+    if (RefusedWhilePreview())
+        return;
     RunExclusive([this] { RunSettings(); });
 }
 

@@ -62,6 +62,15 @@ public:
     QString CustomWordList;
     QString CustomChars;
 
+    // What a run of the drill gives and takes; never part of the line.
+    QString CourseID;
+    QString ResultIDName;
+    bool waschecked = false;
+    bool Completed = false;
+    int TimeStudied = 0;
+    int ThisExerciseTypingTime = 0;
+    int RealEventResult = 0;
+
 private:
     void Reset();
     QString WrittenField(qsizetype index) const;

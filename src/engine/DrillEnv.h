@@ -77,6 +77,8 @@ public:
     // Adds the run's difficult keys to the long-term statistics.
     virtual void CombineDifficultKeys() = 0;
     virtual int DiffIndex() const = 0;
+    // Characters one wrong word costs in the net speed of this drill.
+    virtual void SetErrorFactor(int factor) { Q_UNUSED(factor); }
 
     // Word judging of the text drills: the error percentage of a typed word (100 when it was
     // no attempt at it), the limit up to which a word counts as attempted, and the counters of

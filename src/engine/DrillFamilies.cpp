@@ -1,7 +1,6 @@
 // Every drill family registers its keywords here, one line per family.
 #include "DrillFamilies.h"
 
-#include "DrillRegistry.h"
 #include "KeyEvent.h"
 #include "MsgEvent.h"
 #include "TxtEvent.h"

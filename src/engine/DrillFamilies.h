@@ -1,6 +1,9 @@
 #pragma once
 // Every drill family's keywords in one registry.
+#include "DrillRegistry.h"
+
 namespace kv {
-class DrillRegistry;
+
 void RegisterAllDrills(DrillRegistry &registry);
+
 }  // namespace kv

@@ -95,6 +95,11 @@ public:
     // The profile's files without extension ("<data>/<name>"); typed texts are this + ".TT" + id.
     void SetProfileBase(const QString &base) { m_base = base; }
     QString TypedTextFile(int id) const;
+    // The typed-texts file an entry of this store keeps (empty without a profile base).
+    QString TypedTextFileOf(const TResultItem &item) const
+    {
+        return TypedTextFile(item.m_textId >= 0 ? item.m_textId : item.UniqueID);
+    }
 
 private:
     int NextId() const;

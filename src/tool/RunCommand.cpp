@@ -1,4 +1,5 @@
 #include "RunCommand.h"
+#include "RunReplay.h"
 
 #include "Chapter.h"
 #include "Clock.h"
@@ -74,6 +75,10 @@ Json GoalsJson(const kv::DrillGoals &g)
 int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {
     QStringList args = argsIn;
+    if (args.removeAll(QStringLiteral("--types")) > 0)
+        return RunTypesCommand(out);
+    if (!args.contains(QStringLiteral("--plan")))
+        return RunReplayCommand(args, out, err);
     bool bad = false;
     const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
     const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);

@@ -10,6 +10,7 @@
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -20,13 +21,18 @@
 
 int main(int argc, char **argv)
 {
-    // Commands that draw need a GUI application; it runs offscreen.
+    // Runs play their views in a window nobody sees; drawing commands need a GUI application.
+    bool replay = argc > 1 && qstrcmp(argv[1], "run") == 0;
+    for (int i = 2; replay && i < argc; ++i)
+        replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
     const bool drawing = argc > 1 && qstrcmp(argv[1], "keyboard") == 0;
-    if (drawing)
+    if (replay || drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> appHolder(drawing ? new QGuiApplication(argc, argv)
-                                                        : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *appHolder;
+    std::unique_ptr<QCoreApplication> application =
+        replay    ? std::make_unique<QApplication>(argc, argv)
+        : drawing ? std::make_unique<QGuiApplication>(argc, argv)
+                  : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     // Each command gets the words after its name.
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
         {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},

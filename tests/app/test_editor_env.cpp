@@ -3,6 +3,10 @@
 #include "EditorEnv.h"
 #include "KeyDataExt.h"
 #include "StartUp.h"
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+#include "UResults.h"
+#include "User.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,4 +32,26 @@ TEST(EditorEnvironment, SemicolonReplacementComesBackForTheNextCourse)
     session.KeyData->semicolonReplacement = QChar(u'j');
     env.ClearKeyLevels();
     EXPECT_EQ(session.KeyData->semicolonReplacement, QChar(u'j'));
+}
+
+// Lesson locks ask the editor profile's results, which previews fill.
+TEST(EditorEnvironment, ExercisePassedAnswersFromTheProfileResults)
+{
+    kvtest::TestInstall inst;
+    kvtest::ExpectDialogs dlg;
+    auto form = kvtest::StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    kv::app::EditorCourseEnvironment env(*form->Session());
+    EXPECT_FALSE(env.ExercisePassed("ALPHA", 1, 2));
+    auto *results = dynamic_cast<kv::TResults *>(form->Session()->Editor->Results.get());
+    ASSERT_NE(results, nullptr);
+    kv::TResultItem done;
+    done.IDFormat = "BKM";
+    done.Course = "ALPHA";
+    done.Lesson = 1;
+    done.Exercise = 2;
+    done.Checked = true;
+    results->AddResult(done);
+    EXPECT_TRUE(env.ExercisePassed("ALPHA", 1, 2));
+    EXPECT_FALSE(env.ExercisePassed("ALPHA", 1, 1));
 }

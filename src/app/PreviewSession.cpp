@@ -1,0 +1,188 @@
+#include "PreviewSession.h"
+
+#include "BookMark.h"
+#include "Chapter.h"
+#include "Contents.h"
+#include "CourseEnv.h"
+#include "CourseKeyboard.h"
+#include "DrillFamilies.h"
+#include "EventLdr.h"
+#include "EventRun.h"
+#include "Exercise.h"
+#include "KeyDataExt.h"
+#include "KeyTranslator.h"
+#include "LessonRun.h"
+#include "LessonViews.h"
+#include "PrgSetup.h"
+#include "ProfileRunUser.h"
+#include "RunMeasure.h"
+#include "Services.h"
+#include "StartUp.h"
+#include "SystemKeyboard.h"
+#include "UBookForm.h"
+#include "User.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace kv::app {
+
+PreviewSession::PreviewSession(EditorSession &session, QWidget *mainWindow) : m_session(session), m_main(mainWindow)
+{
+    RegisterAllDrills(Registry);
+}
+
+PreviewSession::~PreviewSession()
+{
+    End();
+}
+
+void PreviewSession::End()
+{
+    if (m_book && m_book->ModalDepth() > 0)
+        m_book->ForceExit();
+}
+
+void PreviewSession::Raise()
+{
+    if (!m_book)
+        return;
+    m_book->show();
+    m_book->raise();
+    m_book->activateWindow();
+}
+
+int PreviewSession::PreviewDrill(TEventLoader &drill)
+{
+    TExercise *ex = drill.Parent;
+    TChapter *lesson = ex ? ex->Parent : nullptr;
+    TContents *course = lesson ? lesson->Parent : nullptr;
+    if (!course)
+        return 0;
+    return Run(*course, true, [&](RunContext &ctx) {
+        ctx.bookmark->Chapter = lesson->ChapterNumber;
+        ctx.bookmark->Exercise = ex->ExerciseNumber;
+        ctx.bookmark->Event = drill.EventNumber;
+        // What an exercise run gives its drills: course id, "BKM" results, show mode, saving.
+        PrepareLoader(drill, ctx, 0);
+        return ExecuteEvent(drill, ctx);
+    });
+}
+
+int PreviewSession::PreviewLesson(TChapter &lesson, int exercise)
+{
+    TContents *course = lesson.Parent;
+    if (!course)
+        return 0;
+    return Run(*course, false, [&](RunContext &ctx) {
+        // The bookmark may still stand where a longer lesson ended.
+        ctx.bookmark->Chapter = lesson.ChapterNumber;
+        ctx.bookmark->Exercise = std::clamp(exercise, 1, std::max(1, lesson.ExerciseItems()));
+        ctx.bookmark->Event = 1;
+        bool completed = false;
+        return ExecuteLessons(*course, ctx, completed);
+    });
+}
+
+int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<int(RunContext &)> &body)
+{
+    if (m_running || !m_session.Editor || !m_session.Settings)
+        return 0;
+    LayoutFile = CourseLayoutFile(course, CourseEnvironment());
+    std::shared_ptr<TKeyDataExt> keys = LoadRunKeyboard(m_session.Settings->kbdPath, LayoutFile);
+    if (!keys) {
+        // The editor goes on with its own layout; nothing runs.
+        ReportError(-1, LayoutFile + QStringLiteral(" not found!"));
+        return -1;
+    }
+    m_running = true;
+    const QString desktopLayout = SystemKeyboard().ActiveLayoutName();
+    ScopedReferenceKeymap keymap(keys.get());
+
+    auto *book = new TBookFormEx(m_main);
+    book->setAttribute(Qt::WA_DeleteOnClose, false);
+    book->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    m_book = book;
+    const QString caption = T(1);
+    book->setWindowTitle(caption.isEmpty() ? QStringLiteral("Kestrova") : caption);
+    book->SetMenuVisible(true);
+    if (oneDrill)
+        book->AddMenuItem(QStringLiteral("Preview"), QStringLiteral("Preview"));
+    book->SetTitle(QStringLiteral("Editor Preview"));
+    // On a desktop with another layout, keys type as the course's layout would.
+    const QString courseLayout = LayoutIdToXkbName(keys->layout);
+    if (!courseLayout.isEmpty() && SplitXkbName(courseLayout) != SplitXkbName(desktopLayout)) {
+        auto *translator = new CourseKeyTranslator(book, courseLayout);
+        if (translator->Valid()) {
+            auto *box = new QCheckBox(QStringLiteral("Type with the course's layout (%1)").arg(courseLayout), book);
+            box->setObjectName(QStringLiteral("CourseLayoutBox"));
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setChecked(true);
+            box->adjustSize();
+            box->move(8, 4);
+            box->raise();
+            const QString base = book->windowTitle();
+            auto caption = [book, base, courseLayout, desktopLayout](bool course) {
+                book->setWindowTitle(base + QStringLiteral(" \u2013 ")
+                                     + (course ? QStringLiteral("layout ") + courseLayout
+                                               : QStringLiteral("desktop layout ") + desktopLayout));
+            };
+            caption(true);
+            QObject::connect(box, &QCheckBox::toggled, book, [translator, caption](bool on) {
+                translator->Enabled = on;
+                caption(on);
+            });
+        } else {
+            delete translator;
+        }
+    }
+    book->NextBtn->setEnabled(true);
+    book->NextBtn->show();
+    // Shown, raised and active: the first keys must reach the drill, not the editor.
+    book->show();
+    book->raise();
+    book->activateWindow();
+    if (OnBookShown)
+        OnBookShown(*book);
+
+    ProfileRunUser user(*m_session.Editor);
+    user.keyLevels = RunKeyLevels(course, *keys);
+    RunDrillEnvironment env;
+    env.crsPath = m_session.Settings->CrsPath;
+    env.installPath = m_session.Settings->RootPath;
+    env.user = &user;
+    env.keyData = keys;
+    env.course = &course;
+    AnalyzerMeasure measure;
+    TBookMark bookmark;
+    bookmark.CourseID = course.VCourseID;
+    // Read from the editor profile, positioned by the preview, never saved back.
+    bookmark.load(*m_session.Editor);
+    bookmark.CourseName = course.Name;
+    RunContext ctx;
+    ctx.book = book;
+    ctx.env = &env;
+    ctx.measure = &measure;
+    ctx.registry = &Registry;
+    ctx.bookmark = &bookmark;
+    ctx.user = &user;
+    ctx.keyData = keys;
+    ctx.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
+    ViewLessonPages pages(ctx);
+    ctx.pages = &pages;
+    if (OnContext)
+        OnContext(ctx);
+
+    const int result = body(ctx);
+
+    // Every view loop has ended; the window goes now.
+    if (m_book) {
+        m_book->hide();
+        delete m_book.data();
+    }
+    m_running = false;
+    emit Finished();
+    return result;
+}
+
+}  // namespace kv::app

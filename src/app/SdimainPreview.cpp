@@ -1,0 +1,83 @@
+// The preview commands of the main window.
+#include "Sdimain.h"
+
+#include "Chapter.h"
+#include "Dialogs.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "PreviewSession.h"
+#include "Services.h"
+#include "TreeBuilder.h"
+
+#include <QCoreApplication>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace kv::app {
+
+void TAppForm::BuildPreviewActions()
+{
+    m_preview = std::make_unique<PreviewSession>(*m_session, this);
+    m_previewAvailable = true;
+    for (QAction *a : {TestDrive1, PopPreview, TestDriveBtn}) {
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, &TAppForm::TestDriveBtnClick);
+    }
+    connect(m_preview.get(), &PreviewSession::Finished, this, [this] {
+        ActivateUndoStack(CurrentContents);
+        if (m_closeAfterPreview) {
+            m_closeAfterPreview = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    });
+    // A quit while a drill runs: every view loop ends, so the run returns and frees its window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_preview)
+            m_preview->End();
+    });
+}
+
+bool TAppForm::PreviewRunning() const
+{
+    return m_preview && m_preview->Running();
+}
+
+bool TAppForm::RefusedWhilePreview()
+{
+    if (!PreviewRunning())
+        return false;
+    statusBar()->showMessage(QStringLiteral("Not while a preview runs: close the preview first."), 8000);
+    return true;
+}
+
+void TAppForm::TestDriveBtnClick()
+{
+    if (!m_preview)
+        return;
+    // A running preview is only brought forward; nothing else happens.
+    if (PreviewRunning()) {
+        Dialogs().Message(QStringLiteral("Preview"), QStringLiteral("Please close the current preview first"),
+                          DlgIcon::Information);
+        m_preview->Raise();
+        return;
+    }
+    // The flag is cleared only by a save that succeeded.
+    if (g_Changed && !g_EditorFileName.isEmpty()
+        && Dialogs().Question(QStringLiteral("File: ") + g_EditorFileName,
+                              QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
+                              DlgIcon::Question) == DlgYes)
+        RunExclusive([this] { SaveDrillText(); });
+    if (CurrentEvent)
+        CurrentEvent->UpdateString();
+    // Never inside the menu's or the button's handler: the run has its own loops.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_preview || PreviewRunning() || m_closing)
+            return;
+        if (CurrentLevel == LevelDrill && CurrentEvent)
+            m_preview->PreviewDrill(*CurrentEvent);
+        else if (CurrentChapter)
+            m_preview->PreviewLesson(*CurrentChapter, CurrentExercise ? CurrentExercise->ExerciseNumber : 1);
+    });
+}
+
+} // namespace kv::app

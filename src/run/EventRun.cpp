@@ -1,0 +1,450 @@
+#include "EventRun.h"
+
+#include "Chapter.h"
+#include "DrillEnv.h"
+#include "DrillRegistry.h"
+#include "DrillTables.h"
+#include "Event.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "Services.h"
+#include "StrUtils.h"
+#include "UBookForm.h"
+#include "UTypedTexts.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <array>
+
+namespace kv {
+
+namespace {
+
+constexpr std::array<DrillKind, 29> kDrillKinds{{
+    {u"MESSAGE", false, {}},
+    {u"HTMLMESSAGE", false, {}},
+    {u"BUILDER", false, {}},
+    {u"KEYBOARD", false, {}},
+    {u"KEYBROW", false, {}},
+    {u"KEYBSENTENCE", false, {}},
+    {u"KEYBPARAGRAPH", true, {}},
+    {u"WORD", false, {}},
+    {u"TEXT", true, {}},
+    {u"EXAM", true, {}},
+    {u"EXAMINTERNAL", true, {}},
+    {u"EXAM2", true, {}},
+    {u"EASYEXAM", true, {}},
+    {u"TEST", true, {}},
+    {u"SENTENCE", true, {}},
+    {u"PARAGRAPH", true, {}},
+    {u"WORDTRIS", true, u"Wordtris"},
+    {u"CLOUDS", true, u"Clouds"},
+    {u"CLOUDRACE", true, u"CloudRace"},
+    {u"BUBBLES", false, u"Bubbles"},
+    {u"PIPEGAME", false, u"PipeGame"},
+    {u"ABC", false, u"ABCGame"},
+    {u"KEY2", false, {}},
+    {u"WORD2", false, {}},
+    {u"SENTENCE2", false, {}},
+    {u"PARAGRAPH2", true, {}},
+    {u"TEXT2", true, {}},
+    {u"NEWKEYS", false, {}},
+    {u"KEYINTRO", false, {}},
+}};
+
+int Rounded(double v)
+{
+    return int(RoundHalfEven(v));
+}
+
+void CopyResult(const DrillResult &from, TResultItem &to)
+{
+    to.DateTime = from.DateTime;
+    to.Duration = from.Duration;
+    if (!from.DataFormat.isEmpty())
+        to.DataFormat = from.DataFormat;
+    if (!from.SubType.isEmpty())
+        to.SubType = from.SubType;
+    to.TypingTime = from.TypingTime;
+    to.FullTime = from.FullTime;
+    to.Completed = from.Completed;
+    to.Passed = from.Passed;
+    to.Started = from.Started;
+    to.GrossSpeed = Rounded(from.GrossSpeed);
+    to.NetSpeed = Rounded(from.NetSpeed);
+    to.Accuracy = Rounded(from.Accuracy);
+    to.Efficiency = Rounded(from.Efficiency);
+    to.Rhythm = Rounded(from.Rhythm);
+    to.DiffIndex = from.DiffIndex;
+    to.Tip = from.Tip;
+    to.GrossHits = from.GrossHits;
+    to.Errors = from.Errors;
+}
+
+// Introduction pages at the start of the loader's exercise.
+int LeadingPages(const TEventLoader &loader)
+{
+    int n = 0;
+    if (loader.Parent)
+        for (const auto &e : loader.Parent->EventLoaders) {
+            if (e->EventType != u"HTMLMESSAGE")
+                break;
+            ++n;
+        }
+    return n;
+}
+
+QLabel *StageLabel(QWidget *stage, const char *name, const QRect &place, int pixelSize, bool bold = false)
+{
+    auto *l = new QLabel(stage);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(place);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+// The exam's words go to the typed-texts file of the entry that took the result; a result the
+// store kept out (an older one ranks higher) leaves the file of that entry alone.
+void StoreTypedWords(const TResults &results, const TResultItem &item, const QList<std::pair<QString, QString>> &words)
+{
+    if (results.ResultList.empty())
+        return;
+    const TResultItem &kept = *results.ResultList.back();
+    if (kept.DateTime != item.DateTime || kept.Course != item.Course || kept.IDName != item.IDName
+        || kept.Lesson != item.Lesson || kept.Exercise != item.Exercise || kept.Event != item.Event)
+        return;
+    const QString file = results.TypedTextFileOf(kept);
+    if (file.isEmpty())
+        return;
+    TTypedTexts texts;
+    for (const auto &[original, typed] : words)
+        texts.AddWords(original, typed);
+    QString error;
+    if (!texts.Save(file, &error))
+        ReportError(-1, error);
+}
+
+int ShowInterim(RunContext &ctx, const ResultViewRequest &request)
+{
+    if (ctx.showResultView)
+        return ctx.showResultView(request);
+    TInterimResultView view(ctx.book, request);
+    return view.ShowModal();
+}
+
+}  // namespace
+
+const DrillKind *FindDrillKind(QStringView keyword)
+{
+    for (const DrillKind &k : kDrillKinds)
+        if (k.keyword == keyword)
+            return &k;
+    return nullptr;
+}
+
+int ProgramErrorFactor(const IDrillEnvironment &env)
+{
+    for (const char *name : {"wpm_length", "ErrorFactor"})
+        if (const int v = env.Setting(QLatin1String(name), 0); v > 0)
+            return v;
+    return 5;
+}
+
+int MapResultViewAnswer(int answer)
+{
+    switch (answer) {
+    case 0: return 0;
+    case 1: return 1;
+    case 98: return 5;
+    case 97: return 7;
+    default: return 4;
+    }
+}
+
+int PassedCloseResult(int closeResult)
+{
+    // 8 is the review drill's "done, skip the key introductions"; the exercise run needs it.
+    return (closeResult >= 0 && closeResult <= 8) || closeResult >= 600 ? closeResult : 0;
+}
+
+void PrepareLoader(TEventLoader &loader, const RunContext &ctx, int typingTime)
+{
+    loader.ThisExerciseTypingTime = typingTime;
+    loader.ResultIDFormat = QStringLiteral("BKM");
+    if (ctx.bookmark) {
+        loader.CourseID = ctx.bookmark->CourseID;
+        loader.ResultShowMode = ctx.bookmark->ResultShowMode;
+        loader.SaveResults = ctx.bookmark->SaveResults;
+    }
+}
+
+int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
+{
+    if (ran)
+        *ran = false;
+    loader.waschecked = false;
+    loader.Completed = false;
+    DrillRunReport report;
+    report.keyword = loader.EventType;
+    report.lesson = loader.LessonNumber();
+    report.exercise = loader.ExerciseNumber();
+    report.drill = loader.EventNumber;
+    auto finish = [&](int close, int returned) {
+        report.closeResult = close;
+        report.returned = returned;
+        if (ctx.onDrill)
+            ctx.onDrill(report);
+        return returned;
+    };
+
+    const QString keyword = loader.EventType;
+    const DrillKind *kind = FindDrillKind(keyword);
+    std::unique_ptr<TEvent> drill;
+    if (kind && ctx.registry && ctx.env && ctx.measure)
+        drill = ctx.registry->Make(keyword, ctx.book, *ctx.env, *ctx.measure);
+    if (!drill) {
+        // Nothing is created, stored or marked for a line that does not run here.
+        TUnavailableDrillView page(ctx.book, keyword, loader.EventString, kind != nullptr);
+        const int r = page.ShowModal();
+        loader.RealEventResult = r;
+        return finish(r, r);
+    }
+
+    QString studied = loader.CustomChars;
+    if (studied.isEmpty() && loader.KeyLevel > 0 && ctx.user)
+        studied = ctx.user->StudiedKeys(loader.KeyLevel);
+
+    TResults *results = ctx.user ? &ctx.user->Results() : nullptr;
+    TResultItem item(results ? int(results->ResultList.size()) : 0);
+    item.IDFormat = loader.ResultIDFormat;
+    item.TestName = loader.ResultTestName;
+    item.ErrorFactor = kind->settingErrorFactor ? ProgramErrorFactor(*ctx.env) : 1;
+    if (item.IDFormat == u"BKM") {
+        item.Course = loader.CourseID;
+        item.Lesson = loader.LessonNumber();
+        item.Exercise = loader.ExerciseNumber();
+        item.Event = loader.EventNumber;
+    } else {
+        item.IDName = loader.ResultIDName;
+    }
+
+    DrillResult filled;
+    filled.ErrorFactor = item.ErrorFactor;
+    filled.DataFormat = item.DataFormat;
+    // Exams tell course results (kvlms values, the exam passed) by their lesson.
+    filled.Lesson = item.Lesson;
+    drill->ResultItem = &filled;
+    // The loader keeps its type: an internal exam is its own factory, recorded as "EXAM".
+    drill->eventtype = keyword == u"EXAMINTERNAL" ? QStringLiteral("EXAM") : keyword;
+    drill->courseid = loader.CourseID;
+    if (loader.Parent && ctx.bookmark) {
+        drill->indexnumber = ctx.bookmark->Event;
+        drill->totaleventcount = LeadingPages(loader);
+    }
+    drill->dynamicduration = loader.dynamicduration;
+    drill->CharsStudied = studied;
+    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
+        timed->VDuration = loader.VDuration;
+    ctx.measure->SetErrorFactor(item.ErrorFactor);
+    drill->CreateEvent(loader.EventString);
+    drill->SetShowCancel(loader.ShowCancel);
+    drill->MenuVisible = loader.ShowMenu;
+
+    int close = drill->Execute();
+    loader.RealEventResult = close;
+    report.ran = true;
+    if (ran)
+        *ran = true;
+    CopyResult(filled, item);
+    // The result view shows the goals the drill had in force.
+    DrillGoals goals;
+    int minDuration = 0;
+    if (drill->Goals.GoalSystem)
+        goals = drill->Goals;
+    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
+        minDuration = timed->MinDuration;
+    drill.reset();
+
+    if (item.DataFormat == u"TEST" && item.Lesson != 0 && loader.LessonNumber() != 0)
+        item.TestName += QStringLiteral(" (%1.%2)").arg(loader.LessonNumber()).arg(loader.ExerciseNumber());
+
+    loader.TimeStudied = item.Duration;
+    if (ctx.user)
+        ctx.user->SetSetting(QStringLiteral("TimeStudied"),
+                             ctx.user->Setting(QStringLiteral("TimeStudied"), 0) + item.Duration);
+    item.CumulativeTypingTime = item.Duration + loader.ThisExerciseTypingTime;
+    loader.ThisExerciseTypingTime = item.CumulativeTypingTime;
+
+    if (close == crNone) {
+        item.Checked = item.Completed;
+        loader.Completed = item.Completed;
+    }
+    if (loader.ResultShowMode != 1 && (close == crNext || close == crDone)) {
+        item.Checked = true;
+        loader.Completed = true;
+        const bool game = item.DataFormat == u"GAME";
+        std::optional<ResultViewRequest> view;
+        auto request = [&](ResultViewRequest::Kind kindOfView) {
+            ResultViewRequest r;
+            r.kind = kindOfView;
+            r.result = &item;
+            r.keyLevel = loader.KeyLevel;
+            return r;
+        };
+        if (keyword == u"BUILDER" && loader.ResultShowMode == 0) {
+            if (!game)
+                view = request(ResultViewRequest::Review);
+        } else if (!game) {
+            if (loader.ResultShowMode == 0 && item.DataFormat != u"STD" && item.DataFormat != u"TIME")
+                view = request(ResultViewRequest::Exercise);
+        } else {
+            QString name = ctx.user ? ctx.user->Name() : QString();
+            if ((ctx.user && ctx.user->Setting(QStringLiteral("hide_topten_names"), 0) != 0)
+                || name.toUpper() == u"VISITOR%%")
+                name = T(17);
+            view = request(ResultViewRequest::TopTen);
+            view->playerName = name;
+            view->topTenName = kind->topTenName.toString();
+        }
+        if (view) {
+            view->goals = goals;
+            view->dynamicDuration = loader.dynamicduration;
+            view->minDuration = minDuration;
+            close = MapResultViewAnswer(ShowInterim(ctx, *view));
+        }
+    }
+
+    if (loader.SaveResults && results) {
+        if (!item.Started && item.TypingTime < 10)
+            item.Checked = false;
+        bool store = !((item.DataFormat == u"EXAM" || item.DataFormat == u"EXAM2") && item.TypingTime <= 10);
+        if (item.DataFormat == u"TEST" && !item.Passed)
+            item.Checked = false;
+        if (item.DataFormat == u"TEST" && item.TypingTime <= 10) {
+            store = false;
+            loader.Completed = false;
+        }
+        if (store) {
+            loader.waschecked = item.Checked;
+            results->AddResult(item);
+            report.stored = true;
+            if (filled.HasTypedText)
+                StoreTypedWords(*results, item, filled.TypedWords);
+            // The profile shows why a write failed; one box per run is enough.
+            if (!ctx.saveFailureReported && !ctx.user->Save()) {
+                ctx.saveFailureReported = true;
+                report.saveFailed = true;
+            }
+        }
+    }
+    if (!loader.Completed && results)
+        results->MarkExerciseUnChecked(item);
+    report.hasResult = true;
+    report.result = item;
+    report.checked = item.Checked;
+    return finish(close, PassedCloseResult(close));
+}
+
+// ---- pages ----
+
+TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &keyword, const QString &line,
+                                             bool known)
+    : TCustomBookView(book), Stage(std::make_unique<QWidget>()), m_keyword(keyword), m_known(known)
+{
+    Name = QStringLiteral("UnavailableDrill");
+    const DrillType *type = FindDrillType(keyword);
+    const QString caption = type && !type->caption.isEmpty() ? type->caption.toString().trimmed() : keyword;
+    CaptionLbl = StageLabel(Stage.get(), "CaptionLbl", QRect(60, 60, 660, 40), 24, true);
+    CaptionLbl->setText(caption);
+    KeywordLbl = StageLabel(Stage.get(), "KeywordLbl", QRect(60, 110, 660, 30), 16);
+    KeywordLbl->setText(keyword.isEmpty() ? QStringLiteral("(no type)") : keyword);
+    SentenceLbl = StageLabel(Stage.get(), "SentenceLbl", QRect(60, 160, 660, 60), 18);
+    SentenceLbl->setText(Sentence());
+    LineLbl = StageLabel(Stage.get(), "LineLbl", QRect(60, 240, 660, 160), 14);
+    LineLbl->setTextFormat(Qt::PlainText);
+    LineLbl->setText(line);
+    VShowCancel = true;
+}
+
+TUnavailableDrillView::~TUnavailableDrillView()
+{
+    if (Active)
+        CloseQuietly();
+}
+
+QString TUnavailableDrillView::Sentence() const
+{
+    if (m_known)
+        return QStringLiteral("This drill type cannot be previewed yet.");
+    if (m_keyword == u"FINALTEST")
+        return QStringLiteral("A final test line runs nothing; the lesson goes on.");
+    return QStringLiteral("This is not a drill type; nothing runs and the lesson goes on.");
+}
+
+void TUnavailableDrillView::Load()
+{
+    TCustomBookView::Load();
+    if (!VDestForm)
+        return;
+    VDestForm->SetTitle(CaptionLbl->text());
+    MoveContents(Stage.get(), VDestForm->Book, 0, 0);
+    VDestForm->ControlsToFront();
+}
+
+void TUnavailableDrillView::Unload()
+{
+    TCustomBookView::Unload();
+}
+
+TInterimResultView::TInterimResultView(TBookFormEx *book, const ResultViewRequest &request)
+    : TCustomBookView(book), Stage(std::make_unique<QWidget>()), m_request(request)
+{
+    Name = QStringLiteral("InterimResult");
+    const TResultItem &r = *request.result;
+    ValuesLbl = StageLabel(Stage.get(), "ValuesLbl", QRect(60, 60, 660, 260), 18);
+    ValuesLbl->setTextFormat(Qt::PlainText);
+    QStringList lines;
+    lines << QStringLiteral("Result: %1").arg(r.DataFormat);
+    if (request.kind == ResultViewRequest::TopTen)
+        lines << QStringLiteral("%1: %2 points for %3").arg(request.topTenName).arg(r.Score).arg(request.playerName);
+    lines << QStringLiteral("Speed: %1 gross, %2 net").arg(r.GrossSpeed).arg(r.NetSpeed)
+          << QStringLiteral("Accuracy: %1 %").arg(r.Accuracy)
+          << QStringLiteral("Efficiency: %1 %").arg(r.Efficiency)
+          << QStringLiteral("Rhythm: %1").arg(r.Rhythm)
+          << QStringLiteral("Typing time: %1 s").arg(r.TypingTime)
+          << QStringLiteral("Keys: %1, errors: %2").arg(r.GrossHits).arg(r.Errors);
+    ValuesLbl->setText(lines.join(u'\n'));
+    TipLbl = StageLabel(Stage.get(), "TipLbl", QRect(60, 330, 660, 140), 16);
+    TipLbl->setTextFormat(Qt::PlainText);
+    TipLbl->setText(r.Tip);
+    VShowCancel = true;
+}
+
+TInterimResultView::~TInterimResultView()
+{
+    if (Active)
+        CloseQuietly();
+}
+
+void TInterimResultView::Load()
+{
+    TCustomBookView::Load();
+    if (!VDestForm)
+        return;
+    VDestForm->SetTitle(QStringLiteral("Result"));
+    MoveContents(Stage.get(), VDestForm->Book, 0, 0);
+    VDestForm->ControlsToFront();
+}
+
+void TInterimResultView::Unload()
+{
+    TCustomBookView::Unload();
+}
+
+}  // namespace kv

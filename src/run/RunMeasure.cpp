@@ -1,0 +1,203 @@
+#include "RunMeasure.h"
+
+#include "Analyzer.h"
+#include "Diffkeys.h"
+#include "RunContext.h"
+
+namespace kv {
+
+void AnalyzerMeasure::Analyzer_Reset()
+{
+    kv::Analyzer_Reset();
+}
+
+void AnalyzerMeasure::Analyzer_Pause()
+{
+    kv::Analyzer_Pause();
+}
+
+bool AnalyzerMeasure::Analyzer_CharPressed(QChar key, int interval, int mode)
+{
+    return kv::Analyzer_CharPressed(key, interval, mode);
+}
+
+void AnalyzerMeasure::Analyzer_EndWord(const QString &word, const QString &typed)
+{
+    kv::Analyzer_EndWord(word, typed);
+}
+
+void AnalyzerMeasure::TypingTimer_Reset()
+{
+    Analyzer().TypingTimer.Reset();
+}
+
+void AnalyzerMeasure::TypingTimer_Start()
+{
+    Analyzer().TypingTimer.Start();
+}
+
+void AnalyzerMeasure::TypingTimer_Pause()
+{
+    Analyzer().TypingTimer.Pause();
+}
+
+int AnalyzerMeasure::TypingTimer_Seconds() const
+{
+    return Analyzer().TypingTimer.Seconds();
+}
+
+void AnalyzerMeasure::DeviationMeter_Sample(double interval)
+{
+    Analyzer().DeviationMeter.AddSample(float(interval));
+}
+
+void AnalyzerMeasure::DeviationMeter_Reset()
+{
+    Analyzer().DeviationMeter.Reset();
+}
+
+double AnalyzerMeasure::GrossSpeed() const
+{
+    const TAnalyzer &a = Analyzer();
+    return a.EfficiencyInfo.GetGrossSpeed(a.TypingTimer.Seconds());
+}
+
+double AnalyzerMeasure::NetSpeed() const
+{
+    const TAnalyzer &a = Analyzer();
+    return a.EfficiencyInfo.GetNetSpeed(m_errorFactor, a.TypingTimer.Seconds());
+}
+
+double AnalyzerMeasure::Accuracy(double errorFactor) const
+{
+    return Analyzer().EfficiencyInfo.GetAccuracy(errorFactor > 0 ? int(errorFactor) : m_errorFactor);
+}
+
+double AnalyzerMeasure::Efficiency() const
+{
+    const TAnalyzer &a = Analyzer();
+    return a.EfficiencyInfo.GetEfficiency(m_errorFactor, a.TypingTimer.Seconds());
+}
+
+double AnalyzerMeasure::Rhythm() const
+{
+    return Analyzer().DeviationMeter.AverageDeviation();
+}
+
+int AnalyzerMeasure::GrossHits() const
+{
+    return int(Analyzer().EfficiencyInfo.GrossTyping);
+}
+
+int AnalyzerMeasure::WordErrors() const
+{
+    return int(Analyzer().EfficiencyInfo.WordErrors);
+}
+
+int AnalyzerMeasure::WordsTyped() const
+{
+    return int(Analyzer().EfficiencyInfo.TypedWords);
+}
+
+QString AnalyzerMeasure::GetTipText() const
+{
+    return Analyzer().GetTipText(m_errorFactor);
+}
+
+void AnalyzerMeasure::CombineDifficultKeys()
+{
+    if (TDifficultKeys *keys = Analyzer().ActiveKeys())
+        keys->CombineInfo();
+}
+
+int AnalyzerMeasure::DiffIndex() const
+{
+    return ReviewIndexes(Analyzer().ActiveKeys()).DifficultyIndex;
+}
+
+void AnalyzerMeasure::DifficultKeys_AddErrorInfo(QChar key, int errorKind)
+{
+    if (TDifficultKeys *keys = Analyzer().ActiveKeys())
+        keys->AddErrorInfo(key, errorKind != 0);
+}
+
+void AnalyzerMeasure::Analyzer_WordProblem(const QString &word, int problem)
+{
+    kv::Analyzer_WordProblem(word, problem);
+}
+
+int AnalyzerMeasure::ErrorPercent(const QString &original, const QString &typed) const
+{
+    return Analyzer().ErrorFinder.Analyze(original, typed);
+}
+
+int AnalyzerMeasure::ReportLimit() const
+{
+    return Analyzer().ErrorFinder.ReportLimit;
+}
+
+void AnalyzerMeasure::WordSkipped(const QString &word)
+{
+    Analyzer().EfficiencyInfo.WordSkipped(word);
+}
+
+void AnalyzerMeasure::WordRepeated(const QString &word)
+{
+    Analyzer().EfficiencyInfo.WordRepeated(word);
+}
+
+int AnalyzerMeasure::RhythmGrade() const
+{
+    return Analyzer().DeviationMeter.CurrentGrade();
+}
+
+int RunDrillEnvironment::Setting(const QString &name, int def) const
+{
+    const auto it = overrides.constFind(name.toLower());
+    if (it != overrides.constEnd())
+        return *it;
+    return user ? user->Setting(name, def) : def;
+}
+
+QString RunDrillEnvironment::InstallPath() const
+{
+    return installPath.isEmpty() ? IDrillEnvironment::InstallPath() : installPath;
+}
+
+QString RunDrillEnvironment::NewKeys() const
+{
+    return user ? user->NewKeys(user->KeyLevelInProgress()) : QString();
+}
+
+QString RunDrillEnvironment::StringSetting(const QString &name) const
+{
+    return user ? user->TextSetting(name) : textOverrides.value(name.toLower());
+}
+
+void RunDrillEnvironment::SetStringSetting(const QString &name, const QString &value)
+{
+    if (user)
+        user->SetTextSetting(name, value);
+    else
+        textOverrides[name.toLower()] = value;
+}
+
+QString RunDrillEnvironment::GetSpeedUnit() const
+{
+    return user ? user->SpeedUnit() : IDrillEnvironment::GetSpeedUnit();
+}
+
+int RunDrillEnvironment::ConvertSpeedValue(double cpm) const
+{
+    return user ? user->ConvertSpeed(cpm) : IDrillEnvironment::ConvertSpeedValue(cpm);
+}
+
+void RunDrillEnvironment::SetSetting(const QString &name, int value)
+{
+    if (user)
+        user->SetSetting(name, value);
+    else
+        overrides[name.toLower()] = value;
+}
+
+}  // namespace kv

@@ -1,0 +1,79 @@
+#pragma once
+// The drills' measurement and environment over the real objects: the program's analyzer
+// (src/measure) and the run's learner, layout and course.
+#include "DrillEnv.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+class IRunUser;
+class TKeyDataExt;
+
+class AnalyzerMeasure : public IDrillMeasure {
+public:
+    void Analyzer_Reset() override;
+    void Analyzer_Pause() override;
+    bool Analyzer_CharPressed(QChar key, int interval, int mode) override;
+    void Analyzer_EndWord(const QString &word, const QString &typed) override;
+    void TypingTimer_Reset() override;
+    void TypingTimer_Start() override;
+    void TypingTimer_Pause() override;
+    int TypingTimer_Seconds() const override;
+    void DeviationMeter_Sample(double interval) override;
+    void DeviationMeter_Reset() override;
+    double GrossSpeed() const override;
+    double NetSpeed() const override;
+    double Accuracy(double errorFactor) const override;
+    double Efficiency() const override;
+    double Rhythm() const override;
+    int GrossHits() const override;
+    int WordErrors() const override;
+    int WordsTyped() const override;
+    QString GetTipText() const override;
+    void CombineDifficultKeys() override;
+    int DiffIndex() const override;
+    void SetErrorFactor(int factor) override { m_errorFactor = factor > 0 ? factor : 1; }
+    void DifficultKeys_AddErrorInfo(QChar key, int errorKind) override;
+    void Analyzer_WordProblem(const QString &word, int problem) override;
+    int ErrorPercent(const QString &original, const QString &typed) const override;
+    int ReportLimit() const override;
+    void WordSkipped(const QString &word) override;
+    void WordRepeated(const QString &word) override;
+    int RhythmGrade() const override;
+
+private:
+    int m_errorFactor = 5;
+};
+
+// Settings come from the learner (the group's and the program's behind it); what the drills
+// set stays in the run unless a learner is given.
+class RunDrillEnvironment : public IDrillEnvironment {
+public:
+    QString CrsPath() const override { return crsPath; }
+    int Setting(const QString &name, int def = 0) const override;
+    void SetSetting(const QString &name, int value) override;
+    const TKeyDataExt *KeyData() const override { return keyData.get(); }
+    const TContents *Course() const override { return course; }
+    QString InstallPath() const override;
+    QString NewKeys() const override;
+    QString StringSetting(const QString &name) const override;
+    void SetStringSetting(const QString &name, const QString &value) override;
+    QString GetSpeedUnit() const override;
+    int ConvertSpeedValue(double cpm) const override;
+
+    QString crsPath;
+    // The installation root; empty: the course folder's parent.
+    QString installPath;
+    IRunUser *user = nullptr;
+    std::shared_ptr<TKeyDataExt> keyData;
+    const TContents *course = nullptr;
+    // Program settings the learner does not have (kvtool's command line, tests).
+    QHash<QString, int> overrides;
+    QHash<QString, QString> textOverrides;
+};
+
+}  // namespace kv

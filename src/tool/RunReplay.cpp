@@ -1,0 +1,324 @@
+#include "RunReplay.h"
+
+#include "Analyzer.h"
+#include "BookMark.h"
+#include "Chapter.h"
+#include "Clock.h"
+#include "Contents.h"
+#include "CourseKeyboard.h"
+#include "Dialogs.h"
+#include "DrillFamilies.h"
+#include "EventLdr.h"
+#include "EventRun.h"
+#include "Exercise.h"
+#include "KeyDataExt.h"
+#include "LessonRun.h"
+#include "LessonViews.h"
+#include "PrgSetup.h"
+#include "ProfileRunUser.h"
+#include "RunMeasure.h"
+#include "RunPlayer.h"
+#include "Services.h"
+#include "StrUtils.h"
+#include "ToolSupport.h"
+#include "UBookForm.h"
+#include "User.h"
+#include "UserStatistics.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <array>
+
+using kvtool::Json;
+using kvtool::JsonText;
+using kvtool::TakeOption;
+
+namespace {
+
+// Boxes are answered, never shown: messages are noted, questions answered Yes.
+class RecordingDialogs : public kv::IDialogs {
+public:
+    void Message(const QString &caption, const QString &text, kv::DlgIcon) override
+    {
+        boxes.push_back(Json::Object{{QStringLiteral("caption"), caption}, {QStringLiteral("text"), text}});
+    }
+    int Question(const QString &caption, const QString &text, kv::DlgButtons, kv::DlgIcon) override
+    {
+        boxes.push_back(Json::Object{{QStringLiteral("caption"), caption},
+                                     {QStringLiteral("text"), text},
+                                     {QStringLiteral("answer"), QStringLiteral("yes")}});
+        return kv::DlgYes;
+    }
+    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool ShellOpen(const QString &) override { return false; }
+    bool StartProgram(const QString &, const QStringList &) override { return false; }
+    void PlaySound(const QString &) override {}
+    Json::Array boxes;
+};
+
+// "L", "L.E" or "L.E.D": one to three positive numbers.
+std::optional<std::vector<int>> ParsePlace(const QString &text)
+{
+    const QStringList parts = text.split(u'.');
+    if (parts.isEmpty() || parts.size() > 3)
+        return std::nullopt;
+    std::vector<int> v;
+    for (const QString &p : parts) {
+        int n = 0;
+        if (!kv::TryStrToInt(p, n) || n < 1)
+            return std::nullopt;
+        v.push_back(n);
+    }
+    return v;
+}
+
+Json DrillJson(const kv::DrillRunReport &r)
+{
+    Json::Object o{
+        {QStringLiteral("place"), QStringLiteral("%1.%2.%3").arg(r.lesson).arg(r.exercise).arg(r.drill)},
+        {QStringLiteral("keyword"), r.keyword},
+        {QStringLiteral("ran"), r.ran},
+        {QStringLiteral("unavailable"), !r.ran && !r.skipped},
+        {QStringLiteral("skipped"), r.skipped},
+    };
+    if (r.skipped)
+        return o;
+    o.emplace_back(QStringLiteral("closeResult"), r.closeResult);
+    o.emplace_back(QStringLiteral("returned"), r.returned);
+    if (r.hasResult) {
+        const kv::TResultItem &i = r.result;
+        o.emplace_back(QStringLiteral("result"),
+                       Json::Object{{QStringLiteral("dataFormat"), i.DataFormat},
+                                    {QStringLiteral("subType"), i.SubType},
+                                    {QStringLiteral("duration"), i.Duration},
+                                    {QStringLiteral("typingTime"), i.TypingTime},
+                                    {QStringLiteral("grossSpeed"), i.GrossSpeed},
+                                    {QStringLiteral("netSpeed"), i.NetSpeed},
+                                    {QStringLiteral("accuracy"), i.Accuracy},
+                                    {QStringLiteral("grossHits"), i.GrossHits},
+                                    {QStringLiteral("errors"), i.Errors},
+                                    {QStringLiteral("completed"), i.Completed},
+                                    {QStringLiteral("passed"), i.Passed},
+                                    {QStringLiteral("testName"), i.TestName}});
+        o.emplace_back(QStringLiteral("entry"), i.ToText());
+        o.emplace_back(QStringLiteral("stored"), r.stored);
+        o.emplace_back(QStringLiteral("checked"), r.checked);
+    }
+    return o;
+}
+
+}  // namespace
+
+int RunTypesCommand(QTextStream &out)
+{
+    kv::DrillRegistry registry;
+    kv::RegisterAllDrills(registry);
+    static const char *const kKeywords[] = {
+        "MESSAGE", "HTMLMESSAGE", "BUILDER", "KEYBOARD", "KEYBROW", "KEYBSENTENCE", "KEYBPARAGRAPH",
+        "WORD", "TEXT", "EXAM", "EXAMINTERNAL", "EXAM2", "EASYEXAM", "TEST", "SENTENCE", "PARAGRAPH",
+        "WORDTRIS", "CLOUDS", "CLOUDRACE", "BUBBLES", "PIPEGAME", "ABC", "KEY2", "WORD2", "SENTENCE2",
+        "PARAGRAPH2", "TEXT2", "NEWKEYS", "KEYINTRO"};
+    Json::Object o;
+    for (const char *k : kKeywords)
+        o.emplace_back(QString::fromLatin1(k),
+                       registry.Has(QString::fromLatin1(k)) ? QStringLiteral("runs") : QStringLiteral("unavailable"));
+    out << JsonText(Json(std::move(o)));
+    out.flush();
+    return 0;
+}
+
+int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
+{
+    bool bad = false;
+    const QString home = TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString keys = TakeOption(args, QStringLiteral("--keys"), &bad);
+    const QString seed = TakeOption(args, QStringLiteral("--seed"), &bad);
+    const bool save = args.removeAll(QStringLiteral("--save")) > 0;
+    const auto place = args.size() == 2 ? ParsePlace(args[1]) : std::nullopt;
+    int seedValue = 1;
+    if (!seed.isEmpty() && !kv::TryStrToInt(seed, seedValue))
+        bad = true;
+    if (bad || !place) {
+        err << "usage: kvtool run COURSE.cnt L[.E[.D]] [--home DIR] [--keys FILE|-] [--save] [--seed N]\n"
+               "       kvtool run COURSE.cnt L.E.D --plan ...\n       kvtool run --types\n";
+        return 2;
+    }
+    QString script;
+    if (!keys.isEmpty()) {
+        QFile f;
+        const bool open = keys == u"-" ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(keys), f.open(QIODevice::ReadOnly));
+        if (!open) {
+            err << "kvtool: cannot read " << keys << "\n";
+            return 2;
+        }
+        script = QString::fromUtf8(f.readAll());
+    }
+    QString scriptError;
+    const auto steps = kv::ParsePlayerScript(script, &scriptError);
+    if (!steps) {
+        err << "kvtool: " << keys << ": " << scriptError << "\n";
+        return 2;
+    }
+
+    const kvtool::Installation inst = kvtool::InstallationFolders(kvtool::HomeFolder(home));
+    kvtool::ToolEnvironment toolEnv;
+    if (!toolEnv.Setup(inst, QString(), err))
+        return 2;
+    kv::FakeClock clock;
+    kv::IClock *oldClock = kv::SetClock(&clock);
+    kv::ITimerFactory *oldTimers = kv::SetTimers(&clock);
+    kv::SeededRandom random{quint32(seedValue)};
+    kv::IRandom *oldRandom = kv::SetRandom(&random);
+    RecordingDialogs dialogs;
+    kv::ScopedDialogs scopedDialogs(&dialogs);
+    struct Restore {
+        kv::IClock *c;
+        kv::ITimerFactory *t;
+        kv::IRandom *r;
+        ~Restore()
+        {
+            kv::SetClock(c);
+            kv::SetTimers(t);
+            kv::SetRandom(r);
+            kv::SetErrorReporter(nullptr, nullptr);
+        }
+    } restore{oldClock, oldTimers, oldRandom};
+    kv::SetErrorReporter(
+        [&dialogs](int code, const QString &detail) {
+            dialogs.boxes.push_back(Json::Object{{QStringLiteral("error"), code}, {QStringLiteral("text"), detail}});
+            return code;
+        },
+        [&dialogs](int code, int second) {
+            dialogs.boxes.push_back(
+                Json::Object{{QStringLiteral("error"), code}, {QStringLiteral("text"), QString::number(second)}});
+            return code;
+        });
+
+    int status = -1;
+    auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
+    if (status != 0 || !course) {
+        err << "kvtool: cannot read " << args[0] << "\n";
+        return 2;
+    }
+    const std::vector<int> &p = *place;
+    if (p[0] > int(course->Chapters.size())) {
+        err << "kvtool: no lesson " << p[0] << " in " << args[0] << "\n";
+        return 2;
+    }
+    kv::TChapter &lesson = *course->Chapters[size_t(p[0] - 1)];
+    if ((p.size() > 1 && p[1] > lesson.ExerciseItems())
+        || (p.size() > 2 && p[2] > lesson.Exercises[size_t(p[1] - 1)]->NumberOfEvents())) {
+        err << "kvtool: no drill " << args[1] << " in " << args[0] << "\n";
+        return 2;
+    }
+    const QString layoutFile = kv::CourseLayoutFile(*course, toolEnv);
+    std::shared_ptr<kv::TKeyDataExt> layout = kv::LoadRunKeyboard(inst.keyboards, layoutFile);
+    if (!layout) {
+        err << "kvtool: " << layoutFile << " not found!\n";
+        return 2;
+    }
+    kv::ScopedReferenceKeymap keymap(layout.get());
+
+    // The editor's profile; only --save writes it, and not while an editor holds it.
+    kv::TProgramSettings settings(inst.home);
+    kv::TUserStatistics stats;
+    kv::TUserContext userCtx;
+    userCtx.DataPath = settings.DataPath.isEmpty() ? QDir(inst.home).filePath(QStringLiteral("data")) : settings.DataPath;
+    userCtx.RootPath = inst.home;
+    userCtx.Statistics = &stats;
+    userCtx.MakeResults = [] { return std::make_unique<kv::TResults>(); };
+    userCtx.LogError = [&](int code, const QString &text) { err << "kvtool: " << code << " " << text << "\n"; };
+    std::unique_ptr<kv::TUser> profile;
+    try {
+        profile = save ? kv::TUser::CreateUser(userCtx, QStringLiteral("KVEditor"), -1, kv::TUser::LockExclusive, false)
+                       : kv::TUser::FindUser(userCtx, QStringLiteral("KVEditor"), false, -1, kv::TUser::LockReadOnly);
+    } catch (const kv::TUserError &e) {
+        err << "kvtool: cannot open the profile KVEditor: " << e.text() << "\n";
+        return e.kind() == kv::TUserError::Locked ? 5 : 2;
+    }
+    kv::MemoryRunUser memoryUser;
+    std::unique_ptr<kv::ProfileRunUser> profileUser;
+    kv::IRunUser *user = &memoryUser;
+    if (profile) {
+        profileUser = std::make_unique<kv::ProfileRunUser>(*profile);
+        profileUser->keyLevels = kv::RunKeyLevels(*course, *layout);
+        user = profileUser.get();
+    } else {
+        memoryUser.keyLevels = kv::RunKeyLevels(*course, *layout);
+    }
+    kv::TAnalyzer analyzer;
+    kv::TAnalyzer *oldAnalyzer = kv::SetAnalyzer(&analyzer);
+    analyzer.SetStatistics(&stats);
+
+    kv::DrillRegistry registry;
+    kv::RegisterAllDrills(registry);
+    kv::RunDrillEnvironment env;
+    env.crsPath = inst.courses;
+    env.installPath = inst.home;
+    env.user = user;
+    env.keyData = layout;
+    env.course = course.get();
+    kv::AnalyzerMeasure measure;
+    kv::TBookMark bookmark;
+    bookmark.CourseID = course->VCourseID;
+    if (profile)
+        bookmark.load(*profile);
+    bookmark.CourseName = course->Name;
+
+    kv::TBookFormEx book;
+    book.SetTitle(QStringLiteral("Editor Preview"));
+    book.show();
+    kv::RunContext ctx;
+    ctx.book = &book;
+    ctx.env = &env;
+    ctx.measure = &measure;
+    ctx.registry = &registry;
+    ctx.bookmark = &bookmark;
+    ctx.user = user;
+    ctx.keyData = layout;
+    ctx.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
+    kv::ViewLessonPages pages(ctx);
+    ctx.pages = &pages;
+    Json::Array drills;
+    ctx.onDrill = [&drills](const kv::DrillRunReport &r) { drills.push_back(DrillJson(r)); };
+
+    kv::RunPlayer player(&book, &clock, *steps);
+    player.Start();
+    const int timeBefore = user->Setting(QStringLiteral("TimeStudied"), 0);
+    int result = 0;
+    bookmark.Chapter = p[0];
+    bookmark.Exercise = p.size() > 1 ? p[1] : 1;
+    bookmark.Event = p.size() > 2 ? p[2] : 1;
+    if (p.size() == 3) {
+        kv::TEventLoader &drill = *lesson.Exercises[size_t(p[1] - 1)]->EventLoaders[size_t(p[2] - 1)];
+        kv::PrepareLoader(drill, ctx, 0);
+        result = kv::ExecuteEvent(drill, ctx);
+    } else if (p.size() == 2) {
+        bool completed = false;
+        result = kv::ExecuteExercise(*lesson.Exercises[size_t(p[1] - 1)], ctx, completed);
+    } else {
+        bool completed = false;
+        result = kv::ExecuteLessons(*course, ctx, completed);
+    }
+    player.Stop();
+    kv::SetAnalyzer(oldAnalyzer);
+
+    const Json root = Json::Object{
+        {QStringLiteral("drills"), std::move(drills)},
+        {QStringLiteral("return"), result},
+        {QStringLiteral("bookmark"), Json::Object{{QStringLiteral("chapter"), bookmark.Chapter},
+                                                  {QStringLiteral("exercise"), bookmark.Exercise},
+                                                  {QStringLiteral("event"), bookmark.Event},
+                                                  {QStringLiteral("timeStudied"), bookmark.TimeStudied}}},
+        {QStringLiteral("timeStudied"), user->Setting(QStringLiteral("TimeStudied"), 0) - timeBefore},
+        {QStringLiteral("views"), Json::List(player.viewsSeen)},
+        {QStringLiteral("failures"), Json::List(player.failures)},
+        {QStringLiteral("boxes"), std::move(dialogs.boxes)},
+        {QStringLiteral("saved"), save && profile != nullptr},
+    };
+    out << JsonText(root);
+    out.flush();
+    return player.failures.isEmpty() ? 0 : 1;
+}

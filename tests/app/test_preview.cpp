@@ -1,0 +1,243 @@
+// Previews in the editor: the lesson through the book window with the player, refusals while
+// it runs, closing the main window mid-run, a missing layout, the save question.
+#include "AppTestSupport.h"
+#include "Chapter.h"
+#include "Clock.h"
+#include "Contents.h"
+#include "KeyDataExt.h"
+#include "PreviewSession.h"
+#include "RunContext.h"
+#include "RunPlayer.h"
+#include "SettingsDlg.h"
+#include "StartUp.h"
+#include "SystemKeyboard.h"
+#include "TestSupport.h"
+#include "UBookForm.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using kvtest::ExpectDialogs;
+using kvtest::StartEditor;
+using kvtest::TestInstall;
+
+namespace {
+
+// Drives a preview with the player on a fake clock, so drills with a duration end in steps.
+struct PreviewDriver {
+    kv::app::TAppForm &form;
+    kv::FakeClock clock;
+    std::unique_ptr<kv::RunPlayer> player;
+    QStringList drills;
+    QStringList stored;
+    std::function<void()> duringRun;
+    kv::IClock *oldClock = nullptr;
+    kv::ITimerFactory *oldTimers = nullptr;
+
+    ~PreviewDriver()
+    {
+        player.reset();
+        kv::SetTimers(oldTimers);
+        kv::SetClock(oldClock);
+    }
+    explicit PreviewDriver(kv::app::TAppForm &f, const QString &script) : form(f)
+    {
+        oldClock = kv::SetClock(&clock);
+        oldTimers = kv::SetTimers(&clock);
+        kv::app::PreviewSession *p = form.Preview();
+        p->OnBookShown = [this, script](kv::TBookFormEx &book) {
+            QString error;
+            const auto steps = kv::ParsePlayerScript(script, &error);
+            EXPECT_TRUE(steps.has_value()) << error.toStdString();
+            player = std::make_unique<kv::RunPlayer>(&book, &clock, steps.value_or(std::vector<kv::PlayerStep>{}));
+            player->idleTurnsBeforeClose = 20;
+            player->Start();
+            if (duringRun)
+                QTimer::singleShot(0, &form, duringRun);
+        };
+        p->OnContext = [this](kv::RunContext &ctx) {
+            ctx.onDrill = [this](const kv::DrillRunReport &r) {
+                drills << QStringLiteral("%1.%2 %3%4").arg(r.exercise).arg(r.drill).arg(r.skipped ? "-" : "").arg(r.keyword);
+                if (r.stored)
+                    stored << r.keyword;
+            };
+        };
+    }
+    // Starts the preview as the tool bar does and waits until it is over.
+    void Run()
+    {
+        QEventLoop wait;
+        QObject::connect(form.Preview(), &kv::app::PreviewSession::Finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+        form.TestDriveBtnClick();
+        wait.exec();
+    }
+};
+
+TEST(Preview, LessonThroughTheBookWindow)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    const auto editorKeys = form->Session()->KeyData;
+    const QString keymap = kv::SystemKeyboard().ActiveLayoutId();
+    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+
+    // The drills are typed by the player; the word drill runs its full three minutes (a key a
+    // second) and is stored, the key drill needs ten seconds of typing to count as done.
+    PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
+                           "expect KEYINTRO\nauto\nexpect WORD2\nauto\nauto\n"
+                           "expect TUnavailableDrillView\nkey Enter\n"
+                           "expect TChpContentsView\nkey Enter\n"
+                           "gap 3000\nexpect KEY2\nauto\nauto\n"
+                           "expect TLessonDone\nclick CancelBtn\n"
+                           "expect TChpContentsView\nkey Escape");
+    d.Run();
+    EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString();
+    EXPECT_EQ(d.drills, QStringList({"1.1 KEYINTRO", "1.2 WORD2", "1.3 -TEXT", "1.4 FANCYGAME", "2.1 KEY2"}));
+    EXPECT_EQ(d.stored, QStringList({"KEYINTRO", "WORD2", "KEY2"}));
+    EXPECT_FALSE(form->PreviewRunning());
+    EXPECT_EQ(form->Preview()->Book(), nullptr);
+    EXPECT_EQ(form->Session()->KeyData, editorKeys);
+    EXPECT_EQ(kv::CurrentKeyData(), editorKeys);
+    EXPECT_EQ(kv::SystemKeyboard().ActiveLayoutId(), keymap);
+}
+
+TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    QTreeWidgetItem *lesson = form->CourseTree->topLevelItem(0)->child(0);
+    form->SelectNode(lesson->child(0)->child(0));
+    QTreeWidgetItem *exercise = lesson->child(0);
+    const int drills = exercise->childCount();
+
+    PreviewDriver d(*form, "expect KEYINTRO");
+    bool refused = false, stillRunning = false, settingsShown = false;
+    ASSERT_NE(form->TheSettingsDlg, nullptr);
+    // (A new profile gets the settings once after start; only a showing during the run counts.)
+    form->TheSettingsDlg->ExecHook = [&](kv::app::TTheSettingsDlg &) {
+        settingsShown = settingsShown || form->PreviewRunning();
+        return 0;
+    };
+    d.duringRun = [&] {
+        refused = form->RefusedWhilePreview();
+        form->Settings1Click();
+        form->DeleteNode();
+        dlg.ExpectMessage("Please close the current preview first");
+        form->TestDriveBtnClick();
+        form->close();  // ends the preview; the close follows it
+        stillRunning = form->isVisible();
+    };
+    d.Run();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(settingsShown);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(exercise->childCount(), drills);
+    EXPECT_FALSE(form->PreviewRunning());
+    QEventLoop settle;
+    QTimer::singleShot(50, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(Preview, MissingLayoutLeavesTheEditorAlone)
+{
+    TestInstall inst;
+    inst.WriteCourse("nolayout.cnt", "No Layout", QString(), {"keyboard=missing.kbd"});
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    const auto editorKeys = form->Session()->KeyData;
+    kv::TContents *course = nullptr;
+    for (const auto &c : form->ContList())
+        if (c->Name == "No Layout")
+            course = c.get();
+    ASSERT_NE(course, nullptr);
+    dlg.ExpectMessage("missing.kbd not found!");
+    EXPECT_EQ(form->Preview()->PreviewLesson(*course->Chapters[0], 1), -1);
+    EXPECT_FALSE(form->PreviewRunning());
+    EXPECT_EQ(form->Preview()->Book(), nullptr);
+    EXPECT_EQ(form->Session()->KeyData, editorKeys);
+    EXPECT_FALSE(form->QuitRequested());
+}
+
+TEST(Preview, DeclinedSaveKeepsTheChangedText)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+    form->g_Changed = true;
+    form->g_EditorFileName = "alpha1.txt";
+    dlg.ExpectQuestion("Do you want to save the changes?", kv::DlgNo);
+    PreviewDriver d(*form, "key Escape");
+    d.Run();
+    EXPECT_TRUE(form->g_Changed);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+// A German course on a US desktop types as German; the box switches back to the desktop's keys.
+TEST(Preview, CourseLayoutTranslationCanBeSwitchedOff)
+{
+    TestInstall inst;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR) + "/keyboards/qwertz.kbd", inst.Path("keyboards/qwertz.kbd")));
+    inst.WriteCourse("german.cnt", "German Course", QString(), {"keyboard=qwertz.kbd"});
+    ExpectDialogs dlg;
+    dlg.AllowAnyMessages();  // the editor's own layout differs from this course's
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    kv::TContents *course = nullptr;
+    for (const auto &c : form->ContList())
+        if (c->Name == "German Course")
+            course = c.get();
+    ASSERT_NE(course, nullptr);
+    QString captionOn, captionOff;
+    bool boxFound = false;
+    form->Preview()->OnBookShown = [&](kv::TBookFormEx &book) {
+        auto *box = book.findChild<QCheckBox *>("CourseLayoutBox");
+        boxFound = box != nullptr;
+        captionOn = book.windowTitle();
+        if (box)
+            box->setChecked(false);
+        captionOff = book.windowTitle();
+        QTimer::singleShot(0, &book, [&book] { book.close(); });
+    };
+    EXPECT_EQ(form->Preview()->PreviewLesson(*course->Chapters[0], 1), 0);
+    EXPECT_TRUE(boxFound);
+    EXPECT_TRUE(captionOn.endsWith("layout de")) << captionOn.toStdString();
+    EXPECT_TRUE(captionOff.endsWith("desktop layout us")) << captionOff.toStdString();
+}
+
+// Closing the book mid-run returns to the editor, and the next preview runs.
+TEST(Preview, ClosedMidRunThenPreviewedAgain)
+{
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+    {
+        PreviewDriver first(*form, "key Enter\nexpect KEYINTRO\nclose");
+        first.Run();
+        EXPECT_TRUE(first.player->failures.isEmpty()) << first.player->failures.join("; ").toStdString();
+        EXPECT_EQ(first.drills, QStringList({"1.1 KEYINTRO"}));
+    }
+    EXPECT_FALSE(form->PreviewRunning());
+    PreviewDriver second(*form, "expect TChpContentsView\nkey Escape");
+    second.Run();
+    EXPECT_TRUE(second.player->failures.isEmpty()) << second.player->failures.join("; ").toStdString();
+    EXPECT_EQ(second.player->viewsSeen, QStringList({"TChpContentsView"}));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The drills' measurement and environment over the real analyzer and the run's learner.
+#include "Analyzer.h"
+#include "RunContext.h"
+#include "RunMeasure.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+class MeasureOverAnalyzer : public ::testing::Test {
+protected:
+    void SetUp() override { m_old = SetAnalyzer(&analyzer); }
+    void TearDown() override { SetAnalyzer(m_old); }
+    TAnalyzer analyzer;
+    AnalyzerMeasure measure;
+
+private:
+    TAnalyzer *m_old = nullptr;
+};
+
+TEST_F(MeasureOverAnalyzer, WordJudgingGoesToTheAnalyzer)
+{
+    // A slip is a partial error, a different word no attempt at all; the drills' default
+    // (equal or not) would call both 100.
+    EXPECT_EQ(measure.ErrorPercent("lake", "lake"), 0);
+    const int slip = measure.ErrorPercent("morning", "mornnig");
+    EXPECT_GT(slip, 0);
+    EXPECT_LT(slip, 100);
+    EXPECT_EQ(measure.ErrorPercent("morning", "xyz"), analyzer.ErrorFinder.Analyze("morning", "xyz"));
+    analyzer.ErrorFinder.ReportLimit = 55;
+    EXPECT_EQ(measure.ReportLimit(), 55);
+
+    // Skipped and repeated words are word errors of the run.
+    measure.WordSkipped("cabin");
+    measure.WordRepeated("lake");
+    EXPECT_EQ(measure.WordErrors(), 2);
+
+    // No rhythm grade before the meter has samples; then the meter's own.
+    EXPECT_EQ(measure.RhythmGrade(), 0);
+    for (int i = 0; i < 30; ++i)
+        measure.DeviationMeter_Sample(i % 2 ? 0.1 : 0.9);
+    EXPECT_EQ(measure.RhythmGrade(), analyzer.DeviationMeter.CurrentGrade());
+    EXPECT_NE(measure.RhythmGrade(), 0);
+}
+
+TEST(RunEnvironment, TextSettingsNewKeysAndSpeedComeFromTheLearner)
+{
+    MemoryRunUser user;
+    user.keyLevels = {"fj", "dk", "sl"};
+    user.keyLevelInProgress = 2;
+    RunDrillEnvironment env;
+    env.crsPath = "/inst/lessons";
+    EXPECT_EQ(env.InstallPath(), "/inst");
+    env.installPath = "/elsewhere";
+    EXPECT_EQ(env.InstallPath(), "/elsewhere");
+
+    // Without a learner the run keeps them itself.
+    env.SetStringSetting("CurrentTestPointer", "12");
+    EXPECT_EQ(env.StringSetting("CurrentTestPointer"), "12");
+    EXPECT_EQ(env.NewKeys(), "");
+
+    env.user = &user;
+    EXPECT_EQ(env.NewKeys(), "dk");
+    env.SetStringSetting("kvlms.lastexam", "16.4");
+    EXPECT_EQ(user.TextSetting("kvlms.lastexam"), "16.4");
+    EXPECT_EQ(env.StringSetting("kvlms.lastexam"), "16.4");
+    EXPECT_EQ(env.StringSetting("CurrentTestPointer"), "");
+    EXPECT_EQ(env.GetSpeedUnit(), user.SpeedUnit());
+}
+
+}  // namespace
