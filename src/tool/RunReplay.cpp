@@ -5,6 +5,7 @@
 #include "Chapter.h"
 #include "Clock.h"
 #include "Contents.h"
+#include "ProfileResultViews.h"
 #include "CourseKeyboard.h"
 #include "Dialogs.h"
 #include "DrillFamilies.h"
@@ -281,6 +282,9 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     ctx.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
     kv::ViewLessonPages pages(ctx);
     ctx.pages = &pages;
+    // The result views need the profile; without --save the interim page shows the values.
+    if (profile)
+        ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore());
     Json::Array drills;
     ctx.onDrill = [&drills](const kv::DrillRunReport &r) { drills.push_back(DrillJson(r)); };
 
