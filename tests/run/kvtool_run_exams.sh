@@ -1,0 +1,42 @@
+#!/bin/sh
+# kvtool run as a process on the shipped course: the speed text 16.2.2 and the second final
+# exam 16.4.2, typed without mistakes by the player at one key every 250 ms.
+# usage: kvtool_run_exams.sh KVTOOL DATA_DIR
+set -u
+tool=$1 data=$2
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; cat "$tmp/out"; exit 1; }
+has() { grep -qF -- "$1" "$tmp/out" || fail "$2: no $1"; }
+
+# 16.4.2 (en/l16_speed5.txt, 204 bytes = 201 keys a round with a line end as one key; the
+# exam repeats its text). The drill's duration is 245 s (kvtool run 16.4.2 --plan), so the
+# clock ends it at the 981st key: 980 keys, at 0 .. 244.75 s. 980 = 4 x 201 + 176; the fifth
+# round stops inside "peaceful" after "pe", and a word counts when it ends: 978 hits.
+# Gross speed 978 x 60 / 245 = 239.5 -> 239; no wrong word: net = gross, accuracy 100; the
+# exam passes (at least 25 x 5 = 125 cpm gross, 20 x 5 = 100 net, 92 %, the text typed to its
+# end at least once).
+printf 'gap 250\nexpect EXAM\nauto\nexpect TInterimResultView\nkey Enter\n' >"$tmp/keys"
+"$tool" run "$data/lessons/en_qwerty.cnt" 16.4.2 --home "$data" --keys "$tmp/keys" >"$tmp/out" 2>"$tmp/err" \
+    || fail "16.4.2 exit $?"
+for line in '"dataFormat": "TEST"' '"typingTime": 245' '"grossHits": 978' '"grossSpeed": 239' \
+    '"netSpeed": 239' '"accuracy": 100' '"errors": 0' '"passed": true' '"testName": "Final exam (16.4)"' \
+    '"closeResult": 1' '"stored": true' '"checked": true' '"timeStudied": 245' '"failures": []'; do
+    has "$line" 16.4.2
+done
+
+# 16.2.2 (TEXT, en/l16_speed2.txt): 200 s by its plan; 800 keys at most in that time.
+printf 'gap 250\nexpect TEXT\nauto\nexpect TInterimResultView\nkey Enter\n' >"$tmp/keys"
+"$tool" run "$data/lessons/en_qwerty.cnt" 16.2.2 --home "$data" --keys "$tmp/keys" >"$tmp/out" 2>"$tmp/err" \
+    || fail "16.2.2 exit $?"
+for line in '"dataFormat": "TEXT"' '"subType": "CT"' '"typingTime": 200' '"accuracy": 100' '"errors": 0' \
+    '"testName": "Speed paragraphs"' '"stored": true' '"failures": []'; do
+    has "$line" 16.2.2
+done
+hits=$(sed -n 's/.*"grossHits": \([0-9]*\).*/\1/p' "$tmp/out")
+speed=$(sed -n 's/.*"grossSpeed": \([0-9]*\).*/\1/p' "$tmp/out")
+net=$(sed -n 's/.*"netSpeed": \([0-9]*\).*/\1/p' "$tmp/out")
+[ "$hits" -gt 780 ] && [ "$hits" -le 800 ] || fail "16.2.2 hits $hits"
+[ "$speed" = $((hits * 60 / 200)) ] || fail "16.2.2 speed $speed for $hits hits"
+[ "$net" = "$speed" ] || fail "16.2.2 net $net"
+echo "kvtool run exams: ok"
