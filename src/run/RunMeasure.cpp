@@ -117,6 +117,7 @@ int AnalyzerMeasure::DiffIndex() const
 
 void AnalyzerMeasure::DifficultKeys_AddErrorInfo(QChar key, int errorKind)
 {
+    ++(errorKind != 0 ? wrongStrokes : rightStrokes);
     if (TDifficultKeys *keys = Analyzer().ActiveKeys())
         keys->AddErrorInfo(key, errorKind != 0);
 }

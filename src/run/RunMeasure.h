@@ -45,6 +45,9 @@ public:
     void WordRepeated(const QString &word) override;
     int RhythmGrade() const override;
 
+    // Strokes of the keys due, right and wrong, since the caller last cleared them (reports).
+    int rightStrokes = 0, wrongStrokes = 0;
+
 private:
     int m_errorFactor = 5;
 };

@@ -286,7 +286,16 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     if (profile)
         ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore());
     Json::Array drills;
-    ctx.onDrill = [&drills](const kv::DrillRunReport &r) { drills.push_back(DrillJson(r)); };
+    ctx.onDrill = [&drills, &measure](const kv::DrillRunReport &r) {
+        Json drill = DrillJson(r);
+        // Key drills judge every stroke of the key due.
+        if (auto *o = std::get_if<Json::Object>(&drill.v); o && r.ran)
+            o->emplace_back(QStringLiteral("strokes"),
+                            Json::Object{{QStringLiteral("right"), measure.rightStrokes},
+                                         {QStringLiteral("wrong"), measure.wrongStrokes}});
+        measure.rightStrokes = measure.wrongStrokes = 0;
+        drills.push_back(std::move(drill));
+    };
 
     kv::RunPlayer player(&book, &clock, *steps);
     player.Start();

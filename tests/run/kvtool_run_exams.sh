@@ -1,6 +1,7 @@
 #!/bin/sh
-# kvtool run as a process on the shipped course: the speed text 16.2.2 and the second final
-# exam 16.4.2, typed without mistakes by the player at one key every 250 ms.
+# kvtool run as a process on the shipped courses: the speed text 16.2.2 and the second final
+# exam 16.4.2 typed without mistakes by the player at one key every 250 ms, and the German
+# accent drill typed with dead keys.
 # usage: kvtool_run_exams.sh KVTOOL DATA_DIR
 set -u
 tool=$1 data=$2
@@ -39,4 +40,19 @@ net=$(sed -n 's/.*"netSpeed": \([0-9]*\).*/\1/p' "$tmp/out")
 [ "$hits" -gt 780 ] && [ "$hits" -le 800 ] || fail "16.2.2 hits $hits"
 [ "$speed" = $((hits * 60 / 200)) ] || fail "16.2.2 speed $speed for $hits hits"
 [ "$net" = "$speed" ] || fail "16.2.2 net $net"
-echo "kvtool run exams: ok"
+# de_qwertz 6.1.3 ("KEY2", "ééé Café Rosé Soufflé Exposé Varieté"): every é typed as the
+# input method sends it, the dead key (no text) and then the commit. Sequences end after four
+# blanks or at the line end: "ééé Café Rosé Soufflé " (22 keys) and "Exposé Varieté" (14),
+# each typed twice with the 400 ms pause after it: 72 strokes, all right.
+e='dead acute\ncommit é\n'
+seq1="$e$e${e}key Space\ntype Caf\n${e}key Space\ntype Ros\n${e}key Space\ntype Souffl\n${e}key Space\nwait 500\n"
+seq2="type Expos\n${e}key Space\ntype Variet\n${e}wait 500\n"
+printf "expect KEY2\n$seq1$seq1$seq2${seq2}auto\nauto\n" >"$tmp/keys"
+"$tool" run "$data/lessons/de_qwertz.cnt" 6.1.3 --home "$data" --keys "$tmp/keys" >"$tmp/out" 2>"$tmp/err" \
+    || fail "6.1.3 exit $?"
+tr -d ' \n' <"$tmp/out" >"$tmp/flat"
+grep -qF '"strokes":{"right":72,"wrong":0}' "$tmp/flat" || fail "6.1.3 strokes"
+for line in '"subType": "NK"' '"accuracy": 100' '"checked": true' '"failures": []'; do
+    has "$line" 6.1.3
+done
+echo "kvtool run end to end: ok"
