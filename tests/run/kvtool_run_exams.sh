@@ -55,4 +55,13 @@ grep -qF '"strokes":{"right":72,"wrong":0}' "$tmp/flat" || fail "6.1.3 strokes"
 for line in '"subType": "NK"' '"accuracy": 100' '"checked": true' '"failures": []'; do
     has "$line" 6.1.3
 done
+# en_qwerty lesson 1 from its menu: the two HTML pages and the welcome page passed, then the
+# key introduction of F and J typed: it closes itself with 3 and records "NK".
+printf 'expect TChpContentsView\nkey Enter\nexpect HTMLMESSAGE\nkey Enter\nexpect HTMLMESSAGE\nkey Enter\nexpect MESSAGE\nkey Enter\nexpect TChpContentsView\nkey Enter\nexpect KEYINTRO\nauto\nexpect NEWKEYS\nclose\n' >"$tmp/keys"
+"$tool" run "$data/lessons/en_qwerty.cnt" 1 --home "$data" --keys "$tmp/keys" >"$tmp/out" 2>"$tmp/err"
+tr -d ' \n' <"$tmp/out" >"$tmp/flat"
+grep -qF '"place":"1.2.1","keyword":"KEYINTRO","ran":true,"unavailable":false,"skipped":false,"closeResult":3' "$tmp/flat" \
+    || fail "1.2.1 close result"
+grep -qF '"subType":"NK"' "$tmp/flat" || fail "1.2.1 sub type"
+grep -qF '"place":"1.1.3","keyword":"MESSAGE","ran":true' "$tmp/flat" || fail "1.1.3 welcome page"
 echo "kvtool run end to end: ok"
