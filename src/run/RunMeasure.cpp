@@ -167,7 +167,9 @@ QString RunDrillEnvironment::InstallPath() const
 
 QString RunDrillEnvironment::NewKeys() const
 {
-    return user ? user->NewKeys(user->KeyLevelInProgress()) : QString();
+    if (!user)
+        return {};
+    return user->NewKeys(drillKeyLevel > 0 ? drillKeyLevel : user->KeyLevelInProgress());
 }
 
 QString RunDrillEnvironment::StringSetting(const QString &name) const

@@ -71,6 +71,8 @@ public:
     QString crsPath;
     // The installation root; empty: the course folder's parent.
     QString installPath;
+    // The key level of the drill that runs (its exercise's); 0: the learner's level in progress.
+    int drillKeyLevel = 0;
     IRunUser *user = nullptr;
     std::shared_ptr<TKeyDataExt> keyData;
     const TContents *course = nullptr;

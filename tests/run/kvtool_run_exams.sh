@@ -63,5 +63,9 @@ tr -d ' \n' <"$tmp/out" >"$tmp/flat"
 grep -qF '"place":"1.2.1","keyword":"KEYINTRO","ran":true,"unavailable":false,"skipped":false,"closeResult":3' "$tmp/flat" \
     || fail "1.2.1 close result"
 grep -qF '"subType":"NK"' "$tmp/flat" || fail "1.2.1 sub type"
+# Both new keys of the exercise were due and typed right.
+grep -qF '"testName":"FandJ"},"entry":"BKM;EN_QWERTY;1;2;1;' "$tmp/flat" || fail "1.2.1 result"
+sed -n 's/.*"place":"1.2.1"\(.*\)"place":"1.2.2".*/\1/p' "$tmp/flat" | grep -qF '"strokes":{"right":2,"wrong":0}' \
+    || fail "1.2.1 strokes"
 grep -qF '"place":"1.1.3","keyword":"MESSAGE","ran":true' "$tmp/flat" || fail "1.1.3 welcome page"
 echo "kvtool run end to end: ok"

@@ -65,6 +65,8 @@ TEST(RunEnvironment, TextSettingsNewKeysAndSpeedComeFromTheLearner)
 
     env.user = &user;
     EXPECT_EQ(env.NewKeys(), "dk");
+    env.drillKeyLevel = 3;  // the running drill's exercise
+    EXPECT_EQ(env.NewKeys(), "sl");
     env.SetStringSetting("kvlms.lastexam", "16.4");
     EXPECT_EQ(user.TextSetting("kvlms.lastexam"), "16.4");
     EXPECT_EQ(env.StringSetting("kvlms.lastexam"), "16.4");
