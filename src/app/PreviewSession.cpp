@@ -14,6 +14,7 @@
 #include "LessonRun.h"
 #include "LessonViews.h"
 #include "PrgSetup.h"
+#include "ProfileResultViews.h"
 #include "ProfileRunUser.h"
 #include "RunMeasure.h"
 #include "Services.h"
@@ -170,6 +171,7 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     ctx.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
     ViewLessonPages pages(ctx);
     ctx.pages = &pages;
+    ctx.showResultView = ProfileResultViews(book, *m_session.Editor, m_session.Policy.get());
     if (OnContext)
         OnContext(ctx);
 

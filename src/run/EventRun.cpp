@@ -8,6 +8,7 @@
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "Services.h"
+#include "RunMeasure.h"
 #include "StrUtils.h"
 #include "UBookForm.h"
 #include "UTypedTexts.h"
@@ -216,6 +217,9 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
         return finish(r, r);
     }
 
+    // A key introduction presents the new keys of its own exercise.
+    if (auto *run = dynamic_cast<RunDrillEnvironment *>(ctx.env))
+        run->drillKeyLevel = loader.KeyLevel;
     QString studied = loader.CustomChars;
     if (studied.isEmpty() && loader.KeyLevel > 0 && ctx.user)
         studied = ctx.user->StudiedKeys(loader.KeyLevel);

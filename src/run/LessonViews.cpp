@@ -4,6 +4,7 @@
 #include "Contents.h"
 #include "DrillEnv.h"
 #include "Exercise.h"
+#include "Keyboard.h"
 #include "Services.h"
 #include "StrUtils.h"
 #include "UBookForm.h"
@@ -451,6 +452,12 @@ TLessonDone::TLessonDone(TBookFormEx *book, RunContext &ctx, bool lastOne, const
     KeysLbl = Label(s, "KeysLbl", QRect(140, 160, 500, 190), 22);
     KeysLbl->setAlignment(Qt::AlignCenter);
     KeysLbl->setTextFormat(Qt::PlainText);
+    if (ctx.keyData) {
+        Keyboard = new TKeyboard(ctx.keyData, s);
+        Keyboard->setObjectName(QStringLiteral("DoneKeyboard"));
+        Keyboard->setGeometry(90, 150, 600, 210);
+        KeysLbl->hide();
+    }
     NextLes = Label(s, "NextLes", QRect(40, 370, 700, 24), 15, true);
     NextLessonNameLbl = Label(s, "NextLessonNameLbl", QRect(40, 400, 700, 30), 18);
     StartBtn = Button(s, "StartBtn", QRect(500, 460, 110, 34), TextOr(609, "Start"));
@@ -489,6 +496,8 @@ void TLessonDone::Load()
         for (QChar c : m_ctx.user->StudiedKeys(m_ctx.user->KeyLevelInProgress()))
             keys << QString(c);
         KeysLbl->setText(keys.join(u' '));
+        if (Keyboard)
+            Keyboard->ActivateChars(keys.join(QString()));
     }
     MoveContents(Stage.get(), VDestForm->Book, 0, 0);
     VDestForm->ControlsToFront();
@@ -496,6 +505,9 @@ void TLessonDone::Load()
 
 void TLessonDone::Unload()
 {
+    // The active flags are the layout's, which the next drill's keyboard shares.
+    if (Keyboard)
+        Keyboard->Reset();
     TCustomBookView::Unload();
 }
 

@@ -4,6 +4,7 @@
 #include "RunContext.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -112,6 +113,8 @@ public:
     bool SkipBack = true;
 };
 
+class TKeyboard;
+
 class TLessonDone : public TCustomBookView {
     Q_OBJECT
 public:
@@ -124,8 +127,9 @@ public:
     QString lesname;
     std::unique_ptr<QWidget> Stage;
     QLabel *MessageTitleLbl = nullptr, *MessageText = nullptr, *NextLes = nullptr, *NextLessonNameLbl = nullptr;
-    // The keys learnt so far, as text until the on-screen keyboard joins the page.
+    // The keys learnt so far: active on the run's on-screen keyboard, as text without a layout.
     QLabel *KeysLbl = nullptr;
+    QPointer<TKeyboard> Keyboard;
     QPushButton *StartBtn = nullptr, *CancelBtn = nullptr;
 
 private:

@@ -117,6 +117,7 @@ int AnalyzerMeasure::DiffIndex() const
 
 void AnalyzerMeasure::DifficultKeys_AddErrorInfo(QChar key, int errorKind)
 {
+    ++(errorKind != 0 ? wrongStrokes : rightStrokes);
     if (TDifficultKeys *keys = Analyzer().ActiveKeys())
         keys->AddErrorInfo(key, errorKind != 0);
 }
@@ -166,7 +167,9 @@ QString RunDrillEnvironment::InstallPath() const
 
 QString RunDrillEnvironment::NewKeys() const
 {
-    return user ? user->NewKeys(user->KeyLevelInProgress()) : QString();
+    if (!user)
+        return {};
+    return user->NewKeys(drillKeyLevel > 0 ? drillKeyLevel : user->KeyLevelInProgress());
 }
 
 QString RunDrillEnvironment::StringSetting(const QString &name) const

@@ -45,6 +45,9 @@ public:
     void WordRepeated(const QString &word) override;
     int RhythmGrade() const override;
 
+    // Strokes of the keys due, right and wrong, since the caller last cleared them (reports).
+    int rightStrokes = 0, wrongStrokes = 0;
+
 private:
     int m_errorFactor = 5;
 };
@@ -68,6 +71,8 @@ public:
     QString crsPath;
     // The installation root; empty: the course folder's parent.
     QString installPath;
+    // The key level of the drill that runs (its exercise's); 0: the learner's level in progress.
+    int drillKeyLevel = 0;
     IRunUser *user = nullptr;
     std::shared_ptr<TKeyDataExt> keyData;
     const TContents *course = nullptr;

@@ -5,6 +5,7 @@
 #include "Chapter.h"
 #include "Clock.h"
 #include "Contents.h"
+#include "ProfileResultViews.h"
 #include "CourseKeyboard.h"
 #include "Dialogs.h"
 #include "DrillFamilies.h"
@@ -281,8 +282,20 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     ctx.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
     kv::ViewLessonPages pages(ctx);
     ctx.pages = &pages;
+    // The result views need the profile; without --save the interim page shows the values.
+    if (profile)
+        ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore());
     Json::Array drills;
-    ctx.onDrill = [&drills](const kv::DrillRunReport &r) { drills.push_back(DrillJson(r)); };
+    ctx.onDrill = [&drills, &measure](const kv::DrillRunReport &r) {
+        Json drill = DrillJson(r);
+        // Key drills judge every stroke of the key due.
+        if (auto *o = std::get_if<Json::Object>(&drill.v); o && r.ran)
+            o->emplace_back(QStringLiteral("strokes"),
+                            Json::Object{{QStringLiteral("right"), measure.rightStrokes},
+                                         {QStringLiteral("wrong"), measure.wrongStrokes}});
+        measure.rightStrokes = measure.wrongStrokes = 0;
+        drills.push_back(std::move(drill));
+    };
 
     kv::RunPlayer player(&book, &clock, *steps);
     player.Start();

@@ -79,6 +79,8 @@ public:
     // The layout loaded, or nullptr.
     std::shared_ptr<kv::TKeyDataExt> KeyData() const { return m_keyData; }
     std::shared_ptr<kv::IKeyLevelKeyboard> KeyLevelKeyboard() const { return m_levels; }
+    // The installation's policy store.
+    kv::TDynamicSettings *PolicyStore() { return &m_policy; }
 
 private:
     // The store's getters are not const (they may load on demand).

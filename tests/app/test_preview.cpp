@@ -92,10 +92,10 @@ TEST(Preview, LessonThroughTheBookWindow)
     // The drills are typed by the player; the word drill runs its full three minutes (a key a
     // second) and is stored, the key drill needs ten seconds of typing to count as done.
     PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
-                           "expect KEYINTRO\nauto\nexpect WORD2\nauto\nauto\n"
+                           "expect KEYINTRO\nauto\nexpect WORD2\nauto\nexpect TExercInfoView\nauto\n"
                            "expect TUnavailableDrillView\nkey Enter\n"
                            "expect TChpContentsView\nkey Enter\n"
-                           "gap 3000\nexpect KEY2\nauto\nauto\n"
+                           "gap 3000\nexpect KEY2\nauto\nexpect TExercInfoView\nauto\n"
                            "expect TLessonDone\nclick CancelBtn\n"
                            "expect TChpContentsView\nkey Escape");
     d.Run();

@@ -1,11 +1,14 @@
 // The lesson menu, its exercise list and the lesson-done page, driven by keys and clicks.
 #include "LessonRun.h"
+#include "KeyDataExt.h"
+#include "Keyboard.h"
 #include "LessonViews.h"
 #include "RunTestSupport.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace kv;
 
@@ -134,6 +137,44 @@ TEST_F(LessonViews, ProgressLabels)
     EXPECT_FALSE(view.NaviPanel->findChild<QPushButton *>("LessonNavi3")->isVisibleTo(&book));
     bool cancel = false;
     view.Close(cancel);
+}
+
+}  // namespace
+
+namespace {
+
+// The lesson-done page shows the keys learnt so far on the run's keyboard, and leaves the
+// layout's flags as it found them for the next drill's keyboard.
+TEST_F(LessonViews, DoneKeyboardShowsTheLearntKeysAndClearsThemAfter)
+{
+    int result = 0;
+    ctx.keyData = LoadKeyData(QStringLiteral(KV_DATA_DIR "/keyboards/qwerty.kbd"), &result);
+    ASSERT_TRUE(ctx.keyData) << result;
+    user.keyLevels = {"fj", "dk"};
+    user.keyLevelInProgress = 2;
+    Lessons({1});
+    QStringList active;
+    auto activeKeys = [&] {
+        QStringList keys;
+        for (const auto &k : ctx.keyData->Keys)
+            if (k->Active)
+                keys << k->getCaption(0).toLower();
+        keys.sort();
+        return keys;
+    };
+    player = std::make_unique<RunPlayer>(&book, &clock, *ParsePlayerScript("expect TLessonDone\nclick StartBtn", nullptr));
+    player->Start();
+    bool shown = false;
+    QTimer::singleShot(0, &book, [&] {
+        auto *view = qobject_cast<TLessonDone *>(TFormView::CurrentView());
+        shown = view && view->Keyboard && view->Keyboard->isVisibleTo(&book) && !view->KeysLbl->isVisibleTo(&book);
+        active = activeKeys();
+    });
+    EXPECT_EQ(DoneView(*course.Chapters[0], ctx), 1);
+    player->Stop();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(active, QStringList({"d", "f", "j", "k"}));
+    EXPECT_TRUE(activeKeys().isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The drills' measurement and environment over the real analyzer and the run's learner.
 #include "Analyzer.h"
+#include "ProfileResultViews.h"
+#include "ResultFeedback.h"
 #include "RunContext.h"
 #include "RunMeasure.h"
 
@@ -63,11 +65,43 @@ TEST(RunEnvironment, TextSettingsNewKeysAndSpeedComeFromTheLearner)
 
     env.user = &user;
     EXPECT_EQ(env.NewKeys(), "dk");
+    env.drillKeyLevel = 3;  // the running drill's exercise
+    EXPECT_EQ(env.NewKeys(), "sl");
     env.SetStringSetting("kvlms.lastexam", "16.4");
     EXPECT_EQ(user.TextSetting("kvlms.lastexam"), "16.4");
     EXPECT_EQ(env.StringSetting("kvlms.lastexam"), "16.4");
     EXPECT_EQ(env.StringSetting("CurrentTestPointer"), "");
     EXPECT_EQ(env.GetSpeedUnit(), user.SpeedUnit());
+}
+
+}  // namespace
+
+namespace {
+
+// The result view judges by the drill's goals only when they were in force.
+TEST(ResultViewGoals, TakenFromTheDrillWhenInForce)
+{
+    kv::ResultViewRequest r;
+    r.goals.GoalAccu = 92;
+    r.goals.GoalAccuMax = 98;
+    r.goals.GoalSpeedMin = 100;
+    r.goals.GoalSpeedMed = 150;
+    r.goals.GoalSpeedMed2 = 180;
+    r.goals.GoalSpeedMax = 250;
+    r.dynamicDuration = true;
+    r.minDuration = 90;
+    kv::TResultGoals off = kv::ResultGoalsOf(r);
+    EXPECT_EQ(off.GoalSystem, 0);
+    EXPECT_EQ(off.GoalAccu, 0);
+    EXPECT_TRUE(off.DynamicDuration);
+    EXPECT_EQ(off.MinDuration, 90);
+
+    r.goals.GoalSystem = true;
+    const kv::TResultGoals on = kv::ResultGoalsOf(r);
+    EXPECT_EQ(on.GoalSystem, 1);
+    EXPECT_EQ(std::make_pair(on.GoalAccu, on.GoalAccuMax), std::make_pair(92, 98));
+    EXPECT_EQ((std::array{on.GoalSpeedMin, on.GoalSpeedMed, on.GoalSpeedMed2, on.GoalSpeedMax}),
+              (std::array{100, 150, 180, 250}));
 }
 
 }  // namespace
