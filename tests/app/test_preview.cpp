@@ -1,10 +1,16 @@
 // Previews in the editor: the lesson through the book window with the player, refusals while
-// it runs, closing the main window mid-run, a missing layout, the save question.
+// it runs, closing the main window mid-run, a missing layout, the save question, and lessons
+// of the shipped course run end to end.
 #include "AppTestSupport.h"
 #include "Chapter.h"
 #include "Clock.h"
 #include "Contents.h"
+#include "Eventstg.h"
+#include "Formview.h"
+#include "Installation.h"
 #include "KeyDataExt.h"
+#include "MsgEvent.h"
+#include "Services.h"
 #include "PreviewSession.h"
 #include "RunContext.h"
 #include "RunPlayer.h"
@@ -15,12 +21,20 @@
 #include "UBookForm.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+using kvtest::CourseNode;
 using kvtest::ExpectDialogs;
 using kvtest::StartEditor;
 using kvtest::TestInstall;
@@ -75,6 +89,55 @@ struct PreviewDriver {
         QTimer::singleShot(30000, &wait, &QEventLoop::quit);
         form.TestDriveBtnClick();
         wait.exec();
+    }
+};
+
+// The shipped installation in a temporary folder, for runs of its own courses.
+struct BundledInstall {
+    QTemporaryDir dir;
+    QString root;
+    BundledInstall() : root(dir.path() + QStringLiteral("/kestrova"))
+    {
+        QString error;
+        EXPECT_TRUE(kv::app::CopyTree(QStringLiteral(KV_DATA_DIR), root, &error)) << error.toStdString();
+    }
+};
+
+// What a message page showed, read on every turn of its loop (the last reading counts).
+struct PageShown {
+    QString view, pageLabel, nextButton, text;
+    bool labelVisible = false, textVisible = false;
+    int textWidth = 0;
+};
+
+// Reads the message page in front on every turn of the event loop while a run goes on.
+struct PageWatcher {
+    QTimer timer;
+    QPointer<kv::TFormView> last;
+    std::vector<PageShown> pages;
+    PageWatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Read(); });
+        timer.start(0);
+    }
+    void Read()
+    {
+        kv::TFormView *view = kv::TFormView::CurrentView();
+        auto *page = dynamic_cast<kv::TMessageEvent *>(view);
+        if (!page || !page->Active)
+            return;
+        if (last != view) {
+            last = view;
+            pages.emplace_back();
+        }
+        PageShown &p = pages.back();
+        p.view = page->eventtype;
+        p.pageLabel = page->MessagePageLbl->text();
+        p.labelVisible = page->MessagePageLbl->isVisible();
+        p.nextButton = page->EventsStg ? page->EventsStg->MessageNextBtn->text() : QString();
+        p.text = page->MessageText->text();
+        p.textVisible = page->MessageText->isVisible() && page->MessageTextBox->isVisible();
+        p.textWidth = std::min(page->MessageText->width(), page->MessageTextBox->viewport()->width());
     }
 };
 
@@ -238,6 +301,43 @@ TEST(Preview, ClosedMidRunThenPreviewedAgain)
     second.Run();
     EXPECT_TRUE(second.player->failures.isEmpty()) << second.player->failures.join("; ").toStdString();
     EXPECT_EQ(second.player->viewsSeen, QStringList({"TChpContentsView"}));
+}
+
+// Lesson 1 of the shipped English course from its menu: two numbered HTML pages, the second
+// offering to continue, then the welcome page with its text readable.
+TEST(Preview, ShippedLessonOnePages)
+{
+    BundledInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.root);
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    ASSERT_NE(course, nullptr) << kvtest::TopLevelTexts(*form).join(", ").toStdString();
+    form->SelectNode(course->child(0));
+
+    PageWatcher watch;
+    PreviewDriver d(*form, "expect TChpContentsView\nkey Enter\n"
+                           "expect HTMLMESSAGE\nkey Enter\nexpect HTMLMESSAGE\nkey Enter\n"
+                           "expect MESSAGE\nkey Enter\nexpect TChpContentsView\nkey Escape");
+    d.Run();
+    EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString();
+    EXPECT_EQ(d.drills, QStringList({"1.1 HTMLMESSAGE", "1.2 HTMLMESSAGE", "1.3 MESSAGE"}));
+    ASSERT_EQ(watch.pages.size(), 3u);
+    const QString of = kv::T(712);
+    ASSERT_FALSE(of.isEmpty());
+    const PageShown &first = watch.pages[0], &second = watch.pages[1], &welcome = watch.pages[2];
+    EXPECT_EQ(first.view, "HTMLMESSAGE");
+    EXPECT_EQ(first.pageLabel, "1" + of + "2");
+    EXPECT_TRUE(first.labelVisible);
+    EXPECT_EQ(first.nextButton, kv::T(603));
+    EXPECT_EQ(second.pageLabel, "2" + of + "2");
+    EXPECT_TRUE(second.labelVisible);
+    EXPECT_EQ(second.nextButton, kv::T(1692));
+    EXPECT_EQ(welcome.view, "MESSAGE");
+    EXPECT_TRUE(welcome.textVisible);
+    EXPECT_GT(welcome.textWidth, 0);
+    EXPECT_FALSE(welcome.text.trimmed().isEmpty());
 }
 
 }  // namespace
