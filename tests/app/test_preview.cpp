@@ -11,7 +11,9 @@
 #include "KeyDataExt.h"
 #include "MsgEvent.h"
 #include "Services.h"
+#include "PrgSetup.h"
 #include "PreviewSession.h"
+#include "ProfileRunUser.h"
 #include "RunContext.h"
 #include "RunPlayer.h"
 #include "SettingsDlg.h"
@@ -19,6 +21,8 @@
 #include "SystemKeyboard.h"
 #include "TestSupport.h"
 #include "UBookForm.h"
+#include "UResults.h"
+#include "User.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -338,6 +342,95 @@ TEST(Preview, ShippedLessonOnePages)
     EXPECT_TRUE(welcome.textVisible);
     EXPECT_GT(welcome.textWidth, 0);
     EXPECT_FALSE(welcome.text.trimmed().isEmpty());
+}
+
+// The editor's profile as a later start reads it from disk.
+std::unique_ptr<kv::TUser> ReadProfile(const QString &root)
+{
+    kv::TProgramSettings settings(root);
+    kv::TUserContext ctx;
+    ctx.DataPath = settings.DataPath.isEmpty() ? root + "/data" : settings.DataPath;
+    ctx.RootPath = root;
+    ctx.MakeResults = [] { return std::make_unique<kv::TResults>(); };
+    return kv::TUser::FindUser(ctx, QStringLiteral("KVEditor"), false, -1, kv::TUser::LockReadOnly);
+}
+
+// Lesson 16 of the shipped course previewed from its speed paragraphs: they and the final
+// exam are typed with a few wrong keys; the profile then holds one entry for each typed
+// exercise, the exam's typed words and the time studied, and the editor's keys are its own.
+TEST(Preview, ShippedLessonSixteenKeepsItsResults)
+{
+    BundledInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.root);
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    const auto editorKeys = form->Session()->KeyData;
+    const QString keymap = kv::SystemKeyboard().ActiveLayoutId();
+    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    ASSERT_NE(course, nullptr);
+    QTreeWidgetItem *lesson = course->child(15);
+    ASSERT_NE(lesson, nullptr);
+    const int studiedBefore = form->Session()->Editor->GetGSettingAny("TimeStudied", 1, 1).toInt();
+
+    // The speed paragraphs; the lesson menu comes back after them.
+    form->SelectNode(lesson->child(1));
+    {
+        PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
+                               "expect PARAGRAPH2\nauto typo=0.03 seed=7\nauto\n"
+                               "expect TEXT\nauto typo=0.03 seed=8\nauto\n"
+                               "expect TEXT2\nauto typo=0.03 seed=9\nauto\n"
+                               "expect TChpContentsView\nkey Escape");
+        d.Run();
+        EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString()
+                                                  << d.player->viewsSeen.join(", ").toStdString();
+        EXPECT_EQ(d.stored, QStringList({"PARAGRAPH2", "TEXT", "TEXT2"})) << d.drills.join(", ").toStdString();
+    }
+    // The final exam: both exams typed, the final test page passed.
+    form->SelectNode(lesson->child(3));
+    {
+        PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
+                               "expect EXAM\nauto typo=0.02 seed=3\nauto\n"
+                               "expect EXAM\nauto typo=0.02 seed=4\nauto\n"
+                               "expect TUnavailableDrillView\nkey Escape\n"
+                               "expect TChpContentsView\nkey Escape");
+        d.Run();
+        EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString()
+                                                  << d.player->viewsSeen.join(", ").toStdString();
+        EXPECT_EQ(d.stored, QStringList({"EXAMINTERNAL", "EXAMINTERNAL"})) << d.drills.join(", ").toStdString();
+    }
+    EXPECT_EQ(form->Session()->KeyData, editorKeys);
+    EXPECT_EQ(kv::CurrentKeyData(), editorKeys);
+    EXPECT_EQ(kv::SystemKeyboard().ActiveLayoutId(), keymap);
+    form.reset();
+
+    auto profile = ReadProfile(inst.root);
+    ASSERT_TRUE(profile);
+    kv::ProfileRunUser user(*profile);
+    const kv::TResults &results = user.Results();
+    QStringList seen;
+    for (const auto &r : results.ResultList)
+        if (r->Lesson == 16)
+            seen << QStringLiteral("%1.%2.%3 %4/%5 %6").arg(r->Lesson).arg(r->Exercise).arg(r->Event)
+                        .arg(r->DataFormat, r->SubType, r->TestName);
+    const QString courseId = QStringLiteral("EN_QWERTY");
+    const kv::TResultItem *speed = results.GetResult(courseId, 16, 2);
+    ASSERT_NE(speed, nullptr) << seen.join("; ").toStdString();
+    EXPECT_EQ(speed->DataFormat, "TEXT");
+    EXPECT_EQ(speed->SubType, "CT");
+    EXPECT_EQ(speed->Event, 3);
+    // The seeded wrong keys are judged.
+    EXPECT_GT(speed->Errors, 0);
+    const kv::TResultItem *exam = results.GetResult(courseId, 16, 4);
+    ASSERT_NE(exam, nullptr) << seen.join("; ").toStdString();
+    EXPECT_EQ(exam->DataFormat, "TEST");
+    EXPECT_EQ(exam->TestName, "Final exam (16.4)");
+    EXPECT_GT(exam->Errors, 0);
+    EXPECT_TRUE(QFile::exists(results.TypedTextFileOf(*exam))) << results.TypedTextFileOf(*exam).toStdString();
+    EXPECT_EQ(results.GetResult(courseId, 16, 1), nullptr);
+    EXPECT_EQ(results.GetResult(courseId, 16, 3), nullptr);
+    EXPECT_EQ(seen.size(), 2) << seen.join("; ").toStdString();
+    EXPECT_GT(profile->GetGSettingAny("TimeStudied", 1, 1).toInt(), studiedBefore);
 }
 
 }  // namespace
