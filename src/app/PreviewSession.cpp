@@ -100,6 +100,8 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     const QString desktopLayout = SystemKeyboard().ActiveLayoutName();
     ScopedReferenceKeymap keymap(keys.get());
 
+    // Drills that show the book picture let it decide whether the menu column shows.
+    TBookFormEx::LoadBookPicture(m_session.InstallFolder);
     auto *book = new TBookFormEx(m_main);
     book->setAttribute(Qt::WA_DeleteOnClose, false);
     book->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

@@ -289,6 +289,10 @@ TMessageEvent::TMessageEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMe
     MessageTextBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessageTextBox->viewport()->setAutoFillBackground(false);
     MessageText = stage::Label(nullptr, "MessageText", {0, 0, 261, 381}, 13);
+    // Inside the scroll area the label shows the page below it; a translucent child would keep
+    // whatever the backing store held there (black in a fresh one).
+    MessageText->setAttribute(Qt::WA_TranslucentBackground, false);
+    MessageText->setAttribute(Qt::WA_NoSystemBackground, false);
     MessageText->setWordWrap(true);
     MessageText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MessageText->setTextFormat(Qt::PlainText);

@@ -13,6 +13,7 @@
 #include "EventRun.h"
 #include "Exercise.h"
 #include "KeyDataExt.h"
+#include "LangRes.h"
 #include "LessonRun.h"
 #include "LessonViews.h"
 #include "PrgSetup.h"
@@ -224,6 +225,9 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
 
     // The editor's profile; only --save writes it, and not while an editor holds it.
     kv::TProgramSettings settings(inst.home);
+    // The pages' texts, as the editor's preview shows them.
+    kv::TLocalize texts(inst.home);
+    texts.LoadAuto(QStringLiteral("language"), kv::TLocalize::Replace);
     kv::TUserStatistics stats;
     kv::TUserContext userCtx;
     userCtx.DataPath = settings.DataPath.isEmpty() ? QDir(inst.home).filePath(QStringLiteral("data")) : settings.DataPath;
