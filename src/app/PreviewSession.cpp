@@ -5,6 +5,7 @@
 #include "Contents.h"
 #include "CourseEnv.h"
 #include "CourseKeyboard.h"
+#include "CourseRun.h"
 #include "DrillFamilies.h"
 #include "EventLdr.h"
 #include "EventRun.h"
@@ -150,29 +151,18 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
 
     ProfileRunUser user(*m_session.Editor);
     user.keyLevels = RunKeyLevels(course, *keys);
-    RunDrillEnvironment env;
-    env.crsPath = m_session.Settings->CrsPath;
-    env.installPath = m_session.Settings->RootPath;
-    env.user = &user;
-    env.keyData = keys;
-    env.course = &course;
-    AnalyzerMeasure measure;
-    TBookMark bookmark;
-    bookmark.CourseID = course.VCourseID;
-    // Read from the editor profile, positioned by the preview, never saved back.
-    bookmark.load(*m_session.Editor);
-    bookmark.CourseName = course.Name;
-    RunContext ctx;
-    ctx.book = book;
-    ctx.env = &env;
-    ctx.measure = &measure;
-    ctx.registry = &Registry;
-    ctx.bookmark = &bookmark;
-    ctx.user = &user;
-    ctx.keyData = keys;
-    ctx.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
-    ViewLessonPages pages(ctx);
-    ctx.pages = &pages;
+    CourseRunSetup setup;
+    setup.book = book;
+    setup.course = &course;
+    setup.keyData = keys;
+    setup.user = &user;
+    setup.registry = &Registry;
+    setup.crsPath = m_session.Settings->CrsPath;
+    setup.installPath = m_session.Settings->RootPath;
+    setup.profile = m_session.Editor.get();
+    setup.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
+    CourseRun run(setup);
+    RunContext &ctx = run.ctx;
     ctx.showResultView = ProfileResultViews(book, *m_session.Editor, m_session.Policy.get());
     if (OnContext)
         OnContext(ctx);

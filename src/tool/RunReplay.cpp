@@ -7,6 +7,7 @@
 #include "Contents.h"
 #include "ProfileResultViews.h"
 #include "CourseKeyboard.h"
+#include "CourseRun.h"
 #include "Dialogs.h"
 #include "DrillFamilies.h"
 #include "EventLdr.h"
@@ -259,33 +260,24 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
 
     kv::DrillRegistry registry;
     kv::RegisterAllDrills(registry);
-    kv::RunDrillEnvironment env;
-    env.crsPath = inst.courses;
-    env.installPath = inst.home;
-    env.user = user;
-    env.keyData = layout;
-    env.course = course.get();
-    kv::AnalyzerMeasure measure;
-    kv::TBookMark bookmark;
-    bookmark.CourseID = course->VCourseID;
-    if (profile)
-        bookmark.load(*profile);
-    bookmark.CourseName = course->Name;
 
     kv::TBookFormEx book;
     book.SetTitle(QStringLiteral("Editor Preview"));
     book.show();
-    kv::RunContext ctx;
-    ctx.book = &book;
-    ctx.env = &env;
-    ctx.measure = &measure;
-    ctx.registry = &registry;
-    ctx.bookmark = &bookmark;
-    ctx.user = user;
-    ctx.keyData = layout;
-    ctx.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
-    kv::ViewLessonPages pages(ctx);
-    ctx.pages = &pages;
+    kv::CourseRunSetup setup;
+    setup.book = &book;
+    setup.course = course.get();
+    setup.keyData = layout;
+    setup.user = user;
+    setup.registry = &registry;
+    setup.crsPath = inst.courses;
+    setup.installPath = inst.home;
+    setup.profile = profile.get();
+    setup.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
+    kv::CourseRun run(setup);
+    kv::RunContext &ctx = run.ctx;
+    kv::AnalyzerMeasure &measure = run.measure;
+    kv::TBookMark &bookmark = run.bookmark;
     // The result views need the profile; without --save the interim page shows the values.
     if (profile)
         ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore());
