@@ -169,7 +169,7 @@ public:
     {
         // The marks are flags on the layout's keys: other keyboards over it must not keep them.
         if (m_keyboard) {
-            m_keyboard->MarkKeys({}, {});
+            m_keyboard->RemoveMarks();
             m_keyboard->SetDownKey(QString());
             m_keyboard->Reset();
         }

@@ -288,11 +288,10 @@ TMessageEvent::TMessageEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMe
     MessageTextBox->setWidgetResizable(true);
     MessageTextBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessageTextBox->viewport()->setAutoFillBackground(false);
-    MessageText = stage::Label(nullptr, "MessageText", {0, 0, 261, 381}, 13);
-    // Inside the scroll area the label shows the page below it; a translucent child would keep
-    // whatever the backing store held there (black in a fresh one).
-    MessageText->setAttribute(Qt::WA_TranslucentBackground, false);
-    MessageText->setAttribute(Qt::WA_NoSystemBackground, false);
+    // A plain label: it shows the page below it, where a translucent one inside the scroll area
+    // would keep whatever the backing store held (black in a fresh one). Its font is set when
+    // the text is placed.
+    MessageText = stage::Make<QLabel>(nullptr, "MessageText", {0, 0, 261, 381});
     MessageText->setWordWrap(true);
     MessageText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MessageText->setTextFormat(Qt::PlainText);

@@ -247,24 +247,28 @@ void TFormView::ApplyDarkModeToControl(QWidget *control, bool dark)
         ApplyDarkModeToControl(child, dark);
 }
 
-bool TFormView::ApplyColorIfExists(QObject *object, const char *property, const QColor &value)
+namespace {
+
+// Whether the object has a colour property of that name.
+bool HasColorProperty(const QObject *object, const char *property)
 {
     if (!object)
         return false;
     const QMetaObject *mo = object->metaObject();
     const int i = mo->indexOfProperty(property);
-    if (i < 0 || mo->property(i).metaType().id() != QMetaType::QColor)
-        return false;
-    return object->setProperty(property, value);
+    return i >= 0 && mo->property(i).metaType().id() == QMetaType::QColor;
+}
+
+}  // namespace
+
+bool TFormView::ApplyColorIfExists(QObject *object, const char *property, const QColor &value)
+{
+    return HasColorProperty(object, property) && object->setProperty(property, value);
 }
 
 bool TFormView::GetColorIfExists(const QObject *object, const char *property, QColor &value)
 {
-    if (!object)
-        return false;
-    const QMetaObject *mo = object->metaObject();
-    const int i = mo->indexOfProperty(property);
-    if (i < 0 || mo->property(i).metaType().id() != QMetaType::QColor)
+    if (!HasColorProperty(object, property))
         return false;
     value = object->property(property).value<QColor>();
     return true;
