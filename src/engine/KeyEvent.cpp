@@ -251,11 +251,8 @@ std::unique_ptr<IKeyDrillDisplay> MakeDisplay(const TKeyDataExt *keys, bool dark
             return d;
     if (!keys)
         return std::make_unique<NoDisplay>();
-    // The keyboard marks the layout's keys; the editor's shared layout when it is that one.
-    std::shared_ptr<TKeyDataExt> data = CurrentKeyData();
-    if (data.get() != keys)
-        data = std::shared_ptr<TKeyDataExt>(std::shared_ptr<TKeyDataExt>(), const_cast<TKeyDataExt *>(keys));
-    return std::make_unique<KeyboardDisplay>(std::move(data), dark);
+    // The keyboard marks the layout's keys.
+    return std::make_unique<KeyboardDisplay>(SharedKeyData(keys), dark);
 }
 
 

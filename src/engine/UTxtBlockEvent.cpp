@@ -31,16 +31,12 @@ void SetPointSize(QWidget *w, int size)
         w->setFont(f);
 }
 
-// The on-screen keyboard over the drill's layout; the layout outlives the drill, so the keyboard
-// refers to it without owning it (the shared one when it is the program's current layout).
+// The on-screen keyboard over the drill's layout, which outlives the drill.
 class OnScreenKeyboard : public IDrillKeyboard {
 public:
     OnScreenKeyboard(const TKeyDataExt *layout, bool dark, QWidget *parent)
     {
-        std::shared_ptr<TKeyDataExt> data = CurrentKeyData();
-        if (data.get() != layout)
-            data = std::shared_ptr<TKeyDataExt>(std::shared_ptr<TKeyDataExt>(), const_cast<TKeyDataExt *>(layout));
-        m_keyboard = new TKeyboard(std::move(data), parent, dark);
+        m_keyboard = new TKeyboard(SharedKeyData(layout), parent, dark);
         m_keyboard->setObjectName(QStringLiteral("MyKeyboard"));
         m_keyboard->hide();
     }

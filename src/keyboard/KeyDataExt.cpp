@@ -496,6 +496,14 @@ std::shared_ptr<TKeyDataExt> CurrentKeyData()
     return CurrentSlot();
 }
 
+std::shared_ptr<TKeyDataExt> SharedKeyData(const TKeyDataExt *layout)
+{
+    std::shared_ptr<TKeyDataExt> current = CurrentKeyData();
+    if (current.get() == layout)
+        return current;
+    return std::shared_ptr<TKeyDataExt>(std::shared_ptr<TKeyDataExt>(), const_cast<TKeyDataExt *>(layout));
+}
+
 void SetCurrentKeyData(std::shared_ptr<TKeyDataExt> data)
 {
     CurrentSlot() = std::move(data);

@@ -161,6 +161,9 @@ private:
 
 // The editor-wide current layout; empty until someone sets it.
 std::shared_ptr<TKeyDataExt> CurrentKeyData();
+// A shared handle on a layout that outlives its user: the current layout's own when it is that
+// one, else one that does not own it.
+std::shared_ptr<TKeyDataExt> SharedKeyData(const TKeyDataExt *layout);
 void SetCurrentKeyData(std::shared_ptr<TKeyDataExt> data);
 
 // Loads a new layout object; nullptr when the file cannot be opened. *result gets
