@@ -6,6 +6,20 @@
 
 namespace kv {
 
+namespace {
+std::function<bool(const QString &)> g_writeFault;
+}
+
+void WriteFault::Set(std::function<bool(const QString &path)> fails)
+{
+    g_writeFault = std::move(fails);
+}
+
+bool WriteFault::Hit(const QString &path)
+{
+    return g_writeFault && g_writeFault(path);
+}
+
 AtomicWriter::AtomicWriter(const QString &path) : m_path(path) {}
 
 AtomicWriter::~AtomicWriter()
@@ -58,6 +72,16 @@ bool AtomicWriter::Commit()
     if (m_failed || !m_open)
         return false;
     m_open = false;
+    // QSaveFile buffers the last block and its commit() does not see a failed flush: on a
+    // full disk a short file would replace the old one and report success. Flush first.
+    if (WriteFault::Hit(m_path) || !m_file->flush() || m_file->error() != QFileDevice::NoError) {
+        const QString why = m_file->error() != QFileDevice::NoError ? m_file->errorString()
+                                                                    : QStringLiteral("No space left on device");
+        m_file->cancelWriting();
+        m_failed = true;
+        m_error = QStringLiteral("Saving \"%1\" failed: %2").arg(m_path, why);
+        return false;
+    }
     if (!m_file->commit()) {
         m_failed = true;
         m_error = QStringLiteral("Saving \"%1\" failed: %2").arg(m_path, m_file->errorString());

@@ -4,9 +4,17 @@
 #include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace kv {
+
+// Tests where no small file system can be mounted make chosen commits fail as a full disk
+// would: the old file stays and the writer reports the failure.
+struct WriteFault {
+    static void Set(std::function<bool(const QString &path)> fails);
+    static bool Hit(const QString &path);
+};
 
 class AtomicWriter {
 public:

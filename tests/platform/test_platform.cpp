@@ -185,6 +185,24 @@ TEST_F(PathResolverTest, ListingIsSortedWithoutRegardToCase)
               (QStringList{u"a.b.cnt"_qs, u"A.cnt"_qs, u"b.cnt"_qs, u"c.CNT"_qs}));
 }
 
+// A small rewrite fits the write buffer, so its failure only shows when the last block is
+// flushed: the old file must stay and the writer must say it failed, whatever the size.
+TEST(AtomicWriter, FullDiskKeepsOldFileForEverySize)
+{
+    kvtest::FullDisk disk;
+    const QString p = disk.Path() + u"/course.cnt"_qs;
+    kvtest::WriteBytes(p, "old contents");
+    disk.Fill();
+    for (const int size : {1, 100, 4092, 16 * 1024, 40 * 1024}) {
+        QString error;
+        EXPECT_FALSE(AtomicWriter::WriteFile(p, QByteArray(size, 'n'), &error)) << size;
+        EXPECT_FALSE(error.isEmpty()) << size;
+        EXPECT_EQ(kvtest::ReadBytes(p), QByteArray("old contents")) << size;
+    }
+    EXPECT_FALSE(AtomicWriter::WriteFile(disk.Path() + u"/new.cnt"_qs, "x"));
+    EXPECT_FALSE(QFileInfo::exists(disk.Path() + u"/new.cnt"_qs));
+}
+
 TEST(AtomicWriter, FailedWriteKeepsOldFileAndIsSticky)
 {
     QTemporaryDir dir;

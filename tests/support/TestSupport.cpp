@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "AtomicFile.h"
+
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <cerrno>
+#include <cstdio>
 
 namespace kvtest {
 
@@ -37,6 +42,36 @@ QByteArray ReadBytes(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+FullDisk::FullDisk()
+{
+    const QByteArray where = QFile::encodeName(m_dir.path());
+    m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0;
+}
+
+FullDisk::~FullDisk()
+{
+    kv::WriteFault::Set(nullptr);
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+void FullDisk::Fill()
+{
+    if (!m_mounted) {
+        const QString root = m_dir.path() + u'/';
+        kv::WriteFault::Set([root](const QString &path) { return path.startsWith(root); });
+        return;
+    }
+    // Unbuffered, so each short write shows the moment the file system is full.
+    std::FILE *f = std::fopen(QFile::encodeName(m_dir.path() + QStringLiteral("/.filler")).constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const QByteArray block(512, 'x');
+    while (std::fwrite(block.constData(), 1, block.size(), f) == size_t(block.size())) {
+    }
+    std::fclose(f);
 }
 
 ExpectDialogs::ExpectDialogs() : m_old(kv::SetDialogs(this))
