@@ -48,7 +48,10 @@ CourseRead CourseCatalogue::Read(const QString &path, bool showMessages)
         out.course = TContents::CreateFromFile(path, 0, 35, &status);
         out.problems = collect.messages;
     }
-    if (status != 0 || !out.course)
+    if (status == -2)
+        out.problems << QStringLiteral("This file is not a course: it has no header, no lesson and no course "
+                                       "setting. It is left as it is.");
+    else if (status != 0 || !out.course)
         out.problems << QStringLiteral("The course file cannot be read.");
     else if (out.course->Name.isEmpty() && out.course->Chapters.empty())
         out.problems << QStringLiteral("The file holds no course: no name and no lessons.");

@@ -23,19 +23,21 @@ int ClampInt(qint64 v)
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
 }
 
-// A "new keys" line as written: the key, then the value with ";" and "=" escaped. The value
-// goes to the profile's key levels as it stands, so blanks at its end are kept by a closing ";".
+// A "new keys" line as written: the reader gives back its first two fields joined by "=",
+// so the line is cut at an "=" after which the key does not end in "%" (a "%" before the
+// separator would escape it), and ";" and "=" in both parts are escaped. The value goes to the
+// profile's key levels as it stands, so blanks at its end are kept by a closing ";".
 QString KeyLevelLine(const QString &line)
 {
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return CourseLineValue(line);
-    QString key = line.left(eq);
-    key.replace(u';', u"%;"_qs);
-    QString value = CourseValue(QStringView(line).mid(eq + 1));
-    if (!value.isEmpty() && value.back().unicode() <= 32)
-        value.append(u';');
-    return key + u'=' + value;
+    for (qsizetype eq = line.indexOf(u'='); eq >= 0; eq = line.indexOf(u'=', eq + 1)) {
+        if (eq > 0 && line[eq - 1] == u'%')
+            continue;
+        QString value = CourseValue(QStringView(line).mid(eq + 1));
+        if (!value.isEmpty() && value.back().unicode() <= 32)
+            value.append(u';');
+        return EscapeField(QStringView(line).left(eq)) + u'=' + value;
+    }
+    return CourseLineValue(line);
 }
 
 // One exercise as the lesson shares its minutes out.

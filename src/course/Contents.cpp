@@ -56,6 +56,22 @@ T TContents::*FieldOf(const KeyField<T> (&table)[N], QStringView key)
     return nullptr;
 }
 
+// Every key a course line may have; a file with none of them, no header and no lesson is not
+// a course.
+bool IsCourseKey(QStringView key)
+{
+    static const QStringView keys[] = {
+        u"nosemicolonreplacement", u"alternatekeyboards", u"custom_course", u"keyboardbase", u"keyboard",
+        u"wizardname", u"simplewizard", u"newkeysloops", u"wordloop", u"durationsystem", u"load icr",
+        u"accuracygoals", u"lessondurations", u"wordmaxloop", u"contents name"};
+    if (FieldOf(kNumberKeys, key) || FieldOf(kTextKeys, key))
+        return true;
+    for (QStringView k : keys)
+        if (key.compare(k, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 TContents::TContents(const QString &fileName, int revisionMode, int practiseTime, bool listOnly)
@@ -141,6 +157,7 @@ int TContents::LoadFromFile(const QString &fileName)
     QString line;
     EncodeName.clear();
     int headerLines = 0;  // the header: up to 15 leading "$" lines, ended by "$end"
+    bool courseLike = false;  // a header line, a lesson or a course key
     // The layout is chosen once the keys before the first lesson are read, and again at the end
     // when a later line changed it; a save writes one "keyboard" line (ALL when the course had
     // none) after "alternatekeyboards", and reading the saved file must choose the same.
@@ -149,6 +166,7 @@ int TContents::LoadFromFile(const QString &fileName)
         if (headerLines >= 0) {
             if (headerLines < kMaxHeaderLines && line.startsWith(u'$') && !line.startsWith(u"$end", Qt::CaseInsensitive)) {
                 ++headerLines;
+                courseLike = true;
                 const TLineFields f(line);
                 if (f.size() > 1 && TrimCtl(f[0]).compare(u"$encode", Qt::CaseInsensitive) == 0)
                     EncodeName = TrimCtl(f[1]);
@@ -162,6 +180,7 @@ int TContents::LoadFromFile(const QString &fileName)
         const QStringView k = f.value(0);
         auto is = [&](QStringView word) { return k.compare(word, Qt::CaseInsensitive) == 0; };
         if (is(u"begin chapter")) {
+            courseLike = true;
             if (layoutPending) {
                 ChooseLayout(nullptr);
                 layoutPending = false;
@@ -178,10 +197,18 @@ int TContents::LoadFromFile(const QString &fileName)
         const bool has = f.size() > 1;
         const QString value = f.value(1).toString();
         const int number = has ? CourseInt(value) : 0;
+        courseLike = courseLike || IsCourseKey(k);
 
         if (const auto field = FieldOf(kNumberKeys, k)) {
-            if (has)
+            if (has) {
                 this->*field = number;
+                if (field == &TContents::staticDefaultduration)
+                    hadDefaultduration = true;
+                else if (field == &TContents::EventDurationMargin)
+                    hadEventDurationMargin = true;
+                else if (field == &TContents::DynamicDurationMargin)
+                    hadDynamicDurationMargin = true;
+            }
         } else if (const auto field = FieldOf(kTextKeys, k)) {
             if (has)
                 this->*field = value;
@@ -242,6 +269,14 @@ int TContents::LoadFromFile(const QString &fileName)
                 vBookMark->SetWordMaxLoops(number);
             }
         }
+    }
+    ReadErrors = file.VReadErrors;
+    if (!courseLike) {
+        // An empty file, a picture, any other text: nothing of it may be saved over the file.
+        LoadStatus = -2;
+        Name.clear();
+        Description.clear();
+        return LoadStatus;
     }
     if (layoutPending)
         ChooseLayout(nullptr);
@@ -402,6 +437,15 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
         // The goals count in either duration system.
         if (accuracygoals)
             list(u"accuracygoals", *accuracygoals, u",;");
+        // The static system's values stay as read, so switching the course to it finds them.
+        if (hadDefaultduration)
+            number(u"defaultduration", staticDefaultduration);
+        if (choices)
+            list(u"lessondurations", *DurationChoices, u",");
+        if (hadEventDurationMargin)
+            number(u"eventdurationmargin", EventDurationMargin);
+        if (hadDynamicDurationMargin)
+            number(u"dynamicdurationmargin", DynamicDurationMargin);
     }
     if (speedbar_maxdef != 0)
         number(u"speedbar_maxdefault", speedbar_maxdef);

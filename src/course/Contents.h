@@ -23,7 +23,8 @@ public:
     TContents(const TContents &) = delete;
     TContents &operator=(const TContents &) = delete;
 
-    // *status: 0 when read, -1 when the file is missing or cannot be read.
+    // *status: 0 when read, -1 when the file is missing or cannot be read, -2 when nothing
+    // course-like was read from it (no header, no lesson, no course key).
     static std::unique_ptr<TContents> CreateFromFile(const QString &fileName, int revisionMode,
                                                      int practiseTime, int *status = nullptr);
     static std::unique_ptr<TContents> CreateForListing(const QString &fileName, int *status = nullptr);
@@ -66,6 +67,10 @@ public:
     std::optional<QStringList> accuracygoals;
     int EventDurationMargin = 0;
     int DynamicDurationMargin = 0;
+    // Whether the file gave these, so a course of the relative system writes them back.
+    bool hadDefaultduration = false;
+    bool hadEventDurationMargin = false;
+    bool hadDynamicDurationMargin = false;
     QString lang;
     bool ListOnly = false;
     int newkeysloops = 0;
@@ -85,6 +90,9 @@ public:
     bool FileHadBom = false;
     bool FileCrypted = false;
     int LoadStatus = -1;
+    // Errors the reader reported about the file's contents (a cut-short lesson ...): such a
+    // course is only partly read.
+    int ReadErrors = 0;
     QString LastSaveError;
 
 private:

@@ -125,8 +125,9 @@ int CourseInt(QStringView text)
     return StrToIntDef(text, 0);
 }
 
-void ShowCourseError(const TStreamFile &file, const QString &text)
+void ShowCourseError(TStreamFile &file, const QString &text)
 {
+    ++file.VReadErrors;
     const QString name = file.VName.mid(file.VName.lastIndexOf(u'/') + 1);
     Dialogs().Message(T(1), name.isEmpty() ? text : name + QStringLiteral(": ") + text, DlgIcon::Error);
 }

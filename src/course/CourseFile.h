@@ -71,6 +71,6 @@ private:
 int CourseInt(QStringView text);
 
 // The error box of the course readers, naming the course file ("en01.cnt: ...").
-void ShowCourseError(const TStreamFile &file, const QString &text);
+void ShowCourseError(TStreamFile &file, const QString &text);
 
 }  // namespace kv

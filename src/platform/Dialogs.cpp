@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include <QCoreApplication>
+
 #include "PathResolver.h"
 
 #include <cstdio>
@@ -29,14 +31,29 @@ IDialogs *SetDialogs(IDialogs *d)
     return old == &g_console ? nullptr : old;
 }
 
+namespace {
+
+// Without a language table captions are empty: the program's name stands in for them.
+void PrintBox(const QString &caption, const QString &text)
+{
+    const QString head = !caption.isEmpty() ? caption : QCoreApplication::applicationName();
+    const QString body = text.isEmpty() ? QStringLiteral("(a message without text)") : text;
+    if (head.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(body));
+    else
+        std::fprintf(stderr, "%s: %s\n", qPrintable(head), qPrintable(body));
+}
+
+}  // namespace
+
 void ConsoleDialogs::Message(const QString &caption, const QString &text, DlgIcon)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    PrintBox(caption, text);
 }
 
 int ConsoleDialogs::Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    PrintBox(caption, text);
     return (buttons == DlgButtons::Ok || buttons == DlgButtons::OkCancel) ? DlgOk : DlgYes;
 }
 

@@ -383,12 +383,13 @@ TFile::TextStart TFile::ReadTextStart(QByteArrayView data, bool keepLanguage, bo
 {
     TextStart start;
     const auto bom = BomEncoding(data, &start.bomLength);
+    const auto wide = bom ? std::nullopt : Utf16WithoutMark(data);
     // The header's keys are ASCII: a first look in the code page finds "$encode" and the crypting.
-    start.encoding = bom.value_or(TextEncoding::CodePage);
+    start.encoding = bom ? *bom : wide.value_or(TextEncoding::CodePage);
     ResetHeaderFields();
     qint64 pos = start.bomLength;
     const QString encodeName = ReadHeader(data, pos, start.encoding, keepLanguage, keepDurationList);
-    if (!bom) {
+    if (!bom && !wide) {
         const bool utf16Word = encodeName.compare(u"utf16", Qt::CaseInsensitive) == 0;
         const auto named = utf16Word && !utf16ByName ? std::nullopt : EncodingFromName(encodeName);
         start.named = named.has_value();
@@ -707,6 +708,7 @@ int TStreamFile::Open(const QString &name, int pMode, bool BinaryMode)
     if (IsOpen())
         return -3;
     VName = name;
+    VReadErrors = 0;
     ResetHeaderFields();
     m_data.clear();
     FReader = false;

@@ -135,6 +135,8 @@ public:
     // the encoding and header: the file is read by records.
     int Open(const QString &name, int pMode = 1, bool BinaryMode = false);
     int Close() override;
+    // Errors readers reported about this file's contents while reading it.
+    int VReadErrors = 0;
 
     // The next line without its line end; with trim, characters up to 32 go at both ends too.
     int NextLine(QString &line, bool trim = false);

@@ -3,6 +3,8 @@
 #include "CodePage.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
 #include <QStringEncoder>
 
 namespace kv {
@@ -92,9 +94,30 @@ bool LooksLikeUtf8(QByteArrayView d)
     return multi;
 }
 
+std::optional<TextEncoding> Utf16WithoutMark(QByteArrayView d)
+{
+    // The start is enough: a header or the first lines.
+    const qsizetype n = std::min<qsizetype>(d.size(), 4096) & ~qsizetype(1);
+    if (n < 4)
+        return std::nullopt;
+    qsizetype evenZero = 0, oddZero = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        evenZero += d[i] == 0;
+        oddZero += d[i + 1] == 0;
+    }
+    const qsizetype pairs = n / 2;
+    if (oddZero * 2 >= pairs && evenZero * 8 < pairs)
+        return TextEncoding::Utf16LE;
+    if (evenZero * 2 >= pairs && oddZero * 8 < pairs)
+        return TextEncoding::Utf16BE;
+    return std::nullopt;
+}
+
 TextEncoding SniffEncoding(QByteArrayView data, int *bomLength)
 {
     if (auto enc = BomEncoding(data, bomLength))
+        return *enc;
+    if (auto enc = Utf16WithoutMark(data))
         return *enc;
     return LooksLikeUtf8(data) ? TextEncoding::Utf8 : TextEncoding::CodePage;
 }

@@ -21,7 +21,11 @@ std::optional<TextEncoding> EncodingFromName(QStringView name);
 // Valid UTF-8 that holds at least one multi-byte sequence.
 bool LooksLikeUtf8(QByteArrayView data);
 
-// Mark first, then the UTF-8 guess, else the code page. *bomLength is the mark to skip.
+// UTF-16 written without a mark, told by its zero bytes: text of Latin letters in UTF-16 has
+// a zero in every other byte, which no code-page or UTF-8 text has.
+std::optional<TextEncoding> Utf16WithoutMark(QByteArrayView data);
+
+// Mark first, then UTF-16 by its zero bytes, then the UTF-8 guess, else the code page. *bomLength is the mark to skip.
 TextEncoding SniffEncoding(QByteArrayView data, int *bomLength = nullptr);
 
 QString DecodeText(QByteArrayView data, TextEncoding enc);

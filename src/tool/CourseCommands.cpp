@@ -156,15 +156,12 @@ int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     }
     const Installation inst = InstallationFolders(HomeFolder(home));
     ToolEnvironment tool;
-    if (!tool.Setup(inst, layout, err))
-        return 1;
+    if (const int r = tool.Setup(inst, layout, err); r != kvtool::ExitOk)
+        return r;
 
-    int status = -1;
-    auto course = kv::TContents::CreateFromFile(args[1], 0, -1, &status);
-    if (status != 0) {
-        err << "kvtool: cannot read " << args[1] << "\n";
-        return 1;
-    }
+    std::unique_ptr<kv::TContents> course;
+    if (const int r = kvtool::ReadCourseArgument(args[1], &course, err); r != kvtool::ExitOk)
+        return r;
     if (sub == u"dump") {
         out << CourseToJson(*course);
         out.flush();
@@ -178,11 +175,9 @@ int RunCourseCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
             return r;
         }
     }
-    if (course->SaveToFile(args[2]) != 0) {
-        err << "kvtool: cannot write " << args[2] << ": " << course->LastSaveError << "\n";
-        return 1;
-    }
-    return 0;
+    if (course->SaveToFile(args[2]) != 0)
+        return kvtool::WriteFailed(args[2], course->LastSaveError, err);
+    return kvtool::ExitOk;
 }
 
 int RunCourseCommand(const QStringList &args)
@@ -203,13 +198,15 @@ int RunCatalogueCommand(const QStringList &argsIn, QTextStream &out, QTextStream
         return 2;
     }
     const Installation inst = InstallationFolders(HomeFolder(home));
+    if (const int r = kvtool::CheckInstallation(inst, err); r != kvtool::ExitOk)
+        return r;
     ToolEnvironment tool;
-    if (!tool.Setup(inst, layout, err))
-        return 1;
+    if (const int r = tool.Setup(inst, layout, err); r != kvtool::ExitOk)
+        return r;
 
     if (!QFileInfo(inst.courses).isDir()) {
-        err << "kvtool: no course folder " << inst.courses << "\n";
-        return 1;
+        err << "kvtool: the installation has no course folder " << inst.courses << "\n";
+        return kvtool::ExitUsage;
     }
     kv::TCourseCatalogue catalogue;
     catalogue.Load(inst.courses);

@@ -98,14 +98,11 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     // The same environment as the other commands: a fresh user, the policy and the layout
     // given (else the policy's, else qwerty.kbd), which decide whether a drill runs.
     kvtool::ToolEnvironment tool;
-    if (!tool.Setup(kvtool::InstallationFolders(installFolder), keyboard, err))
-        return 2;
-    int status = -1;
-    auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
-    if (status != 0) {
-        err << "kvtool: cannot read " << args[0] << "\n";
-        return 2;
-    }
+    if (const int r = tool.Setup(kvtool::InstallationFolders(installFolder), keyboard, err); r != kvtool::ExitOk)
+        return r;
+    std::unique_ptr<kv::TContents> course;
+    if (const int r = kvtool::ReadCourseArgument(args[0], &course, err); r != kvtool::ExitOk)
+        return r;
     kv::TEventLoader *drill = nullptr;
     if (lesson >= 1 && lesson <= int(course->Chapters.size())) {
         const auto &exs = course->Chapters[lesson - 1]->Exercises;

@@ -22,6 +22,8 @@ int RunEditorSettingsCommand(const QStringList &argsIn, QTextStream &out, QTextS
         return 2;
     }
     const QString folder = kvtool::HomeFolder(home);
+    if (const int r = kvtool::CheckInstallation(kvtool::InstallationFolders(folder), err); r != kvtool::ExitOk)
+        return r;
     // The choice of an automatic layout depends on the desktop's layout, as in the editor.
     kv::TProgramSettings settings(folder, [] { return kv::SystemKeyboard().ActiveLayoutId(); });
     kv::TDynamicSettings policy;
@@ -41,8 +43,7 @@ int RunEditorSettingsCommand(const QStringList &argsIn, QTextStream &out, QTextS
     try {
         user = kv::TUser::FindUser(ctx, QStringLiteral("KVEditor"), true, -1, kv::TUser::LockReadOnly);
     } catch (const kv::TUserError &e) {
-        err << "kvtool: cannot open the editor profile: " << e.text() << "\n";
-        return 2;
+        return kvtool::ProfileFailed(e, QStringLiteral("KVEditor"), ctx.DataPath, err);
     }
     if (!user) {
         err << "kvtool: no editor profile in " << ctx.DataPath << "\n";

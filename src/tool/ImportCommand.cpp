@@ -25,10 +25,8 @@ int RunImportCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     }
     const QString in = args[1];
     const QString target = QFileInfo(args[2]).absoluteFilePath();
-    if (!QFileInfo(in).isFile()) {
-        err << "kvtool: no file " << in << "\n";
-        return 2;
-    }
+    if (const int r = kvtool::CheckInputFile(in, err); r != kvtool::ExitOk)
+        return r;
     // The layout list of the installation maps the source's layout to one of ours.
     QString keyb;
     kv::PathResolver::Find(HomeFolder(home), u"KVKeyb.ini", &keyb);

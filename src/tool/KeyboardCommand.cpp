@@ -60,6 +60,8 @@ int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream 
         return 2;
     }
 
+    if (const int r = kvtool::CheckInputFile(args[0], err); r != kvtool::ExitOk)
+        return r;
     int result = 0;
     auto data = kv::LoadKeyData(args[0], &result);
     if (!data || result != 1) {

@@ -1,4 +1,5 @@
 #include "LayoutCommand.h"
+#include "ToolSupport.h"
 
 #include "KeyDataExt.h"
 
@@ -43,6 +44,8 @@ int RunLayoutCommand(const QStringList &args, QTextStream &out, QTextStream &err
         err << "usage: kvtool layout FILE\n";
         return 2;
     }
+    if (const int r = kvtool::CheckInputFile(args[0], err); r != kvtool::ExitOk)
+        return r;
     kv::TKeyDataExt data;
     const int result = data.LoadFromFile(args[0]);
     if (result == -1) {

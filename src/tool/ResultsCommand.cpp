@@ -19,15 +19,13 @@ int RunResultsCommand(const QStringList &argsIn, QTextStream &out, QTextStream &
         return 2;
     }
     const QString file = args.first();
-    if (!QFileInfo(file).isFile()) {
-        err << "kvtool: no profile " << file << "\n";
-        return 2;
-    }
+    if (const int r = kvtool::CheckInputFile(file, err); r != kvtool::ExitOk)
+        return r;
     // Read-only, others may go on writing; the file is released once read.
     kv::TDynamicSettings profile;
     if (profile.SetFileSettings(file, -4) != 1 || profile.LoadSetting() != 1) {
-        err << "kvtool: cannot read the profile " << file << "\n";
-        return 2;
+        err << "kvtool: " << file << " cannot be read as a profile\n";
+        return kvtool::ExitFindings;
     }
     kv::TResults results;
     results.Load(profile);

@@ -104,12 +104,10 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     kv::SeededRandom random{quint32(seedValue)};
     kv::IRandom *oldRandom = kv::SetRandom(&random);
 
-    int status = -1;
-    auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
-    if (status != 0 || !course) {
+    std::unique_ptr<kv::TContents> course;
+    if (const int r = kvtool::ReadCourseArgument(args[0], &course, err); r != kvtool::ExitOk) {
         kv::SetRandom(oldRandom);
-        err << "kvtool: cannot read " << args[0] << "\n";
-        return 2;
+        return r;
     }
     const kv::TEventLoader *line = FindDrill(*course, lesson, exercise, drill);
     if (!line) {
@@ -130,8 +128,12 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             env.keyData.reset();
             if (!layout.isEmpty()) {
                 kv::SetRandom(oldRandom);
-                err << "kvtool: cannot load the layout " << layout << "\n";
-                return 2;
+                if (path.isEmpty()) {
+                    err << "kvtool: the layout " << layout << " is neither a file nor in " << inst.keyboards << "\n";
+                    return kvtool::ExitUsage;
+                }
+                err << "kvtool: the layout " << path << " cannot be loaded; check the file\n";
+                return kvtool::ExitFindings;
             }
         }
     }

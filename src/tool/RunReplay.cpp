@@ -153,8 +153,10 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
         QFile f;
         const bool open = keys == u"-" ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(keys), f.open(QIODevice::ReadOnly));
         if (!open) {
-            err << "kvtool: cannot read " << keys << "\n";
-            return 2;
+            if (const int r = kvtool::CheckInputFile(keys, err); r != kvtool::ExitOk)
+                return r;
+            err << "kvtool: cannot read " << keys << ": " << f.errorString() << "\n";
+            return kvtool::ExitFindings;
         }
         script = QString::fromUtf8(f.readAll());
     }
@@ -166,9 +168,15 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     }
 
     const kvtool::Installation inst = kvtool::InstallationFolders(kvtool::HomeFolder(home));
+    if (const int r = kvtool::CheckInstallation(inst, err); r != kvtool::ExitOk)
+        return r;
     kvtool::ToolEnvironment toolEnv;
-    if (!toolEnv.Setup(inst, QString(), err))
-        return 2;
+    if (const int r = toolEnv.Setup(inst, QString(), err); r != kvtool::ExitOk)
+        return r;
+    // Read before the run's dialogs take the reader's messages.
+    std::unique_ptr<kv::TContents> course;
+    if (const int r = kvtool::ReadCourseArgument(args[0], &course, err); r != kvtool::ExitOk)
+        return r;
     kv::FakeClock clock;
     kv::IClock *oldClock = kv::SetClock(&clock);
     kv::ITimerFactory *oldTimers = kv::SetTimers(&clock);
@@ -199,12 +207,6 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
             return code;
         });
 
-    int status = -1;
-    auto course = kv::TContents::CreateFromFile(args[0], 0, -1, &status);
-    if (status != 0 || !course) {
-        err << "kvtool: cannot read " << args[0] << "\n";
-        return 2;
-    }
     const std::vector<int> &p = *place;
     if (p[0] > int(course->Chapters.size())) {
         err << "kvtool: no lesson " << p[0] << " in " << args[0] << "\n";
@@ -219,8 +221,8 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     const QString layoutFile = kv::CourseLayoutFile(*course, toolEnv);
     std::shared_ptr<kv::TKeyDataExt> layout = kv::LoadRunKeyboard(inst.keyboards, layoutFile);
     if (!layout) {
-        err << "kvtool: " << layoutFile << " not found!\n";
-        return 2;
+        err << "kvtool: the course's layout " << layoutFile << " cannot be loaded from " << inst.keyboards << "\n";
+        return kvtool::ExitFindings;
     }
     kv::ScopedReferenceKeymap keymap(layout.get());
 
@@ -241,8 +243,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
         profile = save ? kv::TUser::CreateUser(userCtx, QStringLiteral("KVEditor"), -1, kv::TUser::LockExclusive, false)
                        : kv::TUser::FindUser(userCtx, QStringLiteral("KVEditor"), false, -1, kv::TUser::LockReadOnly);
     } catch (const kv::TUserError &e) {
-        err << "kvtool: cannot open the profile KVEditor: " << e.text() << "\n";
-        return e.kind() == kv::TUserError::Locked ? 5 : 2;
+        return kvtool::ProfileFailed(e, QStringLiteral("KVEditor"), userCtx.DataPath, err);
     }
     kv::MemoryRunUser memoryUser;
     std::unique_ptr<kv::ProfileRunUser> profileUser;
@@ -313,6 +314,11 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     }
     player.Stop();
     kv::SetAnalyzer(oldAnalyzer);
+    // "saved" only when every write of the profile went through, the last one included.
+    const bool saved = save && profile && !ctx.saveFailureReported && user->Save();
+    if (save && profile && !saved)
+        err << "kvtool: the profile KVEditor in " << userCtx.DataPath
+            << " could not be written; the file keeps what it held before the run\n";
 
     const Json root = Json::Object{
         {QStringLiteral("drills"), std::move(drills)},
@@ -325,9 +331,9 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
         {QStringLiteral("views"), Json::List(player.viewsSeen)},
         {QStringLiteral("failures"), Json::List(player.failures)},
         {QStringLiteral("boxes"), std::move(dialogs.boxes)},
-        {QStringLiteral("saved"), save && profile != nullptr},
+        {QStringLiteral("saved"), saved},
     };
     out << JsonText(root);
     out.flush();
-    return player.failures.isEmpty() ? 0 : 1;
+    return player.failures.isEmpty() && saved == (save && profile) ? kvtool::ExitOk : kvtool::ExitFindings;
 }

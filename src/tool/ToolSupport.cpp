@@ -5,9 +5,12 @@
 #include "KeyDataExt.h"
 #include "KeyDataLevels.h"
 #include "PathResolver.h"
+#include "Contents.h"
 #include "PrgSetup.h"
+#include "User.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kvtool {
@@ -91,9 +94,15 @@ QString HomeFolder(const QString &option)
 
 Installation InstallationFolders(const QString &home)
 {
-    kv::TProgramSettings settings(home);
     Installation inst;
     inst.home = home;
+    inst.exists = QFileInfo(home).isDir();
+    if (!inst.exists) {
+        inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
+        inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
+        return inst;
+    }
+    kv::TProgramSettings settings(home);
     inst.courses = settings.CrsPath;
     inst.keyboards = settings.kbdPath;
     if (inst.courses.isEmpty())
@@ -103,10 +112,102 @@ Installation InstallationFolders(const QString &home)
     return inst;
 }
 
+int CheckInstallation(const Installation &inst, QTextStream &err)
+{
+    if (inst.exists)
+        return ExitOk;
+    err << "kvtool: no installation folder " << inst.home
+        << " (name one with --home DIR or the environment variable KESTROVA_HOME)\n";
+    return ExitUsage;
+}
+
+int CheckInputFile(const QString &path, QTextStream &err)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        err << "kvtool: " << path << " does not exist\n";
+        return ExitUsage;
+    }
+    if (!info.exists()) {
+        err << "kvtool: " << path << " is a link to nothing\n";
+        return ExitUsage;
+    }
+    if (info.isDir()) {
+        err << "kvtool: " << path << " is a folder, not a file\n";
+        return ExitFindings;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        err << "kvtool: " << path << " cannot be read: " << f.errorString() << "\n";
+        return ExitFindings;
+    }
+    return ExitOk;
+}
+
+int ReadCourseArgument(const QString &path, std::unique_ptr<kv::TContents> *course, QTextStream &err,
+                       int practiseTime)
+{
+    if (const int r = CheckInputFile(path, err); r != ExitOk)
+        return r;
+    err.flush();  // the reader's messages go straight to stderr
+    int status = -1;
+    *course = kv::TContents::CreateFromFile(path, 0, practiseTime, &status);
+    if (status == -2) {
+        err << "kvtool: " << path
+            << " is not a course: it has no header, no lesson and no course setting\n";
+        return ExitFindings;
+    }
+    if (status != 0) {
+        err << "kvtool: " << path << " cannot be read\n";
+        return ExitFindings;
+    }
+    if ((*course)->ReadErrors > 0) {
+        const int n = (*course)->ReadErrors;
+        err << "kvtool: " << path << " is damaged (" << n << (n == 1 ? " error" : " errors")
+            << " above); it was read only partly and is left as it is\n";
+        return ExitFindings;
+    }
+    return ExitOk;
+}
+
+int ProfileFailed(const kv::TUserError &e, const QString &name, const QString &folder, QTextStream &err)
+{
+    const QString detail = e.text().trimmed();
+    err << "kvtool: cannot open the profile " << name << " in " << folder << ": ";
+    switch (e.kind()) {
+    case kv::TUserError::Locked:
+        err << "another program holds it (close the editor or the tutor and try again)\n";
+        return ExitFindings;
+    case kv::TUserError::NameCase:
+        err << "a profile of this name with other capitals exists (" << detail
+            << "); give the name as that profile writes it\n";
+        return ExitUsage;
+    case kv::TUserError::BadName:
+        err << "the name gives no usable file name\n";
+        return ExitUsage;
+    case kv::TUserError::NotWritable:
+        err << "the profile or its folder cannot be written" << (detail.isEmpty() ? QString() : u": "_qs + detail) << "\n";
+        return ExitFindings;
+    case kv::TUserError::NotReadable:
+        err << "the profile file cannot be read" << (detail.isEmpty() ? QString() : u": "_qs + detail) << "\n";
+        return ExitFindings;
+    case kv::TUserError::Internal:
+        break;
+    }
+    err << (detail.isEmpty() ? QStringLiteral("unknown reason") : detail) << "\n";
+    return ExitFindings;
+}
+
+int WriteFailed(const QString &path, const QString &why, QTextStream &err)
+{
+    err << "kvtool: cannot write " << path << ": " << (why.isEmpty() ? QStringLiteral("write error") : why) << "\n";
+    return ExitFindings;
+}
+
 ToolEnvironment::ToolEnvironment() = default;
 ToolEnvironment::~ToolEnvironment() = default;
 
-bool ToolEnvironment::Setup(const Installation &inst, const QString &layout, QTextStream &err)
+int ToolEnvironment::Setup(const Installation &inst, const QString &layout, QTextStream &err)
 {
     QString policyPath;
     if (kv::PathResolver::Find(inst.home, u"kveditor.dyn", &policyPath) ||
@@ -138,11 +239,15 @@ bool ToolEnvironment::Setup(const Installation &inst, const QString &layout, QTe
         }
     }
     if (!layout.isEmpty() && !hasKeyData) {
-        err << "kvtool: cannot load the layout " << layout << "\n";
-        return false;
+        if (path.isEmpty()) {
+            err << "kvtool: the layout " << layout << " is neither a file nor in " << inst.keyboards << "\n";
+            return ExitUsage;
+        }
+        err << "kvtool: the layout " << path << " cannot be loaded; check the file\n";
+        return ExitFindings;
     }
     m_scope.emplace(this);
-    return true;
+    return ExitOk;
 }
 
 int ToolEnvironment::AddKeyLevel(const QString &keys)

@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace kv {
+class TContents;
+class TUserError;
 class TKeyDataExt;
 }
 
@@ -49,16 +51,42 @@ struct Json {
 // The value as indented JSON text, ending with a line break.
 QString JsonText(const Json &j);
 
+// Exit statuses of every command: 0 all went well; 1 findings, an unreadable or damaged input
+// or a failed write; 2 a usage error or an input that does not exist.
+enum Exit : int { ExitOk = 0, ExitFindings = 1, ExitUsage = 2 };
+
+// An input file named on the command line: ExitOk when it is a file that can be read. Else a
+// message names it and says why, and the answer is ExitUsage when nothing is there and
+// ExitFindings when something is there that cannot be read (a folder, no permission).
+int CheckInputFile(const QString &path, QTextStream &err);
+
+// Reads a course named on the command line into *course: ExitOk when read whole; ExitUsage when
+// the file does not exist; ExitFindings when it cannot be read, holds no course or was read
+// with errors (the reader's messages name the file); the course is then not to be written.
+int ReadCourseArgument(const QString &path, std::unique_ptr<kv::TContents> *course, QTextStream &err,
+                       int practiseTime = -1);
+
+// A profile that could not be opened, said with the reason and what to do: ExitUsage when the
+// name given does not fit a profile, else ExitFindings.
+int ProfileFailed(const kv::TUserError &e, const QString &name, const QString &folder, QTextStream &err);
+
+// A write that failed, said once with the file and the reason: ExitFindings.
+int WriteFailed(const QString &path, const QString &why, QTextStream &err);
+
 // The installation folder: --home, else $KESTROVA_HOME, else ~/.local/share/kestrova.
 QString HomeFolder(const QString &option);
 
 // Folders of an installation as the program settings find them ("KVNPath.ini" may move them).
 struct Installation {
+    bool exists = false;  // the folder is there
     QString home;
     QString courses;
     QString keyboards;
 };
 Installation InstallationFolders(const QString &home);
+// For commands that need an installation: ExitOk when its folder exists, else ExitUsage with a
+// message saying how to name one.
+int CheckInstallation(const Installation &inst, QTextStream &err);
 
 // The tool's environment: a fresh user profile in memory whose key levels the layout expands,
 // the installation's policy store, and the key data of the layout given (else the policy's,
@@ -67,8 +95,9 @@ class ToolEnvironment : public kv::TSimpleCourseEnvironment {
 public:
     ToolEnvironment();
     ~ToolEnvironment() override;
-    // False (with a message) when a layout was given and cannot be loaded.
-    bool Setup(const Installation &inst, const QString &layout, QTextStream &err);
+    // ExitOk; with a message, ExitUsage when a layout was given that is not there and
+    // ExitFindings when it cannot be loaded.
+    int Setup(const Installation &inst, const QString &layout, QTextStream &err);
 
     int AddKeyLevel(const QString &keys) override;
     void ClearSemicolonReplacement() override;

@@ -119,6 +119,8 @@ int RunUserCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err
     if (name.isEmpty())
         name = QStringLiteral("KVEditor");
     const QString folder = HomeFolder(home);
+    if (const int r = kvtool::CheckInstallation(kvtool::InstallationFolders(folder), err); r != kvtool::ExitOk)
+        return r;
     kv::TProgramSettings settings(folder);
 
     kv::TUserStatistics stats;
@@ -137,8 +139,7 @@ int RunUserCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err
     try {
         user = kv::TUser::FindUser(ctx, name, false, -1, kv::TUser::LockReadOnly);
     } catch (const kv::TUserError &e) {
-        err << "kvtool: cannot open the profile " << name << ": " << e.text() << "\n";
-        return 2;
+        return kvtool::ProfileFailed(e, name, ctx.DataPath, err);
     }
     if (!user) {
         err << "kvtool: no profile " << name << " in " << ctx.DataPath << "\n";

@@ -42,13 +42,15 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         return 2;
     }
     const kvtool::Installation inst = kvtool::InstallationFolders(kvtool::HomeFolder(home));
+    if (const int r = kvtool::CheckInstallation(inst, err); r != kvtool::ExitOk)
+        return r;
     if (!QFileInfo(inst.courses).isDir()) {
-        err << "kvtool: no course folder " << inst.courses << "\n";
-        return 2;
+        err << "kvtool: the installation has no course folder " << inst.courses << "\n";
+        return kvtool::ExitUsage;
     }
     kvtool::ToolEnvironment tool;
-    if (!tool.Setup(inst, layout, err))
-        return 2;
+    if (const int r = tool.Setup(inst, layout, err); r != kvtool::ExitOk)
+        return r;
 
     const QDir folder(inst.courses);
     QStringList courses;
@@ -65,9 +67,12 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
             }
         if (courses.isEmpty() && QFileInfo(want).isFile())
             courses << QFileInfo(want).absoluteFilePath();
+        if (courses.isEmpty() && QFileInfo::exists(want))
+            if (const int r = kvtool::CheckInputFile(want, err); r != kvtool::ExitOk)
+                return r;
         if (courses.isEmpty()) {
             err << "kvtool: no course " << want << " in " << inst.courses << "\n";
-            return 2;
+            return kvtool::ExitUsage;
         }
     }
 

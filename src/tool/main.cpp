@@ -9,12 +9,14 @@
 #include "RunCommand.h"
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
+#include "Services.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,29 +35,70 @@ int main(int argc, char **argv)
         : drawing ? std::make_unique<QGuiApplication>(argc, argv)
                   : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
+    app.setApplicationName(QStringLiteral("kvtool"));
+    // Errors the libraries report go to stderr as one line naming what they are about.
+    kv::SetErrorReporter(
+        [](int code, const QString &detail) {
+            QTextStream(stderr) << "kvtool: " << QString(detail).replace(u'\n', u' ') << " (error " << code << ")\n";
+            return code;
+        },
+        [](int code, int second) {
+            QTextStream(stderr) << "kvtool: error " << code << " (" << second << ")\n";
+            return code;
+        });
     // Each command gets the words after its name.
-    const std::map<QString, std::function<int(const QStringList &)>> commands = {
-        {QStringLiteral("layout"), [](const QStringList &a) { return RunLayoutCommand(a); }},
-        {QStringLiteral("keyboard"), [](const QStringList &a) { return RunKeyboardCommand(a); }},
-        {QStringLiteral("course"), [](const QStringList &a) { return RunCourseCommand(a); }},
-        {QStringLiteral("catalogue"), [](const QStringList &a) { return RunCatalogueCommand(a); }},
-        {QStringLiteral("drill"), [](const QStringList &a) { return RunDrillCommand(a); }},
-        {QStringLiteral("verify"), [](const QStringList &a) { return RunVerifyCommand(a); }},
-        {QStringLiteral("import"), [](const QStringList &a) { return RunImportCommand(a); }},
-        {QStringLiteral("user"), [](const QStringList &a) { return RunUserCommand(a); }},
-        {QStringLiteral("run"), [](const QStringList &a) { return RunRunCommand(a); }},
-        {QStringLiteral("editor-settings"), [](const QStringList &a) { return RunEditorSettingsCommand(a); }},
-        {QStringLiteral("results"), [](const QStringList &a) { return RunResultsCommand(a); }},
+    struct Command {
+        const char *name;
+        const char *synopsis;
+        const char *what;
+        std::function<int(const QStringList &)> run;
+    };
+    const Command commands[] = {
+        {"catalogue", "catalogue [--home DIR] [--layout NAME.kbd]", "one line per course, then totals",
+         [](const QStringList &a) { return RunCatalogueCommand(a); }},
+        {"course", "course dump FILE.cnt | save IN OUT | edit IN OUT OP...", "a course as JSON, saved, edited",
+         [](const QStringList &a) { return RunCourseCommand(a); }},
+        {"drill", "drill FILE.cnt L.E.D [edits] [--save OUT]", "the drill page's edits on one drill",
+         [](const QStringList &a) { return RunDrillCommand(a); }},
+        {"editor-settings", "editor-settings [--home DIR]", "the editor's layout choice, filter, language",
+         [](const QStringList &a) { return RunEditorSettingsCommand(a); }},
+        {"import", "import ktouch|gtypist IN OUT.cnt [--force]", "a course of another tutor as ours",
+         [](const QStringList &a) { return RunImportCommand(a); }},
+        {"keyboard", "keyboard NAME.kbd --png OUT [marks]", "the on-screen keyboard as a picture",
+         [](const QStringList &a) { return RunKeyboardCommand(a); }},
+        {"layout", "layout NAME.kbd", "a keyboard layout as JSON",
+         [](const QStringList &a) { return RunLayoutCommand(a); }},
+        {"results", "results FILE.usr [--course ID]", "a profile's results as CSV",
+         [](const QStringList &a) { return RunResultsCommand(a); }},
+        {"run", "run FILE.cnt L[.E[.D]] --plan | --keys SCRIPT [--save]; run --types", "a drill or lesson run",
+         [](const QStringList &a) { return RunRunCommand(a); }},
+        {"user", "user [--home DIR] [--name NAME]", "a profile's results and difficult keys",
+         [](const QStringList &a) { return RunUserCommand(a); }},
+        {"verify", "verify [COURSE] [--format tsv|log|json]", "study material against the keys taught",
+         [](const QStringList &a) { return RunVerifyCommand(a); }},
+    };
+    auto help = [&](QTextStream &to) {
+        to << "usage: kvtool COMMAND [ARGS]   (--home DIR names the installation folder)\n\n";
+        for (const Command &c : commands)
+            to << "  kvtool " << QString::fromUtf8(c.synopsis).leftJustified(58) << ' ' << c.what << "\n";
+        to << "\nExit status: 0 ok; 1 findings, an unreadable or damaged input, or a failed write;\n"
+              "2 a usage error or an input that does not exist. See kvtool(1).\n";
     };
     const QStringList args = app.arguments().mid(1);
-    const auto it = args.isEmpty() ? commands.end() : commands.find(args.first());
-    if (it == commands.end()) {
+    const QString first = args.value(0);
+    if (first == u"--help" || first == u"-h" || first == u"help") {
+        QTextStream out(stdout);
+        help(out);
+        return 0;
+    }
+    const auto it = std::find_if(std::begin(commands), std::end(commands),
+                                 [&](const Command &c) { return first == QLatin1String(c.name); });
+    if (it == std::end(commands)) {
         QTextStream err(stderr);
-        err << "usage: kvtool <command> [options]\ncommands:";
-        for (const auto &c : commands)
-            err << " " << c.first;
-        err << "\n";
+        if (!first.isEmpty())
+            err << "kvtool: no command " << first << "\n";
+        help(err);
         return 2;
     }
-    return it->second(args.mid(1));
+    return it->run(args.mid(1));
 }

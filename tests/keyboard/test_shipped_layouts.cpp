@@ -77,7 +77,7 @@ TEST_F(ShippedLayouts, LayoutCommandReportsBadFilesAndUsage)
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
     EXPECT_EQ(RunLayoutCommand({}, out, err), 2);
-    EXPECT_EQ(RunLayoutCommand({tmp.filePath("none.kbd")}, out, err), 1);
+    EXPECT_EQ(RunLayoutCommand({tmp.filePath("none.kbd")}, out, err), 2);
     const QString path = kvtest::WriteLayout(tmp, "v6.kbd", {"$version=6"});
     EXPECT_EQ(RunLayoutCommand({path}, out, err), 1);
     EXPECT_TRUE(outText.isEmpty());

@@ -121,7 +121,8 @@ TEST_F(RunCommand, SaveIsRefusedWhileAnEditorHoldsTheProfile)
         kv::TUser::CreateUser(ctx, QStringLiteral("KVEditor"), -1, kv::TUser::LockShareRead, true);
     ASSERT_TRUE(editor);
     const Result r = Run("key Escape\n", {"--save"});
-    EXPECT_EQ(r.code, 5) << r.err.toStdString();
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"another program holds it"_qs)) << r.err.toStdString();
     editor.reset();
     EXPECT_EQ(Run("key Escape\n", {"--save"}).code, 0);
 }

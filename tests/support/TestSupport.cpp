@@ -44,10 +44,11 @@ QByteArray ReadBytes(const QString &path)
     return f.readAll();
 }
 
-FullDisk::FullDisk()
+FullDisk::FullDisk(qint64 bytes)
 {
     const QByteArray where = QFile::encodeName(m_dir.path());
-    m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0;
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
 FullDisk::~FullDisk()

@@ -22,7 +22,7 @@ QByteArray ReadBytes(const QString &path);
 // writer's fault hook. Files put there before Fill() are written normally.
 class FullDisk {
 public:
-    FullDisk();
+    explicit FullDisk(qint64 bytes = 64 * 1024);
     ~FullDisk();
     QString Path() const { return m_dir.path(); }
     bool Real() const { return m_mounted; }

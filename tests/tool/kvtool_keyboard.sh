@@ -16,7 +16,7 @@ qwertz=$data/keyboards/qwertz.kbd
 expect 2 "no --png" "$tool" keyboard "$qwertz"
 expect 2 "bad scale" "$tool" keyboard "$qwertz" --png "$tmp/k.png" --scale 3
 expect 2 "two files" "$tool" keyboard "$qwertz" "$qwertz" --png "$tmp/k.png"
-expect 1 "missing layout" "$tool" keyboard "$tmp/none.kbd" --png "$tmp/k.png"
+expect 2 "missing layout" "$tool" keyboard "$tmp/none.kbd" --png "$tmp/k.png"
 mkdir -p "$tmp/dir.png/x"
 expect 1 "a folder where the picture goes" "$tool" keyboard "$qwertz" --png "$tmp/dir.png"
 
