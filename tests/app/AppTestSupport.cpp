@@ -10,9 +10,9 @@
 
 namespace kvtest {
 
-TestInstall::TestInstall()
+TestInstall::TestInstall(const QString &parent)
 {
-    m_root = m_dir.path() + QStringLiteral("/kestrova");
+    m_root = (parent.isEmpty() ? m_dir.path() : parent) + QStringLiteral("/kestrova");
     QString error;
     EXPECT_TRUE(kv::app::CopyTree(FixturePath(QStringLiteral("app/install")), m_root, &error)) << error.toStdString();
 }

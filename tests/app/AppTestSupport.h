@@ -12,8 +12,8 @@ namespace kvtest {
 
 class TestInstall {
 public:
-    // Copies tests/fixtures/app/install into a fresh temporary folder.
-    TestInstall();
+    // Copies tests/fixtures/app/install into a fresh temporary folder, or into parent.
+    explicit TestInstall(const QString &parent = QString());
     QString Root() const { return m_root; }
     QString Path(const QString &relative) const { return m_root + u'/' + relative; }
     // Writes lines joined by CR LF (the way the tutor's files are written).

@@ -517,4 +517,37 @@ TEST_F(SaveTest, SavedCoursesLeaveNoAutosaveAndFailedOnesKeepOne)
     EXPECT_FALSE(QFileInfo::exists(form->AutosaveFolder()));
 }
 
+// A full disk: Save All Changes, the autosave copy and the editor profile all fail, say so, and
+// leave the files as they were; the course stays changed.
+TEST(SaveFullDisk, NothingIsCutAndTheChangeStays)
+{
+    kvtest::FullDisk disk(2 * 1024 * 1024);
+    TestInstall inst(disk.Path());
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    kv::TContents *alpha = form->ContList().front().get();
+    const QString path = inst.Path(QStringLiteral("lessons/alpha.cnt"));
+    const QString profile = inst.Path(QStringLiteral("KVEditor.usr"));
+    ASSERT_TRUE(form->Session()->Editor->updateToDatabase());
+    const QByteArray original = ReadBytes(path), profileBytes = ReadBytes(profile);
+    ASSERT_FALSE(profileBytes.isEmpty());
+    disk.Fill();
+
+    alpha->Name = QStringLiteral("Typed Before The Disk Filled");
+    form->MarkCourseChanged(alpha, true);
+    dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: "));
+    form->SaveChanges1Click();
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_TRUE(alpha->EditorChanges);
+    EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
+    EXPECT_FALSE(form->Autosave());
+
+    form->Session()->Editor->SetSetting(QStringLiteral("FullDiskMark"), QStringLiteral("x"));
+    dlg.ExpectMessage(QStringLiteral("SaveSettings")).ExpectMessage(QStringLiteral("SaveStatistics"));
+    EXPECT_FALSE(form->Session()->Editor->updateToDatabase());
+    EXPECT_EQ(ReadBytes(profile), profileBytes);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
 } // namespace
