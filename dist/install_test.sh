@@ -25,8 +25,10 @@ unset KESTROVA_HOME XDG_DATA_HOME
 mkdir -p "$HOME"
 export QT_QPA_PLATFORM=offscreen KESTROVA_XKB_LAYOUT=us ASAN_OPTIONS=detect_leaks=0
 
-"$prefix/bin/kveditor" --version | grep -q "^KV Course Editor 0\.[0-9]" || { echo "kveditor --version"; exit 1; }
-"$prefix/bin/kveditor" --help | grep -q "FILE.cnt" || { echo "kveditor --help"; exit 1; }
+# Answered without a display, as over ssh or in a package check.
+(unset DISPLAY WAYLAND_DISPLAY; export QT_QPA_PLATFORM=xcb
+ "$prefix/bin/kveditor" --version | grep -q "^KV Course Editor 0\.[0-9]" || { echo "kveditor --version"; exit 1; }
+ "$prefix/bin/kveditor" --help | grep -q "FILE.cnt" || { echo "kveditor --help"; exit 1; })
 
 KESTROVA_EXIT_AFTER_SHOW=1 timeout 120 "$prefix/bin/kveditor" >/dev/null
 home=$HOME/.local/share/kestrova

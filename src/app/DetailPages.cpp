@@ -137,7 +137,7 @@ LessonPage MakeLessonPage(TChapter &lesson, const QString &materialBase)
 {
     LessonPage p;
     if (lesson.KeyLevelDataList.isEmpty())
-        p.newKeys << QStringLiteral("This lesson does have any introduced keys yet.")
+        p.newKeys << QStringLiteral("This lesson does not have any introduced keys yet.")
                   << QStringLiteral("Please add an exercise in order to define the keys.");
     p.newKeys << NewKeyRows(lesson.KeyLevelDataList, materialBase);
     p.name = lesson.Title;

@@ -30,7 +30,7 @@ TNewKeysForm1::TNewKeysForm1(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Introduced Keys"));
     auto *v = new QVBoxLayout(this);
     auto *explain = new QLabel(QStringLiteral(
-        "Please enter the keys to be teached in this exercise. There can be one or more keys (or Capital keys), "
+        "Please enter the keys to be taught in this exercise. There can be one or more keys (or Capital keys), "
         "however usually the key pairs are used. You can also choose whether keys are studied with all keyboards. "));
     explain->setWordWrap(true);
     v->addWidget(explain);

@@ -47,7 +47,7 @@ void TAppForm::MarkCourseChanged(TContents *course, bool withStatus)
     course->EditorChanges = true;
     G_CRSChanged = true;
     if (withStatus)
-        statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changer"));
+        statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changes"));
     UpdateTitles();
     UpdateSaveActions();
 }
@@ -252,7 +252,7 @@ void TAppForm::ReloadCourselist1Click()
         if ((G_CRSChanged || g_Changed || AnyCourseChanged()) &&
             Dialogs().Question(
                 T(1),
-                QStringLiteral("Some changes were made. Are you sure you want to loose unsaved changes to course(s)?"),
+                QStringLiteral("Some changes were made. Are you sure you want to lose unsaved changes to course(s)?"),
                 DlgButtons::YesNo, DlgIcon::None) != DlgYes)
             return;
         // A layout that was missing at start may be there now: the lists and the courses' key

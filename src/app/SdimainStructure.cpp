@@ -288,7 +288,7 @@ void TAppForm::DeleteNode()
         caption = QStringLiteral("Deleting Drill ") + TreeBuilder::Drill(item)->EventType;
         what = QStringLiteral("Warning: The chosen drill will be deleted");
     }
-    if (Dialogs().Question(caption, what + QStringLiteral("\nAre you sure you want to delete it in whole?"),
+    if (Dialogs().Question(caption, what + QStringLiteral("\nAre you sure you want to delete all of it?"),
                            DlgButtons::YesNo, icon) != DlgYes)
         return;
     kv::CoursePath path = NodePath(item);

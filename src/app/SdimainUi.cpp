@@ -325,7 +325,7 @@ QWidget *TAppForm::BuildContentsPage()
     ContentsLanguageCombo = Choice("ContentsLanguageCombo", 10);
     ContentsKeyboardCombo = Choice("ContentsKeyboardCombo", 12);
     AlternateKeyboards =
-        Named(new QCheckBox(QStringLiteral("Allow Alternate keyboards (Plenar 7 required)")), "AlternateKeyboards");
+        Named(new QCheckBox(QStringLiteral("Allow Alternate keyboards (for tutors that offer them)")), "AlternateKeyboards");
     CourseTime = Choice("CourseTime", 10);
     form->addRow(QStringLiteral("Course name:"), CourseShortName);
     form->addRow(QStringLiteral("Description:"), CourseDescription);

@@ -46,7 +46,7 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     left->addWidget(Wrapped(QStringLiteral(
         "Please choose the keyboard for which you are adjusting or creating the study material. Please note, that "
         "this selection affects how the certain courses will appear. For easy editing, it is recommended that your "
-        "Windows Keyboard Layout matches selection.")));
+        "desktop's keyboard layout matches the selection.")));
     auto *layoutBox = Named(new QGroupBox(QStringLiteral("Keyboard Layout")), "KeyboardLayoutGroup");
     auto *lv = new QVBoxLayout(layoutBox);
     AutoDetect = Named(new QRadioButton(QStringLiteral("Detect Keyboard automatically (recommended)")), "AutoDetect");

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -50,16 +51,10 @@ private:
     bool m_done = false;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+void Describe(QCoreApplication &app, QCommandLineParser &parser)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KV Course Editor"));
-    QApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("org.kestrova.KVCourseEditor"));
-
-    QCommandLineParser parser;
+    QCoreApplication::setApplicationName(QStringLiteral("KV Course Editor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
     parser.setApplicationDescription(
         QStringLiteral("Edit, check and preview the courses of the Kestrova typing tutor.\n"
                        "The installation folder is $KESTROVA_HOME, else ~/.local/share/kestrova."));
@@ -67,7 +62,33 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A course file (.cnt) to select at start."),
                                  QStringLiteral("[FILE.cnt]"));
-    parser.process(app);
+    parser.process(app);  // answers --help and --version and ends the program
+}
+
+// --help and --version are answered without a display (over ssh, in package checks).
+bool AnsweredWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *option : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (AnsweredWithoutWindow(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        Describe(core, parser);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("org.kestrova.KVCourseEditor"));
+    QCommandLineParser parser;
+    Describe(app, parser);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         std::fprintf(stderr, "kveditor: give at most one course file\n");

@@ -156,6 +156,7 @@ int TContents::LoadFromFile(const QString &fileName)
     int lessons = 0;
     QString line;
     EncodeName.clear();
+    CopyrightLine.clear();
     int headerLines = 0;  // the header: up to 15 leading "$" lines, ended by "$end"
     bool courseLike = false;  // a header line, a lesson or a course key
     // The layout is chosen once the keys before the first lesson are read, and again at the end
@@ -170,6 +171,9 @@ int TContents::LoadFromFile(const QString &fileName)
                 const TLineFields f(line);
                 if (f.size() > 1 && TrimCtl(f[0]).compare(u"$encode", Qt::CaseInsensitive) == 0)
                     EncodeName = TrimCtl(f[1]);
+                // The author's notice goes back as it stands, ";" and all.
+                if (TrimCtl(f.value(0)).compare(u"$copyright", Qt::CaseInsensitive) == 0)
+                    CopyrightLine = line;
                 continue;
             }
             headerLines = -1;
@@ -397,7 +401,7 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
     const bool choices = DurationChoices && !DurationChoices->isEmpty();
     if (staticDurationsystem && choices)
         list(u"$durationlist", *DurationChoices, u",");
-    w.AddLine(kMakerLine);
+    w.AddLine(CopyrightLine.isEmpty() ? kMakerLine : CopyrightLine);
     const QDateTime now = DayCountToDateTime(Clock().Now());
     const QLocale loc = QLocale::system();
     w.AddLine(QStringLiteral("'Created by KVEditor v2.0 @ ") + loc.toString(now.date(), QLocale::ShortFormat) +

@@ -87,6 +87,8 @@ public:
     // the header had none).
     TextEncoding FileEncoding = TextEncoding::CodePage;
     QString EncodeName;
+    // The course's own "$copyright" header line as read; a course without one gets ours.
+    QString CopyrightLine;
     bool FileHadBom = false;
     bool FileCrypted = false;
     int LoadStatus = -1;

@@ -214,6 +214,9 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
     MenuPanel->setGeometry(BookWidth - 191, 0, 191, BookHeight);
     MenuPanel->hide();
     CloseBtn = PageButton(MenuPanel, "CloseBtn", QStringLiteral("Exit"), 40, 400, &m_darkMode);
+    // Exit leaves the way the window's close box does.
+    for (QPushButton *exit : {CloseBtn, CloseBtn2})
+        connect(exit, &QPushButton::clicked, this, &QWidget::close, Qt::QueuedConnection);
 
     const auto framePart = [this](const char *name) {
         auto *w = new Painted(Book, [this](QPainter &p, const QWidget *w) { PaintFrame(p, w); });

@@ -127,7 +127,7 @@ TEST_F(DrillPageTest, TypeConditionAndGoalReachTheFile)
     QTest::keyClicks(form->GoalSpme, QStringLiteral("5"));
     EXPECT_TRUE(Course()->EditorChanges);
     EXPECT_TRUE(form->windowTitle().contains(u'*'));
-    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changer"));
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changes"));
     EXPECT_TRUE(Drill(0, 0, 1)->nonactive);
     EXPECT_EQ(Node(0, 0, 1)->foreground(0).color(), kInactiveDrillColor);
     Save();

@@ -84,7 +84,7 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
 {
     Change(QStringLiteral("Alpha Renamed"));
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
-    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changer"));
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changes"));
     EXPECT_TRUE(form->ActSave->isEnabled());
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("new  words \n\n"));
     form->G_eventType = QStringLiteral("WORD2");
@@ -120,7 +120,7 @@ TEST_F(SaveTest, NoLeavesTheFileAndSaveOffButReloadAndCloseStillAsk)
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_FALSE(SaveEnabled());
 
-    dlg.ExpectQuestion(QStringLiteral("Are you sure you want to loose unsaved changes"), DlgNo);
+    dlg.ExpectQuestion(QStringLiteral("Are you sure you want to lose unsaved changes"), DlgNo);
     form->ReloadCourselist1Click();
     EXPECT_EQ(form->ContList().front().get(), alpha);
 

@@ -4,6 +4,7 @@
 #include "CourseTestSupport.h"
 #include "TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace kv;
@@ -114,5 +115,25 @@ TEST_F(CourseTest, OddNewKeysLinesAreAFixedPoint)
         EXPECT_EQ(back->Chapters[0]->KeyLevelDataList, read);
         auto again = RoundTrip(*back);
         EXPECT_EQ(again->Chapters[0]->KeyLevelDataList, read);
+    }
+}
+
+// The shipped courses are in the form the editor writes: saving one untouched changes nothing
+// but the "Created by" line, so authors who keep courses in version control see no diff.
+TEST_F(CourseTest, ShippedCoursesSaveUnchanged)
+{
+    for (const QString &name : QDir(kvtest::DataPath(u"lessons"_qs)).entryList({u"*.cnt"_qs}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = kvtest::DataPath(u"lessons/"_qs + name);
+        auto c = LoadFile(path);
+        const QString saved = QString::fromLatin1(kvtest::DropCreatedLine(Save(*c)));
+        const QString shipped = QString::fromLatin1(kvtest::DropCreatedLine(kvtest::ReadBytes(path)));
+        const QStringList a = saved.split(u'\n'), b = shipped.split(u'\n');
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i)) {
+                ADD_FAILURE() << "line " << i + 1 << ": saved \"" << a.value(i).trimmed().toStdString()
+                              << "\", shipped \"" << b.value(i).trimmed().toStdString() << '"';
+                break;
+            }
     }
 }

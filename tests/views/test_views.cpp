@@ -101,6 +101,25 @@ TEST(BookWindow, ForcedExitOnApplicationQuitSkipsACancellingCloseQuery)
     EXPECT_EQ(view.Unloads, 1);
 }
 
+// The book's Exit and the lesson menu's Exit leave as the close box does.
+TEST(BookWindow, ExitButtonsEndTheRunAsTheCloseBoxDoes)
+{
+    kvtest::ExpectDialogs dialogs;
+    for (const char *name : {"CloseBtn2", "CloseBtn"}) {
+        SCOPED_TRACE(name);
+        TBookFormEx book;
+        book.show();
+        book.SetMenuVisible(true);
+        StageView view(&book);
+        auto *exit = book.findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(exit, nullptr);
+        Later(0, &book, [&] { exit->click(); });
+        EXPECT_EQ(view.ShowModal(), 0);
+        EXPECT_TRUE(book.ForcedExit());
+        EXPECT_FALSE(book.isVisible());
+    }
+}
+
 TEST(BookWindow, ClosingTheWindowDuringShowEndsTheRunWithZero)
 {
     kvtest::ExpectDialogs dialogs;
