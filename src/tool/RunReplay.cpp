@@ -217,9 +217,10 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString layoutFile = kv::CourseLayoutFile(*course, toolEnv);
-    std::shared_ptr<kv::TKeyDataExt> layout = kv::LoadRunKeyboard(inst.keyboards, layoutFile);
+    QString refused;
+    std::shared_ptr<kv::TKeyDataExt> layout = kv::LoadRunKeyboard(inst.keyboards, layoutFile, &refused);
     if (!layout) {
-        err << "kvtool: " << layoutFile << " not found!\n";
+        err << "kvtool: " << (refused.isEmpty() ? layoutFile + QStringLiteral(" not found!") : refused) << "\n";
         return 2;
     }
     kv::ScopedReferenceKeymap keymap(layout.get());

@@ -81,10 +81,12 @@ InputScope::InputScope() : m_oldClock(kv::SetClock(&m_clock)), m_oldRandom(kv::S
     dialogs.AllowAnyMessages();
     dialogs.OnUnexpected = [](const QString &) {};
     kv::SetTextSource(TextOf);
+    kv::SetErrorLogger([](int, const QString &) {});
 }
 
 InputScope::~InputScope()
 {
+    kv::SetErrorLogger({});
     kv::SetTextSource({});
     kv::SetRandom(m_oldRandom);
     kv::SetClock(m_oldClock);

@@ -23,8 +23,8 @@ QString FreshSubDir(const QString &path);
 QString WriteInput(const QString &dir, const QString &name, const uint8_t *data, size_t size);
 QByteArray ReadFile(const QString &path);
 
-// For one input: message boxes are taken silently (questions get their default "no"), the
-// clock stands still, chance is seeded, texts read as "T<n>" and the system keyboard is a
+// For one input: message boxes and log lines are taken silently (questions get their default
+// "no"), the clock stands still, chance is seeded, texts read as "T<n>" and the system keyboard is a
 // fixed US table. Everything is put back at
 // the end, so one input cannot change how the next one runs.
 class InputScope {

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace kvtest {
 
 QString FixturePath(const QString &relative)
@@ -37,6 +42,32 @@ QByteArray ReadBytes(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+FullDisk::FullDisk(qint64 bytes)
+{
+    // Once per thread: a private copy of the mount table, changes to it not passed on.
+    static thread_local const QString isolated = [] {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mount --make-rprivate: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return QString();
+    }();
+    m_why = isolated;
+    if (!m_why.isEmpty() || !m_dir.isValid())
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    if (::mount("kvtest", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) != 0)
+        m_why = QStringLiteral("mount tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+    else
+        m_mounted = true;
+}
+
+FullDisk::~FullDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
 }
 
 ExpectDialogs::ExpectDialogs() : m_old(kv::SetDialogs(this))

@@ -17,6 +17,26 @@ QString GoldenPath(const QString &relative = QString());
 void WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);
 
+// A real, small file system (tmpfs) for writes that run out of room. It is mounted in a
+// mount namespace of the calling thread alone, so it vanishes with the test process and
+// nothing else sees it. Needs root (as CI has); Valid() is false otherwise, and the test skips.
+class FullDisk {
+public:
+    explicit FullDisk(qint64 bytes);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    bool Valid() const { return m_mounted; }
+    QString Why() const { return m_why; }  // when not valid
+    QString Path() const { return m_dir.path(); }
+    QString FilePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_why;
+};
+
 // Installs itself for its lifetime; at the end, every expectation must have been met.
 class ExpectDialogs : public kv::ScriptedDialogs {
 public:
