@@ -79,7 +79,7 @@ bool TargetNameOk(const QString &outCnt, QString *error)
 {
     const QFileInfo info(outCnt);
     const QString name = info.fileName();
-    if (!name.endsWith(QLatin1String(".cnt"), Qt::CaseInsensitive) || name.size() <= 4 || name.startsWith(u'.')) {
+    if (!name.endsWith(QLatin1String(".cnt"), Qt::CaseInsensitive) || name.size() <= 4) {
         *error = QStringLiteral("%1 is no course file name (NAME.cnt)").arg(outCnt);
         return false;
     }

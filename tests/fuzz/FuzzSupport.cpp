@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "KeyDataExt.h"
 #include "Services.h"
 
 #include <QDir>
@@ -74,6 +75,13 @@ QByteArray ReadFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::shared_ptr<kv::TKeyDataExt> LoadLayoutInput(const uint8_t *data, size_t size)
+{
+    const QString path = WriteInput(FreshDir(), QStringLiteral("fz.kbd"), data, size);
+    int result = 0;
+    return kv::LoadKeyData(path, &result);
 }
 
 InputScope::InputScope() : m_oldClock(kv::SetClock(&m_clock)), m_oldRandom(kv::SetRandom(&m_random))
