@@ -48,7 +48,7 @@ for t in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   # Fork mode reports the total on its progress lines instead.
   [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\):.*/\1/p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
   new=$(( $(find "$findings" -type f | wc -l) - before ))
   echo "   runs: ${runs:-?}, ${cov:-cov: ?}, new findings: $new"
   if [ "$new" -gt 0 ]; then

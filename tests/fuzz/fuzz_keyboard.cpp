@@ -7,6 +7,13 @@
 
 #include <QGuiApplication>
 
+// fontconfig keeps some of what it sets up for the first fonts without a pointer to it; that
+// is no finding of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Drawing captions needs fonts, which need a GUI application; no window is shown.
