@@ -5,6 +5,7 @@
 #include "CourseFile.h"
 #include "TextCodec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +104,18 @@ bool TargetPlaceFree(const QString &outCnt, const QString &folder, QString *erro
         return false;
     }
     return true;
+}
+
+// An import killed half-way leaves its hidden work folder; the next import of the same name
+// removes those untouched for a while (one running now keeps writing into its own).
+void RemoveStaleStages(const QDir &folder, const QString &stem)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QString prefix = QStringLiteral(".%1.import-").arg(stem);
+    for (const QFileInfo &fi : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (fi.fileName().startsWith(prefix) && fi.fileName().size() == prefix.size() + 6 &&
+            fi.lastModified().toUTC() < before)
+            QDir(fi.absoluteFilePath()).removeRecursively();
 }
 
 bool Rename(const QString &from, const QString &to)
@@ -215,6 +228,7 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
     // Everything is made in a folder beside the target, which goes with whatever it still
     // holds; the course and its texts keep there the names they get in place.
     const QFileInfo target(outCnt);
+    RemoveStaleStages(target.absoluteDir(), stem);
     QTemporaryDir stage(target.absoluteDir().filePath(QStringLiteral(".%1.import-XXXXXX").arg(stem)));
     const QString stagedCnt = stage.isValid() ? QDir(stage.path()).filePath(target.fileName()) : QString();
     const QString stagedTexts = stage.isValid() ? QDir(stage.path()).filePath(stem) : QString();

@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include <iostream>
+#include <sys/time.h>
 
 using namespace kv;
 using namespace kvtest;
@@ -307,6 +308,12 @@ TEST_F(ImportTest, AForcedImportReplacesTheEarlierOneWhole)
     const QString big = WriteKTouch(dir.filePath(QStringLiteral("src/big.xml")), 5, 10);
     const QString small = WriteKTouch(dir.filePath(QStringLiteral("src/small.xml")), 2, 10);
     ASSERT_EQ(ImportCourse(ImportFormat::KTouch, big, Out(QStringLiteral("c.cnt")), Keyb(), false).status, ImportResult::Written);
+    // What an import killed an hour ago left behind goes too.
+    const QString stale = dir.filePath(QStringLiteral(".c.import-AbCdEf"));
+    WriteBytes(stale + QStringLiteral("/c/l001_1.txt"), "killed");
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    const struct timeval old[2] = {{hourAgo, 0}, {hourAgo, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), old), 0);
     const ImportResult r = ImportCourse(ImportFormat::KTouch, small, Out(QStringLiteral("c.cnt")), Keyb(), true);
     ASSERT_EQ(r.status, ImportResult::Written) << r.error.toStdString();
     EXPECT_EQ(r.textFiles, (QStringList{QStringLiteral("c/l001_1.txt"), QStringLiteral("c/l002_1.txt")}));
