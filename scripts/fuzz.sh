@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(course roundtrip layout settings language textfiles user)
+[ ${#targets[@]} -gt 0 ] || targets=(course roundtrip layout keyboard settings language textfiles user)
 
 # clang and its fuzzing runtime are needed here only, not by the normal build.
 probe=$(mktemp -d)
@@ -40,7 +40,7 @@ for t in "${targets[@]}"; do
   [ -d tests/fuzz/regressions/$t ] && dirs+=(tests/fuzz/regressions/$t)
   before=$(find "$findings" -type f | wc -l)
   echo "== $t: ${seconds}s"
-  opts=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1 -artifact_prefix="$findings/")
+  opts=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/")
   [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && opts+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   set +e
   nice -n 19 "$build/tests/fuzz/fuzz_$t" "${opts[@]}" "${dirs[@]}" >"$log" 2>&1
@@ -48,7 +48,7 @@ for t in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   # Fork mode reports the total on its progress lines instead.
   [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\):.*/\1/p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
   new=$(( $(find "$findings" -type f | wc -l) - before ))
   echo "   runs: ${runs:-?}, ${cov:-cov: ?}, new findings: $new"
   if [ "$new" -gt 0 ]; then

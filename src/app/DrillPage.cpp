@@ -468,15 +468,12 @@ void DrillEditPage::ShowText(TEventLoader &drill)
             f->statusBar()->showMessage(QStringLiteral("Also used by drills ") + others.join(QStringLiteral(", ")));
         return;
     }
-    case DrillTextState::Outside: {
-        // Shown, never written: the name points outside the installation.
-        DrillTextFile read;
-        if (!plan.path.isEmpty() && ReadDrillText(plan.path, &read) && read.exists)
-            f->EditArea->setPlainText(ShowDrillLines(read.lines).join(u'\n'));
+    case DrillTextState::Outside:
+        // Neither read nor written: the name leads outside the installation.
         f->EditArea->setReadOnly(true);
+        ShowInfo(QStringLiteral("Text file ") + plan.textFileName + QStringLiteral(" is not used.\n") + plan.note, false);
         f->statusBar()->showMessage(plan.note);
         return;
-    }
     case DrillTextState::Missing:
         break;
     }

@@ -91,10 +91,11 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     if (m_running || !m_session.Editor || !m_session.Settings)
         return 0;
     LayoutFile = CourseLayoutFile(course, CourseEnvironment());
-    std::shared_ptr<TKeyDataExt> keys = LoadRunKeyboard(m_session.Settings->kbdPath, LayoutFile);
+    QString refused;
+    std::shared_ptr<TKeyDataExt> keys = LoadRunKeyboard(m_session.Settings->kbdPath, LayoutFile, &refused);
     if (!keys) {
         // The editor goes on with its own layout; nothing runs.
-        ReportError(-1, LayoutFile + QStringLiteral(" not found!"));
+        ReportError(-1, refused.isEmpty() ? LayoutFile + QStringLiteral(" not found!") : refused);
         return -1;
     }
     m_running = true;

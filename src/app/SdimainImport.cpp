@@ -55,8 +55,7 @@ bool TAppForm::ImportCourseFile(const QString &source)
     const QString name = CourseFileFor(source);
     const QString target = QDir(Session()->Settings->CrsPath).filePath(name);
     const QString texts = ImportTextFolder(target);
-    const bool taken = QFileInfo::exists(target) ||
-                       (QFileInfo::exists(texts) && !QDir(texts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    const bool taken = ImportWouldReplace(target);
     if (taken && Dialogs().Question(T(1),
                                     QStringLiteral("The course folder already holds ") + name + QStringLiteral(" or its texts (") +
                                         QFileInfo(texts).fileName() + QStringLiteral("/).\nReplace them with the imported course?"),

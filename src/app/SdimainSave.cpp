@@ -95,8 +95,7 @@ bool TAppForm::RunExclusive(const std::function<void()> &body)
 
 QString TAppForm::DrillTextPath(QString *error) const
 {
-    return PathResolver::ConfineWrite(m_session->InstallFolder, m_session->Settings->CrsPath, g_EditorFileName,
-                                      error);
+    return PathResolver::Confine(m_session->InstallFolder, m_session->Settings->CrsPath, g_EditorFileName, error);
 }
 
 bool TAppForm::SaveDrillText()
@@ -136,9 +135,14 @@ bool TAppForm::LoadDrillText()
 {
     if (g_EditorFileName.isEmpty())
         return false;
-    const QString path = PathResolver::Resolve(m_session->Settings->CrsPath, g_EditorFileName);
+    QString refused;
+    const QString path = DrillTextPath(&refused);
+    if (path.isEmpty()) {
+        ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" not read: ") + refused);
+        return false;
+    }
     DrillTextFile read;
-    if (path.isEmpty() || !ReadDrillText(path, &read)) {
+    if (!ReadDrillText(path, &read)) {
         ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" read error"));
         return false;
     }
@@ -411,7 +415,7 @@ void TAppForm::OfferDrillTextRestore()
     QFile copy(dir.filePath(kDrillTextCopy));
     QString error;
     // Only a file inside the installation is written back.
-    const QString confined = m_session->Settings ? PathResolver::ConfineWrite(m_session->InstallFolder,
+    const QString confined = m_session->Settings ? PathResolver::Confine(m_session->InstallFolder,
                                                                               m_session->Settings->CrsPath, target,
                                                                               &error)
                                                  : QString();

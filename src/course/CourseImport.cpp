@@ -5,9 +5,15 @@
 #include "CourseFile.h"
 #include "TextCodec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace kv {
 
@@ -69,6 +75,83 @@ bool FolderHasEntries(const QString &folder)
     return !info.isDir() || !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// Before anything is read or written: the name must be NAME.cnt in a folder that exists.
+bool TargetNameOk(const QString &outCnt, QString *error)
+{
+    const QFileInfo info(outCnt);
+    const QString name = info.fileName();
+    if (!name.endsWith(QLatin1String(".cnt"), Qt::CaseInsensitive) || name.size() <= 4) {
+        *error = QStringLiteral("%1 is no course file name (NAME.cnt)").arg(outCnt);
+        return false;
+    }
+    if (!info.absoluteDir().exists()) {
+        *error = QStringLiteral("the folder %1 does not exist").arg(info.absolutePath());
+        return false;
+    }
+    return true;
+}
+
+// What stands in the way even of a forced import: a folder where the course goes, something
+// other than a folder where its texts go.
+bool TargetPlaceFree(const QString &outCnt, const QString &folder, QString *error)
+{
+    if (QFileInfo(outCnt).isDir()) {
+        *error = QStringLiteral("%1 is a folder, not a course file").arg(outCnt);
+        return false;
+    }
+    if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir()) {
+        *error = QStringLiteral("%1 is in the place of the course's text folder").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+// An import killed half-way leaves its hidden work folder; the next import of the same name
+// removes those untouched for a while (one running now keeps writing into its own).
+void RemoveStaleStages(const QDir &folder, const QString &stem)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QString prefix = QStringLiteral(".%1.import-").arg(stem);
+    for (const QFileInfo &fi : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (fi.fileName().startsWith(prefix) && fi.fileName().size() == prefix.size() + 6 &&
+            fi.lastModified().toUTC() < before)
+            QDir(fi.absoluteFilePath()).removeRecursively();
+}
+
+bool Rename(const QString &from, const QString &to)
+{
+    // rename(2): a course file in the way is replaced in one step.
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The staged course and texts take the place of the old ones. The old text folder moves into
+// the staging folder (and goes with it); any failure puts back what was there.
+bool MoveIntoPlace(const QString &stage, const QString &outCnt, const QString &folder, QString *error)
+{
+    const QString stagedCnt = QDir(stage).filePath(QFileInfo(outCnt).fileName());
+    const QString stagedTexts = QDir(stage).filePath(QFileInfo(folder).fileName());
+    const QString oldTexts = QDir(stage).filePath(QStringLiteral("replaced texts"));
+    const bool hadTexts = QFileInfo(folder).isDir();
+    if (hadTexts && !Rename(folder, oldTexts)) {
+        *error = QStringLiteral("cannot move the old texts %1 aside: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!Rename(stagedTexts, folder)) {
+        *error = QStringLiteral("cannot move the texts into %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        if (hadTexts)
+            Rename(oldTexts, folder);
+        return false;
+    }
+    if (!Rename(stagedCnt, outCnt)) {
+        *error = QStringLiteral("cannot move the course into %1: %2").arg(outCnt, QString::fromLocal8Bit(std::strerror(errno)));
+        Rename(folder, stagedTexts);
+        if (hadTexts)
+            Rename(oldTexts, folder);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString LayoutFileForXkb(const QString &kvkeybIni, const QString &xkbLayout)
@@ -102,10 +185,19 @@ QString ImportTextFolder(const QString &courseFile)
     return info.dir().filePath(info.completeBaseName());
 }
 
+bool ImportWouldReplace(const QString &courseFile)
+{
+    return QFileInfo::exists(courseFile) || FolderHasEntries(ImportTextFolder(courseFile));
+}
+
 ImportResult ImportCourse(ImportFormat format, const QString &in, const QString &outCnt,
                           const QString &kvkeybIni, bool force)
 {
     ImportResult r;
+    if (!TargetNameOk(outCnt, &r.error)) {
+        r.status = ImportResult::BadTarget;
+        return r;
+    }
     ImportSource src;
     const bool read = format == ImportFormat::KTouch ? ReadKTouchCourse(in, &src, &r.error)
                                                      : ReadGtypistScript(in, &src, &r.error);
@@ -115,10 +207,14 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
     }
     const QString folder = ImportTextFolder(outCnt);
     const QString stem = QFileInfo(folder).fileName();
-    if (!force && (QFileInfo::exists(outCnt) || FolderHasEntries(folder))) {
+    if (!force && ImportWouldReplace(outCnt)) {
         r.status = ImportResult::Exists;
         r.error = QFileInfo::exists(outCnt) ? QStringLiteral("%1 already exists").arg(outCnt)
                                             : QStringLiteral("%1 already holds files").arg(folder);
+        return r;
+    }
+    if (!TargetPlaceFree(outCnt, folder, &r.error)) {
+        r.status = ImportResult::WriteFailed;
         return r;
     }
     r.unmapped = src.unmapped;
@@ -129,17 +225,25 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
         r.unmapped << QStringLiteral("keyboard layout %1: no layout file of ours; the course is for any layout")
                           .arg(src.xkbLayout);
 
+    // Everything is made in a folder beside the target, which goes with whatever it still
+    // holds; the course and its texts keep there the names they get in place.
+    const QFileInfo target(outCnt);
+    RemoveStaleStages(target.absoluteDir(), stem);
+    QTemporaryDir stage(target.absoluteDir().filePath(QStringLiteral(".%1.import-XXXXXX").arg(stem)));
+    const QString stagedCnt = stage.isValid() ? QDir(stage.path()).filePath(target.fileName()) : QString();
+    const QString stagedTexts = stage.isValid() ? QDir(stage.path()).filePath(stem) : QString();
+    if (!stage.isValid() || !QDir().mkpath(stagedTexts)) {
+        r.status = ImportResult::WriteFailed;
+        r.error = QStringLiteral("cannot make a folder in %1: %2").arg(target.absolutePath(), stage.errorString());
+        return r;
+    }
+
     TContents course(outCnt, 0, -1, true);
     course.Name = src.title.simplified();
     course.Description = src.description.simplified();
     course.vKeyboardLayout = r.layoutFile.isEmpty() ? QStringLiteral("ALL") : r.layoutFile;
     course.DefaultDuration = kLessonMinutes;
 
-    if (!QDir().mkpath(folder)) {
-        r.status = ImportResult::WriteFailed;
-        r.error = QStringLiteral("cannot make the folder %1").arg(folder);
-        return r;
-    }
     int lessonNo = 0;
     for (const ImportLesson &lesson : src.lessons) {
         ++lessonNo;
@@ -158,7 +262,7 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
             ++partNo;
             const QString name = QStringLiteral("l%1_%2.txt").arg(lessonNo, 3, 10, QChar(u'0')).arg(partNo);
             QString error;
-            if (!WriteText(QDir(folder).filePath(name), part.lines, &error)) {
+            if (!WriteText(QDir(stagedTexts).filePath(name), part.lines, &error)) {
                 r.status = ImportResult::WriteFailed;
                 r.error = error;
                 return r;
@@ -193,7 +297,7 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
         course.AddChapter(std::move(chapter));
     }
     r.lessons = lessonNo;
-    if (course.SaveToFile(outCnt) != 0) {
+    if (course.SaveToFile(stagedCnt) != 0) {
         r.status = ImportResult::WriteFailed;
         r.error = course.LastSaveError;
         return r;
@@ -201,8 +305,8 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
     // Read back as the editor reads it and written again: the durations are then the ones
     // every later save keeps, and a course that does not read back is not reported as written.
     int status = -1;
-    const auto back = TContents::CreateForListing(outCnt, &status);
-    if (status != 0 || back->Chapters.size() != course.Chapters.size() || back->SaveToFile(outCnt) != 0) {
+    const auto back = TContents::CreateForListing(stagedCnt, &status);
+    if (status != 0 || back->Chapters.size() != course.Chapters.size() || back->SaveToFile(stagedCnt) != 0) {
         r.status = ImportResult::WriteFailed;
         r.error = status != 0 ? QStringLiteral("%1 was written but does not read back").arg(outCnt)
                               : back->LastSaveError.isEmpty() ? QStringLiteral("%1 reads back with %2 lessons instead of %3")
@@ -210,6 +314,10 @@ ImportResult ImportCourse(ImportFormat format, const QString &in, const QString 
                                                                     .arg(back->Chapters.size())
                                                                     .arg(course.Chapters.size())
                                                               : back->LastSaveError;
+        return r;
+    }
+    if (!MoveIntoPlace(stage.path(), outCnt, folder, &r.error)) {
+        r.status = ImportResult::WriteFailed;
         return r;
     }
     r.status = ImportResult::Written;

@@ -41,7 +41,9 @@ bool ReadGtypistScript(const QString &path, ImportSource *out, QString *error);
 QString LayoutFileForXkb(const QString &kvkeybIni, const QString &xkbLayout);
 
 struct ImportResult {
-    enum Status { Written, Exists, BadInput, WriteFailed } status = BadInput;
+    // BadTarget: the output name cannot hold a course (not NAME.cnt, no such folder); nothing
+    // was written.
+    enum Status { Written, Exists, BadInput, WriteFailed, BadTarget } status = BadInput;
     QString error;
     QString layoutFile;     // empty when the layout was not mapped
     QStringList textFiles;  // written, relative to the course folder
@@ -52,8 +54,15 @@ struct ImportResult {
 // The folder (beside the course, named after it) that holds the course's drill texts.
 QString ImportTextFolder(const QString &courseFile);
 
-// Reads in and writes outCnt with its texts. An existing course file or text folder is never
-// replaced unless force. kvkeybIni may be empty (no layout mapping).
+// Whether an import into courseFile would replace something: the course file, or a text
+// folder that holds files.
+bool ImportWouldReplace(const QString &courseFile);
+
+// Reads in and writes outCnt with its texts, all or nothing: both are made in a folder beside
+// the target and moved into place at the end, so a failure leaves nothing new behind and an
+// earlier import whole. An existing course file or text folder is never replaced unless
+// force; with force the old text folder goes as a whole. kvkeybIni may be empty (no layout
+// mapping).
 ImportResult ImportCourse(ImportFormat format, const QString &in, const QString &outCnt,
                           const QString &kvkeybIni, bool force);
 

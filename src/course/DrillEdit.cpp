@@ -39,7 +39,7 @@ bool Writable(const QString &name, const DrillEditContext &ctx, QString *path = 
     // A name with ":" is a generator or a foreign path, never a file of ours to create.
     if (name.trimmed().isEmpty() || name.contains(u':'))
         return false;
-    const QString p = PathResolver::ConfineWrite(WriteRoot(ctx), ctx.courseFolder, name, error);
+    const QString p = PathResolver::Confine(WriteRoot(ctx), ctx.courseFolder, name, error);
     if (path)
         *path = p;
     return !p.isEmpty();
@@ -387,7 +387,6 @@ DrillTextPlan PlanDrillText(const TEventLoader &drill, const DrillEditContext &c
         p.state = DrillTextState::Outside;
         p.textFileName = name;
         p.note = error;
-        IsFile(ctx.courseFolder, name, &p.path);
         return p;
     }
     if (IsFile(ctx.courseFolder, name, &p.path)) {

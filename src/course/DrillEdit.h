@@ -96,7 +96,7 @@ enum class DrillTextState {
     NoFile,     // the drill's text is not a file (generated, inline, none)
     Exists,     // path names the file
     Missing,    // offer to create textFileName (field 4 would become field4)
-    Outside,    // field 4 names a file outside the installation: shown read-only, never written
+    Outside,    // field 4 names a file outside the installation: neither read nor written
 };
 struct DrillTextPlan {
     DrillTextState state = DrillTextState::NoFile;

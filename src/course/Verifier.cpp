@@ -4,6 +4,7 @@
 #include "Contents.h"
 #include "CourseEnv.h"
 #include "FileObj.h"
+#include "PathResolver.h"
 #include "TextCodec.h"
 
 #include <QDir>
@@ -64,6 +65,11 @@ void ResolveFile(TDrillSource &src, QStringView name, int mode, const QString &f
 {
     src.fromFile = true;
     src.fileName = name.toString();
+    // The same rule as a run's: a name leading out of the installation is not read.
+    if (!name.trimmed().isEmpty() && !PathResolver::IsForeignAbsolute(name) && PathResolver::Confine(files.Root(folder), folder, name, &src.refusal).isEmpty()) {
+        src.status = kDrillTextRefused;
+        return;
+    }
     if (mode == 2 && src.fileName != src.fileName.toLower())
         src.status = kDrillTextNotLower;
     const TDrillTextFiles::Lookup found = files.Find(folder, src.fileName);
@@ -188,13 +194,18 @@ const QHash<QString, std::vector<TDrillTextFiles::Entry>> &TDrillTextFiles::List
 TDrillTextFiles::Lookup TDrillTextFiles::Find(const QString &folder, const QString &name)
 {
     Lookup out;
-    QString current = QDir::cleanPath(folder);
-    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+    const QString slashed = QString(name).replace(u'\\', u'/');
+    QString current = slashed.startsWith(u'/') ? QStringLiteral("/") : QDir::cleanPath(folder);
+    const QStringList parts = slashed.split(u'/', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return out;
     bool exact = true;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
+        if (!last && (parts[i] == u"." || parts[i] == u"..")) {
+            current = QDir::cleanPath(current + u'/' + parts[i]);
+            continue;
+        }
         const auto &listing = Listing(current);
         const auto it = listing.find(parts[i].toLower());
         if (it == listing.end())
@@ -208,12 +219,17 @@ TDrillTextFiles::Lookup TDrillTextFiles::Find(const QString &folder, const QStri
         if (!pick)
             pick = &it->front();
         exact = exact && exactHere && (last ? pick->isFile : !pick->isFile);
-        current += u'/' + pick->name;
+        current = current == u"/" ? u'/' + pick->name : current + u'/' + pick->name;
     }
     out.exists = true;
     out.exact = exact;
     out.path = current;
     return out;
+}
+
+QString TDrillTextFiles::Root(const QString &courseFolder) const
+{
+    return PathResolver::ConfinementRoot(m_installFolder, courseFolder);
 }
 
 const TDrillTextFiles::Text &TDrillTextFiles::Read(const QString &path)
@@ -309,6 +325,7 @@ struct TVerifier::Course {
 TVerifier::TVerifier(TVerifySetup setup, QStringList courses, Sink sink)
     : m_setup(std::move(setup)), m_courses(std::move(courses)), m_sink(std::move(sink))
 {
+    m_files.SetInstallFolder(m_setup.workFolder);
 }
 
 TVerifier::~TVerifier() = default;
@@ -481,6 +498,10 @@ void TVerifier::VerifyDrill(const TEventLoader &drill, const QString &led)
     case kDrillTextUnreadable:
         drillError(TVerifyEntry::Error, QStringLiteral("unreadable-text"),
                    QStringLiteral(" FATAL ERROR: Unreadable Text ") + field4);
+        return;
+    case kDrillTextRefused:
+        drillError(TVerifyEntry::Error, QStringLiteral("refused-text"),
+                   QStringLiteral(" FATAL ERROR: Refused Text ") + field4 + QStringLiteral(": ") + src.refusal);
         return;
     case kDrillTextNone:
         return;

@@ -25,6 +25,7 @@ enum DrillTextStatus : int {
     kDrillTextNotLower = -6,    // the file name in the drill line is not all lower case
     kDrillTextNameCase = -7,    // the file exists, but its name on disk differs in letter case
     kDrillTextUnreadable = -8,  // the file exists but cannot be read
+    kDrillTextRefused = -9,     // the name leads outside the installation (or the course's folder)
 };
 
 // The next word of text from position: separators are skipped; a carriage return is a word of
@@ -47,6 +48,10 @@ public:
     // name relative to folder; "/" and "\" both separate folders.
     Lookup Find(const QString &folder, const QString &name);
     const Text &Read(const QString &path);
+    // Names must stay inside the installation when the course lies in it, else inside the
+    // course's own folder.
+    void SetInstallFolder(const QString &folder) { m_installFolder = folder; }
+    QString Root(const QString &courseFolder) const;
 
 private:
     struct Entry {
@@ -57,6 +62,7 @@ private:
 
     QHash<QString, QHash<QString, std::vector<Entry>>> m_listings;  // folder -> lower name -> entries
     QHash<QString, Text> m_texts;
+    QString m_installFolder;
 };
 
 // Where a drill's text comes from, for the verifier's line numbers.
@@ -67,6 +73,7 @@ struct TDrillSource {
     QString inlineText;
     QString fileName;              // field 4 without "FILE:"
     QString path;                  // on disk, when read
+    QString refusal;               // why the name was refused
     const TDrillTextFiles::Text *file = nullptr;
 };
 

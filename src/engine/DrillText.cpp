@@ -25,14 +25,13 @@ QString HomeRow(IDrillEnvironment &env)
     return keys ? keys->HomeRow : QString();
 }
 
-// Drive letters and UNC names count as missing; others are read below the course folder
-// (or from where an absolute name points).
-bool ReadTextFile(IDrillEnvironment &env, const QString &name, QString *content)
+// Read below the course folder, never from outside the installation: a refused name gives
+// *error, a missing one does not.
+bool ReadTextFile(IDrillEnvironment &env, const QString &name, QString *content, QString *error)
 {
-    if (PathResolver::IsForeignAbsolute(name))
-        return false;
     QString path;
-    if (!PathResolver::Find(env.CrsPath(), name, &path))
+    const QString root = PathResolver::ConfinementRoot(env.InstallPath(), env.CrsPath());
+    if (!PathResolver::FindConfined(root, env.CrsPath(), name, &path, error))
         return false;
     TTextFile file;
     if (file.Open(path, 1) != 1)
@@ -71,10 +70,11 @@ QString MakeDrillText(const QString &source, const QString &current, IDrillEnvir
     if (source.compare(QLatin1String("NIL"), Qt::CaseInsensitive) == 0)
         return current;
     if (TakePrefix(source, QLatin1String("FILE:"), &rest)) {
-        QString content;
-        if (!ReadTextFile(env, rest, &content)) {
+        QString content, refused;
+        if (!ReadTextFile(env, rest, &content, &refused)) {
             content = QStringLiteral("File not found");
-            ReportError(-501, QStringLiteral("File ") + rest + QStringLiteral(" missing or read error"));
+            ReportError(-501, refused.isEmpty() ? QStringLiteral("File ") + rest + QStringLiteral(" missing or read error")
+                                                : QStringLiteral("File ") + rest + QStringLiteral(" not read: ") + refused);
         }
         if (!options.replacesemicolon.isNull())
             content.replace(u';', options.replacesemicolon);

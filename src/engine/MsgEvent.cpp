@@ -353,15 +353,16 @@ void TMessageEvent::Load()
     TEvent::Load();
     MessageImg->clear();
     if (ParamList.size() > 5 && !ParamList[5].trimmed().isEmpty()) {
-        QString found;
+        QString found, refused;
         const QString root = m_env.InstallPath();
-        if (PathResolver::Find(root, ParamList[5].trimmed(), &found)
-            && PathResolver::IsInside(QFileInfo(root).canonicalFilePath(), QFileInfo(found).canonicalFilePath())) {
+        if (PathResolver::FindConfined(root, root, ParamList[5].trimmed(), &found, &refused)) {
             const QImage img = ReadPicture(found);
             if (!img.isNull()) {
                 MessageImg->setPixmap(QPixmap::fromImage(img));
                 MessageImg->show();
             }
+        } else if (!refused.isEmpty()) {
+            ReportError(-501, QStringLiteral("Picture ") + ParamList[5].trimmed() + QStringLiteral(" not shown: ") + refused);
         }
     }
     MessagePageLbl->clear();
@@ -417,9 +418,12 @@ void THTMLMessageEvent::Load()
     bool shown = false;
     // Web pages are not fetched: the page shows its address instead.
     if (!page.startsWith(QLatin1String("http"))) {
-        QString found;
-        if (!page.isEmpty() && PathResolver::Find(m_env.CrsPath(), page, &found))
+        QString found, refused;
+        const QString root = PathResolver::ConfinementRoot(m_env.InstallPath(), m_env.CrsPath());
+        if (!page.isEmpty() && PathResolver::FindConfined(root, m_env.CrsPath(), page, &found, &refused))
             shown = htmlmessage->ShowPage(found, dark);
+        else if (!refused.isEmpty())
+            ReportError(-501, QStringLiteral("Page ") + page + QStringLiteral(" not shown: ") + refused);
     }
     htmlmessage->setVisible(shown);
     if (dark)

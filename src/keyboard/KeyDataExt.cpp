@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kv {
 
@@ -68,14 +69,15 @@ QString DecodeCaption(const QString &field)
 }
 
 // A picture or background named in a layout: looked for beside the layout, then in the
-// installation folder above it, without regard to case.
+// installation folder above it, without regard to case; never outside that folder.
 QString ResolvePicture(const QString &layoutFile, const QString &name)
 {
     const QString folder = QFileInfo(layoutFile).absolutePath();
+    const QString root = QFileInfo(folder).absolutePath();
     QString found;
-    if (PathResolver::Find(folder, name, &found))
+    if (PathResolver::FindConfined(root, folder, name, &found))
         return found;
-    if (PathResolver::Find(QFileInfo(folder).absolutePath(), name, &found))
+    if (PathResolver::FindConfined(root, root, name, &found))
         return found;
     return {};
 }
@@ -210,6 +212,14 @@ void TKeyDataExt::CarrySettingsFrom(const TKeyDataExt &o)
     m_random = o.m_random;
 }
 
+int TKeyDataExt::Plausible(int value, int lo, int hi, const char *what)
+{
+    const int v = std::clamp(value, lo, hi);
+    if (v != value)
+        m_clamped << QStringLiteral("%1 %2 lies outside %3..%4; %5 is used").arg(QLatin1String(what)).arg(value).arg(lo).arg(hi).arg(v);
+    return v;
+}
+
 // ---- TKeyDataExt: keys --------------------------------------------------------------------
 
 TKeyInfoExt *TKeyDataExt::AddKey(const QStringList &DataList)
@@ -225,10 +235,10 @@ TKeyInfoExt *TKeyDataExt::AddKey(const QStringList &DataList, QChar asciiCode, i
     key->Kind = DataList[0].toLower();
     int finger;
     key->Finger = TryStrToInt(DataList[1], finger) ? finger : -1;
-    key->X = Coordinate(DataList[2], prevX, prevW);
-    key->Y = Coordinate(DataList[3], prevY, prevH);
-    key->Width = Size(DataList[4], prevW, defaultXSize);
-    key->Height = Size(DataList[5], prevH, defaultYSize);
+    key->X = Plausible(Coordinate(DataList[2], prevX, prevW), -kLayoutCoordinateLimit, kLayoutCoordinateLimit, "X");
+    key->Y = Plausible(Coordinate(DataList[3], prevY, prevH), -kLayoutCoordinateLimit, kLayoutCoordinateLimit, "Y");
+    key->Width = Plausible(Size(DataList[4], prevW, defaultXSize), -kLayoutSizeLimit, kLayoutSizeLimit, "width");
+    key->Height = Plausible(Size(DataList[5], prevH, defaultYSize), -kLayoutSizeLimit, kLayoutSizeLimit, "height");
     // Every key line moves the "previous" rectangle, whichever coordinate form it used.
     prevX = key->X;
     prevY = key->Y;
@@ -356,8 +366,8 @@ public:
                 throw LayoutError("keybpicfile needs a file and two whole numbers");
             const QString found = ResolvePicture(d.thefilename, f[1]);
             d.KeybPicFile = found.isEmpty() ? f[1] : found;
-            d.KeybPicLeft = left;
-            d.KeybPicTop = top;
+            d.KeybPicLeft = d.Plausible(left, -kLayoutCoordinateLimit, kLayoutCoordinateLimit, "picture left");
+            d.KeybPicTop = d.Plausible(top, -kLayoutCoordinateLimit, kLayoutCoordinateLimit, "picture top");
         } else if (kw == QLatin1String("homerow")) {
             if (d.dynamicl) {
                 QString row;
@@ -371,9 +381,9 @@ public:
             d.defaultXSize = StrToIntDef(f.value(1), 0);
             d.defaultYSize = StrToIntDef(f.value(2), 0);
         } else if (kw == QLatin1String("fontsize")) {
-            d.normalFontSize = StrToIntDef(f.value(1), 0);
-            d.smallFontSize = StrToIntDef(f.value(2), 0);
-            d.indexFontSize = StrToIntDef(f.value(3), 0);
+            d.normalFontSize = d.Plausible(StrToIntDef(f.value(1), 0), 0, kLayoutFontLimit, "normal font size");
+            d.smallFontSize = d.Plausible(StrToIntDef(f.value(2), 0), 0, kLayoutFontLimit, "small font size");
+            d.indexFontSize = d.Plausible(StrToIntDef(f.value(3), 0), 0, kLayoutFontLimit, "index font size");
         } else if (kw == QLatin1String("commadot")) {
             int v;
             if (f.size() < 2 || !TryStrToInt(f[1], v))
@@ -462,9 +472,14 @@ int TKeyDataExt::LoadFromFile(const QString &AFileName)
         result = -89;
     } else {
         Loader loader(fresh);
+        constexpr int kNotesLogged = 10;  // a file of wild numbers logs a few and a count
+        int clamped = 0;
         for (int i = 0; i < lines.size(); ++i) {
             try {
                 loader.Line(lines[i]);
+                for (const QString &note : std::exchange(fresh.m_clamped, {}))
+                    if (++clamped <= kNotesLogged)
+                        LogError(0, QStringLiteral("%1, line %2: %3").arg(AFileName).arg(i + 1).arg(note));
             } catch (const LayoutError &e) {
                 // The keys before the faulty line stay.
                 ReportError(-11, QStringLiteral("%1, line %2: %3")
@@ -475,6 +490,8 @@ int TKeyDataExt::LoadFromFile(const QString &AFileName)
                 break;
             }
         }
+        if (clamped > kNotesLogged)
+            LogError(0, QStringLiteral("%1: %2 more numbers clamped to the layout's range").arg(AFileName).arg(clamped - kNotesLogged));
     }
     if (fresh.materialBase.isEmpty())
         fresh.materialBase = QStringLiteral("qwerty");

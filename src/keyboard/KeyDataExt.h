@@ -22,6 +22,13 @@ constexpr int kLevelShift = 1;
 constexpr int kLevelAltGr = 4;
 constexpr int kLevelShiftAltGr = 20;
 
+// The plausible ranges of a layout's numbers (a keyboard is some 600 by 200 units). Reading
+// clamps every value to them and logs it, so one wild number cannot size the drawn keyboard,
+// its fonts or the memory they take.
+constexpr int kLayoutCoordinateLimit = 2000;  // X, Y, the picture's offset: -limit..limit
+constexpr int kLayoutSizeLimit = 500;         // width and height: -limit..limit
+constexpr int kLayoutFontLimit = 200;         // font heights: 0..limit
+
 // A malformed layout line; the loader reports it with the file and line.
 class LayoutError : public std::runtime_error {
 public:
@@ -155,8 +162,11 @@ private:
     QString RowChars(int row) const;
     IRandom &Rng() const;
     void CarrySettingsFrom(const TKeyDataExt &other);
+    // value within lo..hi; a value outside is noted for the load's log.
+    int Plausible(int value, int lo, int hi, const char *what);
 
     IRandom *m_random = nullptr;
+    QStringList m_clamped;  // notes of the line being read
 };
 
 // The editor-wide current layout; empty until someone sets it.

@@ -1,6 +1,7 @@
 #include "KeyPainter.h"
 
 #include "KeyPalette.h"
+#include "PathResolver.h"
 #include "StrUtils.h"
 
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -288,25 +291,32 @@ QImage GetKeyPic(const TKeyDataExt *layout, const KeyPaintOptions &options, cons
 
 QRect KeyboardExtent(const TKeyDataExt &layout, const QImage &keybPic)
 {
-    int right = 1, bottom = 1;
+    // Summed wide: keys set up by hand need not keep to the loader's ranges.
+    qint64 right = 1, bottom = 1;
     for (const auto &k : layout.Keys) {
         if (k->Width <= 0 || k->Height <= 0)
             continue;
-        right = std::max(right, k->X + k->Width);
-        bottom = std::max(bottom, k->Y + k->Height);
+        right = std::max(right, qint64(k->X) + k->Width);
+        bottom = std::max(bottom, qint64(k->Y) + k->Height);
     }
     if (!keybPic.isNull()) {
-        right = std::max(right, layout.KeybPicLeft + keybPic.width());
-        bottom = std::max(bottom, layout.KeybPicTop + keybPic.height());
+        right = std::max(right, qint64(layout.KeybPicLeft) + keybPic.width());
+        bottom = std::max(bottom, qint64(layout.KeybPicTop) + keybPic.height());
     }
-    return QRect(0, 0, right, bottom);
+    constexpr qint64 most = std::numeric_limits<int>::max();
+    return QRect(0, 0, int(std::min(right, most)), int(std::min(bottom, most)));
 }
 
 QImage LoadKeyboardPicture(const TKeyDataExt &layout)
 {
-    if (layout.KeybPicFile.isEmpty() || !QFileInfo(layout.KeybPicFile).isFile())
+    // Only a picture of the layout's own installation, as the loader found it.
+    const QString folder = QFileInfo(layout.thefilename).absolutePath();
+    QString path;
+    if (layout.KeybPicFile.isEmpty() ||
+        !PathResolver::FindConfined(QFileInfo(folder).absolutePath(), folder, layout.KeybPicFile, &path) ||
+        !QFileInfo(path).isFile())
         return {};
-    QImage img(layout.KeybPicFile);
+    QImage img(path);
     if (img.isNull())
         return {};
     img = img.convertToFormat(QImage::Format_ARGB32);
@@ -344,6 +354,34 @@ void PaintKeyboard(QPainter &p, const TKeyDataExt &layout, const QImage &keybPic
         painter.Paint(p, *k, scale);
         p.restore();
     }
+}
+
+QImage DrawKeyboard(const TKeyDataExt &layout, const KeyPaintOptions &options, int width, int scale,
+                    double *unitScale, QString *error)
+{
+    const QImage keybPic = LoadKeyboardPicture(layout);
+    const QRect extent = KeyboardExtent(layout, keybPic);
+    const double logicalWidth = width > 0 ? width : extent.width();
+    const double s = logicalWidth / extent.width();
+    const double w = logicalWidth * scale, h = std::max(1.0, std::ceil(extent.height() * s)) * scale;
+    if (unitScale)
+        *unitScale = s * scale;
+    if (w * h > double(kMaxKeyboardPixels)) {
+        if (error)
+            *error = QStringLiteral("a picture of %1 x %2 pixels is too large to draw").arg(w, 0, 'f', 0).arg(h, 0, 'f', 0);
+        return {};
+    }
+    QImage img(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull()) {
+        if (error)
+            *error = QStringLiteral("no memory for a picture of %1 x %2 pixels").arg(int(w)).arg(int(h));
+        return {};
+    }
+    img.fill(options.dark ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
+    const KeyPainter painter(&layout, options);
+    QPainter p(&img);
+    PaintKeyboard(p, layout, keybPic, painter, s * scale);
+    return img;
 }
 
 } // namespace kv

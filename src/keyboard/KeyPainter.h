@@ -77,4 +77,12 @@ bool KeyIsDrawn(const TKeyInfoExt &key);
 void PaintKeyboard(QPainter &p, const TKeyDataExt &layout, const QImage &keybPic, const KeyPainter &painter,
                    double scale);
 
+// The most pixels a whole keyboard is drawn into (256 MB of picture).
+constexpr qint64 kMaxKeyboardPixels = 64LL * 1024 * 1024;
+// The whole layout on a plain background, width logical pixels wide (0: its own extent) and
+// scale device pixels per logical one; *unitScale gets device pixels per layout unit. A null
+// image with *error when it cannot be drawn: too many pixels, or no memory for them.
+QImage DrawKeyboard(const TKeyDataExt &layout, const KeyPaintOptions &options, int width, int scale,
+                    double *unitScale, QString *error);
+
 } // namespace kv

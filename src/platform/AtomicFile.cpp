@@ -2,12 +2,37 @@
 
 #include "PathResolver.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kv {
 
 namespace {
 std::function<bool(const QString &)> g_writeFault;
+
+// How long a leftover must have been untouched: a save running now keeps writing its own.
+constexpr qint64 kLeftoverAgeSecs = 120;
+
+}  // namespace
+
+void RemoveStaleSaveLeftovers(const QString &folder)
+{
+    // QSaveFile's fallback temporary: the target's name, ".", six random letters of both cases.
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(?=[A-Za-z]*[A-Z])(?=[A-Za-z]*[a-z])[A-Za-z]{6}$"));
+    const QDir dir(folder);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSecs);
+    const QStringList candidates = dir.entryList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : candidates) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        const QFileInfo fi(dir.filePath(name));
+        if (!m.hasMatch() || fi.lastModified().toUTC() > before)
+            continue;
+        const QFileInfo base(dir.filePath(m.captured(1)));
+        if (base.isFile() && !base.isSymLink())
+            QFile::remove(fi.absoluteFilePath());
+    }
 }
 
 void WriteFault::Set(std::function<bool(const QString &path)> fails)
@@ -45,6 +70,7 @@ bool AtomicWriter::Open()
         Fail(QStringLiteral("Cannot write ") + refused);
         return false;
     }
+    RemoveStaleSaveLeftovers(QFileInfo(m_path).absolutePath());
     m_file = std::make_unique<QSaveFile>(m_path);
     m_file->setDirectWriteFallback(false);
     if (!m_file->open(QIODevice::WriteOnly)) {

@@ -43,4 +43,9 @@ private:
     QString m_error;
 };
 
+// Where the file system has no anonymous temporary files, a save killed half-way leaves
+// "<target>.XXXXXX" beside its target. Such files of existing targets in folder, untouched for
+// two minutes, are removed; AtomicWriter::Open does it for the folder it writes into.
+void RemoveStaleSaveLeftovers(const QString &folder);
+
 }  // namespace kv

@@ -122,7 +122,7 @@ QString RealPath(const QString &path)
 
 }  // namespace
 
-QString PathResolver::ConfineWrite(const QString &root, const QString &base, QStringView name, QString *error)
+QString PathResolver::Confine(const QString &root, const QString &base, QStringView name, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -132,13 +132,38 @@ QString PathResolver::ConfineWrite(const QString &root, const QString &base, QSt
     if (name.trimmed().isEmpty())
         return fail(QStringLiteral("No file name given."));
     if (IsForeignAbsolute(name))
-        return fail(QStringLiteral("The file name \"%1\" points to another computer or drive; it cannot be written here.").arg(name));
+        return fail(QStringLiteral("The file name \"%1\" points to another computer or drive; it is not used here.").arg(name));
     const QString p = Resolve(base, name);
-    if (p.isEmpty() || !IsInside(RealPath(root), RealPath(p)))
-        return fail(QStringLiteral("The file name \"%1\" lies outside the installation folder; it cannot be written.").arg(name));
+    if (p.isEmpty() || root.isEmpty() || !IsInside(RealPath(root), RealPath(p)))
+        return fail(QStringLiteral("The file name \"%1\" leads outside the folder %2; it is not used.")
+                        .arg(name, QDir::toNativeSeparators(QDir::cleanPath(root))));
     if (error)
         error->clear();
     return p;
+}
+
+bool PathResolver::FindConfined(const QString &root, const QString &base, QStringView name, QString *found,
+                                QString *error)
+{
+    if (found)
+        found->clear();
+    if (error)
+        error->clear();
+    if (name.trimmed().isEmpty() || IsForeignAbsolute(name))
+        return false;
+    const QString p = Confine(root, base, name, error);
+    if (p.isEmpty() || !QFileInfo::exists(p))
+        return false;
+    if (found)
+        *found = p;
+    return true;
+}
+
+QString PathResolver::ConfinementRoot(const QString &installFolder, const QString &folder)
+{
+    if (!installFolder.isEmpty() && IsInside(RealPath(installFolder), RealPath(folder)))
+        return QDir::cleanPath(installFolder);
+    return QDir::cleanPath(folder);
 }
 
 void PathResolver::SetWriteRoots(const QStringList &roots)

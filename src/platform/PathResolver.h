@@ -21,10 +21,18 @@ public:
 
     // True when path (after cleaning) lies inside root or is root itself.
     static bool IsInside(const QString &root, const QString &path);
-    // For writes: the resolved path of name below base, or empty with *error set when the
-    // name is foreign, absolute outside root, or escapes root with "..".
-    static QString ConfineWrite(const QString &root, const QString &base, QStringView name,
-                                QString *error = nullptr);
+    // The one rule for every file a data file names, for reading and writing alike: the
+    // resolved path of name below base (it need not exist), or empty with *error naming the
+    // file and why when the name is foreign, or absolute, "..", or a link leading out of root.
+    static QString Confine(const QString &root, const QString &base, QStringView name,
+                           QString *error = nullptr);
+    // Confine, and the result must exist. False with *error empty when it does not (foreign
+    // names count as missing, as in Find); false with *error set when the name is refused.
+    static bool FindConfined(const QString &root, const QString &base, QStringView name, QString *found,
+                             QString *error = nullptr);
+    // The folder a data file's names must stay in: the installation when folder lies inside it,
+    // else folder itself (a course or layout opened from elsewhere keeps to its own folder).
+    static QString ConfinementRoot(const QString &installFolder, const QString &folder);
 
     // The folders the program writes below (the installation and its data folder), set by the
     // program settings at start. While none is set (a library on its own, a tool writing where

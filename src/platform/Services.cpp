@@ -2,11 +2,14 @@
 
 #include "Dialogs.h"
 
+#include <cstdio>
+
 namespace kv {
 namespace {
 TextSourceFn g_text;
 ErrorReporterFn g_report;
 ErrorCodeReporterFn g_reportCode;
+ErrorLoggerFn g_log;
 }  // namespace
 
 QString T(int number)
@@ -38,6 +41,24 @@ void SetErrorReporter(ErrorReporterFn fn, ErrorCodeReporterFn codeFn)
 {
     g_report = std::move(fn);
     g_reportCode = std::move(codeFn);
+}
+
+void LogError(int code, const QString &detail)
+{
+    if (g_log)
+        g_log(code, detail);
+    else
+        std::fprintf(stderr, "#%d %s\n", code, qPrintable(detail));
+}
+
+void SetErrorLogger(ErrorLoggerFn fn)
+{
+    g_log = std::move(fn);
+}
+
+ErrorLoggerFn CurrentErrorLogger()
+{
+    return g_log;
 }
 
 ErrorReporterHooks CurrentErrorReporter()

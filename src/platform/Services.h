@@ -19,6 +19,12 @@ void SetTextSource(TextSourceFn fn);
 int ReportError(int code, const QString &detail);
 int ReportErrorCode(int code, int secondCode);
 void SetErrorReporter(ErrorReporterFn fn, ErrorCodeReporterFn codeFn);
+// Appends to the error log without a box, for things corrected on the way (a layout's
+// implausible number). Without a logger installed the line goes to the standard error.
+using ErrorLoggerFn = std::function<void(int code, const QString &detail)>;
+void LogError(int code, const QString &detail);
+void SetErrorLogger(ErrorLoggerFn fn);
+ErrorLoggerFn CurrentErrorLogger();
 // The reporter installed now, so that a temporary one can put it back.
 struct ErrorReporterHooks {
     ErrorReporterFn report;

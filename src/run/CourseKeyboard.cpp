@@ -8,6 +8,7 @@
 #include "SystemKeyboard.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kv {
 
@@ -39,9 +40,10 @@ QString CourseLayoutFile(const TContents &course, ICourseEnvironment &env)
     return layout;
 }
 
-std::shared_ptr<TKeyDataExt> LoadRunKeyboard(const QString &folder, const QString &file)
+std::shared_ptr<TKeyDataExt> LoadRunKeyboard(const QString &folder, const QString &file, QString *error)
 {
-    const QString path = PathResolver::Resolve(QDir::cleanPath(folder), file);
+    const QString clean = QDir::cleanPath(folder);
+    const QString path = PathResolver::Confine(QFileInfo(clean).absolutePath(), clean, file, error);
     if (path.isEmpty())
         return nullptr;
     int result = -1;

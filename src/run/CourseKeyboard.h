@@ -16,8 +16,9 @@ class TKeyDataExt;
 // choice, and for POLICY the policy's "keyboardlayout" before the program's choice.
 QString CourseLayoutFile(const TContents &course, ICourseEnvironment &env);
 
-// Loads the layout file from the folder; nullptr when it cannot be opened.
-std::shared_ptr<TKeyDataExt> LoadRunKeyboard(const QString &folder, const QString &file);
+// Loads the layout file from the folder; nullptr when it cannot be opened, with *error set
+// when the name leads out of the installation the folder belongs to.
+std::shared_ptr<TKeyDataExt> LoadRunKeyboard(const QString &folder, const QString &file, QString *error = nullptr);
 
 // The course's key levels ("new keys" of its lessons) with this layout's keys.
 QStringList RunKeyLevels(const TContents &course, const TKeyDataExt &keys);

@@ -30,6 +30,7 @@ namespace {
 struct LiveSettings {
     std::vector<TProgramSettings *> all;
     ErrorReporterHooks reporterBefore;
+    ErrorLoggerFn loggerBefore;
     QStringList rootsBefore;
 };
 
@@ -50,9 +51,15 @@ struct ReportCodeTo {
     int operator()(int code, int second) const { return to->ReportErrorCode(code, second); }
 };
 
+struct LogTo {
+    TProgramSettings *to;
+    void operator()(int code, const QString &text) const { to->LogError(code, text); }
+};
+
 void InstallReporter(TProgramSettings *to)
 {
     SetErrorReporter(ReportTo{to}, ReportCodeTo{to});
+    SetErrorLogger(LogTo{to});
 }
 
 bool ReportsTo(const TProgramSettings *to)
@@ -174,6 +181,7 @@ TProgramSettings::TProgramSettings(const QString &folder, LayoutIdSource layoutI
     LiveSettings &live = Live();
     if (live.all.empty()) {
         live.reporterBefore = CurrentErrorReporter();
+        live.loggerBefore = CurrentErrorLogger();
         live.rootsBefore = PathResolver::WriteRoots();
     }
     live.all.push_back(this);
@@ -247,10 +255,12 @@ TProgramSettings::~TProgramSettings()
     std::erase(live.all, this);
     // Hooks someone else installed meanwhile stay; only those pointing here move on.
     if (ReportsTo(this)) {
-        if (live.all.empty())
+        if (live.all.empty()) {
             SetErrorReporter(live.reporterBefore.report, live.reporterBefore.reportCode);
-        else
+            SetErrorLogger(live.loggerBefore);
+        } else {
             InstallReporter(live.all.back());
+        }
     }
     if (m_confined && PathResolver::WriteRoots() == m_writeRoots) {
         QStringList roots = live.rootsBefore;

@@ -193,7 +193,7 @@ QString TUser::ProfileFile(const QString &extension) const
     // An existing file that differs only in letter case is the same profile, as on Windows.
     // The name is the user's typing: it stays in the data folder (empty when it would not).
     const QString folder = QDir::cleanPath(m_ctx.DataPath);
-    return PathResolver::ConfineWrite(folder, folder, userFileName + extension);
+    return PathResolver::Confine(folder, folder, userFileName + extension);
 }
 
 QString TUser::StatisticsPath() const

@@ -13,6 +13,14 @@ const char *const kCourseEditUsage =
 
 namespace {
 
+// A count from 1 as the command line gives it; none for anything else.
+std::optional<int> ParseOrdinal(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
 // "2.3" -> {1, 2}; none unless it has exactly the parts wanted (any of them when 0).
 std::optional<kv::CoursePath> ParsePlace(const QString &text, int minParts, int maxParts)
 {
@@ -21,11 +29,10 @@ std::optional<kv::CoursePath> ParsePlace(const QString &text, int minParts, int 
         return std::nullopt;
     kv::CoursePath path;
     for (const QString &p : parts) {
-        bool ok = false;
-        const int n = p.toInt(&ok);
-        if (!ok || n < 1)
+        const std::optional<int> n = ParseOrdinal(p);
+        if (!n)
             return std::nullopt;
-        path.push_back(n - 1);
+        path.push_back(*n - 1);
     }
     return path;
 }
@@ -97,11 +104,10 @@ int ApplyCourseEdits(kv::CourseDocument &doc, const QStringList &ops, QTextStrea
                                                              : QStringLiteral("no keys"));
             i += 4;
         } else if (op == u"remove-keys") {
-            bool ok = false;
-            const int n = arg(2).toInt(&ok);
-            if (!(place = ParsePlace(arg(1), 2, 2)) || !ok)
+            const std::optional<int> n = ParseOrdinal(arg(2));
+            if (!(place = ParsePlace(arg(1), 2, 2)) || !n)
                 return usage();
-            if (!doc.RemoveKeys(*place, n - 1))
+            if (!doc.RemoveKeys(*place, *n - 1))
                 return failed(QStringLiteral("the exercise has no entry ") + arg(2));
             i += 3;
         } else {

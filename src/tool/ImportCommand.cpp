@@ -36,6 +36,9 @@ int RunImportCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     case kv::ImportResult::Exists:
         err << "kvtool: " << r.error << "; not replaced without --force\n";
         return 2;
+    case kv::ImportResult::BadTarget:
+        err << "kvtool: " << r.error << "\n";
+        return 2;
     case kv::ImportResult::BadInput:
     case kv::ImportResult::WriteFailed:
         err << "kvtool: " << r.error << "\n";

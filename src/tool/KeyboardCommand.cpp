@@ -5,12 +5,10 @@
 #include "KeyMarker.h"
 #include "KeyPainter.h"
 #include "KeyPalette.h"
+#include "Services.h"
 #include "ToolSupport.h"
 
 #include <QBuffer>
-#include <QPainter>
-
-#include <cmath>
 
 using kvtool::Json;
 
@@ -63,7 +61,11 @@ int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream 
     if (const int r = kvtool::CheckInputFile(args[0], err); r != kvtool::ExitOk)
         return r;
     int result = 0;
+    // Numbers the loader had to clamp are told, not hidden.
+    const kv::ErrorLoggerFn oldLogger = kv::CurrentErrorLogger();
+    kv::SetErrorLogger([&err](int, const QString &text) { err << "kvtool: " << text << "\n"; });
     auto data = kv::LoadKeyData(args[0], &result);
+    kv::SetErrorLogger(oldLogger);
     if (!data || result != 1) {
         err << "kvtool: " << args[0]
             << (result == -1 ? QStringLiteral(" cannot be opened\n")
@@ -81,28 +83,23 @@ int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream 
     if (deadKeyPressed)
         marker.DeadKeyPressed();
 
-    const QImage keybPic = kv::LoadKeyboardPicture(*data);
-    const QRect extent = kv::KeyboardExtent(*data, keybPic);
-    const int logicalWidth = width > 0 ? width : extent.width();
-    const double s = double(logicalWidth) / extent.width();
-    const int logicalHeight = std::max(1, int(std::ceil(extent.height() * s)));
-    QImage img(logicalWidth * scale, logicalHeight * scale, QImage::Format_ARGB32_Premultiplied);
-    img.fill(dark ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
-    {
-        kv::KeyPaintOptions options;
-        options.dark = dark;
-        options.colourOff = colourOff;
-        kv::KeyPainter painter(data.get(), options);
-        QPainter p(&img);
-        kv::PaintKeyboard(p, *data, keybPic, painter, s * scale);
-    }
+    kv::KeyPaintOptions options;
+    options.dark = dark;
+    options.colourOff = colourOff;
+    double s = 1;
+    QString why;
+    const QImage img = kv::DrawKeyboard(*data, options, width, scale, &s, &why);
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        img.save(&buffer, "PNG");
+        if (!img.isNull() && !img.save(&buffer, "PNG"))
+            why = QStringLiteral("the picture cannot be encoded");
     }
-    QString why;
+    if (img.isNull() || bytes.isEmpty()) {
+        err << "kvtool: cannot draw " << args[0] << ": " << why << "\n";
+        return 1;
+    }
     if (!kv::AtomicWriter::WriteFile(png, bytes, &why)) {
         err << "kvtool: cannot write " << png << ": " << why << "\n";
         return 1;
@@ -114,7 +111,7 @@ int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream 
         {"png", png},
         {"width", img.width()},
         {"height", img.height()},
-        {"scale", s * scale},
+        {"scale", s},
         {"highlighted", Json::List(Flagged(*data, &kv::TKeyInfoExt::HighLight))},
         {"hinted", Json::List(Flagged(*data, &kv::TKeyInfoExt::Hint))},
         {"errors", Json::List(Flagged(*data, &kv::TKeyInfoExt::Error))},

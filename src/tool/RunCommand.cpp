@@ -89,7 +89,7 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     const bool refOk = place.has_value();
     const auto [lesson, exercise, drill] = place.value_or(std::array<int, 3>{});
     int level = 0, seedValue = 1;
-    if (!goalLevel.isEmpty() && !kv::TryStrToInt(goalLevel, level))
+    if (!goalLevel.isEmpty() && (!kv::TryStrToInt(goalLevel, level) || level < 0))
         bad = true;
     if (!seed.isEmpty() && !kv::TryStrToInt(seed, seedValue))
         bad = true;

@@ -219,9 +219,13 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString layoutFile = kv::CourseLayoutFile(*course, toolEnv);
-    std::shared_ptr<kv::TKeyDataExt> layout = kv::LoadRunKeyboard(inst.keyboards, layoutFile);
+    QString refused;
+    std::shared_ptr<kv::TKeyDataExt> layout = kv::LoadRunKeyboard(inst.keyboards, layoutFile, &refused);
     if (!layout) {
-        err << "kvtool: the course's layout " << layoutFile << " cannot be loaded from " << inst.keyboards << "\n";
+        err << "kvtool: "
+            << (refused.isEmpty() ? QStringLiteral("the course's layout ") + layoutFile + QStringLiteral(" cannot be loaded from ") + inst.keyboards
+                                  : refused)
+            << "\n";
         return kvtool::ExitFindings;
     }
     kv::ScopedReferenceKeymap keymap(layout.get());

@@ -291,7 +291,7 @@ std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text)
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         numbers[size_t(i)] = parts[i].toInt(&ok);
-        if (!ok)
+        if (!ok || numbers[size_t(i)] < 1)
             return std::nullopt;
     }
     return numbers;

@@ -124,7 +124,7 @@ private:
 // Takes "--name VALUE" out of args; *bad when the value is missing.
 QString TakeOption(QStringList &args, const QString &name, bool *bad);
 
-// A drill's place "L.E.D" as the three numbers written; none unless it is three integers.
+// A drill's place "L.E.D" as the three numbers written; none unless it is three counts from 1.
 std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text);
 
 }  // namespace kvtool

@@ -1,6 +1,7 @@
 // The drill page driven like the author drives it: typing, lists, boxes, saving.
 #include "AppTestSupport.h"
 #include "Contents.h"
+#include "DrillEdit.h"
 #include "EventLdr.h"
 #include "TestSupport.h"
 #include "TreeBuilder.h"
@@ -215,6 +216,19 @@ TEST_F(DrillPageTest, GameToWordDrillOffersANewFile)
     EXPECT_EQ(Drill(1, 0, 0)->Field(4), QStringLiteral("file:") + name);
     EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("Type here"));
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/") + name)), QByteArray("Type here\r\n"));
+}
+
+// A text named outside the installation is not read: the page says why instead.
+TEST_F(DrillPageTest, ATextOutsideTheInstallationIsNotShown)
+{
+    kvtest::WriteBytes(inst.Path(QStringLiteral("../outside.txt")), "secret words\r\n");
+    kv::SetDrillField(*Drill(0, 0, 1), 4, QStringLiteral("FILE:../../outside.txt"));
+    form->SelectNode(Node(0, 0, 1));
+    EXPECT_FALSE(form->EditArea->toPlainText().contains(QStringLiteral("secret")));
+    EXPECT_TRUE(form->EditArea->isReadOnly());
+    EXPECT_TRUE(form->AdvancedInfo->toPlainText().contains(QStringLiteral("\"../../outside.txt\" leads outside")))
+        << form->AdvancedInfo->toPlainText().toStdString();
+    EXPECT_TRUE(form->g_EditorFileName.isEmpty());
 }
 
 TEST_F(DrillPageTest, UnknownTypeDisablesThePage)

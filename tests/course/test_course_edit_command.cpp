@@ -24,6 +24,12 @@ TEST_F(CourseTest, CourseEditWords)
         {{u"insert-exercise"_qs, u"1.1"_qs, u"insert-drill"_qs, u"1.1.2"_qs}, 0, 16},
         {{u"add-keys"_qs, u"1.2"_qs, u"new keys"_qs, u"fj"_qs}, 1, 16},  // 1.2 has it
         {{u"remove-keys"_qs, u"1.1"_qs, u"2"_qs}, 1, 16},
+        // Numbers outside their range are usage errors, never arithmetic on them.
+        {{u"remove-keys"_qs, u"1.1"_qs, u"-2147483648"_qs}, 2, 16},
+        {{u"remove-keys"_qs, u"1.1"_qs, u"0"_qs}, 2, 16},
+        {{u"remove-keys"_qs, u"1.1"_qs, u"2147483648"_qs}, 2, 16},
+        {{u"delete"_qs, u"-2147483648.1"_qs}, 2, 16},
+        {{u"insert-drill"_qs, u"1.1.2147483647"_qs}, 1, 16},
         {{u"frobnicate"_qs}, 2, 16},
     };
     for (const Case &k : cases) {

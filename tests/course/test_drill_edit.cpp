@@ -369,8 +369,8 @@ TEST(DrillEdit, TextFilePlan)
     auto out = Drill(u"EVENT=WORD2;2;FILE:../../outside.txt"_qs);
     const DrillTextPlan p = PlanDrillText(*out, ctx);
     EXPECT_EQ(p.state, DrillTextState::Outside);
-    EXPECT_FALSE(p.path.isEmpty());  // shown, read-only
-    EXPECT_FALSE(p.note.isEmpty());
+    EXPECT_TRUE(p.path.isEmpty());  // never read either
+    EXPECT_TRUE(p.note.contains(u"../../outside.txt"_qs)) << p.note.toStdString();
 }
 
 TEST(DrillEdit, Sufficiency)

@@ -59,6 +59,32 @@ protected:
     int errors = 0;
 };
 
+// Verification reads what a run reads: names inside the installation are found wherever they
+// point, names leading out of it are refused (not "missing"), and foreign names stay missing.
+TEST_F(VerifierTest, FileNamesFollowTheRunsConfinement)
+{
+    QTemporaryDir outside;
+    WriteBytes(outside.filePath(QStringLiteral("secret.txt")), "ab");
+    WriteText(QStringLiteral("texts/in.txt"), QStringLiteral("ab"));
+    const QString course = CourseText(LessonText(
+        ExerciseText({QStringLiteral("EVENT=WORD2;3;FILE:../texts/in.txt"), QStringLiteral("EVENT=WORD2;3;FILE:../../x/secret.txt"),
+                      QStringLiteral("EVENT=WORD2;3;FILE:") + outside.filePath(QStringLiteral("secret.txt")),
+                      QStringLiteral("EVENT=WORD2;3;FILE:C:\\kv\\in.txt")}),
+        QStringLiteral(" new keys=ab\n")));
+    kv::TVerifySetup setup;
+    setup.workFolder = dir.path();
+    std::vector<std::string> lines;
+    for (const auto &e : Run({WriteCourse(course, QStringLiteral("lessons/t.cnt"))}, setup))
+        if (e.severity != kv::TVerifyEntry::Info)
+            lines.push_back(e.code.toStdString() + " " + e.text.toStdString());
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], ::testing::StartsWith("refused-text - Drill 1.1.2 FATAL ERROR: Refused Text FILE:../../x/secret.txt: "
+                                                "The file name \"../../x/secret.txt\" leads outside the folder"));
+    EXPECT_THAT(lines[1], ::testing::StartsWith("refused-text - Drill 1.1.3 FATAL ERROR: Refused Text FILE:/"));
+    EXPECT_EQ(lines[2], "missing-text - Drill 1.1.4 FATAL ERROR: Missing Text FILE:C:\\kv\\in.txt");
+    EXPECT_EQ(errors, 3);
+}
+
 TEST(GetTheNextWord, SplitsAtSeparatorsAndKeepsCarriageReturnsApart)
 {
     struct Case {

@@ -241,6 +241,24 @@ TEST_F(DrillTextTest, MissingSourcesReport501)
         EXPECT_TRUE(box.text.startsWith("#-501")) << qPrintable(box.text);
 }
 
+// Drill texts (and a message page's text) come from the installation only; a name leading
+// out of it is not read, and the report names the file and why.
+TEST_F(DrillTextTest, NamesLeadingOutOfTheInstallationAreNotRead)
+{
+    env.crsPath = dir.filePath("inst/lessons");
+    kvtest::WriteBytes(dir.filePath("inst/texts/story.txt"), "inside");
+    kvtest::WriteBytes(dir.filePath("secret.txt"), "secret");
+    kvtest::ExpectDialogs dialogs;
+    EXPECT_EQ(Make("FILE:..\\texts\\story.txt"), "inside");
+    const QString absolute = dir.filePath("secret.txt");
+    for (const QString &name : {QStringLiteral("../../secret.txt"), absolute}) {
+        dialogs.ExpectMessage(QStringLiteral("File ") + name + QStringLiteral(" not read: The file name \"") + name +
+                              QStringLiteral("\" leads outside the folder"));
+        EXPECT_EQ(Make(QStringLiteral("FILE:") + name), "File not found");
+    }
+    EXPECT_EQ(dialogs.Pending(), 0);
+}
+
 TEST_F(DrillTextTest, HomeRowSwapsParametersThreeAndFour)
 {
     params = BuildParamList("EVENT=KEYBOARD;60;HOMEROW:xyz;abc;0;SWAP");

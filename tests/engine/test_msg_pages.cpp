@@ -208,6 +208,9 @@ TEST_F(MessagePage, TextAndPicturePlacesOnThePage)
         {"EVENT=MESSAGE;1;Hello;Title;wide.png;LEFT", {30, 80, 502, 184}, {30, 274, 360, 181}},
     };
     for (const Case &c : cases) {
+        // A picture named outside the installation is left out, and the author is told why.
+        if (QByteArray(c.line).contains("outside"))
+            dialogs.ExpectMessage(QStringLiteral("Picture ../outside.png not shown: The file name"));
         auto d = Make(QString::fromUtf8(c.line));
         auto *page = static_cast<TMessageEvent *>(d.get());
         ASSERT_FALSE(d->Show());
@@ -368,6 +371,8 @@ TEST_F(MessagePage, HtmlPageFallsBackToText)
         const char *page;
     } cases[] = {{"http://example.org/lesson.html"}, {"pages/missing.html"}, {"../../outside.html"}};
     for (const Case &c : cases) {
+        if (QByteArray(c.page).contains("outside"))
+            dialogs.ExpectMessage(QStringLiteral("Page ../../outside.html not shown: The file name"));
         auto d = Make(QStringLiteral("EVENT=HTMLMESSAGE;1;%1;Title").arg(QString::fromUtf8(c.page)));
         ASSERT_FALSE(d->Show());
         auto *page = static_cast<THTMLMessageEvent *>(d.get());

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "KeyDataExt.h"
 #include "Services.h"
 
 #include <QDir>
@@ -76,15 +77,24 @@ QByteArray ReadFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+std::shared_ptr<kv::TKeyDataExt> LoadLayoutInput(const uint8_t *data, size_t size)
+{
+    const QString path = WriteInput(FreshDir(), QStringLiteral("fz.kbd"), data, size);
+    int result = 0;
+    return kv::LoadKeyData(path, &result);
+}
+
 InputScope::InputScope() : m_oldClock(kv::SetClock(&m_clock)), m_oldRandom(kv::SetRandom(&m_random))
 {
     dialogs.AllowAnyMessages();
     dialogs.OnUnexpected = [](const QString &) {};
     kv::SetTextSource(TextOf);
+    kv::SetErrorLogger([](int, const QString &) {});
 }
 
 InputScope::~InputScope()
 {
+    kv::SetErrorLogger({});
     kv::SetTextSource({});
     kv::SetRandom(m_oldRandom);
     kv::SetClock(m_oldClock);

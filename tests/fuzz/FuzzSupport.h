@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+namespace kv {
+class TKeyDataExt;
+}
 
 namespace kvfuzz {
 
@@ -22,9 +27,12 @@ QString FreshSubDir(const QString &path);
 // Writes the bytes as dir/name and answers the path.
 QString WriteInput(const QString &dir, const QString &name, const uint8_t *data, size_t size);
 QByteArray ReadFile(const QString &path);
+// The input as a layout file "fz.kbd" in a fresh folder, loaded; nullptr when it cannot be
+// opened.
+std::shared_ptr<kv::TKeyDataExt> LoadLayoutInput(const uint8_t *data, size_t size);
 
-// For one input: message boxes are taken silently (questions get their default "no"), the
-// clock stands still, chance is seeded, texts read as "T<n>" and the system keyboard is a
+// For one input: message boxes and log lines are taken silently (questions get their default
+// "no"), the clock stands still, chance is seeded, texts read as "T<n>" and the system keyboard is a
 // fixed US table. Everything is put back at
 // the end, so one input cannot change how the next one runs.
 class InputScope {

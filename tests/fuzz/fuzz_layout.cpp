@@ -6,10 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     kvfuzz::InputScope scope;
-    const QString path = kvfuzz::WriteInput(kvfuzz::FreshDir(), QStringLiteral("fz.kbd"), data, size);
-
-    int result = 0;
-    auto layout = kv::LoadKeyData(path, &result);
+    auto layout = kvfuzz::LoadLayoutInput(data, size);
     if (!layout)
         return 0;
 

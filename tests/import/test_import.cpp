@@ -7,11 +7,13 @@
 #include "VerifyCommand.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <iostream>
+#include <sys/time.h>
 
 using namespace kv;
 using namespace kvtest;
@@ -260,6 +262,89 @@ TEST_F(ImportTest, AFailedWriteIsReportedAsFailure)
     r = ImportCourse(ImportFormat::KTouch, in, Out(QStringLiteral("e.cnt")), Keyb(), true);
     EXPECT_EQ(r.status, ImportResult::WriteFailed);
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("e.cnt"))));
+}
+
+// A KTouch course of lessons whose texts are textSize characters each.
+QString WriteKTouch(const QString &path, int lessons, int textSize)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><course><title>Made</title><keyboardLayout>us</keyboardLayout><lessons>";
+    for (int i = 1; i <= lessons; ++i)
+        xml += "<lesson><title>L" + QByteArray::number(i) + "</title><newCharacters>ab</newCharacters><text>" +
+               QByteArray(textSize, 'a') + "</text></lesson>";
+    WriteBytes(path, xml + "</lessons></course>");
+    return path;
+}
+
+// Every file and folder below root (hidden ones too) with its bytes.
+QMap<QString, QByteArray> Snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[QDir(root).relativeFilePath(path)] = QFileInfo(path).isDir() ? QByteArray("<folder>") : ReadBytes(path);
+    }
+    return out;
+}
+
+TEST_F(ImportTest, TheOutputNameIsCheckedBeforeAnythingIsWritten)
+{
+    const QString in = FixturePath(QStringLiteral("import/mixed.xml"));
+    for (const QString &out : {dir.filePath(QStringLiteral("out")), dir.filePath(QStringLiteral(".cnt")),
+                               dir.filePath(QStringLiteral("course.txt")), dir.filePath(QStringLiteral("no/such/c.cnt"))}) {
+        SCOPED_TRACE(out.toStdString());
+        const ImportResult r = ImportCourse(ImportFormat::KTouch, in, out, Keyb(), true);
+        EXPECT_EQ(r.status, ImportResult::BadTarget);
+        EXPECT_TRUE(r.error.contains(out) || r.error.contains(QFileInfo(out).absolutePath())) << r.error.toStdString();
+        QString o, e;
+        QTextStream os(&o), es(&e);
+        EXPECT_EQ(RunImportCommand({QStringLiteral("ktouch"), in, out}, os, es), 2);
+        EXPECT_TRUE(Snapshot(dir.path()).isEmpty()) << Snapshot(dir.path()).keys().join(u' ').toStdString();
+    }
+}
+
+TEST_F(ImportTest, AForcedImportReplacesTheEarlierOneWhole)
+{
+    const QString big = WriteKTouch(dir.filePath(QStringLiteral("src/big.xml")), 5, 10);
+    const QString small = WriteKTouch(dir.filePath(QStringLiteral("src/small.xml")), 2, 10);
+    ASSERT_EQ(ImportCourse(ImportFormat::KTouch, big, Out(QStringLiteral("c.cnt")), Keyb(), false).status, ImportResult::Written);
+    // What an import killed an hour ago left behind goes too.
+    const QString stale = dir.filePath(QStringLiteral(".c.import-AbCdEf"));
+    WriteBytes(stale + QStringLiteral("/c/l001_1.txt"), "killed");
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    const struct timeval old[2] = {{hourAgo, 0}, {hourAgo, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), old), 0);
+    const ImportResult r = ImportCourse(ImportFormat::KTouch, small, Out(QStringLiteral("c.cnt")), Keyb(), true);
+    ASSERT_EQ(r.status, ImportResult::Written) << r.error.toStdString();
+    EXPECT_EQ(r.textFiles, (QStringList{QStringLiteral("c/l001_1.txt"), QStringLiteral("c/l002_1.txt")}));
+    // No text of the earlier import stays behind, and nothing of the work either.
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("c"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("l001_1.txt"), QStringLiteral("l002_1.txt")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("c"), QStringLiteral("c.cnt"), QStringLiteral("src")}));
+    EXPECT_EQ(LoadFile(Out(QStringLiteral("c.cnt")))->Chapters.size(), 2u);
+}
+
+// On a disk that fills up half-way, an import leaves nothing of itself and an earlier import
+// of the same name as it was.
+TEST_F(ImportTest, AFailedImportLeavesNothingNewAndTheEarlierOneWhole)
+{
+    FullDisk disk(64 * 1024);
+    if (!disk.Real())
+        GTEST_SKIP() << "no small file system here: " << disk.Why().toStdString();
+    const QString small = WriteKTouch(dir.filePath(QStringLiteral("small.xml")), 2, 10);
+    const QString big = WriteKTouch(dir.filePath(QStringLiteral("big.xml")), 40, 2000);
+    ASSERT_EQ(ImportCourse(ImportFormat::KTouch, small, disk.FilePath(QStringLiteral("c.cnt")), Keyb(), false).status,
+              ImportResult::Written);
+    const QMap<QString, QByteArray> before = Snapshot(disk.Path());
+    ASSERT_EQ(before.size(), 4);  // c.cnt, c/, two texts
+    for (const char *name : {"c.cnt", "d.cnt"}) {
+        SCOPED_TRACE(name);
+        const ImportResult r = ImportCourse(ImportFormat::KTouch, big, disk.FilePath(QString::fromLatin1(name)), Keyb(), true);
+        EXPECT_EQ(r.status, ImportResult::WriteFailed);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(Snapshot(disk.Path()), before);
+    }
 }
 
 TEST(LayoutForXkb, EachNameFindsOnlyItsOwnFile)

@@ -1,9 +1,11 @@
 // Reading layout files: coordinates, captions, keywords, control keys, failures.
+#include "KeyPainter.h"
 #include "KeyboardTestUtil.h"
 
 #include <QDir>
 #include <QImage>
 
+#include <array>
 #include <limits>
 
 using namespace kv;
@@ -244,8 +246,8 @@ TEST_F(LayoutLoader, DamagedFilesNeverBringTheLoaderDown)
     auto d = LoadLines({"key;1;1;2147483647;-2147483648;2147483647;-;a", "key;1;-999;+999;0;0;-;b"});
     ASSERT_TRUE(d);
     ASSERT_EQ(d->Keys.size(), 2u);
-    EXPECT_EQ(d->Keys[1]->X, std::numeric_limits<int>::min());
-    EXPECT_EQ(d->Keys[1]->Y, std::numeric_limits<int>::max());
+    EXPECT_EQ(d->Keys[1]->X, 1 - kLayoutSizeLimit - 999);
+    EXPECT_EQ(d->Keys[1]->Y, kLayoutCoordinateLimit);
 
     // Truncated layouts load or fail cleanly (a cut every few bytes lands in every kind of field).
     for (const char *name : {"keyboard/us.kbd", "keyboard/dynamic.kbd"}) {
@@ -345,3 +347,36 @@ TEST_F(LayoutLoader, CommaDotKeyTakesTheNumberPadDecimal)
 }
 
 }  // namespace
+
+// One wild number must not size the drawn keyboard: every value is clamped to the layout's
+// range when read, and the log says which, where.
+TEST_F(LayoutLoader, NumbersAreClampedToTheLayoutsRangeAndLogged)
+{
+    QStringList log;
+    const kv::ErrorLoggerFn before = kv::CurrentErrorLogger();
+    kv::SetErrorLogger([&log](int, const QString &text) { log << text; });
+    auto d = Load(kvtest::FixturePath(QStringLiteral("keyboard/wild-numbers.kbd")));
+    kv::SetErrorLogger(before);
+    ASSERT_TRUE(d);
+    const int c = kLayoutCoordinateLimit, w = kLayoutSizeLimit;
+    const std::vector<Rect> want = {{2, 2, 32, 32}, {c, c, 32, 32}, {c, c, w, -w}, {c, c, w, -w}};
+    ASSERT_EQ(d->Keys.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const TKeyInfoExt &k = *d->Keys[i];
+        EXPECT_EQ((std::array{k.X, k.Y, k.Width, k.Height}), (std::array{want[i].x, want[i].y, want[i].w, want[i].h}))
+            << "key " << i;
+    }
+    EXPECT_EQ((std::array{d->normalFontSize, d->smallFontSize, d->indexFontSize}), (std::array{kLayoutFontLimit, 0, 14}));
+    EXPECT_EQ(d->KeybPicLeft, c);
+    EXPECT_EQ(d->KeybPicTop, -c);
+    // Eleven numbers: ten told with their line, then a count.
+    ASSERT_EQ(log.size(), 11) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("wild-numbers.kbd, line 5: normal font size 2147483647 lies outside 0..200; 200 is used")))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[2].endsWith(QStringLiteral("line 7: X 50000 lies outside -2000..2000; 2000 is used"))) << log[2].toStdString();
+    EXPECT_TRUE(log[10].endsWith(QStringLiteral("wild-numbers.kbd: 1 more numbers clamped to the layout's range")))
+        << log[10].toStdString();
+    // So the whole keyboard stays a picture of a few megapixels.
+    const QRect extent = KeyboardExtent(*d, QImage());
+    EXPECT_EQ(extent, QRect(0, 0, c + 32, c + 32));
+}

@@ -169,12 +169,53 @@ TEST_F(PathResolverTest, FindsNamesFromWindowsDataFiles)
 TEST_F(PathResolverTest, WritesStayInsideTheInstallation)
 {
     QString error;
-    EXPECT_TRUE(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"../../x", &error).isEmpty());
+    EXPECT_TRUE(PathResolver::Confine(root, root + u"/lessons"_qs, u"../../x", &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"/etc/passwd").isEmpty());
-    EXPECT_TRUE(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"D:\\x.txt").isEmpty());
-    EXPECT_EQ(PathResolver::ConfineWrite(root, root + u"/lessons"_qs, u"..\\Lessons\\y.txt"), root + u"/lessons/y.txt"_qs);
+    EXPECT_TRUE(PathResolver::Confine(root, root + u"/lessons"_qs, u"/etc/passwd").isEmpty());
+    EXPECT_TRUE(PathResolver::Confine(root, root + u"/lessons"_qs, u"D:\\x.txt").isEmpty());
+    EXPECT_EQ(PathResolver::Confine(root, root + u"/lessons"_qs, u"..\\Lessons\\y.txt"), root + u"/lessons/y.txt"_qs);
     EXPECT_FALSE(PathResolver::IsInside(root + u"/lessons"_qs, root + u"/lessons2/x"_qs));
+}
+
+// Reading and writing follow one rule: inside the root, links followed; foreign names are
+// missing for a reader and refused for a writer.
+TEST_F(PathResolverTest, OneRuleKeepsNamesInsideTheRoot)
+{
+    QTemporaryDir outside;
+    kvtest::WriteBytes(outside.filePath(u"secret.txt"_qs), "secret");
+    kvtest::WriteBytes(root + u"/texts/story.txt"_qs, "x");
+    ASSERT_TRUE(QFile::link(outside.filePath(u"secret.txt"_qs), root + u"/lessons/link.txt"_qs));
+    const QString lessons = root + u"/lessons"_qs;
+    const QString escape = QDir(lessons).relativeFilePath(outside.filePath(u"secret.txt"_qs));
+    struct Case {
+        QString name;
+        QString found;  // empty: not found
+        bool refused;
+    } cases[] = {
+        {u"DE01.txt"_qs, root + u"/lessons/de01.txt"_qs, false},
+        {u"..\\texts\\Story.TXT"_qs, root + u"/texts/story.txt"_qs, false},
+        {root + u"/texts/story.txt"_qs, root + u"/texts/story.txt"_qs, false},
+        {u"gone.txt"_qs, {}, false},
+        {u"C:\\kv\\de01.txt"_qs, {}, false},
+        {escape, {}, true},
+        {outside.filePath(u"secret.txt"_qs), {}, true},
+        {u"link.txt"_qs, {}, true},
+        {u"../../../../../../../../etc/passwd"_qs, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString found, error = u"stale"_qs;
+        EXPECT_EQ(PathResolver::FindConfined(root, lessons, c.name, &found, &error), !c.found.isEmpty());
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(error.contains(c.name)) << error.toStdString();
+            EXPECT_TRUE(PathResolver::Confine(root, lessons, c.name).isEmpty());
+        }
+    }
+    // A course outside the installation keeps to its own folder.
+    EXPECT_EQ(PathResolver::ConfinementRoot(root, lessons), root);
+    EXPECT_EQ(PathResolver::ConfinementRoot(root, outside.path()), outside.path());
 }
 
 TEST_F(PathResolverTest, ListingIsSortedWithoutRegardToCase)
@@ -229,6 +270,30 @@ TEST(AtomicWriter, FailedWriteKeepsOldFileAndIsSticky)
     EXPECT_EQ(kvtest::ReadBytes(blocked + u"/inside.txt"_qs), QByteArray("kept"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{u"blocked.txt"_qs, u"f.txt"_qs}));
+}
+
+// A save killed half-way on a file system without anonymous temporary files leaves
+// "<target>.XXXXXX"; the next save into the folder removes old ones of existing files only.
+TEST(AtomicWriter, NextSaveRemovesStaleLeftoversOfItsOwnKind)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    kvtest::WriteBytes(folder + u"/alpha.cnt"_qs, "course");
+    auto plant = [&](const QString &name, int ageSecs) {
+        kvtest::WriteBytes(folder + u'/' + name, "half a save");
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+    };
+    plant(u"alpha.cnt.qWeRtY"_qs, 3600);  // ours, an hour old: removed
+    plant(u"alpha.cnt.AsDfGh"_qs, 5);     // ours, written just now (a save running): kept
+    plant(u"alpha.cnt.backup"_qs, 3600);  // an author's file: one case only, kept
+    plant(u"alpha.cnt.Backup1"_qs, 3600); // seven characters, kept
+    plant(u"gone.cnt.ZxCvBn"_qs, 3600);   // no such file beside it, kept
+    ASSERT_TRUE(AtomicWriter::WriteFile(folder + u"/beta.cnt"_qs, "other course"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"alpha.cnt"_qs, u"alpha.cnt.AsDfGh"_qs, u"alpha.cnt.Backup1"_qs, u"alpha.cnt.backup"_qs,
+                           u"beta.cnt"_qs, u"gone.cnt.ZxCvBn"_qs}));
 }
 
 // Restores the unconfined state whatever the test did.

@@ -6,9 +6,12 @@
 #include "AtomicFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace kvtest {
 
@@ -46,9 +49,22 @@ QByteArray ReadBytes(const QString &path)
 
 FullDisk::FullDisk(qint64 bytes)
 {
-    const QByteArray where = QFile::encodeName(m_dir.path());
-    const QByteArray options = "size=" + QByteArray::number(bytes);
-    m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) == 0;
+    // Once per thread: a private copy of the mount table, changes to it not passed on.
+    static thread_local const QString isolated = [] {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mount --make-rprivate: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return QString();
+    }();
+    m_why = isolated;
+    if (!m_why.isEmpty() || !m_dir.isValid())
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    if (::mount("kvtest", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) != 0)
+        m_why = QStringLiteral("mount tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+    else
+        m_mounted = true;
 }
 
 FullDisk::~FullDisk()

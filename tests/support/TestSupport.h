@@ -17,20 +17,27 @@ QString GoldenPath(const QString &relative = QString());
 void WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);
 
-// A folder on a full disk: a 64 KB tmpfs mounted over a temporary folder when the test may
-// mount one (CI runs as root), else a plain folder whose writes fail through the atomic
-// writer's fault hook. Files put there before Fill() are written normally.
+// A real, small file system (tmpfs) for writes that run out of room, mounted in a mount
+// namespace of the calling thread alone, so it vanishes with the test process and nothing else
+// sees it. That needs root (as CI has); where it cannot be mounted Real() is false, the folder is
+// a plain one, and Fill() makes its writes fail through the atomic writer's fault hook instead.
+// Files put there before Fill() are written normally.
 class FullDisk {
 public:
     explicit FullDisk(qint64 bytes = 64 * 1024);
     ~FullDisk();
-    QString Path() const { return m_dir.path(); }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
     bool Real() const { return m_mounted; }
+    QString Why() const { return m_why; }  // when not real
+    QString Path() const { return m_dir.path(); }
+    QString FilePath(const QString &name) const { return m_dir.filePath(name); }
     void Fill();
 
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
+    QString m_why;
 };
 
 // Installs itself for its lifetime; at the end, every expectation must have been met.

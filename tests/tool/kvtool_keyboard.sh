@@ -30,4 +30,14 @@ grep -q '"controlKeyLabel": "Shift + "' "$tmp/out" || fail "label: $(cat "$tmp/o
 expect 0 "step 2" "$tool" keyboard "$qwertz" --png "$tmp/k2.png" --mark "È" --dead-key-pressed --active asdf
 tr -d ' \n' <"$tmp/out" | grep -q '"highlighted":\["e","Shift"\]' || fail "step 2: $(cat "$tmp/out")"
 grep -q '"activeKeys": 4' "$tmp/out" || fail "active keys: $(cat "$tmp/out")"
+# Wild numbers in a layout are clamped and told; the picture keeps a sane size.
+wild=$(dirname "$0")/../fixtures/keyboard/wild-numbers.kbd
+expect 0 "wild numbers" "$tool" keyboard "$wild" --png "$tmp/w.png"
+[ -s "$tmp/w.png" ] || fail "no picture of the wild layout"
+grep -q '"width": 2032' "$tmp/out" || fail "wild width: $(cat "$tmp/out")"
+grep -q 'X 50000 lies outside' "$tmp/err" || fail "clamping not told: $(cat "$tmp/err")"
+# A picture that cannot be drawn is a failure, never an empty file.
+expect 1 "too large to draw" "$tool" keyboard "$wild" --png "$tmp/big.png" --width 20000 --scale 2
+[ ! -e "$tmp/big.png" ] || fail "a picture was written"
+grep -q 'too large to draw' "$tmp/err" || fail "no reason: $(cat "$tmp/err")"
 echo ok
