@@ -86,7 +86,6 @@ void TEvent::CreateEvent(const QString &paramString)
     ResolveGoalReferences(ParamList, course);
     Goals = ComputeGoals(ParamList, course ? course->accuracygoals : std::nullopt,
                          m_env.Setting(courseid + QStringLiteral(".GoalLevel"), 0));
-    autoloop = false;
     TextString.clear();
 }
 
@@ -95,7 +94,7 @@ int TEvent::SetEventText(const QString &source)
     DrillTextOptions o;
     o.replacesemicolon = replacesemicolon;
     o.replacedecimalseparator = replacedecimalseparator;
-    o.autoloop = autoloop;
+    o.autoloop = RepeatsFileText(drillKeyword);
     // Composed forms, as the keys arrive: "é" typed matches "é" however the file spells it.
     Text = MakeDrillText(source, Text, m_env, o, ParamList).normalized(QString::NormalizationForm_C);
     return 1;
@@ -564,7 +563,6 @@ void TCustomTypingEvent2::CreateEvent(const QString &paramString)
 {
     TTimedEvent::CreateEvent(paramString);
     DrillRightKey = QChar();
-    autoloop = true;
     ViewCanvas = MakeCanvas(EventsStg.get(), 250, m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0);
     RepeatText = VDuration != 0;
     ForceEnter = false;

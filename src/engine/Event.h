@@ -54,7 +54,8 @@ public:
     bool dynamicduration = false;
     DrillGoals Goals;
     int GoalNotifyMargin = 10;
-    bool autoloop = false;
+    // The keyword the registry made the drill for; it says whether a file's text repeats.
+    QString drillKeyword;
     QChar replacesemicolon;
     QChar replacedecimalseparator;
     QString courseid;

@@ -461,7 +461,6 @@ void TCustomTextEvent::FinishExamUnload()
 
 void TTextEvent2::Load()
 {
-    autoloop = true;
     ForceEnter = true;
     TTextEvent::Load();
     ForceEnter = true;

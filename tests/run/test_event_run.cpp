@@ -104,13 +104,14 @@ TEST(EventRunTables, KeywordColumns)
     EXPECT_EQ(ProgramErrorFactor(env), 6);
 }
 
-// Nothing registered: every keyword names itself on the page; nothing is stored or unchecked.
+// Nothing registered: every drill type names itself on the page; nothing is stored or
+// unchecked. (Lines that name no drill type show nothing: test_run_course.cpp.)
 TEST_F(EventRun, EveryKeywordShowsItsPageAndStoresNothing)
 {
     QStringList keywords;
     for (const DrillType &t : kDrillTypes)
-        keywords << t.keyword.toString();
-    keywords << QStringLiteral("NOSUCH");
+        if (FindDrillKind(t.keyword))
+            keywords << t.keyword.toString();
     user.results.AddResult([] {
         TResultItem done;
         done.IDFormat = "BKM";
@@ -135,8 +136,7 @@ TEST_F(EventRun, EveryKeywordShowsItsPageAndStoresNothing)
         EXPECT_EQ(r, 1) << k.toStdString();
         EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join(", ").toStdString();
         EXPECT_EQ(keywordShown, k);
-        const bool known = FindDrillKind(k) != nullptr;
-        EXPECT_EQ(sentence.contains("cannot be previewed yet"), known) << k.toStdString();
+        EXPECT_TRUE(sentence.contains("cannot be previewed yet")) << k.toStdString();
         EXPECT_FALSE(reports.back().ran);
         EXPECT_FALSE(reports.back().hasResult);
     }
