@@ -258,6 +258,8 @@ void TTimedEvent::Load()
                                               course != nullptr);
     VDuration = d.VDuration;
     MinDuration = d.MinDuration;
+    if (ResultItem)
+        ResultItem->MinDuration = MinDuration;
     maxDurationDynamic = d.maxDurationDynamic;
     duratstr = d.duratstr;
     DoNotInterruptGoals = m_env.Setting(QStringLiteral("DoNotInterruptGoals"), 0) != 0;
@@ -639,12 +641,11 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
     }
     if (vEventMode == TEventMode::emPaused)
         TimerStart();
-    // Intervals in 1/100000 day from the monotonic tick, so a clock change gives no
-    // negative samples.
+    // Intervals from the monotonic tick, so a clock change gives no negative samples.
     const qint64 now = Clock().TickMs();
-    std::optional<double> interval;
+    std::optional<int> interval;
     if (KeyPressTime)
-        interval = (now - *KeyPressTime) / 864.0;
+        interval = KeyIntervalFromMs(now - *KeyPressTime);
     KeyPressTime = now;
     OldKeyPressTime = Clock().Now();
     if (vEventMode == TEventMode::emEnd)
@@ -654,8 +655,8 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
         return;
     if (SkipNextSample)
         SkipNextSample = false;
-    else if (interval && *interval <= 5)
-        m_measure.DeviationMeter_Sample(*interval);
+    else if (interval && *interval <= 5000)
+        m_measure.DeviationMeter_Sample(*interval / 1000.0);
     else if (interval)
         m_measure.DeviationMeter_Reset();
     allw += key;
@@ -666,7 +667,7 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
     if (!counts)
         return;
     wordbuffer += key;
-    if (m_measure.Analyzer_CharPressed(key, int(Trunc(interval.value_or(0) * 1000)), 1)) {
+    if (m_measure.Analyzer_CharPressed(key, interval.value_or(0), 1)) {
         m_measure.Analyzer_EndWord(TrimCtl(wordbuffer), TrimCtl(allw));
         wordbuffer.clear();
         allw.clear();

@@ -52,6 +52,9 @@ public:
     int totaleventcount = 0;
     QString duratstr;
     bool dynamicduration = false;
+    // Seconds the loader gives the drill (its share of the exercise); a timed drill runs that
+    // long, the others ignore it.
+    int VDuration = 0;
     DrillGoals Goals;
     int GoalNotifyMargin = 10;
     // The keyword the registry made the drill for; it says whether a file's text repeats.
@@ -103,7 +106,6 @@ public:
 
     bool DoNotInterruptGoals = false;
     int VCompleted = 0;
-    int VDuration = 0;
     bool VShowTimer = true;
     int LastTimeLeft = -1;
     // printf format of the time left (minutes, seconds).

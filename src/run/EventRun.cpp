@@ -263,8 +263,7 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     }
     drill->dynamicduration = loader.dynamicduration;
     drill->CharsStudied = studied;
-    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
-        timed->VDuration = loader.VDuration;
+    drill->VDuration = loader.VDuration;
     ctx.measure->SetErrorFactor(item.ErrorFactor);
     drill->CreateEvent(loader.EventString);
     drill->SetShowCancel(loader.ShowCancel);
@@ -278,11 +277,8 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     CopyResult(filled, item);
     // The result view shows the goals the drill had in force.
     DrillGoals goals;
-    int minDuration = 0;
     if (drill->Goals.GoalSystem)
         goals = drill->Goals;
-    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
-        minDuration = timed->MinDuration;
     drill.reset();
 
     if (item.DataFormat == u"TEST" && item.Lesson != 0 && loader.LessonNumber() != 0)
@@ -329,7 +325,7 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
         if (view) {
             view->goals = goals;
             view->dynamicDuration = loader.dynamicduration;
-            view->minDuration = minDuration;
+            view->minDuration = filled.MinDuration;
             close = MapResultViewAnswer(ShowInterim(ctx, *view));
         }
     }
