@@ -237,44 +237,34 @@ TEST(Preview, MissingLayoutLeavesTheEditorAlone)
     EXPECT_FALSE(form->QuitRequested());
 }
 
-TEST(Preview, DeclinedSaveKeepsTheChangedText)
+// The question before a preview: No keeps the changed text; Yes saves all changes, the changed
+// courses too, as Save All Changes does.
+TEST(Preview, SaveQuestionBeforeThePreview)
 {
-    TestInstall inst;
-    ExpectDialogs dlg;
-    auto form = StartEditor(inst.Root());
-    ASSERT_FALSE(form->QuitRequested());
-    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
-    form->g_Changed = true;
-    form->g_EditorFileName = "alpha1.txt";
-    dlg.ExpectQuestion("Do you want to save the changes?", kv::DlgNo);
-    PreviewDriver d(*form, "key Escape");
-    d.Run();
-    EXPECT_TRUE(form->g_Changed);
-    EXPECT_EQ(dlg.Pending(), 0);
-}
-
-// Yes to the question saves all changes, the changed courses too, as Save All Changes does.
-TEST(Preview, AcceptedSaveSavesAllChanges)
-{
-    TestInstall inst;
-    ExpectDialogs dlg;
-    auto form = StartEditor(inst.Root());
-    ASSERT_FALSE(form->QuitRequested());
-    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
-    kv::TContents *course = form->CurrentContents;
-    ASSERT_NE(course, nullptr);
-    course->Chapters[0]->Title = QStringLiteral("Renamed for the preview");
-    course->EditorChanges = true;
-    form->g_Changed = true;
-    form->g_EditorFileName = "alpha1.txt";
-    dlg.ExpectQuestion("Do you want to save the changes?", kv::DlgYes)
-        .ExpectQuestion("Do you want to save the changes to course: " + course->Name, kv::DlgYes);
-    PreviewDriver d(*form, "key Escape");
-    d.Run();
-    EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_FALSE(form->g_Changed);
-    EXPECT_FALSE(course->EditorChanges);
-    EXPECT_TRUE(kvtest::ReadBytes(inst.Path("lessons/" + course->PureFileName)).contains("Renamed for the preview"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TestInstall inst;
+        ExpectDialogs dlg;
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+        kv::TContents *course = form->CurrentContents;
+        ASSERT_NE(course, nullptr);
+        course->Chapters[0]->Title = QStringLiteral("Renamed for the preview");
+        course->EditorChanges = true;
+        form->g_Changed = true;
+        form->g_EditorFileName = "alpha1.txt";
+        dlg.ExpectQuestion("Do you want to save the changes?", yes ? kv::DlgYes : kv::DlgNo);
+        if (yes)
+            dlg.ExpectQuestion("Do you want to save the changes to course: " + course->Name, kv::DlgYes);
+        PreviewDriver d(*form, "key Escape");
+        d.Run();
+        EXPECT_EQ(dlg.Pending(), 0);
+        EXPECT_EQ(form->g_Changed, !yes);
+        EXPECT_EQ(course->EditorChanges, !yes);
+        EXPECT_EQ(kvtest::ReadBytes(inst.Path("lessons/" + course->PureFileName)).contains("Renamed for the preview"),
+                  yes);
+    }
 }
 
 // A German course on a US desktop types as German; the box switches back to the desktop's keys.
