@@ -329,7 +329,8 @@ KeysResult AddIntroducedKeys(TExercise &exercise, const QString &prefix, const Q
     // The lesson's first entry for the same keyboards whose keys begin the new ones is
     // superseded, wherever it stands in the lesson (an entry of the active layout only).
     const QStringList &lines = exercise.Parent->KeyLevelDataList;
-    for (qsizetype i = 0; KeyLineCounts(prefix, CourseEnvironment().MaterialBase()) && i < lines.size(); ++i) {
+    const bool counts = KeyLineCounts(prefix, CourseEnvironment().MaterialBase());
+    for (qsizetype i = 0; counts && i < lines.size(); ++i) {
         const qsizetype eq = lines[i].indexOf(u'=');
         if (eq >= 0 && QStringView(lines[i]).left(eq).compare(prefix, Qt::CaseInsensitive) == 0
             && keys.startsWith(KeysOf(lines[i]))) {
