@@ -3,6 +3,7 @@
 #include "Chapter.h"
 #include "Contents.h"
 #include "CourseEnv.h"
+#include "CourseKeyLevels.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "Services.h"
@@ -212,29 +213,19 @@ DrillContext MakeDrillContext(TEventLoader &drill)
     return d;
 }
 
-void RebuildKeyLevels(TContents &course, ICourseEnvironment &env)
+QHash<const TExercise *, int> RebuildKeyLevels(TContents &course, ICourseEnvironment &env)
 {
     env.ClearKeyLevels();
-    const QString base = env.MaterialBase();
-    const QString own = base.isEmpty() ? QString() : QStringLiteral("new keys_") + base;
-    for (const auto &lesson : course.Chapters) {
-        for (const QString &line : lesson->KeyLevelDataList) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
-            const QString key = line.left(eq).toLower();
-            if (key == u"new keys" || (!own.isEmpty() && key == own))
-                env.AddKeyLevel(line.mid(eq + 1));
-        }
-    }
+    return LayOutKeyLevels(course, env.MaterialBase(), [&env](const QString &value) { return env.AddKeyLevel(value); });
 }
 
 ExerciseKeys KeysOf(TExercise &ex, TUser &user, ICourseEnvironment &env)
 {
+    int level = ex.VKeyLevel;
     if (ex.Parent && ex.Parent->Parent)
-        RebuildKeyLevels(*ex.Parent->Parent, env);
-    env.SetKeyLevelInProgress(ex.VKeyLevel);
-    return {user.StudiedKeys(ex.VKeyLevel), user.NewKeys(ex.VKeyLevel)};
+        level = RebuildKeyLevels(*ex.Parent->Parent, env).value(&ex, level);
+    env.SetKeyLevelInProgress(level);
+    return {user.StudiedKeys(level), user.NewKeys(level)};
 }
 
 } // namespace kv::app

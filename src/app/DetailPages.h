@@ -1,6 +1,7 @@
 #pragma once
 // What the course, lesson and exercise pages and the drill context show for a model object,
 // computed without widgets so it can be checked directly.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -76,8 +77,9 @@ struct DrillContext {
 DrillContext MakeDrillContext(kv::TEventLoader &drill);
 
 // The profile's key levels belong to whichever course was read last; this lays out the key
-// levels of course again, as reading it did, so the keys of its exercises are its own.
-void RebuildKeyLevels(kv::TContents &course, kv::ICourseEnvironment &env);
+// levels of course again, as reading it did, so the keys of its exercises are its own. Answers
+// each exercise's level.
+QHash<const kv::TExercise *, int> RebuildKeyLevels(kv::TContents &course, kv::ICourseEnvironment &env);
 
 struct ExerciseKeys {
     QString studied, fresh;

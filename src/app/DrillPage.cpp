@@ -4,7 +4,7 @@
 #include "Contents.h"
 #include "Dialogs.h"
 #include "DrillTables.h"
-#include "DrillText.h"
+#include "DrillTextFile.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "KeyDataExt.h"

@@ -25,6 +25,7 @@
 #include "User.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 namespace kv::app {
@@ -151,8 +152,10 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
         OnBookShown(*book);
 
     ProfileRunUser user(*m_session.Editor);
-    user.keyLevels = RunKeyLevels(course, *keys);
+    const CourseKeyLevels levels = RunKeyLevels(course, keys);
+    user.keyLevels = levels.levels;
     CourseRunSetup setup;
+    setup.exerciseLevels = levels.exercises;
     setup.book = book;
     setup.course = &course;
     setup.keyData = keys;
@@ -165,8 +168,18 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     CourseRun run(setup);
     RunContext &ctx = run.ctx;
     ctx.showResultView = ProfileResultViews(book, *m_session.Editor, m_session.Policy.get());
+    ctx.log = [settings = m_session.Settings.get()](const QString &text) { settings->LogError(0, text); };
     if (OnContext)
         OnContext(ctx);
+    // Number-pad courses need Num Lock; where the desktop will not switch it the page says so.
+    if (SwitchOnNumLock(course, ctx) == NumLockState::LeftAlone) {
+        auto *note = new QLabel(QStringLiteral("Switch Num Lock on: this course is typed on the number pad."), book);
+        note->setObjectName(QStringLiteral("NumLockNote"));
+        note->adjustSize();
+        note->move(8, 28);
+        note->show();
+        note->raise();
+    }
 
     const int result = body(ctx);
 

@@ -4,7 +4,7 @@
 // CourseCatalogue, TreeBuilder and DetailPages.
 #include "CourseDocument.h"
 #include "CourseSaver.h"
-#include "DrillText.h"
+#include "DrillTextFile.h"
 #include "KeySequenceGenerator.h"
 #include "MsgForm.h"
 #include "TreeBuilder.h"

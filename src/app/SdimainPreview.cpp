@@ -61,12 +61,13 @@ void TAppForm::TestDriveBtnClick()
         m_preview->Raise();
         return;
     }
-    // The flag is cleared only by a save that succeeded.
+    // Yes saves everything, as Save All Changes does; the text's flag is cleared only by a save
+    // that succeeded.
     if (g_Changed && !g_EditorFileName.isEmpty()
         && Dialogs().Question(QStringLiteral("File: ") + g_EditorFileName,
                               QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
                               DlgIcon::Question) == DlgYes)
-        RunExclusive([this] { SaveDrillText(); });
+        RunExclusive([this] { SaveAll(false); });
     if (CurrentEvent)
         CurrentEvent->UpdateString();
     // Never inside the menu's or the button's handler: the run has its own loops.

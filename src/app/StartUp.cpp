@@ -241,8 +241,8 @@ int StartUp::OpenEditorProfile()
     const QString ui = m_s.Editor->GetSettingSS(EditorKey::EditorUILanguage);
     if (!ui.isEmpty() && m_s.Localize && m_s.Localize->CheckLanguageChanged(ui))
         m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
-    // Previews feed the editor's typing into difficult-key set 1.
-    m_s.Editor->getDiffKeys(1);
+    // Previews feed the editor's typing into its difficult-key set.
+    m_s.Editor->getDiffKeys(kEditorKeySet);
     m_s.Settings->SetProfile(m_s.Editor.get());
     return ExitNone;
 }

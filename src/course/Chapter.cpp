@@ -3,6 +3,7 @@
 #include "Contents.h"
 #include "CourseEnv.h"
 #include "CourseFile.h"
+#include "CourseKeyLevels.h"
 #include "FileObj.h"
 #include "StrUtils.h"
 
@@ -138,7 +139,6 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
     HasDurationPercent = false;
     const bool touchUser = !ListOnly && env.HasUser();
     std::optional<int> addedLevel;  // the latest "new keys" addition of this block
-    const QString ownKeys = materialBase.isEmpty() ? QString() : QStringLiteral("new keys_") + materialBase;
 
     QString line;
     while (NextBlockLine(file, line, QStringLiteral("Chapter object: eof in middle of chapter"))) {
@@ -185,7 +185,7 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
         }
         if (!key.startsWith(u"new keys", Qt::CaseInsensitive))
             continue;
-        if (is(u"new keys") || (!ownKeys.isEmpty() && is(ownKeys))) {
+        if (KeyLineCounts(key, materialBase)) {
             if (hasValue) {
                 const QString keys = TrimCtl(f[1]);
                 mynewkeys += keys == u"SEMICOLON" ? QStringLiteral(";") : keys;

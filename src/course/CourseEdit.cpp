@@ -1,6 +1,7 @@
 #include "CourseEdit.h"
 
 #include "CourseEnv.h"
+#include "CourseKeyLevels.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -46,10 +47,11 @@ bool SwapAt(std::vector<std::unique_ptr<T>> &list, int index, int delta)
     return true;
 }
 
-QString KeyOf(const QString &entry)
+// Every exercise's list the prefix of the lesson's lines that counts[k] says.
+void SetStudiedLines(TChapter &ch, const std::vector<qsizetype> &counts)
 {
-    const qsizetype eq = entry.indexOf(u'=');
-    return eq < 0 ? entry : entry.left(eq);
+    for (size_t k = 0; k < ch.Exercises.size(); ++k)
+        ch.Exercises[k]->KeyLevelList = ch.KeyLevelDataList.mid(0, counts[k]);
 }
 
 }  // namespace
@@ -161,18 +163,6 @@ std::unique_ptr<TEventLoader> TakeDrill(TExercise &exercise, int index)
     return taken;
 }
 
-bool MoveExercise(TChapter &lesson, int index, int delta)
-{
-    if (!SwapAt(lesson.Exercises, index, delta))
-        return false;
-    // The key lists belong to the places, not to the exercises.
-    std::swap(lesson.Exercises[size_t(index)]->KeyLevelList, lesson.Exercises[size_t(index + delta)]->KeyLevelList);
-    int n = 0;
-    for (const auto &ex : lesson.Exercises)
-        ex->ExerciseNumber = ++n;
-    return true;
-}
-
 bool MoveDrill(TExercise &exercise, int index, int delta)
 {
     if (!SwapAt(exercise.EventLoaders, index, delta))
@@ -234,51 +224,30 @@ void RescaleExercise(TExercise &exercise)
 void RelayKeyLevels(TContents &course)
 {
     const ICourseEnvironment &env = CourseEnvironment();
-    const bool counts = env.HasUser() && !course.ListOnly;
-    const QString materialBase = env.MaterialBase();
-    const QString own = materialBase.isEmpty() ? QString() : QStringLiteral("new keys_") + materialBase;
-    auto relevant = [&](const QString &entry) {
-        const QString key = KeyOf(entry);
-        return key.compare(u"new keys", Qt::CaseInsensitive) == 0 ||
-               (!own.isEmpty() && key.compare(own, Qt::CaseInsensitive) == 0);
-    };
-    int level = 0;  // relevant lines read so far in the course
-    for (const auto &ch : course.Chapters) {
-        const QStringList &lines = ch->KeyLevelDataList;
-        const qsizetype total = lines.size();
-        qsizetype next = 0;
-        int added = -1;
-        for (const auto &ex : ch->Exercises) {
-            const qsizetype upto = std::max(next, std::min(total, ex->KeyLevelList.size()));
-            for (; next < upto; ++next)
-                if (relevant(lines[next]))
-                    added = ++level;
-            if (ex->KeyLevelList.size() != upto)
-                ex->KeyLevelList = lines.mid(0, upto);
-            if (counts)
-                ex->SetKeyLevel(added >= 0 ? added : level);
-        }
-        for (; next < total; ++next)
-            if (relevant(lines[next]))
-                ++level;
-    }
+    for (const auto &ch : course.Chapters)
+        SetStudiedLines(*ch, KeyLineCountsOf(*ch));
+    if (!env.HasUser() || course.ListOnly)
+        return;
+    // Every line that counts is a level; the profile's list is laid out again when shown.
+    int count = 0;
+    const QHash<const TExercise *, int> levels =
+        LayOutKeyLevels(course, env.MaterialBase(), [&count](const QString &) { return ++count; });
+    for (const auto &ch : course.Chapters)
+        for (const auto &ex : ch->Exercises)
+            ex->SetKeyLevel(levels.value(ex.get()));
 }
 
 namespace {
 
-// The lesson's lines that exercise k studies: [from, to).
+// The lesson's lines that the exercise introduces: [from, to).
 std::pair<qsizetype, qsizetype> IntroducedRange(const TExercise &exercise)
 {
     const TChapter &ch = *exercise.Parent;
-    qsizetype from = 0, to = 0;
-    const qsizetype total = ch.KeyLevelDataList.size();
-    for (const auto &ex : ch.Exercises) {
-        from = to;
-        to = std::max(to, std::min(total, ex->KeyLevelList.size()));
-        if (ex.get() == &exercise)
-            break;
-    }
-    return {from, to};
+    const std::vector<qsizetype> counts = KeyLineCountsOf(ch);
+    for (size_t k = 0; k < ch.Exercises.size(); ++k)
+        if (ch.Exercises[k].get() == &exercise)
+            return {k > 0 ? counts[k - 1] : 0, counts[k]};
+    return {0, 0};
 }
 
 // Inserts (or removes, when line is null) the lesson line at index and keeps every exercise's
@@ -286,24 +255,18 @@ std::pair<qsizetype, qsizetype> IntroducedRange(const TExercise &exercise)
 void ChangeLessonLine(TExercise &exercise, qsizetype index, const QString *line)
 {
     TChapter &ch = *exercise.Parent;
-    std::vector<qsizetype> counts;
-    qsizetype upto = 0;
-    for (const auto &ex : ch.Exercises) {
-        upto = std::max(upto, std::min(ch.KeyLevelDataList.size(), ex->KeyLevelList.size()));
-        counts.push_back(upto);
-    }
+    std::vector<qsizetype> counts = KeyLineCountsOf(ch);
     if (line)
         ch.KeyLevelDataList.insert(index, *line);
     else
         ch.KeyLevelDataList.removeAt(index);
     bool after = false;
     for (size_t i = 0; i < ch.Exercises.size(); ++i) {
-        TExercise &ex = *ch.Exercises[i];
-        after = after || &ex == &exercise;
+        after = after || ch.Exercises[i].get() == &exercise;
         if (line ? (after || counts[i] > index) : counts[i] > index)
             counts[i] += line ? 1 : -1;
-        ex.KeyLevelList = ch.KeyLevelDataList.mid(0, counts[i]);
     }
+    SetStudiedLines(ch, counts);
 }
 
 QString KeysOf(const QString &entry)
@@ -324,6 +287,29 @@ QString TrimmedKeys(const QString &keys)
 
 }  // namespace
 
+bool MoveExercise(TChapter &lesson, int index, int delta)
+{
+    if (delta != 1 && delta != -1)
+        return false;
+    const int first = std::min(index, index + delta);
+    std::vector<qsizetype> counts = KeyLineCountsOf(lesson);
+    if (!SwapAt(lesson.Exercises, index, delta))
+        return false;
+    // The lines each of the two introduces go with it: [before, mid) and [mid, end) change places.
+    const qsizetype before = first > 0 ? counts[size_t(first - 1)] : 0;
+    const qsizetype mid = counts[size_t(first)], end = counts[size_t(first + 1)];
+    QStringList &lines = lesson.KeyLevelDataList;
+    const QStringList moved = lines.mid(mid, end - mid) + lines.mid(before, mid - before);
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        lines[before + i] = moved[i];
+    counts[size_t(first)] = before + (end - mid);
+    SetStudiedLines(lesson, counts);
+    int n = 0;
+    for (const auto &ex : lesson.Exercises)
+        ex->ExerciseNumber = ++n;
+    return true;
+}
+
 QStringList IntroducedKeys(const TExercise &exercise)
 {
     if (!exercise.Parent)
@@ -340,16 +326,19 @@ KeysResult AddIntroducedKeys(TExercise &exercise, const QString &prefix, const Q
     const QString entry = prefix + u'=' + keys;
     if (exercise.KeyLevelList.contains(entry) || IntroducedKeys(exercise).contains(entry))
         return KeysResult::Duplicate;
-    auto [from, to] = IntroducedRange(exercise);
+    // The lesson's first entry for the same keyboards whose keys begin the new ones is
+    // superseded, wherever it stands in the lesson (an entry of the active layout only).
     const QStringList &lines = exercise.Parent->KeyLevelDataList;
-    for (qsizetype i = from; i < to; ++i) {
-        if (KeyOf(lines[i]).compare(prefix, Qt::CaseInsensitive) == 0 && keys.startsWith(KeysOf(lines[i]))) {
+    const bool counts = KeyLineCounts(prefix, CourseEnvironment().MaterialBase());
+    for (qsizetype i = 0; counts && i < lines.size(); ++i) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq >= 0 && QStringView(lines[i]).left(eq).compare(prefix, Qt::CaseInsensitive) == 0
+            && keys.startsWith(KeysOf(lines[i]))) {
             ChangeLessonLine(exercise, i, nullptr);
-            --to;
             break;
         }
     }
-    ChangeLessonLine(exercise, to, &entry);
+    ChangeLessonLine(exercise, IntroducedRange(exercise).second, &entry);
     return KeysResult::Added;
 }
 
@@ -360,7 +349,16 @@ bool RemoveIntroducedKeys(TExercise &exercise, int n)
     const auto [from, to] = IntroducedRange(exercise);
     if (from + n >= to)
         return false;
-    ChangeLessonLine(exercise, from + n, nullptr);
+    // The lesson keeps the line; it moves to the end of the exercise's lines and the exercise
+    // stops there, so the next exercise introduces it (after the last one it still counts for
+    // the lessons after it).
+    TChapter &ch = *exercise.Parent;
+    std::vector<qsizetype> counts = KeyLineCountsOf(ch);
+    ch.KeyLevelDataList.move(from + n, to - 1);
+    for (size_t k = 0; k < ch.Exercises.size(); ++k)
+        if (ch.Exercises[k].get() == &exercise)
+            counts[k] = to - 1;
+    SetStudiedLines(ch, counts);
     return true;
 }
 

@@ -31,8 +31,8 @@ std::unique_ptr<TExercise> TakeExercise(TChapter &lesson, int index);
 std::unique_ptr<TEventLoader> TakeDrill(TExercise &exercise, int index);
 
 // Swaps with the neighbour before (delta -1) or after (+1); false at either end. The "new
-// keys" lines stay where they are in the lesson, so a moved exercise studies the keys of its
-// new place. Only numbers change: no shares of minutes are touched.
+// keys" lines an exercise introduces move with it. Only numbers change: no shares of minutes
+// are touched.
 bool MoveExercise(TChapter &lesson, int index, int delta);
 bool MoveDrill(TExercise &exercise, int index, int delta);
 
@@ -54,10 +54,12 @@ void RelayKeyLevels(TContents &course);
 // own; a change goes into both the lesson's and the exercise's lists, at that place.
 QStringList IntroducedKeys(const TExercise &exercise);
 enum class KeysResult { Added, Empty, Duplicate };
-// An entry of the same prefix that this exercise introduces and whose keys begin the new ones
-// is replaced; entries of other lessons, exercises or prefixes stay.
+// The lesson's first entry of the same prefix (one that counts for the active layout) whose
+// keys begin the new ones is removed, whichever exercise introduced it; entries of other
+// lessons or prefixes stay.
 KeysResult AddIntroducedKeys(TExercise &exercise, const QString &prefix, const QString &keys);
-// Removes the exercise's n-th introduced entry (from 0) from both lists; false without one.
+// The exercise stops introducing its n-th entry (from 0); the lesson keeps the line, which the
+// next exercise introduces then. False without such an entry.
 bool RemoveIntroducedKeys(TExercise &exercise, int n);
 // Replaces the n-th introduced entry; Duplicate when the exercise already studies the new one.
 KeysResult ReplaceIntroducedKeys(TExercise &exercise, int n, const QString &prefix, const QString &keys);

@@ -3,6 +3,7 @@
 #include "CollectingDialogs.h"
 #include "Contents.h"
 #include "CourseEnv.h"
+#include "CourseKeyLevels.h"
 #include "FileObj.h"
 #include "PathResolver.h"
 #include "TextCodec.h"
@@ -311,6 +312,8 @@ struct TVerifier::Course {
     explicit Course(const TVerifySetup &setup) : env(setup) {}
     VerifyEnvironment env;
     std::unique_ptr<TContents> contents;
+    // The level each exercise studies up to, laid out in env's levels.
+    QHash<const TExercise *, int> levels;
     QString path;
     QString folder;
     QString layoutFile;
@@ -412,6 +415,8 @@ void TVerifier::OpenCourse()
              QStringLiteral("- FATAL ERROR: Course file cannot be read ") + path);
         return;
     }
+    c.env.ClearKeyLevels();
+    c.levels = LayOutKeyLevels(*c.contents, c.env.MaterialBase(), [&c](const QString &v) { return c.env.AddKeyLevel(v); });
     Log(QStringLiteral("+ Analyzing: ") + c.contents->Name + QStringLiteral(" [") + name + u']');
     for (const QString &m : messages)
         Emit(TVerifyEntry::Error, QStringLiteral("course-damaged"), {}, m_courseFile, 0,
@@ -437,7 +442,7 @@ void TVerifier::VerifyExercise()
     TChapter &lesson = *c.contents->Chapters[c.lesson];
     TExercise &ex = *lesson.Exercises[c.exercise++];
     m_lessonTitle = lesson.Title;
-    const QString keys = StudiedKeysOf(c.env.keyLevels, ex.VKeyLevel);
+    const QString keys = StudiedKeysOf(c.env.keyLevels, c.levels.value(&ex, ex.VKeyLevel));
     m_allowed.assign(0x10000, 0);
     for (QChar k : keys)
         m_allowed[k.unicode()] = 1;

@@ -48,8 +48,9 @@ public:
     virtual void Analyzer_Reset() = 0;
     // Pauses the timers and resets both rhythm meters.
     virtual void Analyzer_Pause() = 0;
-    // Answers true when the character ended a word.
-    virtual bool Analyzer_CharPressed(QChar key, int intervalMs, int mode) = 0;
+    // Answers true when the character ended a word. interval: since the key before, in key
+    // interval units (kKeyIntervalUnitMs).
+    virtual bool Analyzer_CharPressed(QChar key, int interval, int mode) = 0;
     virtual void Analyzer_EndWord(const QString &word, const QString &typed) = 0;
 
     virtual void TypingTimer_Reset() = 0;
@@ -58,6 +59,7 @@ public:
     // Whole seconds of typing so far.
     virtual int TypingTimer_Seconds() const = 0;
 
+    // A key interval in 1/100000 day (key interval units / 1000).
     virtual void DeviationMeter_Sample(double interval) = 0;
     virtual void DeviationMeter_Reset() = 0;
 

@@ -25,7 +25,12 @@ public:
                                  IDrillMeasure &measure) const
     {
         auto it = m_kinds.constFind(keyword.toUpper());
-        return it == m_kinds.constEnd() ? nullptr : (*it)(book, env, measure);
+        if (it == m_kinds.constEnd())
+            return nullptr;
+        std::unique_ptr<TEvent> made = (*it)(book, env, measure);
+        if (made)
+            made->drillKeyword = keyword.toUpper();
+        return made;
     }
     QStringList Keywords() const { return m_kinds.keys(); }
 

@@ -24,6 +24,8 @@ struct DrillResult {
     QString Tip;
     int GrossHits = 0;
     int Errors = 0;
+    // A timed drill's shortest length in seconds (its length, or less with a dynamic duration).
+    int MinDuration = 0;
     // Set by the loader: the lesson of a course drill (0 outside a course).
     int Lesson = 0;
     // An exam's original and typed words, in order (a line break as "\r" both); the loader

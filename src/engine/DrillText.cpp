@@ -43,6 +43,16 @@ bool ReadTextFile(IDrillEnvironment &env, const QString &name, QString *content,
 
 }  // namespace
 
+bool RepeatsFileText(QStringView keyword)
+{
+    static constexpr QStringView kRepeating[] = {u"KEY2", u"WORD2", u"SENTENCE2", u"PARAGRAPH2",
+                                                 u"TEXT2", u"EXAM2", u"EASYEXAM"};
+    for (QStringView k : kRepeating)
+        if (keyword.compare(k, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString LoopText(const QString &content)
 {
     const qsizetype at = content.indexOf(QLatin1String("$loop$"), 0, Qt::CaseInsensitive);

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace kv {
 
@@ -19,6 +20,10 @@ struct DrillTextOptions {
 // parameters 3 and 4 of params.
 QString MakeDrillText(const QString &source, const QString &current, IDrillEnvironment &env,
                       const DrillTextOptions &options, QStringList &params);
+
+// The drill types that repeat a file's text (the second family's drills and exams): one table
+// for the runs and kvtool's plan.
+bool RepeatsFileText(QStringView keyword);
 
 // A file's text repeated for a looping drill: the part before "$loop$" once and the part
 // after it five times, else the whole text six times, copies joined by CR LF.

@@ -86,7 +86,6 @@ void TEvent::CreateEvent(const QString &paramString)
     ResolveGoalReferences(ParamList, course);
     Goals = ComputeGoals(ParamList, course ? course->accuracygoals : std::nullopt,
                          m_env.Setting(courseid + QStringLiteral(".GoalLevel"), 0));
-    autoloop = false;
     TextString.clear();
 }
 
@@ -95,7 +94,7 @@ int TEvent::SetEventText(const QString &source)
     DrillTextOptions o;
     o.replacesemicolon = replacesemicolon;
     o.replacedecimalseparator = replacedecimalseparator;
-    o.autoloop = autoloop;
+    o.autoloop = RepeatsFileText(drillKeyword);
     // Composed forms, as the keys arrive: "é" typed matches "é" however the file spells it.
     Text = MakeDrillText(source, Text, m_env, o, ParamList).normalized(QString::NormalizationForm_C);
     return 1;
@@ -259,6 +258,8 @@ void TTimedEvent::Load()
                                               course != nullptr);
     VDuration = d.VDuration;
     MinDuration = d.MinDuration;
+    if (ResultItem)
+        ResultItem->MinDuration = MinDuration;
     maxDurationDynamic = d.maxDurationDynamic;
     duratstr = d.duratstr;
     DoNotInterruptGoals = m_env.Setting(QStringLiteral("DoNotInterruptGoals"), 0) != 0;
@@ -564,7 +565,6 @@ void TCustomTypingEvent2::CreateEvent(const QString &paramString)
 {
     TTimedEvent::CreateEvent(paramString);
     DrillRightKey = QChar();
-    autoloop = true;
     ViewCanvas = MakeCanvas(EventsStg.get(), 250, m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0);
     RepeatText = VDuration != 0;
     ForceEnter = false;
@@ -641,12 +641,11 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
     }
     if (vEventMode == TEventMode::emPaused)
         TimerStart();
-    // Intervals in 1/100000 day from the monotonic tick, so a clock change gives no
-    // negative samples.
+    // Intervals from the monotonic tick, so a clock change gives no negative samples.
     const qint64 now = Clock().TickMs();
-    std::optional<double> interval;
+    std::optional<int> interval;
     if (KeyPressTime)
-        interval = (now - *KeyPressTime) / 864.0;
+        interval = KeyIntervalFromMs(now - *KeyPressTime);
     KeyPressTime = now;
     OldKeyPressTime = Clock().Now();
     if (vEventMode == TEventMode::emEnd)
@@ -656,8 +655,8 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
         return;
     if (SkipNextSample)
         SkipNextSample = false;
-    else if (interval && *interval <= 5)
-        m_measure.DeviationMeter_Sample(*interval);
+    else if (interval && *interval <= 5000)
+        m_measure.DeviationMeter_Sample(*interval / 1000.0);
     else if (interval)
         m_measure.DeviationMeter_Reset();
     allw += key;
@@ -668,7 +667,7 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
     if (!counts)
         return;
     wordbuffer += key;
-    if (m_measure.Analyzer_CharPressed(key, int(Trunc(interval.value_or(0) * 1000)), 1)) {
+    if (m_measure.Analyzer_CharPressed(key, interval.value_or(0), 1)) {
         m_measure.Analyzer_EndWord(TrimCtl(wordbuffer), TrimCtl(allw));
         wordbuffer.clear();
         allw.clear();

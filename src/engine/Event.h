@@ -52,9 +52,13 @@ public:
     int totaleventcount = 0;
     QString duratstr;
     bool dynamicduration = false;
+    // Seconds the loader gives the drill (its share of the exercise); a timed drill runs that
+    // long, the others ignore it.
+    int VDuration = 0;
     DrillGoals Goals;
     int GoalNotifyMargin = 10;
-    bool autoloop = false;
+    // The keyword the registry made the drill for; it says whether a file's text repeats.
+    QString drillKeyword;
     QChar replacesemicolon;
     QChar replacedecimalseparator;
     QString courseid;
@@ -102,7 +106,6 @@ public:
 
     bool DoNotInterruptGoals = false;
     int VCompleted = 0;
-    int VDuration = 0;
     bool VShowTimer = true;
     int LastTimeLeft = -1;
     // printf format of the time left (minutes, seconds).

@@ -392,7 +392,6 @@ void TKeyboardEventT<Base>::CreateEvent(const QString &paramString)
     if constexpr (SecondFamily) {
         this->ForceEnter = IsParam(this->ParamList, 4, "ENTER");
         RowFinishChar = this->ForceEnter ? QChar(u'\r') : QChar(u' ');
-        this->autoloop = true;
         ShowCurrentKeyIntroMode = false;
     }
 }
@@ -1146,7 +1145,6 @@ void TIntroKeysEvent::Load()
 {
     DelayTimer->Stop();
     VShowTimer = false;
-    autoloop = false;
     const TKeyDataExt *keys = m_env.KeyData();
     replacesemicolon = keys ? keys->semicolonReplacement : QChar();
     TKeyboardEventT<TCustomTypingEvent2>::Load();

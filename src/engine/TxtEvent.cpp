@@ -156,17 +156,17 @@ void TCustomTextEvent::KeyPressed(QChar &key)
 {
     if (vEventMode == TEventMode::emEnd)
         return;
-    // The interval before the base records this press; from the monotonic tick in
-    // 1/100000 day, so a change of the wall clock gives no negative or huge samples.
+    // The interval before the base records this press; from the monotonic tick, so a change
+    // of the wall clock gives no negative or huge samples.
     const qint64 now = Clock().TickMs();
-    std::optional<double> interval;
+    std::optional<int> interval;
     if (KeyPressTime)
-        interval = double(now - *KeyPressTime) / 864.0;
+        interval = KeyIntervalFromMs(now - *KeyPressTime);
     if (interval) {
         if (SkipNextSample) {
             SkipNextSample = false;
-        } else if (*interval <= 5) {
-            m_measure.DeviationMeter_Sample(*interval);
+        } else if (*interval <= 5000) {
+            m_measure.DeviationMeter_Sample(*interval / 1000.0);
             if (TrafficLight)
                 TrafficLight->SetState(m_measure.RhythmGrade());
         } else {
@@ -179,9 +179,8 @@ void TCustomTextEvent::KeyPressed(QChar &key)
         return;
     if (KeepCommaDot)
         key = typed;
-    const int ms = int(Trunc(interval.value_or(0) * 1000));
     const QString word = TypingCanvas ? TypingCanvas->CurWord->Text : QString();
-    if (m_measure.Analyzer_CharPressed(key, ms, 1)) {
+    if (m_measure.Analyzer_CharPressed(key, interval.value_or(0), 1)) {
         if (ForceEnter && key == u' ') {
             if (ViewCanvas && ViewCanvas->NextIsEnter())
                 PlaySoundEffect(3);
@@ -461,7 +460,6 @@ void TCustomTextEvent::FinishExamUnload()
 
 void TTextEvent2::Load()
 {
-    autoloop = true;
     ForceEnter = true;
     TTextEvent::Load();
     ForceEnter = true;

@@ -175,7 +175,6 @@ TParagraphEvent2::~TParagraphEvent2() = default;
 void TParagraphEvent2::CreateEvent(const QString &paramString)
 {
     TTextBlockEvent::CreateEvent(paramString);
-    autoloop = true;
     MyKeyboard.reset();
     const bool dark = VDestForm && VDestForm->DarkMode();
     if (const DrillKeyboardFactory &make = KeyboardFactory())

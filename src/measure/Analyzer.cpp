@@ -113,11 +113,6 @@ TAnalyzer *g_analyzer = nullptr;
 
 }  // namespace
 
-int KeyIntervalFromMs(qint64 ms)
-{
-    return ClampInt(RoundHalfEven(double(ms) / kKeyIntervalUnitMs));
-}
-
 int ErrorFactorOf(int resultFactor, TDynamicSettings *policy)
 {
     return resultFactor > 0 ? resultFactor : TUser::WordLengthFrom(policy);

@@ -2,6 +2,7 @@
 // Measurement of one typing run: time, counters, speeds, accuracy, efficiency, rhythm,
 // hesitations, the word comparison and the advice text. One drill runs at a time; the shared
 // state lives in one TAnalyzer reached through Analyzer(), which tests replace.
+#include "Clock.h"
 #include "WordAnalyzer.h"
 
 #include <QString>
@@ -14,13 +15,6 @@ namespace kv {
 class TDifficultKeys;
 class TDynamicSettings;
 class TUserStatistics;
-
-// Drills pass key intervals to Analyzer_CharPressed in units of 1/100000 day × 1000 (the
-// difference of two day-count stamps × 10^8), not in milliseconds; the hesitation thresholds
-// were tuned for that unit. One unit is 0.864 ms.
-constexpr double kKeyIntervalUnitMs = 86400000.0 / 100000.0 / 1000.0;
-// Milliseconds from the tick counter in that unit.
-int KeyIntervalFromMs(qint64 ms);
 
 // Characters one wrong word costs: a result's own factor when above 0, else the program
 // setting ("wpm_length", else "ErrorFactor", else 5).

@@ -5,8 +5,16 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 namespace kv {
+
+int KeyIntervalFromMs(qint64 ms)
+{
+    // 1000 units are 864 ms; exact in integers, so 864 ms is 1000 units and not 999.
+    return int(std::clamp<qint64>(ms, 0, qint64(INT_MAX) * 864 / 1000) * 1000 / 864);
+}
+
 namespace {
 SystemClock g_systemClock;
 QtTimerFactory g_qtTimers;

@@ -17,6 +17,13 @@ public:
     virtual double Now() const = 0;
 };
 
+// Key intervals travel in thousandths of 1/100000 day (0.864 ms): the unit the typing
+// measurement's hesitation and rhythm thresholds were tuned in. A rhythm sample is a whole
+// 1/100000 day (units / 1000).
+constexpr double kKeyIntervalUnitMs = 0.864;
+// Milliseconds of the tick counter in key interval units, truncated; never below 0.
+int KeyIntervalFromMs(qint64 ms);
+
 class ITimer {
 public:
     virtual ~ITimer() = default;

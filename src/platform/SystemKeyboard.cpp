@@ -7,6 +7,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <dlfcn.h>
+#include <functional>
 
 namespace kv {
 
@@ -516,9 +517,12 @@ bool FakeSystemKeyboard::ActivateLayout(const QString &layoutId)
     return true;
 }
 
-// Caps Lock is an X server state: libX11 is loaded only when it is needed, so the program
-// starts where there is none. Wayland and offscreen sessions cannot be told.
-bool XkbSystemKeyboard::ReleaseCapsLock()
+namespace {
+
+// Lock keys are an X server state: libX11 is loaded only when it is needed, so the program
+// starts where there is none. Wayland and offscreen sessions cannot be told. mask(display)
+// answers the modifier bits to lock; on: lock them, else unlock.
+bool LockX11Modifiers(const std::function<unsigned(void *, void *)> &mask, bool on)
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen"
@@ -539,11 +543,33 @@ bool XkbSystemKeyboard::ReleaseCapsLock()
     void *dpy = open(display.constData());
     if (!dpy)
         return false;
-    constexpr unsigned kUseCoreKbd = 0x0100, kLockMask = 1u << 1;
-    const bool ok = lock(dpy, kUseCoreKbd, kLockMask, 0) != 0;
+    constexpr unsigned kUseCoreKbd = 0x0100;
+    const unsigned bits = mask(lib, dpy);
+    const bool ok = bits != 0 && lock(dpy, kUseCoreKbd, bits, on ? bits : 0) != 0;
     flush(dpy);
     close(dpy);
     return ok;
+}
+
+}  // namespace
+
+bool XkbSystemKeyboard::ReleaseCapsLock()
+{
+    constexpr unsigned kLockMask = 1u << 1;
+    return LockX11Modifiers([](void *, void *) { return kLockMask; }, false);
+}
+
+// Num Lock sits on whichever modifier the server maps it to (usually Mod2).
+bool XkbSystemKeyboard::SetNumLock(bool on)
+{
+    return LockX11Modifiers(
+        [](void *lib, void *dpy) -> unsigned {
+            using ModsFn = unsigned (*)(void *, unsigned long);
+            auto mods = reinterpret_cast<ModsFn>(dlsym(lib, "XkbKeysymToModifiers"));
+            constexpr unsigned long kNumLockKeysym = 0xff7f;
+            return mods ? mods(dpy, kNumLockKeysym) : 0;
+        },
+        on);
 }
 
 }  // namespace kv

@@ -35,6 +35,12 @@ public:
     // Switches Caps Lock off on the desktop; false where that cannot be done (Wayland,
     // offscreen, no X display).
     virtual bool ReleaseCapsLock() { return false; }
+    // Switches Num Lock on (or off) on the desktop; false where that cannot be done.
+    virtual bool SetNumLock(bool on)
+    {
+        Q_UNUSED(on);
+        return false;
+    }
 };
 
 // The process-wide instance; the libxkbcommon one until another is installed.
@@ -72,6 +78,7 @@ public:
     // Switches the reference keymap by XKB name; false when it does not compile.
     bool ActivateXkbName(const QString &xkbName);
     bool ReleaseCapsLock() override;
+    bool SetNumLock(bool on) override;
 
 private:
     class Keymap;
@@ -104,10 +111,21 @@ public:
         return CapsLockReleasable;
     }
 
+    bool SetNumLock(bool on) override
+    {
+        NumLockRequests << on;
+        if (NumLockSwitchable)
+            NumLockOn = on;
+        return NumLockSwitchable;
+    }
+
     // Identifiers passed to ActivateLayout, in order.
     QStringList Activated;
     int CapsLockReleases = 0;
     bool CapsLockReleasable = true;
+    QList<bool> NumLockRequests;
+    bool NumLockSwitchable = true;
+    bool NumLockOn = false;
 
 private:
     QString m_name;

@@ -3,7 +3,7 @@
 #include "Contents.h"
 #include "CourseEnv.h"
 #include "KeyDataExt.h"
-#include "KeyLevels.h"
+#include "KeyDataLevels.h"
 #include "PathResolver.h"
 #include "SystemKeyboard.h"
 
@@ -11,21 +11,6 @@
 #include <QFileInfo>
 
 namespace kv {
-
-namespace {
-
-class LayoutLevels : public IKeyLevelKeyboard {
-public:
-    explicit LayoutLevels(const TKeyDataExt &k) : m_keys(k) {}
-    QString GetKeysByScanCodes(const QList<int> &codes) override { return m_keys.GetKeysByScanCodes(codes); }
-    QString HomeRow() override { return m_keys.HomeRow; }
-    QChar SemicolonReplacement() override { return m_keys.semicolonReplacement; }
-
-private:
-    const TKeyDataExt &m_keys;
-};
-
-}  // namespace
 
 QString CourseLayoutFile(const TContents &course, ICourseEnvironment &env)
 {
@@ -51,19 +36,12 @@ std::shared_ptr<TKeyDataExt> LoadRunKeyboard(const QString &folder, const QStrin
     return keys && result != -1 ? keys : nullptr;
 }
 
-QStringList RunKeyLevels(const TContents &course, const TKeyDataExt &keys)
+CourseKeyLevels RunKeyLevels(const TContents &course, const std::shared_ptr<TKeyDataExt> &keys)
 {
-    LayoutLevels levels(keys);
-    QStringList out;
-    for (const auto &lesson : course.Chapters)
-        for (const QString &line : lesson->KeyLevelDataList) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0 || line.left(eq).trimmed().compare(u"new keys", Qt::CaseInsensitive) != 0)
-                continue;
-            if (const std::optional<QString> level = ExpandKeyLevel(line.mid(eq + 1), &levels))
-                out << *level;
-        }
-    return out;
+    if (!keys)
+        return ExpandedKeyLevels(course, QString(), nullptr);
+    TKeyDataLevelKeyboard levels(keys);
+    return ExpandedKeyLevels(course, keys->materialBase.toLower(), &levels);
 }
 
 ScopedReferenceKeymap::ScopedReferenceKeymap(TKeyDataExt *keys)

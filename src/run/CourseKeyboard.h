@@ -1,6 +1,8 @@
 #pragma once
 // The layout a course is practised with, loaded into the run's own key data, the course's key
 // levels laid out with it, and the reference keymap switched to it for the run.
+#include "CourseKeyLevels.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,9 @@ QString CourseLayoutFile(const TContents &course, ICourseEnvironment &env);
 // when the name leads out of the installation the folder belongs to.
 std::shared_ptr<TKeyDataExt> LoadRunKeyboard(const QString &folder, const QString &file, QString *error = nullptr);
 
-// The course's key levels ("new keys" of its lessons) with this layout's keys.
-QStringList RunKeyLevels(const TContents &course, const TKeyDataExt &keys);
+// The course's key levels for this layout (its "new keys" lines and those of its material
+// base) with its keys, and the level each exercise studies up to with it.
+CourseKeyLevels RunKeyLevels(const TContents &course, const std::shared_ptr<TKeyDataExt> &keys);
 
 // Makes the layout's system layout the reference keymap while it lives, and the one before
 // it again afterwards. The desktop's layout is never changed.

@@ -25,6 +25,7 @@ CourseRun::CourseRun(const CourseRunSetup &s)
     ctx.user = s.user;
     ctx.keyData = s.keyData;
     ctx.alternativeKeyboard = s.alternativeKeyboard;
+    ctx.exerciseLevels = s.exerciseLevels;
     ctx.pages = &m_pages;
 }
 

@@ -12,6 +12,7 @@
 namespace kv {
 
 class TContents;
+class TExercise;
 class TUser;
 
 struct CourseRunSetup {
@@ -24,6 +25,8 @@ struct CourseRunSetup {
     // The learner's profile: the bookmark is read from it; none starts at the course's start.
     TUser *profile = nullptr;
     QString alternativeKeyboard;
+    // Each exercise's level with the run's layout (RunKeyLevels).
+    QHash<const TExercise *, int> exerciseLevels;
 };
 
 class CourseRun {

@@ -206,23 +206,33 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
 
     const QString keyword = loader.EventType;
     const DrillKind *kind = FindDrillKind(keyword);
+    if (!kind) {
+        // "FINALTEST" and words that name no drill make nothing: the line passes at once.
+        report.none = true;
+        if (keyword != u"FINALTEST" && ctx.log)
+            ctx.log(QStringLiteral("Drill %1.%2.%3: \"%4\" is not a drill type; nothing runs")
+                        .arg(report.lesson).arg(report.exercise).arg(report.drill).arg(keyword));
+        loader.RealEventResult = crNext;
+        return finish(crNext, crNext);
+    }
     std::unique_ptr<TEvent> drill;
-    if (kind && ctx.registry && ctx.env && ctx.measure)
+    if (ctx.registry && ctx.env && ctx.measure)
         drill = ctx.registry->Make(keyword, ctx.book, *ctx.env, *ctx.measure);
     if (!drill) {
         // Nothing is created, stored or marked for a line that does not run here.
-        TUnavailableDrillView page(ctx.book, keyword, loader.EventString, kind != nullptr);
+        TUnavailableDrillView page(ctx.book, keyword, loader.EventString);
         const int r = page.ShowModal();
         loader.RealEventResult = r;
         return finish(r, r);
     }
 
     // A key introduction presents the new keys of its own exercise.
+    const int keyLevel = ctx.KeyLevelOf(loader.Parent, loader.KeyLevel);
     if (auto *run = dynamic_cast<RunDrillEnvironment *>(ctx.env))
-        run->drillKeyLevel = loader.KeyLevel;
+        run->drillKeyLevel = keyLevel;
     QString studied = loader.CustomChars;
-    if (studied.isEmpty() && loader.KeyLevel > 0 && ctx.user)
-        studied = ctx.user->StudiedKeys(loader.KeyLevel);
+    if (studied.isEmpty() && keyLevel > 0 && ctx.user)
+        studied = ctx.user->StudiedKeys(keyLevel);
 
     TResults *results = ctx.user ? &ctx.user->Results() : nullptr;
     TResultItem item(results ? int(results->ResultList.size()) : 0);
@@ -253,8 +263,7 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     }
     drill->dynamicduration = loader.dynamicduration;
     drill->CharsStudied = studied;
-    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
-        timed->VDuration = loader.VDuration;
+    drill->VDuration = loader.VDuration;
     ctx.measure->SetErrorFactor(item.ErrorFactor);
     drill->CreateEvent(loader.EventString);
     drill->SetShowCancel(loader.ShowCancel);
@@ -268,11 +277,8 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     CopyResult(filled, item);
     // The result view shows the goals the drill had in force.
     DrillGoals goals;
-    int minDuration = 0;
     if (drill->Goals.GoalSystem)
         goals = drill->Goals;
-    if (auto *timed = dynamic_cast<TTimedEvent *>(drill.get()))
-        minDuration = timed->MinDuration;
     drill.reset();
 
     if (item.DataFormat == u"TEST" && item.Lesson != 0 && loader.LessonNumber() != 0)
@@ -298,7 +304,7 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
             ResultViewRequest r;
             r.kind = kindOfView;
             r.result = &item;
-            r.keyLevel = loader.KeyLevel;
+            r.keyLevel = keyLevel;
             return r;
         };
         if (keyword == u"BUILDER" && loader.ResultShowMode == 0) {
@@ -319,7 +325,7 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
         if (view) {
             view->goals = goals;
             view->dynamicDuration = loader.dynamicduration;
-            view->minDuration = minDuration;
+            view->minDuration = filled.MinDuration;
             close = MapResultViewAnswer(ShowInterim(ctx, *view));
         }
     }
@@ -357,9 +363,8 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
 
 // ---- pages ----
 
-TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &keyword, const QString &line,
-                                             bool known)
-    : TCustomBookView(book), Stage(std::make_unique<QWidget>()), m_keyword(keyword), m_known(known)
+TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &keyword, const QString &line)
+    : TCustomBookView(book), Stage(std::make_unique<QWidget>())
 {
     Name = QStringLiteral("UnavailableDrill");
     const DrillType *type = FindDrillType(keyword);
@@ -369,7 +374,7 @@ TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &k
     KeywordLbl = StageLabel(Stage.get(), "KeywordLbl", QRect(60, 110, 660, 30), 16);
     KeywordLbl->setText(keyword.isEmpty() ? QStringLiteral("(no type)") : keyword);
     SentenceLbl = StageLabel(Stage.get(), "SentenceLbl", QRect(60, 160, 660, 60), 18);
-    SentenceLbl->setText(Sentence());
+    SentenceLbl->setText(QStringLiteral("This drill type cannot be previewed yet."));
     LineLbl = StageLabel(Stage.get(), "LineLbl", QRect(60, 240, 660, 160), 14);
     LineLbl->setTextFormat(Qt::PlainText);
     LineLbl->setText(line);
@@ -380,15 +385,6 @@ TUnavailableDrillView::~TUnavailableDrillView()
 {
     if (Active)
         CloseQuietly();
-}
-
-QString TUnavailableDrillView::Sentence() const
-{
-    if (m_known)
-        return QStringLiteral("This drill type cannot be previewed yet.");
-    if (m_keyword == u"FINALTEST")
-        return QStringLiteral("A final test line runs nothing; the lesson goes on.");
-    return QStringLiteral("This is not a drill type; nothing runs and the lesson goes on.");
 }
 
 void TUnavailableDrillView::Load()

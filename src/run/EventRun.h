@@ -32,8 +32,10 @@ int PassedCloseResult(int closeResult);
 // show mode and saving, the exercise's typing time so far.
 void PrepareLoader(TEventLoader &loader, const RunContext &ctx, int typingTime);
 
-// Runs the drill line; answers its close result (see PassedCloseResult). A line no drill
-// class runs shows TUnavailableDrillView and answers what the page answered. *ran: a drill ran.
+// Runs the drill line; answers its close result (see PassedCloseResult). "FINALTEST" and a
+// keyword that names no drill make nothing and answer 1 at once (the unknown keyword is
+// logged). A drill type no class runs here shows TUnavailableDrillView and answers what the
+// page answered. *ran: a drill ran.
 int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran = nullptr);
 
 // The page for a drill type that cannot run here: its caption, keyword and line. Next and
@@ -41,22 +43,16 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran = nullptr);
 class TUnavailableDrillView : public TCustomBookView {
     Q_OBJECT
 public:
-    // known: the keyword names a drill that a later version runs; else the line runs nothing.
-    TUnavailableDrillView(TBookFormEx *book, const QString &keyword, const QString &line, bool known);
+    TUnavailableDrillView(TBookFormEx *book, const QString &keyword, const QString &line);
     ~TUnavailableDrillView() override;
     void Load() override;
     void Unload() override;
 
-    QString Sentence() const;
     std::unique_ptr<QWidget> Stage;
     QLabel *CaptionLbl = nullptr;
     QLabel *KeywordLbl = nullptr;
     QLabel *SentenceLbl = nullptr;
     QLabel *LineLbl = nullptr;
-
-private:
-    QString m_keyword;
-    bool m_known;
 };
 
 // Until the result views exist: the values of the result and the advice. Next answers 1,

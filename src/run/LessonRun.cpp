@@ -9,6 +9,7 @@
 #include "Exercise.h"
 #include "KeyDataExt.h"
 #include "Services.h"
+#include "SystemKeyboard.h"
 #include "UBookForm.h"
 
 #include <QPointer>
@@ -230,7 +231,7 @@ int ExecuteChapter(TChapter &lesson, RunContext &ctx, bool &completed)
         if (!exerciseDone)
             continue;
         if (!review && ctx.user)
-            ctx.user->SetKeyLevelInProgress(ex.VKeyLevel);
+            ctx.user->SetKeyLevelInProgress(ctx.KeyLevelOf(&ex, ex.VKeyLevel));
         const bool more = review ? bm.Exercise <= count : bm.Exercise < count;
         if (more) {
             if (!review)
@@ -297,9 +298,21 @@ int ExecuteLessons(TContents &course, RunContext &ctx, bool &completed)
     return result;
 }
 
+NumLockState SwitchOnNumLock(const TContents &course, const RunContext &ctx)
+{
+    if (!course.vKeyboardLayout.contains(u"numpad", Qt::CaseInsensitive))
+        return NumLockState::NotNeeded;
+    if (SystemKeyboard().SetNumLock(true))
+        return NumLockState::On;
+    if (ctx.log)
+        ctx.log(QStringLiteral("Num Lock could not be switched on for the course %1: switch it on for its number pad")
+                    .arg(course.Name));
+    return NumLockState::LeftAlone;
+}
+
 int ExecuteContents(TContents &course, RunContext &ctx, bool &completed)
 {
-    // Num Lock belongs to the desktop, which a run never changes.
+    SwitchOnNumLock(course, ctx);
     if (!course.KeyboardBase.isEmpty() && ctx.keyData) {
         const QString base = ctx.keyData->materialBase.toUpper();
         if (!course.KeyboardBase.toUpper().contains(base))

@@ -28,6 +28,11 @@ int ExecuteChapter(TChapter &lesson, RunContext &ctx, bool &completed);
 // The lessons from the bookmark's lesson on, as the learner moves through them (next,
 // previous, lesson buttons). Negative results are reported (-1052) and returned.
 int ExecuteLessons(TContents &course, RunContext &ctx, bool &completed);
+// Numeric-pad courses (a layout name with "numpad") switch Num Lock on through the system
+// keyboard; where the desktop does not allow it the run's log says so.
+enum class NumLockState { NotNeeded, On, LeftAlone };
+NumLockState SwitchOnNumLock(const TContents &course, const RunContext &ctx);
+
 // A whole course: Num Lock for numeric-pad courses, the material-base warning, then the lessons.
 int ExecuteContents(TContents &course, RunContext &ctx, bool &completed);
 

@@ -26,7 +26,10 @@ TResults &ProfileRunUser::Results()
 
 int ProfileRunUser::Setting(const QString &name, int def) const
 {
-    const QString v = m_user.GetGSettingAny(name, 1, 1);
+    // An empty value reads as 0, as the profile's integer settings do.
+    const QString v = m_user.RunSetting(name);
+    if (v.isEmpty())
+        return 0;
     bool ok = false;
     const int n = v.toInt(&ok);
     return ok ? n : def;
@@ -64,7 +67,7 @@ void ProfileRunUser::RaiseReachedKeyLevel()
 
 bool ProfileRunUser::BypassesChapterLock() const
 {
-    return m_user.GetGSettingBo(QStringLiteral("bypass_chapter_lock"), 1);
+    return m_user.RunSetting(QStringLiteral("bypass_chapter_lock")) == u"1";
 }
 
 bool ProfileRunUser::Save()
@@ -74,7 +77,8 @@ bool ProfileRunUser::Save()
 
 QString ProfileRunUser::TextSetting(const QString &name) const
 {
-    return m_user.GetGSettingAny(name, 1, 1);
+    const QString v = m_user.RunSetting(name);
+    return v.isEmpty() ? QStringLiteral("0") : v;
 }
 
 void ProfileRunUser::SetTextSetting(const QString &name, const QString &value)

@@ -20,9 +20,11 @@ class DrillRegistry;
 class IDrillEnvironment;
 class IDrillMeasure;
 class TBookFormEx;
+class TDynamicSettings;
 class TChapter;
 class TContents;
 class TEventLoader;
+class TExercise;
 class TKeyDataExt;
 
 // The learner of a run: results, settings, key levels. The editor's profile, or one in memory.
@@ -66,9 +68,12 @@ public:
     bool bypass = false;
     bool saveSucceeds = true;
     int saves = 0;
+    // The installation's policy behind the learner's own settings; none: only its own.
+    TDynamicSettings *policy = nullptr;
 
     TResults &Results() override { return results; }
-    int Setting(const QString &n, int def) const override { return settings.value(n.toLower(), def); }
+    // Its own value, else the policy's.
+    int Setting(const QString &n, int def) const override;
     void SetSetting(const QString &n, int value) override { settings[n.toLower()] = value; }
     QString Name() const override { return name; }
     QString StudiedKeys(int level) const override;
@@ -94,6 +99,7 @@ struct DrillRunReport {
     int lesson = 0, exercise = 0, drill = 0;
     bool ran = false;          // a drill class ran (else the unavailable page or nothing)
     bool skipped = false;      // not active for the run's layout
+    bool none = false;         // the line makes no drill ("FINALTEST", no drill type)
     int closeResult = 0;       // what the drill or page answered
     int returned = 0;          // what the loader returned
     bool hasResult = false;
@@ -144,12 +150,18 @@ struct RunContext {
     // The run's own layout (the course's); drills see it through env.
     std::shared_ptr<TKeyDataExt> keyData;
     QString alternativeKeyboard;
+    // The level each exercise studies up to with the run's layout (CourseKeyLevels); an
+    // exercise not laid out keeps the level it was read with.
+    QHash<const TExercise *, int> exerciseLevels;
+    int KeyLevelOf(const TExercise *exercise, int read) const { return exerciseLevels.value(exercise, read); }
     // None: lesson runs answer 0 at once.
     ILessonPages *pages = nullptr;
     // None: the interim result page.
     std::function<int(const ResultViewRequest &)> showResultView;
-    // Called after every drill line (ran, shown as unavailable or skipped).
+    // Called after every drill line (ran, shown as unavailable, made nothing or skipped).
     std::function<void(const DrillRunReport &)> onDrill;
+    // A note for the program's log (a line that names no drill type, Num Lock left alone).
+    std::function<void(const QString &)> log;
     // A failed profile write is reported once per run.
     bool saveFailureReported = false;
 };

@@ -457,6 +457,14 @@ QString TUser::LayeredSetting(const QString &key)
     return GetGSettingAny(key, 1, 0);
 }
 
+QString TUser::RunSetting(const QString &key)
+{
+    QString v = GetGSettingAny(key, 1, 0);
+    if (v.isEmpty() && !FGroupSettings && m_ctx.PolicySettings)
+        v = m_ctx.PolicySettings->GetSettingSS(key);
+    return v;
+}
+
 int TUser::AddKeyLevel(const QString &keys)
 {
     IKeyLevelKeyboard *kb = m_ctx.Keyboard ? m_ctx.Keyboard() : nullptr;

@@ -98,6 +98,10 @@ public:
     bool isSettingLocked(const QString &key) override;
     // The layered value (mode 1) that the program settings ask for.
     QString LayeredSetting(const QString &key) override;
+    // What a run reads: the layered value (mode 1), with the policy's value behind the
+    // profile's also when the profile has no group, so that the installation's course
+    // criteria and locks reach the ungrouped editor profile too.
+    QString RunSetting(const QString &key);
 
     // Key levels of the loaded course.
     int AddKeyLevel(const QString &keys);

@@ -37,6 +37,10 @@ public:
     virtual void SelectKeySet(int set) = 0;
 };
 
+// The key set the editor profile's typing feeds (previews and kvtool run alike): set 1, the
+// one with the longer memory.
+constexpr int kEditorKeySet = 1;
+
 // The results store, kept as entries inside the profile's settings file.
 class IUserResults {
 public:

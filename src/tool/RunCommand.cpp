@@ -159,8 +159,7 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     const kv::DrillDurations d = kv::ComputeDurations(line->VDuration, line->dynamicduration,
                                                       course->DynamicDurationMargin, true);
     kv::DrillTextOptions options;
-    // Drills of the second kind repeat a file's text.
-    options.autoloop = QStringList{"KEY2", "KEYINTRO", "WORD2", "SENTENCE2"}.contains(line->EventType);
+    options.autoloop = kv::RepeatsFileText(line->EventType);
     if (env.keyData && !course->nosemicolonReplacement)
         options.replacesemicolon = env.keyData->semicolonReplacement;
     const QString source = params.size() > 3 ? params[3] : QString();

@@ -83,8 +83,9 @@ Json DrillJson(const kv::DrillRunReport &r)
         {QStringLiteral("place"), QStringLiteral("%1.%2.%3").arg(r.lesson).arg(r.exercise).arg(r.drill)},
         {QStringLiteral("keyword"), r.keyword},
         {QStringLiteral("ran"), r.ran},
-        {QStringLiteral("unavailable"), !r.ran && !r.skipped},
+        {QStringLiteral("unavailable"), !r.ran && !r.skipped && !r.none},
         {QStringLiteral("skipped"), r.skipped},
+        {QStringLiteral("runsNothing"), r.none},
     };
     if (r.skipped)
         return o;
@@ -236,9 +237,13 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     kv::TLocalize texts(inst.home);
     texts.LoadAuto(QStringLiteral("language"), kv::TLocalize::Replace);
     kv::TUserStatistics stats;
+    // The run's typing goes into the key set the editor's previews feed.
+    stats.SelectKeySet(kv::kEditorKeySet);
     kv::TUserContext userCtx;
     userCtx.DataPath = settings.DataPath.isEmpty() ? QDir(inst.home).filePath(QStringLiteral("data")) : settings.DataPath;
     userCtx.RootPath = inst.home;
+    // Course criteria and locks of the installation's policy hold for the run.
+    userCtx.PolicySettings = toolEnv.PolicyStore();
     userCtx.Statistics = &stats;
     userCtx.MakeResults = [] { return std::make_unique<kv::TResults>(); };
     userCtx.LogError = [&](int code, const QString &text) { err << "kvtool: " << code << " " << text << "\n"; };
@@ -252,12 +257,14 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     kv::MemoryRunUser memoryUser;
     std::unique_ptr<kv::ProfileRunUser> profileUser;
     kv::IRunUser *user = &memoryUser;
+    const kv::CourseKeyLevels levels = kv::RunKeyLevels(*course, layout);
     if (profile) {
         profileUser = std::make_unique<kv::ProfileRunUser>(*profile);
-        profileUser->keyLevels = kv::RunKeyLevels(*course, *layout);
+        profileUser->keyLevels = levels.levels;
         user = profileUser.get();
     } else {
-        memoryUser.keyLevels = kv::RunKeyLevels(*course, *layout);
+        memoryUser.keyLevels = levels.levels;
+        memoryUser.policy = toolEnv.PolicyStore();
     }
     kv::TAnalyzer analyzer;
     kv::TAnalyzer *oldAnalyzer = kv::SetAnalyzer(&analyzer);
@@ -279,6 +286,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     setup.installPath = inst.home;
     setup.profile = profile.get();
     setup.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
+    setup.exerciseLevels = levels.exercises;
     kv::CourseRun run(setup);
     kv::RunContext &ctx = run.ctx;
     kv::AnalyzerMeasure &measure = run.measure;
@@ -286,6 +294,8 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     // The result views need the profile; without --save the interim page shows the values.
     if (profile)
         ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore());
+    ctx.log = [&err](const QString &text) { err << "kvtool: " << text << "\n"; };
+    const kv::NumLockState numLock = kv::SwitchOnNumLock(*course, ctx);
     Json::Array drills;
     ctx.onDrill = [&drills, &measure](const kv::DrillRunReport &r) {
         Json drill = DrillJson(r);
@@ -336,6 +346,9 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
         {QStringLiteral("failures"), Json::List(player.failures)},
         {QStringLiteral("boxes"), std::move(dialogs.boxes)},
         {QStringLiteral("saved"), saved},
+        {QStringLiteral("numLock"), numLock == kv::NumLockState::On          ? QStringLiteral("on")
+                                    : numLock == kv::NumLockState::LeftAlone ? QStringLiteral("leftAlone")
+                                                                             : QStringLiteral("notNeeded")},
     };
     out << JsonText(root);
     out.flush();

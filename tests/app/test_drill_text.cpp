@@ -1,7 +1,7 @@
 // Drill text files and course backups on their own: what the editing area's lines become in
 // the file, which bytes survive a read and a write, and what a backup keeps.
 #include "CourseSaver.h"
-#include "DrillText.h"
+#include "DrillTextFile.h"
 #include "TestSupport.h"
 
 #include <QDir>

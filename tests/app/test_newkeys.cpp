@@ -133,23 +133,28 @@ TEST_F(NewKeysTest, RowsKnowTheirEntryAndInheritedRowsAreLocked)
     EXPECT_FALSE(list.contains(QStringLiteral("new keys_qwerty=xy")));
 }
 
-TEST_F(NewKeysTest, RemovedKeysLeaveTheLessonToo)
+// The lesson keeps removed keys: the next exercise introduces them, the file says so at once.
+TEST_F(NewKeysTest, RemovedKeysGoToTheNextExercise)
 {
     form->ExcNewKeysList->setCurrentRow(-1);
     dlg.ExpectMessage(QStringLiteral("Select one of the New keys rows first"));
     form->RemoveNewkeysClick();
-    const int before = alpha->Chapters[1]->Exercises[0]->VKeyLevel;
-    form->ExcNewKeysList->setCurrentRow(RowOf(QStringLiteral("dk")));
+    SelectExercise(0, 0);
+    const int later = alpha->Chapters[1]->Exercises[0]->VKeyLevel;
+    form->ExcNewKeysList->setCurrentRow(RowOf(QStringLiteral("fj")));
     dlg.ExpectQuestion(QStringLiteral("do not want to teach these letters"), DlgYes);
     form->RemoveNewkeysClick();
     EXPECT_EQ(dlg.Pending(), 0);
     auto back = ReadBack();
-    EXPECT_FALSE(back->Chapters[0]->KeyLevelDataList.contains(QStringLiteral("new keys=dk")));
-    EXPECT_EQ(back->Chapters[1]->Exercises[0]->VKeyLevel, before - 1);
-    EXPECT_EQ(alpha->Chapters[1]->Exercises[0]->VKeyLevel, before - 1);
+    EXPECT_EQ(back->Chapters[0]->KeyLevelDataList, (QStringList{"new keys=fj", "new keys=dk"}));
+    EXPECT_TRUE(back->Chapters[0]->Exercises[0]->KeyLevelList.isEmpty());
+    EXPECT_EQ(back->Chapters[0]->Exercises[1]->VKeyLevel, 2);
+    EXPECT_EQ(back->Chapters[1]->Exercises[0]->VKeyLevel, later);
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VKeyLevel, 0);
+    EXPECT_EQ(RowOf(QStringLiteral("fj")), -1);
     // And back with undo, which leaves the course to be saved again.
     form->Undo1->trigger();
-    EXPECT_EQ(alpha->Chapters[1]->Exercises[0]->VKeyLevel, before);
+    EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VKeyLevel, 1);
     EXPECT_TRUE(alpha->EditorChanges);
 }
 

@@ -160,7 +160,6 @@ TEST(Preview, LessonThroughTheBookWindow)
     // second) and is stored, the key drill needs ten seconds of typing to count as done.
     PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
                            "expect KEYINTRO\nauto\nexpect WORD2\nauto\nexpect TExercInfoView\nauto\n"
-                           "expect TUnavailableDrillView\nkey Enter\n"
                            "expect TChpContentsView\nkey Enter\n"
                            "gap 3000\nexpect KEY2\nauto\nexpect TExercInfoView\nauto\n"
                            "expect TLessonDone\nclick CancelBtn\n"
@@ -238,20 +237,34 @@ TEST(Preview, MissingLayoutLeavesTheEditorAlone)
     EXPECT_FALSE(form->QuitRequested());
 }
 
-TEST(Preview, DeclinedSaveKeepsTheChangedText)
+// The question before a preview: No keeps the changed text; Yes saves all changes, the changed
+// courses too, as Save All Changes does.
+TEST(Preview, SaveQuestionBeforeThePreview)
 {
-    TestInstall inst;
-    ExpectDialogs dlg;
-    auto form = StartEditor(inst.Root());
-    ASSERT_FALSE(form->QuitRequested());
-    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
-    form->g_Changed = true;
-    form->g_EditorFileName = "alpha1.txt";
-    dlg.ExpectQuestion("Do you want to save the changes?", kv::DlgNo);
-    PreviewDriver d(*form, "key Escape");
-    d.Run();
-    EXPECT_TRUE(form->g_Changed);
-    EXPECT_EQ(dlg.Pending(), 0);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TestInstall inst;
+        ExpectDialogs dlg;
+        auto form = StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+        kv::TContents *course = form->CurrentContents;
+        ASSERT_NE(course, nullptr);
+        course->Chapters[0]->Title = QStringLiteral("Renamed for the preview");
+        course->EditorChanges = true;
+        form->g_Changed = true;
+        form->g_EditorFileName = "alpha1.txt";
+        dlg.ExpectQuestion("Do you want to save the changes?", yes ? kv::DlgYes : kv::DlgNo);
+        if (yes)
+            dlg.ExpectQuestion("Do you want to save the changes to course: " + course->Name, kv::DlgYes);
+        PreviewDriver d(*form, "key Escape");
+        d.Run();
+        EXPECT_EQ(dlg.Pending(), 0);
+        EXPECT_EQ(form->g_Changed, !yes);
+        EXPECT_EQ(course->EditorChanges, !yes);
+        EXPECT_EQ(kvtest::ReadBytes(inst.Path("lessons/" + course->PureFileName)).contains("Renamed for the preview"),
+                  yes);
+    }
 }
 
 // A German course on a US desktop types as German; the box switches back to the desktop's keys.
@@ -386,13 +399,12 @@ TEST(Preview, ShippedLessonSixteenKeepsItsResults)
                                                   << d.player->viewsSeen.join(", ").toStdString();
         EXPECT_EQ(d.stored, QStringList({"PARAGRAPH2", "TEXT", "TEXT2"})) << d.drills.join(", ").toStdString();
     }
-    // The final exam: both exams typed, the final test page passed.
+    // The final exam: both exams typed; the final test line runs nothing.
     form->SelectNode(lesson->child(3));
     {
         PreviewDriver d(*form, "gap 1000\nexpect TChpContentsView\nkey Enter\n"
                                "expect EXAM\nauto typo=0.02 seed=3\nauto\n"
                                "expect EXAM\nauto typo=0.02 seed=4\nauto\n"
-                               "expect TUnavailableDrillView\nkey Escape\n"
                                "expect TChpContentsView\nkey Escape");
         d.Run();
         EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString()

@@ -5,7 +5,7 @@
 #include "Chapter.h"
 #include "Contents.h"
 #include "CourseSaver.h"
-#include "DrillText.h"
+#include "DrillTextFile.h"
 #include "PrgSetup.h"
 #include "StartUp.h"
 #include "TestSupport.h"

@@ -178,11 +178,56 @@ TEST_F(CourseTest, KeyLinesStayAndLaterLessonsKeepTheirLevels)
     EXPECT_EQ(c->Chapters[0]->Exercises[2]->VKeyLevel, 2);
     EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
 
-    // A moved exercise studies the keys of its new place.
+    // A moved exercise takes the keys it introduces with it.
     ASSERT_TRUE(doc.Move({0, 2}, -1));
     EXPECT_EQ(c->Chapters[0]->Exercises[1]->ExerciseType, u"B"_qs);
-    EXPECT_EQ(c->Chapters[0]->Exercises[1]->VKeyLevel, 1);
+    EXPECT_EQ(c->Chapters[0]->Exercises[1]->VKeyLevel, 2);
+    EXPECT_EQ(IntroducedKeys(*c->Chapters[0]->Exercises[1]), QStringList{u"new keys=dk"_qs});
+    EXPECT_EQ(c->Chapters[0]->Exercises[2]->VKeyLevel, 2);
     EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
+}
+
+// The keys an exercise introduces move with it, written before it; an undo puts them back.
+TEST_F(CourseTest, MovedExercisesTakeTheirKeys)
+{
+    struct Case {
+        const char *what;
+        int exercise, delta;
+        QStringList titles;
+        std::vector<QStringList> introduced;
+        std::vector<int> levels;
+    };
+    const Case cases[] = {
+        {"the second exercise up", 1, -1, {u"B"_qs, u"A"_qs, u"C"_qs},
+         {{u"new keys=dk"_qs, u"new keys_qwerty=dö"_qs}, {u"new keys=fj"_qs}, {}}, {2, 3, 3}},
+        {"the first exercise down", 0, +1, {u"B"_qs, u"A"_qs, u"C"_qs},
+         {{u"new keys=dk"_qs, u"new keys_qwerty=dö"_qs}, {u"new keys=fj"_qs}, {}}, {2, 3, 3}},
+        {"an exercise without keys up", 2, -1, {u"A"_qs, u"C"_qs, u"B"_qs},
+         {{u"new keys=fj"_qs}, {}, {u"new keys=dk"_qs, u"new keys_qwerty=dö"_qs}}, {1, 1, 3}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        auto c = Load(CourseText(u"begin chapter\n chapter name=1;One\n durationpercent=100\n new keys=fj\n"_qs +
+                                 ExerciseText({u"EVENT=TEXT;1;a"_qs}, 1, u"A"_qs) +
+                                 u" new keys=dk\n new keys_qwerty=dö\n"_qs +
+                                 ExerciseText({u"EVENT=TEXT;1;b"_qs}, 1, u"B"_qs) +
+                                 ExerciseText({u"EVENT=TEXT;1;c"_qs}, 1, u"C"_qs) +
+                                 u"end chapter\nbegin chapter\n chapter name=1;Two\n durationpercent=100\n"_qs +
+                                 ExerciseText({u"EVENT=TEXT;1;d"_qs}, 1, u"D"_qs) + u"end chapter\n"_qs));
+        const Levels before = LevelsOf(*c);
+        CourseDocument doc(*c);
+        ASSERT_TRUE(doc.Move({0, k.exercise}, k.delta));
+        const TChapter &ch = *c->Chapters[0];
+        for (size_t x = 0; x < 3; ++x) {
+            EXPECT_EQ(ch.Exercises[x]->ExerciseType, k.titles[x]) << x;
+            EXPECT_EQ(IntroducedKeys(*ch.Exercises[x]), k.introduced[x]) << x;
+            EXPECT_EQ(ch.Exercises[x]->VKeyLevel, k.levels[x]) << x;
+        }
+        EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 3);
+        EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c)) << Describe(LevelsOf(*c));
+        doc.UndoStack().undo();
+        EXPECT_EQ(LevelsOf(*c), before);
+    }
 }
 
 TEST_F(CourseTest, ReadOnlyCourseAllowsOnlyDeleting)
@@ -263,7 +308,7 @@ TEST_F(CourseTest, RandomEditsKeepLevelsAsSavedAndUndoGivesTheSameFile)
     }
 }
 
-TEST_F(CourseTest, IntroducedKeysChangeOnlyTheirExercise)
+TEST_F(CourseTest, AddedKeysSupersedeTheLessonsEntryTheyExtend)
 {
     struct Case {
         const char *what;
@@ -272,20 +317,24 @@ TEST_F(CourseTest, IntroducedKeysChangeOnlyTheirExercise)
         KeysResult result;
         QStringList introducedAfter;  // of that exercise
         QStringList lessonAfter;
+        int firstLevel;  // of the first exercise
     };
     const Case cases[] = {
-        {"fjk beside the first exercise's fj", 1, u"new keys"_qs, u"fjk"_qs, KeysResult::Added,
-         {u"new keys=dk"_qs, u"new keys=fjk"_qs}, {u"new keys=fj"_qs, u"new keys=dk"_qs, u"new keys=fjk"_qs}},
+        {"fjk supersedes the first exercise's fj", 1, u"new keys"_qs, u"fjk"_qs, KeysResult::Added,
+         {u"new keys=dk"_qs, u"new keys=fjk"_qs}, {u"new keys=dk"_qs, u"new keys=fjk"_qs}, 0},
         {"dkl supersedes its own dk", 1, u"new keys"_qs, u" dkl\t"_qs, KeysResult::Added,
-         {u"new keys=dkl"_qs}, {u"new keys=fj"_qs, u"new keys=dkl"_qs}},
+         {u"new keys=dkl"_qs}, {u"new keys=fj"_qs, u"new keys=dkl"_qs}, 1},
+        {"f alone supersedes nothing", 1, u"new keys"_qs, u"f"_qs, KeysResult::Added,
+         {u"new keys=dk"_qs, u"new keys=f"_qs}, {u"new keys=fj"_qs, u"new keys=dk"_qs, u"new keys=f"_qs}, 1},
         {"another layout is another entry", 1, u"new keys_qwerty"_qs, u"dk"_qs, KeysResult::Added,
-         {u"new keys=dk"_qs, u"new keys_qwerty=dk"_qs}, {u"new keys=fj"_qs, u"new keys=dk"_qs, u"new keys_qwerty=dk"_qs}},
+         {u"new keys=dk"_qs, u"new keys_qwerty=dk"_qs},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs, u"new keys_qwerty=dk"_qs}, 1},
         {"its own entry again", 1, u"new keys"_qs, u"dk"_qs, KeysResult::Duplicate, {u"new keys=dk"_qs},
-         {u"new keys=fj"_qs, u"new keys=dk"_qs}},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs}, 1},
         {"an inherited entry again", 1, u"new keys"_qs, u"fj"_qs, KeysResult::Duplicate, {u"new keys=dk"_qs},
-         {u"new keys=fj"_qs, u"new keys=dk"_qs}},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs}, 1},
         {"blanks only", 0, u"new keys"_qs, u"  "_qs, KeysResult::Empty, {u"new keys=fj"_qs},
-         {u"new keys=fj"_qs, u"new keys=dk"_qs}},
+         {u"new keys=fj"_qs, u"new keys=dk"_qs}, 1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -296,7 +345,7 @@ TEST_F(CourseTest, IntroducedKeysChangeOnlyTheirExercise)
         TExercise &ex = *c->Chapters[0]->Exercises[size_t(k.exercise)];
         EXPECT_EQ(IntroducedKeys(ex), k.introducedAfter);
         EXPECT_EQ(c->Chapters[0]->KeyLevelDataList, k.lessonAfter);
-        EXPECT_EQ(c->Chapters[0]->Exercises[0]->VKeyLevel, 1);  // the first exercise keeps fj
+        EXPECT_EQ(c->Chapters[0]->Exercises[0]->VKeyLevel, k.firstLevel);
         EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
         while (doc.UndoStack().canUndo())
             doc.UndoStack().undo();
@@ -304,14 +353,31 @@ TEST_F(CourseTest, IntroducedKeysChangeOnlyTheirExercise)
     }
 }
 
-TEST_F(CourseTest, RemovedKeysAreNoLongerTaught)
+// The lesson keeps a removed entry: it is written before the next exercise, which introduces
+// it then; after the last exercise it still counts for the lessons after it.
+TEST_F(CourseTest, RemovedKeysGoToTheNextExercise)
 {
     auto c = Load(SmallCourse());
     CourseDocument doc(*c);
-    EXPECT_FALSE(doc.RemoveKeys({0, 1}, 1));
+    EXPECT_FALSE(doc.RemoveKeys({0, 0}, 1));
+    ASSERT_TRUE(doc.RemoveKeys({0, 0}, 0));
+    const TChapter &one = *c->Chapters[0];
+    EXPECT_EQ(one.KeyLevelDataList, (QStringList{u"new keys=fj"_qs, u"new keys=dk"_qs}));
+    EXPECT_TRUE(IntroducedKeys(*one.Exercises[0]).isEmpty());
+    EXPECT_EQ(IntroducedKeys(*one.Exercises[1]), (QStringList{u"new keys=fj"_qs, u"new keys=dk"_qs}));
+    EXPECT_EQ(one.Exercises[0]->VKeyLevel, 0);
+    EXPECT_EQ(one.Exercises[1]->VKeyLevel, 2);
+    EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 3);
+    const QByteArray saved = Save(*c);
+    EXPECT_LT(saved.indexOf("type=A"), saved.indexOf("new keys=fj")) << saved.toStdString();
+    EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
+    doc.UndoStack().undo();
+
+    // The last exercise's entry trails the lesson and still counts for lesson two.
     ASSERT_TRUE(doc.RemoveKeys({0, 1}, 0));
-    EXPECT_EQ(c->Chapters[0]->KeyLevelDataList, QStringList{u"new keys=fj"_qs});
-    EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 2);
+    EXPECT_EQ(one.KeyLevelDataList, (QStringList{u"new keys=fj"_qs, u"new keys=dk"_qs}));
+    EXPECT_EQ(one.Exercises[1]->VKeyLevel, 1);
+    EXPECT_EQ(c->Chapters[1]->Exercises[0]->VKeyLevel, 3);
     EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c));
 
     // Replacing keeps the place: the lesson after still counts three lines.

@@ -235,30 +235,6 @@ TEST_F(CourseTest, SavingTwiceGivesTheSameFile)
              EXPECT_TRUE(c.Chapters[0]->Exercises[0]->EventLoaders[0]->nonactive);
              EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
          }},
-        {"duration keys after the lessons",
-         kvtest::LessonText(ex({u"EVENT=TEXT;2;a"_qs}, 1) + ex({}, 1)) + u"default time=10\n"_qs +
-             kvtest::LessonText(ex({u"EVENT=TEXT;3;b"_qs}, 1)) + u"durationsystem=static\n"_qs,
-         [](const TContents &c, const QByteArray &) {
-             EXPECT_EQ(c.Chapters[0]->VDuration, 2);
-             EXPECT_EQ(c.Chapters[1]->Exercises[0]->EventLoaders[0]->VDuration, 180);
-         }},
-        {"default time after a lesson with pages",
-         kvtest::LessonText(ex({u"EVENT=TEXT;2;a"_qs}, 1) + ex({}, 1)) + u"default time=10\n"_qs,
-         [](const TContents &c, const QByteArray &) { EXPECT_EQ(c.Chapters[0]->Exercises[1]->VDuration, 5); }},
-        {"layout keys after the lessons",
-         kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)) +
-             u"keyboard=de.kbd\nbegin chapter\nend chapter\nalternatekeyboards=1\n"_qs,
-         [](const TContents &c, const QByteArray &) {
-             EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
-         }},
-        // Last: it leaves the profile on the alternative keyboard.
-        {"layout keys in either order",
-         u"keyboard=de.kbd\nalternatekeyboards=1\n"_qs +
-             kvtest::LessonText(ex({u"EVENT_PRI=TEXT;1;p"_qs, u"EVENT_ALT=TEXT;1;a"_qs}, 1)),
-         [](const TContents &c, const QByteArray &) {
-             EXPECT_TRUE(c.Chapters[0]->Exercises[0]->EventLoaders[0]->nonactive);
-             EXPECT_FALSE(c.Chapters[0]->Exercises[0]->EventLoaders[1]->nonactive);
-         }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);

@@ -29,9 +29,9 @@ class RecordingMeasure : public kv::IDrillMeasure {
 public:
     void Analyzer_Reset() override { calls << "Reset"; }
     void Analyzer_Pause() override { calls << "Pause"; }
-    bool Analyzer_CharPressed(QChar key, int intervalMs, int mode) override
+    bool Analyzer_CharPressed(QChar key, int interval, int mode) override
     {
-        calls << QStringLiteral("Char %1 %2 %3").arg(key).arg(intervalMs).arg(mode);
+        calls << QStringLiteral("Char %1 %2 %3").arg(key).arg(interval).arg(mode);
         ++hits;
         return key == u' ' || key == u'\r';
     }

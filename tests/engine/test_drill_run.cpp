@@ -282,6 +282,7 @@ TEST_F(DrillRun, GoalReachedEarlyShowsTheGoalStatusOnceAndEnterSkipsToResults)
         ASSERT_TRUE(d->Goals.GoalSystem);
         EXPECT_EQ(d->VDuration, 180);
         EXPECT_EQ(d->duratstr, "1 - 3");
+        EXPECT_EQ(result.MinDuration, 60);  // the shortest length goes out with the result
         ASSERT_TRUE(d->GoalIntroShowing());
         Type(" ");  // hides the introduction
         EXPECT_FALSE(d->GoalIntroShowing());

@@ -36,9 +36,9 @@ public:
 // Word ends as the real analyzer's mode 1; errors as the share of differing positions.
 class TextMeasure : public kvtest::RecordingMeasure {
 public:
-    bool Analyzer_CharPressed(QChar key, int intervalMs, int mode) override
+    bool Analyzer_CharPressed(QChar key, int interval, int mode) override
     {
-        RecordingMeasure::Analyzer_CharPressed(key, intervalMs, mode);
+        RecordingMeasure::Analyzer_CharPressed(key, interval, mode);
         return key == u' ' || key == u'\r' || key == u'\t' || key == u'\n';
     }
     int ErrorPercent(const QString &o, const QString &t) const override

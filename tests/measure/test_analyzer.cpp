@@ -334,8 +334,11 @@ TEST(KeyInterval, UnitIsOneHundredThousandthDayTimesThousand)
     EXPECT_EQ(ErrorFactorOf(3, nullptr), 3);
     EXPECT_EQ(ErrorFactorOf(0, nullptr), 5);
     EXPECT_DOUBLE_EQ(kKeyIntervalUnitMs, 0.864);
-    EXPECT_EQ(KeyIntervalFromMs(864), 1000);
-    EXPECT_EQ(KeyIntervalFromMs(0), 0);
+    // Truncated and exact: whole 1/100000 days stay whole, a backward tick is no interval.
+    const std::pair<qint64, int> cases[] = {{864, 1000}, {0, 0}, {1, 1}, {200, 231}, {4320, 5000}, {4321, 5001},
+                                            {-5, 0}};
+    for (const auto &[ms, units] : cases)
+        EXPECT_EQ(KeyIntervalFromMs(ms), units) << ms;
 }
 
 }  // namespace

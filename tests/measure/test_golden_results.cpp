@@ -1,11 +1,10 @@
 // Golden folders of the results store: each tests/golden/results/<case>/ holds input.usr;
 // loading and saving its results must give expected.usr byte for byte. With
-// KV_GOLDEN_UPDATE=1 in the environment the expected files are written instead.
+// KV_REGENERATE_GOLDEN=1 in the environment the expected files are written instead.
 #include "DynamicSettings.h"
 #include "TestSupport.h"
 #include "UResults.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,16 +12,11 @@ using namespace kv;
 
 namespace {
 
-QStringList Cases()
-{
-    return QDir(QStringLiteral(KV_GOLDEN_DIR "/results")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 class GoldenResults : public ::testing::TestWithParam<QString> {};
 
 TEST_P(GoldenResults, SavedStoreMatches)
 {
-    const QString folder = QStringLiteral(KV_GOLDEN_DIR "/results/") + GetParam();
+    const QString folder = kvtest::GoldenPath(QStringLiteral("results/") + GetParam());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KVEditor.usr"));
     kvtest::WriteBytes(path, kvtest::ReadBytes(folder + QStringLiteral("/input.usr")));
@@ -38,12 +32,10 @@ TEST_P(GoldenResults, SavedStoreMatches)
     }
     const QByteArray saved = kvtest::ReadBytes(path);
     const QString expected = folder + QStringLiteral("/expected.usr");
-    if (qEnvironmentVariableIntValue("KV_GOLDEN_UPDATE") == 1)
-        kvtest::WriteBytes(expected, saved);
-    EXPECT_EQ(saved, kvtest::ReadBytes(expected));
+    EXPECT_EQ(saved, kvtest::GoldenExpected(expected, saved));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, GoldenResults, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return QString(info.param).replace(u'-', u'_').toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Folders, GoldenResults, ::testing::ValuesIn(kvtest::GoldenCases(QStringLiteral("results"))),
+                         [](const auto &info) { return kvtest::GoldenTestName(info.param); });
 
 }  // namespace

@@ -1,26 +1,20 @@
 // Golden folders of the statistics file: each tests/golden/statistics/<case>/ holds
 // input.DTA; reading it as "KVEditor.DTA" and writing it again must give expected.DTA byte
-// for byte. With KV_GOLDEN_UPDATE=1 in the environment the expected files are written.
+// for byte. With KV_REGENERATE_GOLDEN=1 in the environment the expected files are written.
 #include "TestSupport.h"
 #include "UserStatistics.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
 
 namespace {
 
-QStringList Cases()
-{
-    return QDir(QStringLiteral(KV_GOLDEN_DIR "/statistics")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 class GoldenStatistics : public ::testing::TestWithParam<QString> {};
 
 TEST_P(GoldenStatistics, RewrittenFileMatches)
 {
-    const QString folder = QStringLiteral(KV_GOLDEN_DIR "/statistics/") + GetParam();
+    const QString folder = kvtest::GoldenPath(QStringLiteral("statistics/") + GetParam());
     // The words are scrambled with the last 12 characters of the path: the file's name.
     const QString path = QStringLiteral("/profiles/KVEditor.DTA");
     TUserStatistics stats;
@@ -30,12 +24,10 @@ TEST_P(GoldenStatistics, RewrittenFileMatches)
         << why.toStdString();
     const QByteArray saved = *stats.Save(path, true, 0);
     const QString expected = folder + QStringLiteral("/expected.DTA");
-    if (qEnvironmentVariableIntValue("KV_GOLDEN_UPDATE") == 1)
-        kvtest::WriteBytes(expected, saved);
-    EXPECT_EQ(saved, kvtest::ReadBytes(expected));
+    EXPECT_EQ(saved, kvtest::GoldenExpected(expected, saved));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, GoldenStatistics, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return QString(info.param).replace(u'-', u'_').toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Folders, GoldenStatistics, ::testing::ValuesIn(kvtest::GoldenCases(QStringLiteral("statistics"))),
+                         [](const auto &info) { return kvtest::GoldenTestName(info.param); });
 
 }  // namespace

@@ -60,7 +60,7 @@ done
 printf 'expect TChpContentsView\nkey Enter\nexpect HTMLMESSAGE\nkey Enter\nexpect HTMLMESSAGE\nkey Enter\nexpect MESSAGE\nkey Enter\nexpect TChpContentsView\nkey Enter\nexpect KEYINTRO\nauto\nexpect NEWKEYS\nclose\n' >"$tmp/keys"
 "$tool" run "$data/lessons/en_qwerty.cnt" 1 --home "$data" --keys "$tmp/keys" >"$tmp/out" 2>"$tmp/err"
 tr -d ' \n' <"$tmp/out" >"$tmp/flat"
-grep -qF '"place":"1.2.1","keyword":"KEYINTRO","ran":true,"unavailable":false,"skipped":false,"closeResult":3' "$tmp/flat" \
+grep -qF '"place":"1.2.1","keyword":"KEYINTRO","ran":true,"unavailable":false,"skipped":false,"runsNothing":false,"closeResult":3' "$tmp/flat" \
     || fail "1.2.1 close result"
 grep -qF '"subType":"NK"' "$tmp/flat" || fail "1.2.1 sub type"
 # Both new keys of the exercise were due and typed right.

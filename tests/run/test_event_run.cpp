@@ -22,6 +22,7 @@ public:
     {
         seenType = eventtype;
         seenParams = ParamList;
+        seenDuration = VDuration;
         if (ResultItem) {
             const double factor = ResultItem->ErrorFactor;
             *ResultItem = m_result;
@@ -31,6 +32,7 @@ public:
     }
     static inline QString seenType;
     static inline QStringList seenParams;
+    static inline int seenDuration = 0;
 
 private:
     int m_close;
@@ -104,13 +106,14 @@ TEST(EventRunTables, KeywordColumns)
     EXPECT_EQ(ProgramErrorFactor(env), 6);
 }
 
-// Nothing registered: every keyword names itself on the page; nothing is stored or unchecked.
+// Nothing registered: every drill type names itself on the page; nothing is stored or
+// unchecked. (Lines that name no drill type show nothing: test_run_course.cpp.)
 TEST_F(EventRun, EveryKeywordShowsItsPageAndStoresNothing)
 {
     QStringList keywords;
     for (const DrillType &t : kDrillTypes)
-        keywords << t.keyword.toString();
-    keywords << QStringLiteral("NOSUCH");
+        if (FindDrillKind(t.keyword))
+            keywords << t.keyword.toString();
     user.results.AddResult([] {
         TResultItem done;
         done.IDFormat = "BKM";
@@ -135,8 +138,7 @@ TEST_F(EventRun, EveryKeywordShowsItsPageAndStoresNothing)
         EXPECT_EQ(r, 1) << k.toStdString();
         EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join(", ").toStdString();
         EXPECT_EQ(keywordShown, k);
-        const bool known = FindDrillKind(k) != nullptr;
-        EXPECT_EQ(sentence.contains("cannot be previewed yet"), known) << k.toStdString();
+        EXPECT_TRUE(sentence.contains("cannot be previewed yet")) << k.toStdString();
         EXPECT_FALSE(reports.back().ran);
         EXPECT_FALSE(reports.back().hasResult);
     }
@@ -203,6 +205,25 @@ TEST_F(EventRun, ResultViewAnswerBecomesTheCloseResult)
         EXPECT_EQ(ExecuteEvent(*l, ctx), close) << answer;
     }
     EXPECT_EQ(asked, 4);
+}
+
+// The drill gets the loader's seconds with its other values and tells its shortest length in
+// its result, which the result view shows beside its goals.
+TEST_F(EventRun, DurationGoesInAndTheShortestLengthComesBack)
+{
+    DrillResult r = TextResult();
+    r.MinDuration = 90;
+    Canned("TEXT", crNext, r);
+    TEventLoader *l = Line("EVENT=TEXT;60;abc;");
+    l->VDuration = 150;
+    int shown = -1;
+    ctx.showResultView = [&](const ResultViewRequest &request) {
+        shown = request.minDuration;
+        return 1;
+    };
+    EXPECT_EQ(ExecuteEvent(*l, ctx), crNext);
+    EXPECT_EQ(CannedDrill::seenDuration, 150);
+    EXPECT_EQ(shown, 90);
 }
 
 TEST_F(EventRun, InterimResultPageAnswers)

@@ -26,6 +26,26 @@ QString GoldenPath(const QString &relative)
     return relative.isEmpty() ? root : root + u'/' + relative;
 }
 
+QStringList GoldenCases(const QString &format)
+{
+    return QDir(GoldenPath(format)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::string GoldenTestName(const QString &caseName)
+{
+    std::string name;
+    for (QChar c : caseName)
+        name += c.unicode() < 128 && c.isLetterOrNumber() ? char(c.unicode()) : '_';
+    return name;
+}
+
+QByteArray GoldenExpected(const QString &expectedPath, const QByteArray &produced)
+{
+    if (qEnvironmentVariableIntValue("KV_REGENERATE_GOLDEN") == 1)
+        WriteBytes(expectedPath, produced);
+    return ReadBytes(expectedPath);
+}
+
 QString DataPath(const QString &relative)
 {
     return relative.isEmpty() ? QStringLiteral(KV_DATA_DIR) : QStringLiteral(KV_DATA_DIR) + u'/' + relative;

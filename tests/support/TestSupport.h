@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <string>
 
 namespace kvtest {
 
@@ -13,6 +16,13 @@ QString FixturePath(const QString &relative);
 QString DataPath(const QString &relative = QString());
 // tests/golden/<relative>: one folder per case with its input and expected output.
 QString GoldenPath(const QString &relative = QString());
+// The case folders of tests/golden/<format>, by name.
+QStringList GoldenCases(const QString &format);
+// A case folder's name as a test name: every character but letters and digits becomes "_".
+std::string GoldenTestName(const QString &caseName);
+// The expected output of a golden case. With KV_REGENERATE_GOLDEN=1 in the environment the
+// produced bytes are written there first, which regenerates the case.
+QByteArray GoldenExpected(const QString &expectedPath, const QByteArray &produced);
 
 void WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);

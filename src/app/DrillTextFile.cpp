@@ -1,4 +1,4 @@
-#include "DrillText.h"
+#include "DrillTextFile.h"
 
 #include "AtomicFile.h"
 
