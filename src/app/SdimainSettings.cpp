@@ -93,8 +93,11 @@ void TAppForm::BuildSettingsHandlers()
             return;
         }
         // The exercises' minutes follow: reformat them too.
-        if (kv::CourseDocument *doc = DocumentOf(CurrentContents))
+        if (kv::CourseDocument *doc = DocumentOf(CurrentContents)) {
+            m_applyingEdit = true;  // the tree stays; its nodes are reformatted below
             doc->SetLessonMinutes({CurrentChapter->ChapterNumber - 1}, minutes);
+            m_applyingEdit = false;
+        }
         QTreeWidgetItem *node = CourseTree->currentItem();
         TreeBuilder::FormatLessonNode(node);
         for (int i = 0; node && i < node->childCount(); ++i)
@@ -123,8 +126,11 @@ void TAppForm::BuildSettingsHandlers()
             [exercise](const QString &t) { exercise([&](kv::TExercise &e) { e.Notes = t; }); });
     connect(ExerciseDuration, &QLineEdit::textEdited, this, [this, exercise](const QString &t) {
         exercise([&](kv::TExercise &e) {
-            if (kv::CourseDocument *doc = DocumentOf(CurrentContents))
+            if (kv::CourseDocument *doc = DocumentOf(CurrentContents)) {
+                m_applyingEdit = true;
                 doc->SetExerciseMinutes(doc->PathOf(&e), NumberOrZero(t));
+                m_applyingEdit = false;
+            }
         });
         if (CurrentChapter && CurrentChapter->ExerciseItems() < 2)
             Dialogs().Message(T(1),
