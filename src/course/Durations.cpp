@@ -109,7 +109,8 @@ std::optional<std::vector<int>> SolveExerciseWeights(qint64 lesson, std::vector<
                                                      qint64 defaultDuration, int examMinutes,
                                                      const std::vector<int> &minutes, qint64 lessonAfter)
 {
-    if (shares.empty() || minutes.size() != shares.size() || lesson < 0 || lesson > INT_MAX || defaultDuration > INT_MAX)
+    if (shares.empty() || minutes.size() != shares.size() || lesson < 0 || lesson > INT_MAX ||
+        defaultDuration > INT_MAX)
         return std::nullopt;
     // The base each exercise's weight multiplies does not depend on the weights.
     std::vector<qint64> bases;

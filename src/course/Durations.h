@@ -16,7 +16,7 @@ qint64 DivRoundHalfEven(qint64 num, qint64 den);
 struct ExerciseShare {
     qint64 ratio = 0;
     bool pagesOnly = false;
-    bool exam = false;  // its first or second drill is an exam
+    bool exam = false; // its first or second drill is an exam
 };
 
 // The lesson's minutes shared by the exercises' weights as the reader does it: pages take the

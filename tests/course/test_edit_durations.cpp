@@ -23,12 +23,11 @@ namespace {
 // Lesson 2: 18 minutes (52 %) in one exercise with drills weighted 1, 1 and 2.
 QString TwoLessons()
 {
-    return CourseText(u"begin chapter\n chapter name=1;A\n durationpercent=101\n"_qs +
-                      ExerciseText({u"EVENT=TEXT;1;a"_qs}, 1, u"E1"_qs) +
-                      ExerciseText({u"EVENT=TEXT;1;b"_qs}, 2, u"E2"_qs) +
-                      u"end chapter\nbegin chapter\n chapter name=1;B\n durationpercent=52\n"_qs +
-                      ExerciseText({u"EVENT=TEXT;1;c"_qs, u"EVENT=TEXT;1;d"_qs, u"EVENT=TEXT;2;e"_qs}) +
-                      u"end chapter\n"_qs);
+    return CourseText(
+        u"begin chapter\n chapter name=1;A\n durationpercent=101\n"_qs +
+        ExerciseText({u"EVENT=TEXT;1;a"_qs}, 1, u"E1"_qs) + ExerciseText({u"EVENT=TEXT;1;b"_qs}, 2, u"E2"_qs) +
+        u"end chapter\nbegin chapter\n chapter name=1;B\n durationpercent=52\n"_qs +
+        ExerciseText({u"EVENT=TEXT;1;c"_qs, u"EVENT=TEXT;1;d"_qs, u"EVENT=TEXT;2;e"_qs}) + u"end chapter\n"_qs);
 }
 
 std::vector<int> ExerciseMinutes(const TChapter &lesson)
@@ -81,7 +80,7 @@ TEST(Durations, SolvedWeightsGiveTheMinutesBack)
         {18, {227, 227, 511, 113}, true},
         {18, {300, 240, 540}, true},
         {7, {300, 120}, true},
-        {18, {300, 270, 540}, false},  // 1110 s of 1080
+        {18, {300, 270, 540}, false}, // 1110 s of 1080
         {1, {59, 1}, true},
     };
     for (const Case &k : cases) {
@@ -107,13 +106,13 @@ TEST(Durations, SharesAddUpToTheWhole)
         {18, {4, 4, 9, 2}, {4, 4, 8, 2}},
         {13, {4, 9}, {4, 9}},
         {2, {3}, {2}},
-        {3, {5, 0, 1, 1}, {1, 0, 1, 1}},  // each timed part keeps a minute
+        {3, {5, 0, 1, 1}, {1, 0, 1, 1}}, // each timed part keeps a minute
         {10, {0, 0}, {0, 0}},
     };
     for (const Case &k : cases)
         EXPECT_EQ(Proportional(k.total, k.weights), k.parts) << k.total;
     std::vector<qint64> v{10, 10, 10};
-    EXPECT_EQ(GiveShare(v, 0, 40, 30), 60);  // nothing left for the others: the whole grows
+    EXPECT_EQ(GiveShare(v, 0, 40, 30), 60); // nothing left for the others: the whole grows
     EXPECT_EQ(v, (std::vector<qint64>{40, 10, 10}));
 }
 
@@ -132,7 +131,7 @@ TEST_F(CourseTest, InsertedExerciseKeepsTheSharesShown)
     const QByteArray after = Save(*c, u"after.cnt"_qs);
     auto back = LoadFile(dir.filePath(u"after.cnt"_qs));
     kvtest::ExpectSameDurations(*c, *back);
-    EXPECT_GT(back->Chapters[0]->Exercises[1]->EventLoaders[0]->VDuration, 0);  // still timed
+    EXPECT_GT(back->Chapters[0]->Exercises[1]->EventLoaders[0]->VDuration, 0); // still timed
     EXPECT_EQ(LessonBlock(after, 2), LessonBlock(before, 2));
 }
 
@@ -249,9 +248,17 @@ public:
         const bool hasDrill = ex && ex->NumberOfEvents() > 0;
         const QString where = QString::number(l + 1) + u'.' + QString::number(x + 1) + u'.' + QString::number(d + 1);
         switch (Pick(14)) {
-        case 0: m_doc.NewLesson(Pick(lessons + 1)); return u"new lesson"_qs;
-        case 1: if (ch) m_doc.NewExercise({l, Pick(ch->ExerciseItems() + 1)}, Pick(3) == 0); return u"new exercise "_qs + where;
-        case 2: if (ex) m_doc.NewDrill({l, x, Pick(ex->NumberOfEvents() + 1)}, Pick(3) == 0); return u"new drill "_qs + where;
+        case 0:
+            m_doc.NewLesson(Pick(lessons + 1));
+            return u"new lesson"_qs;
+        case 1:
+            if (ch)
+                m_doc.NewExercise({l, Pick(ch->ExerciseItems() + 1)}, Pick(3) == 0);
+            return u"new exercise "_qs + where;
+        case 2:
+            if (ex)
+                m_doc.NewDrill({l, x, Pick(ex->NumberOfEvents() + 1)}, Pick(3) == 0);
+            return u"new drill "_qs + where;
         case 3:
             if (hasDrill && Pick(2))
                 m_doc.Delete({l, x, d});
@@ -260,31 +267,49 @@ public:
             else if (ch && lessons > 1 && Pick(4) == 0)
                 m_doc.Delete({l});
             return u"delete "_qs + where;
-        case 4: if (hasDrill) m_doc.Move({l, x, d}, Pick(2) ? 1 : -1); else if (ex) m_doc.Move({l, x}, Pick(2) ? 1 : -1); return u"move "_qs + where;
-        case 5: if (ch) m_doc.SetLessonMinutes({l}, Pick(90)); return u"lesson minutes "_qs + where;
-        case 6: if (ex) m_doc.SetExerciseMinutes({l, x}, Pick(40)); return u"exercise minutes "_qs + where;
+        case 4:
+            if (hasDrill)
+                m_doc.Move({l, x, d}, Pick(2) ? 1 : -1);
+            else if (ex)
+                m_doc.Move({l, x}, Pick(2) ? 1 : -1);
+            return u"move "_qs + where;
+        case 5:
+            if (ch)
+                m_doc.SetLessonMinutes({l}, Pick(90));
+            return u"lesson minutes "_qs + where;
+        case 6:
+            if (ex)
+                m_doc.SetExerciseMinutes({l, x}, Pick(40));
+            return u"exercise minutes "_qs + where;
         case 7:
         case 8: {
             const QString minutes = QString::number(Pick(3) == 0 ? 0 : Pick(25));
             if (hasDrill)
-                m_doc.EditDrill({l, x, d}, u"Duration"_qs, [&](TEventLoader &e) { return SetDrillDuration(e, minutes); }, 3);
+                m_doc.EditDrill(
+                    {l, x, d}, u"Duration"_qs, [&](TEventLoader &e) { return SetDrillDuration(e, minutes); }, 3);
             return u"drill minutes "_qs + minutes + u' ' + where;
         }
         case 9: {
             const int index = Pick(10);
             if (hasDrill)
-                m_doc.EditDrill({l, x, d}, u"Condition"_qs, [&](TEventLoader &e) { return SetDrillCondition(e, index, m_ctx); });
+                m_doc.EditDrill({l, x, d}, u"Condition"_qs,
+                                [&](TEventLoader &e) { return SetDrillCondition(e, index, m_ctx); });
             return u"condition "_qs + where;
         }
         case 10: {
             const int index = Pick(26);
             if (hasDrill)
-                m_doc.EditDrill({l, x, d}, u"Type"_qs, [&](TEventLoader &e) { return ChangeDrillType(e, index, m_ctx).changed; });
+                m_doc.EditDrill({l, x, d}, u"Type"_qs,
+                                [&](TEventLoader &e) { return ChangeDrillType(e, index, m_ctx).changed; });
             return u"type "_qs + EventTypeKeyword(index) + u' ' + where;
         }
         case 11:
-        case 12: m_doc.UndoStack().undo(); return u"undo"_qs;
-        default: m_doc.UndoStack().redo(); return u"redo"_qs;
+        case 12:
+            m_doc.UndoStack().undo();
+            return u"undo"_qs;
+        default:
+            m_doc.UndoStack().redo();
+            return u"redo"_qs;
         }
     }
 
@@ -317,9 +342,10 @@ TEST_F(CourseTest, RandomEditsReadBackAsShown)
     // Drill weights that whole minutes would shift, pages on the course's default time and
     // drills for another layout: weights that a re-read does not give back as written.
     const QString odd = CourseText(
-        u"default time=20\n"_qs + kvtest::LessonText(ExerciseText({u"EVENT=TEXT;1;a"_qs, u"EVENT=TEXT;2;b"_qs, u"EVENT=TEXT;1;c"_qs}, 1) +
-                                                 ExerciseText({u"EVENT=KEY2;3;x"_qs}, 2) + ExerciseText({}, 3) +
-                                                 ExerciseText({u"EVENT_NONE=TEXT;7;n"_qs, u"EVENT=WORD;1;y"_qs}, 1)) +
+        u"default time=20\n"_qs +
+        kvtest::LessonText(ExerciseText({u"EVENT=TEXT;1;a"_qs, u"EVENT=TEXT;2;b"_qs, u"EVENT=TEXT;1;c"_qs}, 1) +
+                           ExerciseText({u"EVENT=KEY2;3;x"_qs}, 2) + ExerciseText({}, 3) +
+                           ExerciseText({u"EVENT_NONE=TEXT;7;n"_qs, u"EVENT=WORD;1;y"_qs}, 1)) +
         u"begin chapter\n chapter name=1;B\n durationpercent=50\n"_qs +
         ExerciseText({u"EVENT=TEXT;1;p"_qs, u"EVENT=KEY2;3;q"_qs}, 5) +
         ExerciseText({u"EVENT=HTMLMESSAGE;1;page.htm"_qs}, 1) + u"end chapter\n"_qs);
@@ -351,10 +377,11 @@ TEST_F(CourseTest, RandomEditsReadBackAsShown)
 // kvtool drill --minutes on a course file: the saved file gives the typed minutes back.
 TEST_F(CourseTest, ToolDrillMinutesReadBack)
 {
-    const QString rs = WriteCourse(CourseText(u"begin chapter\n durationpercent=52\n"_qs +
-                                              ExerciseText({u"EVENT=TEXT;1;c"_qs, u"EVENT=TEXT;1;d"_qs, u"EVENT=TEXT;2;e"_qs}) +
-                                              u"end chapter\n"_qs),
-                                   u"rs.cnt"_qs);
+    const QString rs =
+        WriteCourse(CourseText(u"begin chapter\n durationpercent=52\n"_qs +
+                               ExerciseText({u"EVENT=TEXT;1;c"_qs, u"EVENT=TEXT;1;d"_qs, u"EVENT=TEXT;2;e"_qs}) +
+                               u"end chapter\n"_qs),
+                    u"rs.cnt"_qs);
     const QString qwerty = dir.filePath(u"en_qwerty.cnt"_qs);
     ASSERT_TRUE(QFile::copy(kvtest::DataPath(u"lessons/en_qwerty.cnt"_qs), qwerty));
     struct Case {
@@ -366,8 +393,8 @@ TEST_F(CourseTest, ToolDrillMinutesReadBack)
         const QString saved = dir.filePath(u"o.cnt"_qs);
         QFile::remove(saved);
         QProcess p;
-        p.start(QStringLiteral(KV_KVTOOL),
-                {u"drill"_qs, k.course, k.drill, u"--minutes"_qs, u"5"_qs, u"--save"_qs, saved, u"--home"_qs, dir.path()});
+        p.start(QStringLiteral(KV_KVTOOL), {u"drill"_qs, k.course, k.drill, u"--minutes"_qs, u"5"_qs, u"--save"_qs,
+                                            saved, u"--home"_qs, dir.path()});
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
         const QStringList at = k.drill.split(u'.');
