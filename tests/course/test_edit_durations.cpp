@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <random>
@@ -339,14 +340,16 @@ private:
 
 TEST_F(CourseTest, RandomEditsReadBackAsShown)
 {
-    // Drill weights that whole minutes would shift, pages on the course's default time and
-    // drills for another layout: weights that a re-read does not give back as written.
+    // Drill weights that whole minutes would shift, pages on the course's default time, drills
+    // for another layout and an exam: weights that a re-read does not give back as written.
     const QString odd = CourseText(
         u"default time=20\n"_qs +
         kvtest::LessonText(ExerciseText({u"EVENT=TEXT;1;a"_qs, u"EVENT=TEXT;2;b"_qs, u"EVENT=TEXT;1;c"_qs}, 1) +
                            ExerciseText({u"EVENT=KEY2;3;x"_qs}, 2) + ExerciseText({}, 3) +
                            ExerciseText({u"EVENT_NONE=TEXT;7;n"_qs, u"EVENT=WORD;1;y"_qs}, 1)) +
-        u"begin chapter\n chapter name=1;B\n durationpercent=50\n"_qs +
+        u"begin chapter\n chapter name=1;C\n durationpercent=100\n"_qs + ExerciseText({u"EVENT=TEXT;1;t"_qs}, 2) +
+        ExerciseText({u"EVENT=EXAM;1;e"_qs}, 1) + ExerciseText({u"EVENT=TEXT;1;u"_qs, u"EVENT=TEXT;2;v"_qs}, 2) +
+        u"end chapter\n"_qs + u"begin chapter\n chapter name=1;B\n durationpercent=50\n"_qs +
         ExerciseText({u"EVENT=TEXT;1;p"_qs, u"EVENT=KEY2;3;q"_qs}, 5) +
         ExerciseText({u"EVENT=HTMLMESSAGE;1;page.htm"_qs}, 1) + u"end chapter\n"_qs);
     struct Case {
@@ -358,9 +361,13 @@ TEST_F(CourseTest, RandomEditsReadBackAsShown)
         {kvtest::DataPath(u"lessons/de_qwertz.cnt"_qs), 50},
         {kvtest::DataPath(u"lessons/numpad.cnt"_qs), 50},
     };
+    // An exam's minutes from the policy replace the lesson's from the exam on, in memory and in
+    // the file read back.
+    env.policyIntegers.push_back({u"STEP.chapter_exam_duration"_qs, 25});
     unsigned seed = 2512;
     for (const Case &k : cases) {
         SCOPED_TRACE(k.path.toStdString());
+        env.policyIntegers.push_back({QFileInfo(k.path).baseName().toUpper() + u".chapter_exam_duration"_qs, 25});
         auto c = LoadFile(k.path);
         const QByteArray original = Save(*c, u"original.cnt"_qs);
         EditSequence edits(*c, ++seed, dir.path());
