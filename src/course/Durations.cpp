@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 
 namespace kv {
@@ -122,6 +123,14 @@ std::optional<std::vector<int>> SolveExerciseWeights(qint64 lesson, std::vector<
         if (fixed.back())
             current = examMinutes;
     }
+    // With one base for all, the rounded shares add up to the lesson give or take a half each.
+    if (std::all_of(shares.begin(), shares.end(), [](const ExerciseShare &e) { return !e.pagesOnly && !e.exam; })) {
+        qint64 sum = 0;
+        for (int m : minutes)
+            sum += m;
+        if (2 * std::abs(sum - lesson) > qint64(shares.size()))
+            return std::nullopt;
+    }
     for (qint64 total = 1; total <= kMaxWeightTotal; ++total) {
         std::vector<Range> ranges;
         bool possible = true;
@@ -157,6 +166,12 @@ std::optional<std::vector<int>> SolveDrillWeights(qint64 exerciseMinutes, const 
     if (seconds.empty() || exerciseMinutes <= 0 || exerciseMinutes > INT_MAX)
         return std::nullopt;
     const qint64 whole = exerciseMinutes * 60;
+    // Truncated shares of the whole add up to it less at most one second each but one.
+    qint64 sum = 0;
+    for (int s : seconds)
+        sum += s;
+    if (sum > whole || sum < whole - qint64(seconds.size()) + 1)
+        return std::nullopt;
     for (qint64 total = 1; total <= kMaxWeightTotal; ++total) {
         std::vector<Range> ranges;
         for (int s : seconds) {

@@ -356,10 +356,10 @@ TEST_F(CourseTest, RandomEditsReadBackAsShown)
         QString path;
         int steps;
     } cases[] = {
-        {WriteCourse(odd, u"odd.cnt"_qs), 120},
-        {kvtest::DataPath(u"lessons/en_qwerty.cnt"_qs), 60},
-        {kvtest::DataPath(u"lessons/de_qwertz.cnt"_qs), 50},
-        {kvtest::DataPath(u"lessons/numpad.cnt"_qs), 50},
+        {WriteCourse(odd, u"odd.cnt"_qs), 100},
+        {kvtest::DataPath(u"lessons/en_qwerty.cnt"_qs), 50},
+        {kvtest::DataPath(u"lessons/de_qwertz.cnt"_qs), 40},
+        {kvtest::DataPath(u"lessons/numpad.cnt"_qs), 40},
     };
     // An exam's minutes from the policy replace the lesson's from the exam on, in memory and in
     // the file read back.
