@@ -174,11 +174,19 @@ void DrillEditPage::Written(bool refreshExercise)
     m_form->GoalLineLabel->setText(m_drill->UpdateString());
     if (QTreeWidgetItem *node = DrillNode()) {
         TreeBuilder::FormatDrillNode(node);
-        if (refreshExercise && node->parent()) {
+        // A duration or condition moves the minutes of the drill's siblings and of the other
+        // exercises of the lesson: the whole lesson is shown again.
+        QTreeWidgetItem *lessonNode = node->parent() ? node->parent()->parent() : nullptr;
+        if (refreshExercise && lessonNode) {
+            TreeBuilder::FormatLessonNode(lessonNode);
+            for (int i = 0; i < lessonNode->childCount(); ++i) {
+                QTreeWidgetItem *exNode = lessonNode->child(i);
+                TreeBuilder::FormatExerciseNode(exNode);
+                for (int k = 0; k < exNode->childCount(); ++k)
+                    TreeBuilder::FormatDrillNode(exNode->child(k));
+            }
+        } else if (refreshExercise && node->parent()) {
             TreeBuilder::FormatExerciseNode(node->parent());
-            // The static system's lesson shows its exercises' sum.
-            if (node->parent()->parent() && m_form->CurrentContents && m_form->CurrentContents->staticDurationsystem)
-                TreeBuilder::FormatLessonNode(node->parent()->parent());
         }
     }
 }

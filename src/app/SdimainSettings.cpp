@@ -5,6 +5,7 @@
 
 #include "Chapter.h"
 #include "Contents.h"
+#include "CourseDocument.h"
 #include "Dialogs.h"
 #include "PrgSetup.h"
 #include "Services.h"
@@ -91,8 +92,16 @@ void TAppForm::BuildSettingsHandlers()
                               DlgIcon::Error);
             return;
         }
-        CurrentChapter->VDuration = minutes;
-        TreeBuilder::FormatLessonNode(CourseTree->currentItem());
+        // The exercises' minutes follow: reformat them too.
+        if (kv::CourseDocument *doc = DocumentOf(CurrentContents)) {
+            m_applyingEdit = true;  // the tree stays; its nodes are reformatted below
+            doc->SetLessonMinutes({CurrentChapter->ChapterNumber - 1}, minutes);
+            m_applyingEdit = false;
+        }
+        QTreeWidgetItem *node = CourseTree->currentItem();
+        TreeBuilder::FormatLessonNode(node);
+        for (int i = 0; node && i < node->childCount(); ++i)
+            TreeBuilder::FormatExerciseNode(node->child(i));
         MarkCourseChanged(CurrentContents, true);
     });
 
@@ -101,10 +110,14 @@ void TAppForm::BuildSettingsHandlers()
             return;
         set(*CurrentExercise);
         QTreeWidgetItem *node = CourseTree->currentItem();
-        TreeBuilder::FormatExerciseNode(node);
-        // Reformatted, not rescaled: the typed minutes stay as typed.
-        if (node && node->parent())
-            TreeBuilder::FormatLessonNode(node->parent());
+        // A duration moves the other exercises' minutes too.
+        if (QTreeWidgetItem *lessonNode = node ? node->parent() : nullptr) {
+            TreeBuilder::FormatLessonNode(lessonNode);
+            for (int i = 0; i < lessonNode->childCount(); ++i)
+                TreeBuilder::FormatExerciseNode(lessonNode->child(i));
+        } else {
+            TreeBuilder::FormatExerciseNode(node);
+        }
         MarkCourseChanged(CurrentContents, true);
     };
     connect(ExerciseName, &QLineEdit::textEdited, this,
@@ -112,7 +125,13 @@ void TAppForm::BuildSettingsHandlers()
     connect(ExerciseNotes, &QLineEdit::textEdited, this,
             [exercise](const QString &t) { exercise([&](kv::TExercise &e) { e.Notes = t; }); });
     connect(ExerciseDuration, &QLineEdit::textEdited, this, [this, exercise](const QString &t) {
-        exercise([&](kv::TExercise &e) { e.SetDuration(NumberOrZero(t)); });
+        exercise([&](kv::TExercise &e) {
+            if (kv::CourseDocument *doc = DocumentOf(CurrentContents)) {
+                m_applyingEdit = true;
+                doc->SetExerciseMinutes(doc->PathOf(&e), NumberOrZero(t));
+                m_applyingEdit = false;
+            }
+        });
         if (CurrentChapter && CurrentChapter->ExerciseItems() < 2)
             Dialogs().Message(T(1),
                               QStringLiteral("Please add more exercises into this lesson before adjusting the exercise "

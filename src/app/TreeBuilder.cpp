@@ -429,7 +429,7 @@ void RescaleExercise(QTreeWidgetItem *exerciseNode)
             const qint64 minutes = Share(ex->VDuration, DrillMinutes(*d), sum);
             const int seconds = int(std::clamp<qint64>(minutes * 60, INT_MIN, INT_MAX));
             d->VDuration = seconds;
-            d->VDurationRatio = seconds;
+            d->VDurationRatio = int(std::clamp<qint64>(minutes, INT_MIN, INT_MAX));  // weights in minutes, as typed
         }
         FormatDrillNode(node);
     });

@@ -4,6 +4,7 @@
 #include "CourseEnv.h"
 #include "CourseFile.h"
 #include "CourseKeyLevels.h"
+#include "Durations.h"
 #include "FileObj.h"
 #include "StrUtils.h"
 
@@ -41,37 +42,6 @@ QString KeyLevelLine(const QString &line)
     return CourseLineValue(line);
 }
 
-// One exercise as the lesson shares its minutes out.
-struct ExerciseShare {
-    qint64 ratio = 0;
-    bool pagesOnly = false;
-    bool exam = false;  // its first or second drill is an exam
-};
-
-// The lesson's minutes shared by the exercises' weights as the reader does it: pages take the
-// course's default time instead, an exam (with examMinutes set) takes those and so does the
-// lesson from there on. Answers the lesson's minutes afterwards.
-qint64 ShareLessonMinutes(qint64 lesson, const std::vector<ExerciseShare> &exercises, qint64 defaultDuration,
-                          int examMinutes, std::vector<int> &minutes)
-{
-    qint64 sum = 0;
-    for (const ExerciseShare &e : exercises)
-        sum += e.ratio;
-    if (sum == 0)
-        sum = 1;
-    minutes.clear();
-    for (const ExerciseShare &e : exercises) {
-        const qint64 base = e.pagesOnly ? (lesson != 0 ? std::max<qint64>(0, defaultDuration) : 0) : lesson;
-        qint64 m = DivRoundHalfEven(base * e.ratio, sum);
-        if (e.exam && examMinutes != 0) {
-            lesson = examMinutes;
-            m = examMinutes;
-        }
-        minutes.push_back(ClampInt(m));
-    }
-    return lesson;
-}
-
 std::vector<ExerciseShare> Shares(const std::vector<std::unique_ptr<TExercise>> &exercises)
 {
     std::vector<ExerciseShare> out;
@@ -99,22 +69,6 @@ bool FitsInt(qint64 v)
 }
 
 }  // namespace
-
-qint64 DivRoundHalfEven(qint64 num, qint64 den)
-{
-    if (den == 0)
-        return 0;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    qint64 q = num / den;
-    const qint64 r = num % den;
-    const qint64 twice = 2 * (r < 0 ? -r : r);
-    if (twice > den || (twice == den && (q % 2) != 0))
-        q += num < 0 ? -1 : 1;
-    return q;
-}
 
 TChapter::TChapter() = default;
 
@@ -313,10 +267,70 @@ std::vector<int> TChapter::WrittenExerciseDurations(int lessonMinutes) const
         for (size_t k = 0; k < minutes.size() && same; ++k)
             same = minutes[k] == Exercises[k]->VDuration;
     }
-    if (!same)
-        for (size_t k = 0; k < out.size(); ++k)
-            out[k] = Exercises[k]->VDurationRatio;
+    if (same)
+        return out;
+    // The weights as read, when they still give every exercise its minutes; else the weights
+    // that do; else the weights as read, and Settle shows what they give.
+    std::vector<int> minutes, wanted;
+    for (size_t k = 0; k < out.size(); ++k) {
+        shares[k].ratio = out[k] = Exercises[k]->VDurationRatio;
+        wanted.push_back(Exercises[k]->VDuration);
+    }
+    const qint64 def = Parent ? Parent->DefaultDuration : 0;
+    if (ShareLessonMinutes(lessonMinutes, shares, def, ExamMinutes(), minutes) == VDuration && minutes == wanted)
+        return out;
+    if (const auto solved = SolveExerciseWeights(lessonMinutes, shares, def, ExamMinutes(), wanted, VDuration))
+        return *solved;
     return out;
+}
+
+TChapter::DurationMemo TChapter::Memo() const
+{
+    return {m_percentAsRead, m_minutesRead, m_practiseRead, m_minutesSettled, m_defaultUsed, HasDurationPercent};
+}
+
+void TChapter::SetMemo(const DurationMemo &memo)
+{
+    m_percentAsRead = memo.percentAsRead;
+    m_minutesRead = memo.minutesRead;
+    m_practiseRead = memo.practiseRead;
+    m_minutesSettled = memo.minutesSettled;
+    m_defaultUsed = memo.defaultUsed;
+    HasDurationPercent = memo.hasPercent;
+}
+
+void TChapter::Settle()
+{
+    int lessonMinutes = 0;
+    const std::optional<int> percent = WrittenPercent(&lessonMinutes);
+    const std::vector<int> durations = WrittenExerciseDurations(lessonMinutes);
+    std::vector<std::vector<int>> drills;
+    for (const auto &ex : Exercises)
+        drills.push_back(ex->WrittenDrillValues());
+    // From here on as a fresh read of those values.
+    for (size_t k = 0; k < Exercises.size(); ++k) {
+        TExercise &ex = *Exercises[k];
+        ex.VDurationRatio = durations[k];
+        qint64 total = 0;
+        for (size_t d = 0; d < ex.EventLoaders.size(); ++d) {
+            TEventLoader &e = *ex.EventLoaders[d];
+            if (e.nonactive) {
+                // Written as it stands in field 3, and read back from there.
+                e.VDuration = e.VDurationRatio = e.FieldCount() > 2 ? CourseInt(e.Field(3)) : 0;
+                continue;
+            }
+            e.VDuration = e.VDurationRatio = drills[k][d];
+            total += e.VDurationRatio;
+        }
+        ex.TotalDurationRatio = ClampInt(total);
+    }
+    if (!staticdurationsystem) {
+        HasDurationPercent = percent.has_value();
+        m_percentAsRead = percent.value_or(0);
+        m_practiseRead = PractiseTime;
+        VDuration = m_minutesRead = lessonMinutes;
+    }
+    ComputeMinutes();
 }
 
 bool TChapter::SaveToFile(TCourseFileWriter &file)

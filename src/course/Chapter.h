@@ -1,6 +1,7 @@
 #pragma once
 // A lesson ("chapter" in the file): the block between "begin chapter" and "end chapter" with
 // the lesson's name, picture, duration share, introduced keys and exercises.
+#include "Durations.h"
 #include "Exercise.h"
 
 #include <QString>
@@ -55,8 +56,22 @@ public:
     bool NeedsResettle() const;
 
     // The "duration" value of each exercise: their minutes (pages on the lesson's scale) when
-    // those read back to the same minutes of every exercise, else the weights as read.
+    // those read back to the same minutes of every exercise, else the weights as read when they
+    // do, else whole weights found that do, else the weights as read.
     std::vector<int> WrittenExerciseDurations(int lessonMinutes) const;
+    // After an edit: the minutes and seconds of the lesson, its exercises and drills become
+    // what saving and reading the lesson gives, and the weights those written. Where the
+    // writer can reproduce the minutes shown, nothing the author sees changes.
+    void Settle();
+
+    // What the lesson remembers of how its minutes were read, for an undo to put back.
+    struct DurationMemo {
+        int percentAsRead, minutesRead, practiseRead, minutesSettled, defaultUsed;
+        bool hasPercent;
+        bool operator==(const DurationMemo &) const = default;
+    };
+    DurationMemo Memo() const;
+    void SetMemo(const DurationMemo &memo);
 
     bool ListOnly = false;
     QString Title;
@@ -87,8 +102,5 @@ private:
     int m_minutesSettled = 0;  // VDuration once shared among the exercises
     int m_defaultUsed = 0;  // the course's default time when the minutes were shared
 };
-
-// Round num / den to the nearest integer, halves to the even neighbour, exactly.
-qint64 DivRoundHalfEven(qint64 num, qint64 den);
 
 }  // namespace kv

@@ -40,15 +40,18 @@ public:
         case Op::Move: Swap(m_path, m_delta); break;
         }
         Renumber(c);
-        if (m_op != Op::Move) {
-            // New or lost minutes are shared out again; a move only renumbers.
-            if (m_path.size() == 2)
-                RescaleLesson(*c.Chapters[size_t(m_path[0])]);
-            else if (m_path.size() == 3)
-                RescaleExercise(*c.Chapters[size_t(m_path[0])]->Exercises[size_t(m_path[1])]);
-        }
+        TChapter *lesson = m_path.size() > 1 ? c.Chapters[size_t(m_path[0])].get() : nullptr;
+        if (m_op != Op::Move && m_path.size() == 2)
+            RescaleLesson(*lesson);  // new or lost minutes are shared out again
+        else if (m_op != Op::Move && m_path.size() == 3)
+            RescaleExercise(*lesson->Exercises[size_t(m_path[1])]);
+        else if (lesson)
+            lesson->Settle();  // a moved exam shares the lesson out differently
+        else if (m_op == Op::Insert)
+            c.Chapters[size_t(m_path[0])]->Settle();
         RelayKeyLevels(c);
         m_doc.SetStale(refs.Rewrite(c));
+        m_after.emplace(c);
         MarkChanged();
     }
 
@@ -64,8 +67,9 @@ public:
             break;
         }
         }
-        m_before->Restore(m_doc.Course());
+        m_before->Restore(m_doc.Course(), *m_after);
         m_before.reset();
+        m_after.reset();
         m_doc.SetStale({});
         MarkChanged();
     }
@@ -121,37 +125,55 @@ private:
     CoursePath m_path;
     Object m_object;
     int m_delta;
-    std::optional<CourseState> m_before;
+    std::optional<CourseState> m_before, m_after;
 };
 
-// A change of introduced keys: the structure stays, so an undo puts the lists back.
-class KeysCommand : public QUndoCommand {
+// A change that keeps the structure (introduced keys, durations): the course's values before and
+// after it, object by object. The change is made before the push.
+class StateCommand : public QUndoCommand {
 public:
-    KeysCommand(CourseDocument &doc, CoursePath path, std::function<void(TExercise &)> change, const QString &text)
-        : QUndoCommand(text), m_doc(doc), m_path(std::move(path)), m_change(std::move(change))
+    StateCommand(CourseDocument &doc, CoursePath path, CourseState before, const QString &text, int mergeKey)
+        : QUndoCommand(text), m_doc(doc), m_path(std::move(path)), m_before(std::move(before)),
+          m_after(doc.Course()), m_mergeKey(mergeKey)
     {
+    }
+
+    int id() const override { return m_mergeKey < 0 ? -1 : kStateCommandId; }
+
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = dynamic_cast<const StateCommand *>(other);
+        if (!o || o->m_path != m_path || o->m_mergeKey != m_mergeKey)
+            return false;
+        m_after = o->m_after;
+        return true;
     }
 
     void redo() override
     {
-        m_before.emplace(m_doc.Course());
-        m_change(*m_doc.ExerciseAt(m_path));
-        RelayKeyLevels(m_doc.Course());
+        if (m_applied) {
+            m_applied = false;
+            return;
+        }
+        m_after.Restore(m_doc.Course(), m_before);
         m_doc.Course().EditorChanges = true;
     }
 
     void undo() override
     {
-        m_before->Restore(m_doc.Course());
-        m_before.reset();
+        m_before.Restore(m_doc.Course(), m_after);
         m_doc.Course().EditorChanges = true;
     }
 
 private:
+    static constexpr int kStateCommandId = 0x4b53;
+
     CourseDocument &m_doc;
     CoursePath m_path;
-    std::function<void(TExercise &)> m_change;
-    std::optional<CourseState> m_before;
+    CourseState m_before;
+    CourseState m_after;
+    int m_mergeKey;
+    bool m_applied = true;
 };
 
 // A drill's change: the drill as it was and as it became, and the course's numbers with each,
@@ -186,26 +208,26 @@ public:
             m_applied = false;
             return;
         }
-        Apply(m_after, m_afterState);
+        Apply(m_after, m_afterState, m_beforeState);
     }
 
-    void undo() override { Apply(m_before, m_beforeState); }
+    void undo() override { Apply(m_before, m_beforeState, m_afterState); }
 
 private:
     static constexpr int kDrillCommandId = 0x4b44;
 
-    void Apply(const TEventLoader &drill, const CourseState &state)
+    void Apply(const TEventLoader &drill, const CourseState &state, const CourseState &from)
     {
         TEventLoader *d = m_doc.DrillAt(m_path);
         if (!d)
             return;
-        state.Restore(m_doc.Course());
         // The copy's links are those of when it was taken; the live drill keeps its own.
         TExercise *parent = d->Parent;
         const int number = d->EventNumber;
         *d = drill;
         d->Parent = parent;
         d->EventNumber = number;
+        state.Restore(m_doc.Course(), from);
         m_doc.Course().EditorChanges = true;
     }
 
@@ -364,8 +386,10 @@ KeysResult CourseDocument::AddKeys(const CoursePath &path, const QString &prefix
     const QString entry = prefix + u'=' + keys.trimmed();
     if (ex->KeyLevelList.contains(entry) || IntroducedKeys(*ex).contains(entry))
         return KeysResult::Duplicate;
-    m_undo.push(new KeysCommand(
-        *this, path, [prefix, keys](TExercise &e) { AddIntroducedKeys(e, prefix, keys); }, QStringLiteral("Add Keys")));
+    ChangeState(path, QStringLiteral("Add Keys"), -1, [&] {
+        AddIntroducedKeys(*ex, prefix, keys);
+        RelayKeyLevels(m_course);
+    });
     return KeysResult::Added;
 }
 
@@ -377,9 +401,10 @@ KeysResult CourseDocument::ReplaceKeys(const CoursePath &path, int n, const QStr
         return KeysResult::Empty;
     if (ex->KeyLevelList.contains(prefix + u'=' + keys.trimmed()))
         return KeysResult::Duplicate;
-    m_undo.push(new KeysCommand(
-        *this, path, [n, prefix, keys](TExercise &e) { ReplaceIntroducedKeys(e, n, prefix, keys); },
-        QStringLiteral("Edit Keys")));
+    ChangeState(path, QStringLiteral("Edit Keys"), -1, [&] {
+        ReplaceIntroducedKeys(*ex, n, prefix, keys);
+        RelayKeyLevels(m_course);
+    });
     return KeysResult::Added;
 }
 
@@ -388,8 +413,37 @@ bool CourseDocument::RemoveKeys(const CoursePath &path, int n)
     TExercise *ex = ExerciseAt(path);
     if (!CanEditStructure() || !ex || path.size() != 2 || n < 0 || n >= IntroducedKeys(*ex).size())
         return false;
-    m_undo.push(new KeysCommand(
-        *this, path, [n](TExercise &e) { RemoveIntroducedKeys(e, n); }, QStringLiteral("Remove Keys")));
+    ChangeState(path, QStringLiteral("Remove Keys"), -1, [&] {
+        RemoveIntroducedKeys(*ex, n);
+        RelayKeyLevels(m_course);
+    });
+    return true;
+}
+
+void CourseDocument::ChangeState(const CoursePath &path, const QString &text, int mergeKey,
+                                 const std::function<void()> &change)
+{
+    CourseState before(m_course);
+    change();
+    m_course.EditorChanges = true;
+    m_undo.push(new StateCommand(*this, path, std::move(before), text, mergeKey));
+}
+
+bool CourseDocument::SetLessonMinutes(const CoursePath &path, int minutes)
+{
+    TChapter *ch = LessonAt(path);
+    if (!CanEditStructure() || !ch || path.size() != 1 || minutes < 0 || ch->VDuration == minutes)
+        return false;
+    ChangeState(path, QStringLiteral("Lesson Duration"), 1, [&] { kv::SetLessonMinutes(*ch, minutes); });
+    return true;
+}
+
+bool CourseDocument::SetExerciseMinutes(const CoursePath &path, int minutes)
+{
+    TExercise *ex = ExerciseAt(path);
+    if (!CanEditStructure() || !ex || path.size() != 2 || minutes < 0 || ex->VDuration == minutes)
+        return false;
+    ChangeState(path, QStringLiteral("Exercise Duration"), 2, [&] { kv::SetExerciseMinutes(*ex, minutes); });
     return true;
 }
 
@@ -407,6 +461,9 @@ bool CourseDocument::EditDrill(const CoursePath &path, const QString &text,
     CourseState beforeState(m_course);
     if (!change(*d))
         return false;
+    // A type or condition changes how the lesson shares its minutes out.
+    if (d->Parent && d->Parent->Parent)
+        d->Parent->Parent->Settle();
     m_undo.push(new DrillCommand(*this, path, std::move(before), std::move(beforeState), text, mergeKey));
     return true;
 }

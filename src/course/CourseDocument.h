@@ -48,6 +48,11 @@ public:
     KeysResult ReplaceKeys(const CoursePath &exercise, int n, const QString &prefix, const QString &keys);
     bool RemoveKeys(const CoursePath &exercise, int n);
 
+    // Duration boxes of the lesson and exercise pages (see SetLessonMinutes in CourseEdit.h),
+    // undoable; typing in one box merges into one step. False when nothing changes.
+    bool SetLessonMinutes(const CoursePath &lesson, int minutes);
+    bool SetExerciseMinutes(const CoursePath &exercise, int minutes);
+
     // A change of the drill at path (its fields, and the exercise's numbers that follow them)
     // as one undoable command. change reports whether it changed anything; nothing is pushed
     // when it did not. Consecutive changes of the same drill with the same mergeKey (>= 0)
@@ -72,6 +77,9 @@ public:
     void SetStale(QStringList stale) { m_stale = std::move(stale); }
 
 private:
+    // Makes a change that keeps the structure and pushes it as one undoable step.
+    void ChangeState(const CoursePath &path, const QString &text, int mergeKey, const std::function<void()> &change);
+
     TContents &m_course;
     QUndoStack m_undo;
     QStringList m_stale;

@@ -200,25 +200,110 @@ void RescaleLesson(TChapter &lesson)
         sum = 1;
     for (const auto &ex : lesson.Exercises)
         ex->SetDuration(Clamp(DivRoundHalfEven(qint64(lesson.VDuration) * ex->VDuration, sum)));
+    lesson.Settle();
 }
 
-void RescaleExercise(TExercise &exercise)
+namespace {
+
+// Drill weights are whole minutes, like the ones the author types.
+void SetDrillShares(TExercise &exercise, const std::vector<qint64> &minutes)
 {
-    if (exercise.staticdurationsystem)
-        return;
-    auto minutesOf = [](const TEventLoader &e) { return e.VDuration >= 1 ? qint64(e.VDuration / 60) : 0; };
-    qint64 sum = 0;
-    for (const auto &e : exercise.EventLoaders)
-        if (!e->nonactive)
-            sum += minutesOf(*e);
-    if (sum == 0)
-        sum = 1;
+    size_t k = 0;
     for (const auto &e : exercise.EventLoaders) {
         if (e->nonactive)
             continue;  // its weight is written as read; a rescale must not zero it
-        const qint64 minutes = DivRoundHalfEven(qint64(exercise.VDuration) * minutesOf(*e), sum);
-        e->VDuration = e->VDurationRatio = Clamp(minutes * 60);
+        e->VDurationRatio = Clamp(minutes[k++]);
+        e->VDuration = Clamp(qint64(e->VDurationRatio) * 60);
     }
+}
+
+std::vector<qint64> DrillMinutes(const TExercise &exercise)
+{
+    std::vector<qint64> minutes;
+    for (const auto &e : exercise.EventLoaders)
+        if (!e->nonactive)
+            minutes.push_back(e->WrittenMinutes());
+    return minutes;
+}
+
+void SettleLessonOf(TExercise &exercise)
+{
+    if (exercise.Parent)
+        exercise.Parent->Settle();
+}
+
+}  // namespace
+
+void RescaleExercise(TExercise &exercise)
+{
+    if (exercise.staticdurationsystem) {
+        // The drills' minutes make the exercise's.
+        exercise.SetDuration(0);
+        SettleLessonOf(exercise);
+        return;
+    }
+    // Parts that add up to the exercise's minutes read back as whole minutes.
+    SetDrillShares(exercise, Proportional(exercise.VDuration, DrillMinutes(exercise)));
+    exercise.SetDuration(exercise.VDuration);
+    SettleLessonOf(exercise);
+}
+
+void SetLessonMinutes(TChapter &lesson, int minutes)
+{
+    lesson.VDuration = std::max(0, minutes);
+    lesson.Settle();
+}
+
+void SetExerciseMinutes(TExercise &exercise, int minutes)
+{
+    TChapter *lesson = exercise.Parent;
+    if (!lesson || exercise.staticdurationsystem) {
+        exercise.SetDuration(minutes);
+        if (lesson)
+            lesson->Settle();
+        return;
+    }
+    std::vector<qint64> shares;
+    size_t at = 0;
+    for (size_t k = 0; k < lesson->Exercises.size(); ++k) {
+        shares.push_back(lesson->Exercises[k]->VDuration);
+        if (lesson->Exercises[k].get() == &exercise)
+            at = k;
+    }
+    lesson->VDuration = Clamp(GiveShare(shares, at, std::max(0, minutes), lesson->VDuration));
+    for (size_t k = 0; k < shares.size(); ++k)
+        lesson->Exercises[k]->SetDuration(Clamp(shares[k]));
+    lesson->Settle();
+}
+
+void SetDrillMinutes(TEventLoader &drill, int minutes)
+{
+    TExercise *ex = drill.Parent;
+    drill.VDurationRatio = minutes;
+    drill.VDuration = Clamp(qint64(minutes) * 60);
+    if (!ex)
+        return;
+    if (ex->staticdurationsystem || drill.nonactive) {
+        ex->SetDuration(ex->staticdurationsystem ? 0 : ex->VDuration);
+        SettleLessonOf(*ex);
+        return;
+    }
+    std::vector<qint64> shares;
+    size_t at = 0;
+    for (const auto &e : ex->EventLoaders) {
+        if (e->nonactive)
+            continue;
+        if (e.get() == &drill)
+            at = shares.size();
+        shares.push_back(e.get() == &drill ? 0 : e->WrittenMinutes());
+    }
+    const qint64 total = GiveShare(shares, at, minutes, ex->VDuration);
+    SetDrillShares(*ex, shares);
+    if (total != ex->VDuration && ex->Parent)
+        SetExerciseMinutes(*ex, Clamp(total));  // the exercise grows, and the lesson with it
+    else
+        ex->SetDuration(ex->VDuration);
+    SettleLessonOf(*ex);
 }
 
 void RelayKeyLevels(TContents &course)
@@ -430,57 +515,86 @@ QStringList GoalReferences::Rewrite(TContents &course) const
     return stale;
 }
 
-CourseState::CourseState(TContents &course)
+CourseState::CourseState(const TContents &course)
 {
     for (const auto &ch : course.Chapters) {
-        Lesson l{ch->VDuration, ch->PractiseTime, ch->ChapterNumber, ch->KeyLevelDataList, {}};
+        m_lessons.insert(ch.get(), {ch->VDuration, ch->PractiseTime, ch->ChapterNumber, ch->Memo(), ch->KeyLevelDataList});
         for (const auto &ex : ch->Exercises) {
-            Exercise x{ex->VDuration, ex->VDurationRatio, ex->TotalDurationRatio, ex->VKeyLevel,
-                       ex->nonactiveevents, ex->ExerciseNumber, ex->DynamicDuration, ex->KeyLevelList, {}};
+            m_exercises.insert(ex.get(), {ex->VDuration, ex->VDurationRatio, ex->TotalDurationRatio, ex->VKeyLevel,
+                                          ex->nonactiveevents, ex->ExerciseNumber, ex->DynamicDuration,
+                                          ex->KeyLevelList});
             for (const auto &e : ex->EventLoaders)
-                x.drills.push_back({e->RowList(), e->EventString, e->VDuration, e->VDurationRatio, e->KeyLevel,
-                                    e->EventNumber, e->dynamicduration});
-            l.exercises.push_back(std::move(x));
+                m_drills.insert(e.get(), {e->RowList(), e->EventString, e->VDuration, e->VDurationRatio, e->KeyLevel,
+                                          e->EventNumber, e->dynamicduration});
         }
-        m_lessons.push_back(std::move(l));
     }
 }
 
-void CourseState::Restore(TContents &course) const
+namespace {
+
+// live := before unless it was changed since after was taken (after null: always). Answers
+// whether live now holds before.
+template <class T>
+bool PutBack(T &live, const T &before, const T *after)
 {
-    const size_t lessons = std::min(m_lessons.size(), course.Chapters.size());
-    for (size_t i = 0; i < lessons; ++i) {
-        const Lesson &l = m_lessons[i];
-        TChapter &ch = *course.Chapters[i];
-        ch.VDuration = l.duration;
-        ch.PractiseTime = l.practise;
-        ch.ChapterNumber = l.number;
-        ch.KeyLevelDataList = l.keys;
-        const size_t exercises = std::min(l.exercises.size(), ch.Exercises.size());
-        for (size_t j = 0; j < exercises; ++j) {
-            const Exercise &x = l.exercises[j];
-            TExercise &ex = *ch.Exercises[j];
-            ex.VDuration = x.duration;
-            ex.VDurationRatio = x.ratio;
-            ex.TotalDurationRatio = x.total;
-            ex.VKeyLevel = x.keyLevel;
-            ex.nonactiveevents = x.nonactive;
-            ex.ExerciseNumber = x.number;
-            ex.DynamicDuration = x.dynamic;
-            ex.KeyLevelList = x.keys;
-            const size_t drills = std::min(x.drills.size(), ex.EventLoaders.size());
-            for (size_t k = 0; k < drills; ++k) {
-                const Drill &d = x.drills[k];
-                TEventLoader &e = *ex.EventLoaders[k];
-                e.SetRowList(d.row);
-                e.EventString = d.line;
-                e.VDuration = d.duration;
-                e.VDurationRatio = d.ratio;
-                e.KeyLevel = d.keyLevel;
-                e.EventNumber = d.number;
-                e.dynamicduration = d.dynamic;
+    if (!after || live == *after)
+        live = before;
+    return live == before;
+}
+
+}  // namespace
+
+void CourseState::Restore(TContents &course, const CourseState &after) const
+{
+    for (const auto &ch : course.Chapters) {
+        bool kept = false;  // a duration changed since stays
+        if (const auto it = m_lessons.constFind(ch.get()); it != m_lessons.constEnd()) {
+            const Lesson &b = *it;
+            const auto at = after.m_lessons.constFind(ch.get());
+            const Lesson *a = at == after.m_lessons.constEnd() ? nullptr : &*at;
+            kept |= !PutBack(ch->VDuration, b.duration, a ? &a->duration : nullptr);
+            kept |= !PutBack(ch->PractiseTime, b.practise, a ? &a->practise : nullptr);
+            TChapter::DurationMemo memo = ch->Memo();
+            kept |= !PutBack(memo, b.memo, a ? &a->memo : nullptr);
+            ch->SetMemo(memo);
+            PutBack(ch->ChapterNumber, b.number, a ? &a->number : nullptr);
+            PutBack(ch->KeyLevelDataList, b.keys, a ? &a->keys : nullptr);
+        }
+        for (const auto &ex : ch->Exercises) {
+            if (const auto it = m_exercises.constFind(ex.get()); it != m_exercises.constEnd()) {
+                const Exercise &b = *it;
+                const auto at = after.m_exercises.constFind(ex.get());
+                const Exercise *a = at == after.m_exercises.constEnd() ? nullptr : &*at;
+                kept |= !PutBack(ex->VDuration, b.duration, a ? &a->duration : nullptr);
+                kept |= !PutBack(ex->VDurationRatio, b.ratio, a ? &a->ratio : nullptr);
+                kept |= !PutBack(ex->TotalDurationRatio, b.total, a ? &a->total : nullptr);
+                kept |= !PutBack(ex->DynamicDuration, b.dynamic, a ? &a->dynamic : nullptr);
+                PutBack(ex->VKeyLevel, b.keyLevel, a ? &a->keyLevel : nullptr);
+                PutBack(ex->nonactiveevents, b.nonactive, a ? &a->nonactive : nullptr);
+                PutBack(ex->ExerciseNumber, b.number, a ? &a->number : nullptr);
+                PutBack(ex->KeyLevelList, b.keys, a ? &a->keys : nullptr);
+            }
+            for (const auto &e : ex->EventLoaders) {
+                const auto it = m_drills.constFind(e.get());
+                if (it == m_drills.constEnd())
+                    continue;
+                const Drill &b = *it;
+                const auto at = after.m_drills.constFind(e.get());
+                const Drill *a = at == after.m_drills.constEnd() ? nullptr : &*at;
+                QStringList row = e->RowList();
+                PutBack(row, b.row, a ? &a->row : nullptr);
+                if (row != e->RowList())
+                    e->SetRowList(row);
+                PutBack(e->EventString, b.line, a ? &a->line : nullptr);
+                kept |= !PutBack(e->VDuration, b.duration, a ? &a->duration : nullptr);
+                kept |= !PutBack(e->VDurationRatio, b.ratio, a ? &a->ratio : nullptr);
+                kept |= !PutBack(e->dynamicduration, b.dynamic, a ? &a->dynamic : nullptr);
+                PutBack(e->KeyLevel, b.keyLevel, a ? &a->keyLevel : nullptr);
+                PutBack(e->EventNumber, b.number, a ? &a->number : nullptr);
             }
         }
+        if (kept)
+            ch->Settle();
     }
 }
 

@@ -5,6 +5,7 @@
 // both call these.
 #include "Contents.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -41,8 +42,17 @@ void Renumber(TContents &course);
 // The lesson's minutes shared again among its exercises in proportion to their minutes.
 void RescaleLesson(TChapter &lesson);
 // The exercise's minutes shared again among its active drills in proportion to their whole
-// minutes; inactive drills keep what they read.
+// minutes; inactive drills keep what they read. Both leave the lesson settled (TChapter::Settle).
 void RescaleExercise(TExercise &exercise);
+
+// Duration edits of the pages, each leaving the lesson settled. The lesson's minutes are shared
+// out again by the exercises' weights. An exercise or a drill gets the minutes given, and its
+// timed siblings share what is left of their parent's minutes in proportion; when too little
+// is left, the siblings keep theirs and the parent grows (a drill's exercise then takes its
+// new minutes the same way). In a static course a drill's minutes make its exercise's.
+void SetLessonMinutes(TChapter &lesson, int minutes);
+void SetExerciseMinutes(TExercise &exercise, int minutes);
+void SetDrillMinutes(TEventLoader &drill, int minutes);
 
 // Every exercise's studied-keys list and key level (and its drills' levels) as reading the
 // saved course would give them: the lesson's "new keys" lines are placed as the writer places
@@ -82,13 +92,15 @@ private:
     std::vector<Ref> m_refs;
 };
 
-// Every number, share, key list and line of a course by position: what an undo puts back once
-// the structure is as it was.
+// Every number, share, key list and line of a course, object by object: taken before and after
+// an edit, so that an undo puts back what the edit changed.
 class CourseState {
 public:
-    explicit CourseState(TContents &course);
-    // The course must have the shape it had when taken.
-    void Restore(TContents &course) const;
+    explicit CourseState(const TContents &course);
+    // Puts back each value that is still as after (taken once the edit was made) left it, and
+    // all values of objects that after does not know (they were out of the course). A value
+    // changed since stays; a lesson that keeps such a duration is settled again.
+    void Restore(TContents &course, const CourseState &after) const;
 
 private:
     struct Drill {
@@ -101,14 +113,15 @@ private:
         int duration, ratio, total, keyLevel, nonactive, number;
         bool dynamic;
         QStringList keys;
-        std::vector<Drill> drills;
     };
     struct Lesson {
         int duration, practise, number;
+        TChapter::DurationMemo memo;
         QStringList keys;
-        std::vector<Exercise> exercises;
     };
-    std::vector<Lesson> m_lessons;
+    QHash<const TChapter *, Lesson> m_lessons;
+    QHash<const TExercise *, Exercise> m_exercises;
+    QHash<const TEventLoader *, Drill> m_drills;
 };
 
 }  // namespace kv

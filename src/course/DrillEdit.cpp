@@ -3,6 +3,7 @@
 #include "Chapter.h"
 #include "CodePage.h"
 #include "Contents.h"
+#include "CourseEdit.h"
 #include "DrillTables.h"
 #include "EventLdr.h"
 #include "Exercise.h"
@@ -96,6 +97,17 @@ QString DrillLayoutSelector(int index)
     return index >= 0 && index < int(kDrillSelectors.size()) ? kDrillSelectors[index].selector.toString() : QString();
 }
 
+namespace {
+
+// What the edit changed in the lesson's shares becomes what the file will give back.
+void SettleLesson(TEventLoader &drill)
+{
+    if (drill.Parent && drill.Parent->Parent)
+        drill.Parent->Parent->Settle();
+}
+
+}  // namespace
+
 void EnsureDrillField(TEventLoader &drill, int n)
 {
     QStringList &row = drill.MutableRowList();
@@ -177,6 +189,7 @@ DrillTypeChange ChangeDrillType(TEventLoader &drill, int index, const DrillEditC
         ensureSet(5, QStringLiteral("newkeys"));
         ensureSet(7, QString());
     }
+    SettleLesson(drill);  // pages and exams share the lesson's minutes differently
     drill.UpdateString();
     return r;
 }
@@ -195,6 +208,7 @@ bool SetDrillCondition(TEventLoader &drill, int index, const DrillEditContext &c
     if (ex && wasActive != !drill.nonactive)
         ex->SetDuration(ex->staticdurationsystem ? 0 : ex->VDuration);
     Recount(ex);
+    SettleLesson(drill);
     drill.UpdateString();
     return true;
 }
@@ -214,12 +228,9 @@ bool SetDrillDuration(TEventLoader &drill, QStringView text, QString *error)
     const QString field = QString::number(minutes);
     if (drill.VDurationRatio == minutes && drill.VDuration == minutes * 60 && drill.Field(3) == field)
         return false;
-    drill.VDuration = minutes * 60;
-    drill.VDurationRatio = minutes;
     // Also kept in field 3, which an inactive drill writes as it stands.
     SetDrillField(drill, 3, field);
-    if (drill.Parent && drill.Parent->staticdurationsystem)
-        drill.Parent->SetDuration(0);
+    SetDrillMinutes(drill, minutes);
     drill.UpdateString();
     return true;
 }

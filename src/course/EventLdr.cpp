@@ -142,10 +142,14 @@ int TEventLoader::WrittenMinutes() const
 
 QString TEventLoader::UpdateString()
 {
-    return UpdateString(Parent && Parent->WritesDrillWeights());
+    if (Parent)
+        for (size_t d = 0; d < Parent->EventLoaders.size(); ++d)
+            if (Parent->EventLoaders[d].get() == this)
+                return UpdateString(Parent->WrittenDrillValues()[d]);
+    return UpdateString(WrittenMinutes());
 }
 
-QString TEventLoader::UpdateString(bool weights)
+QString TEventLoader::UpdateString(int duration)
 {
     const QStringList &row = RowList();
     if (row.size() < 3)
@@ -156,7 +160,7 @@ QString TEventLoader::UpdateString(bool weights)
     if (nonactive)
         s.append(WrittenField(2));
     else
-        s.append(QString::number(weights ? VDurationRatio : WrittenMinutes()));
+        s.append(QString::number(duration));
     for (qsizetype i = 3; i < row.size(); ++i)
         s.append(u';').append(WrittenField(i));
     // The fields stay as they are; only the line is new.

@@ -18,10 +18,10 @@ public:
     void ParseFromString(const QString &line);
     void ParseFromString(const QString &line, const TLineFields &fields);
     // The line to write; also stored in EventString. A line of fewer than three fields is
-    // given back exactly as read. Field 3 of an active drill holds its whole minutes, or its
-    // weight as read where the exercise says so (TExercise::WritesDrillWeights).
+    // given back exactly as read. Field 3 of an active drill holds what its exercise writes
+    // there (TExercise::WrittenDrillValues), or duration.
     QString UpdateString();
-    QString UpdateString(bool weights);
+    QString UpdateString(int duration);
     // Whole minutes of an active drill as written: 1 for 1 to 59 seconds.
     int WrittenMinutes() const;
 

@@ -5,6 +5,7 @@
 #include "CourseEnv.h"
 #include "CourseFile.h"
 #include "DrillTables.h"
+#include "Durations.h"
 #include "FileObj.h"
 #include "StrUtils.h"
 
@@ -84,39 +85,55 @@ bool TExercise::SaveToFile(TCourseFileWriter &file, int writtenDuration)
     if (const QString notes = CourseLineValue(Notes); !notes.isEmpty())
         file.AddLine(QStringLiteral("   notes=") + notes);
     file.AddLine(QStringLiteral("   duration=") + QString::number(writtenDuration));
-    const bool weights = WritesDrillWeights();
-    for (const auto &e : EventLoaders)
-        file.AddLine(QStringLiteral("    ") + e->UpdateString(weights));
+    const std::vector<int> values = WrittenDrillValues();
+    for (size_t d = 0; d < EventLoaders.size(); ++d)
+        file.AddLine(QStringLiteral("    ") + EventLoaders[d]->UpdateString(values[d]));
     return true;
 }
 
-bool TExercise::WritesDrillWeights() const
+bool TExercise::GivesSeconds(const std::vector<int> &values) const
 {
-    // The seconds each active drill would get from the minutes written, as SetDuration gives them.
     qint64 sum = 0;
-    for (const auto &e : EventLoaders) {
-        if (e->nonactive)
+    for (size_t d = 0; d < EventLoaders.size(); ++d)
+        if (!EventLoaders[d]->nonactive)
+            sum += values[d];
+    for (size_t d = 0; d < EventLoaders.size(); ++d) {
+        const TEventLoader &e = *EventLoaders[d];
+        if (e.nonactive)
             continue;
-        const int m = e->WrittenMinutes();
-        if (m == 0 && e->VDurationRatio != 0)
-            return true;
-        sum += m;
+        const qint64 w = values[d];
+        const int seconds = staticdurationsystem ? (w > 0 ? int(std::min<qint64>(w * 60, INT_MAX)) : int(w))
+                                                 : DrillSeconds(VDuration, w, sum);
+        if (seconds != e.VDuration)
+            return false;
     }
-    if (sum == 0)
-        sum = 1;
+    return true;
+}
+
+std::vector<int> TExercise::WrittenDrillValues() const
+{
+    std::vector<int> minutes, weights;
+    bool zeroed = false;  // a drill with a weight would be written as untimed
     for (const auto &e : EventLoaders) {
-        if (e->nonactive)
-            continue;
-        const qint64 m = e->WrittenMinutes();
-        qint64 seconds;
-        if (staticdurationsystem)
-            seconds = m > 0 ? std::min<qint64>(m * 60, INT_MAX) : m;
-        else
-            seconds = qint64(std::clamp<__int128>(__int128(VDuration) * m * 60 / sum, INT_MIN, INT_MAX));
-        if (seconds != e->VDuration)
-            return true;
+        minutes.push_back(e->nonactive ? 0 : e->WrittenMinutes());
+        weights.push_back(e->VDurationRatio);
+        zeroed = zeroed || (!e->nonactive && minutes.back() == 0 && e->VDurationRatio != 0);
     }
-    return false;
+    if (!zeroed && GivesSeconds(minutes))
+        return minutes;
+    if (staticdurationsystem || GivesSeconds(weights))
+        return weights;
+    std::vector<int> seconds;
+    for (const auto &e : EventLoaders)
+        if (!e->nonactive)
+            seconds.push_back(e->VDuration);
+    if (const auto solved = SolveDrillWeights(VDuration, seconds)) {
+        size_t k = 0;
+        for (size_t d = 0; d < EventLoaders.size(); ++d)
+            if (!EventLoaders[d]->nonactive)
+                weights[d] = (*solved)[k++];
+    }
+    return weights;
 }
 
 bool TExercise::Reactivate(QStringView materialBase, QStringView languageId, QStringView alternative)
@@ -176,12 +193,9 @@ void TExercise::SetDuration(int minutes)
     if (sum == 0)
         sum = 1;
     TotalDurationRatio = int(std::clamp<qint64>(sum, INT_MIN, INT_MAX));
-    for (const auto &e : EventLoaders) {
-        if (e->nonactive)
-            continue;
-        const __int128 seconds = __int128(minutes) * e->VDurationRatio * 60 / sum;
-        e->VDuration = int(std::clamp<__int128>(seconds, INT_MIN, INT_MAX));
-    }
+    for (const auto &e : EventLoaders)
+        if (!e->nonactive)
+            e->VDuration = DrillSeconds(minutes, e->VDurationRatio, sum);
 }
 
 int TExercise::WrittenDuration() const

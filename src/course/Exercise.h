@@ -30,9 +30,10 @@ public:
     // lesson settles it for all its exercises together).
     bool SaveToFile(TCourseFileWriter &file);
     bool SaveToFile(TCourseFileWriter &file, int writtenDuration);
-    // Field 3 of the active drills goes out as the weights read rather than as minutes: the
-    // minutes would read back as other seconds, or as 0 for a drill that has a weight.
-    bool WritesDrillWeights() const;
+    // Field 3 of each drill as written (inactive drills write theirs as read): the whole
+    // minutes when they read back as the seconds shown, else the weights as read when they
+    // do, else whole weights found that do, else the weights as read.
+    std::vector<int> WrittenDrillValues() const;
 
     // Marks each drill active or not for the layout given (as reading does) and answers whether
     // any drill changed.
@@ -66,6 +67,10 @@ public:
     QString Notes;
     int nonactiveevents = 0;
     QStringList KeyLevelList;
+
+private:
+    // Whether field 3 values (one per drill) read back as the drills' seconds.
+    bool GivesSeconds(const std::vector<int> &values) const;
 };
 
 }  // namespace kv

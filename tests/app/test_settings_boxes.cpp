@@ -106,10 +106,13 @@ TEST_F(SettingsBoxTest, ExerciseBoxes)
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->Notes, QStringLiteral("Slowly"));
     // Notes are a change like any other: saving must not skip them.
     EXPECT_TRUE(form->G_CRSChanged);
-    // Typed minutes stay as typed; nothing is shared out again.
+    // Typed minutes stay as typed; the other exercises share what is left of the lesson, and
+    // the tree shows the minutes a save gives back.
     Type(form->ExerciseDuration, QStringLiteral("30"));
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VDuration, 30);
     EXPECT_NE(alpha->Chapters[0]->Exercises[1]->VDuration, 0);
+    EXPECT_TRUE(node->child(0)->child(1)->text(0).contains(
+        QStringLiteral("(%1 min.)").arg(alpha->Chapters[0]->Exercises[1]->VDuration)));
 
     // A lesson with one exercise: every key tells that there is nothing to share with.
     form->SelectNode(node->child(1)->child(0));
