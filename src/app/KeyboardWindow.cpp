@@ -4,11 +4,11 @@
 #include "Keyboard.h"
 #include "LayoutKeys.h"
 
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kv::app {
 
@@ -76,11 +76,23 @@ void TKeyboardWindow::ShowNote(const QString &note)
     adjustSize();
 }
 
-void TKeyboardWindow::MoveToTop()
+QPoint TKeyboardWindow::PlaceBeside(const QRect &mainFrame, const QSize &frame, const QRect &available)
 {
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(x() < s->availableGeometry().left() ? s->availableGeometry().left() : x(),
-             s->availableGeometry().top() + 1);
+    const QRect candidates[] = {
+        QRect(QPoint(mainFrame.right() + 1, mainFrame.top()), frame),
+        QRect(QPoint(mainFrame.left() - frame.width(), mainFrame.top()), frame),
+        QRect(QPoint(mainFrame.left(), mainFrame.bottom() + 1), frame),
+        QRect(QPoint(mainFrame.left(), mainFrame.top() - frame.height()), frame),
+    };
+    for (QRect r : candidates) {
+        // Slid along the main window's side as far as the screen needs.
+        r.moveLeft(std::clamp(r.left(), available.left(), std::max(available.left(), available.right() + 1 - r.width())));
+        r.moveTop(std::clamp(r.top(), available.top(), std::max(available.top(), available.bottom() + 1 - r.height())));
+        if (available.contains(r) && !r.intersects(mainFrame))
+            return r.topLeft();
+    }
+    return {std::max(available.left(), available.right() + 1 - frame.width()),
+            std::max(available.top(), available.bottom() + 1 - frame.height())};
 }
 
 void TKeyboardWindow::ShowQuietly()
@@ -95,6 +107,12 @@ bool TKeyboardWindow::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && parentWidget())
         parentWidget()->activateWindow();
     return QWidget::event(e);
+}
+
+void TKeyboardWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit Closed();
 }
 
 void TKeyboardWindow::hideEvent(QHideEvent *event)

@@ -27,8 +27,11 @@ public:
     void Showit(std::shared_ptr<kv::TKeyDataExt> data);
     // A line below the keys (empty: none).
     void ShowNote(const QString &note);
-    // To the top edge of the screen, so the dialog below leaves it visible.
-    void MoveToTop();
+    // Where a window of frame size goes beside mainFrame within available, so it covers none of
+    // the main window: right of it, else left, below, above; when there is no room beside it
+    // (a maximised main window), the bottom right corner of available, over the page rather than
+    // the menus, tool bar and tree.
+    static QPoint PlaceBeside(const QRect &mainFrame, const QSize &frame, const QRect &available);
     // Shows the window without taking the focus.
     void ShowQuietly();
 
@@ -43,10 +46,13 @@ public:
 signals:
     // The window hid, for whatever reason.
     void FormHide();
+    // The author closed the window.
+    void Closed();
 
 protected:
     bool event(QEvent *e) override;
     void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 };
 
 } // namespace kv::app

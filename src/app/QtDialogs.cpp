@@ -80,13 +80,17 @@ int QtDialogs::Question(const QString &caption, const QString &text, DlgButtons 
         qb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         def = QMessageBox::Yes;
         break;
+    case DlgButtons::YesNoDefaultNo:
+        qb = QMessageBox::Yes | QMessageBox::No;
+        def = QMessageBox::No;
+        break;
     }
     QMessageBox box(ToQt(icon), caption, text, qb, Parent());
     box.setDefaultButton(def);
     const int r = box.exec();
     // Closing the box with Escape or the title bar counts as its "no" answer.
     if (r == QMessageBox::Escape || r == 0)
-        return buttons == DlgButtons::YesNo ? DlgNo : DlgCancel;
+        return buttons == DlgButtons::YesNo || buttons == DlgButtons::YesNoDefaultNo ? DlgNo : DlgCancel;
     return FromQt(r);
 }
 

@@ -193,10 +193,18 @@ bool TAppForm::FormCreate()
     if (m_msgForm)
         m_msgForm->HideProgress();
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    RestoreWindowPlaces();
     m_started = true;
     BuildPreviewActions();
+    if (s.KeyDataLoaded)
+        RestoreTreePlace();
+    // A profile made at this start gets its settings first, as soon as the window runs (queued:
+    // the dialog's reload must not run inside start-up). A selection before then takes it over.
+    if (newuser)
+        QTimer::singleShot(0, this, [this] {
+            if (newuser)
+                Settings1Click();
+        });
     return true;
 }
 
@@ -210,8 +218,13 @@ void TAppForm::ShowChoiceLists()
 
 void TAppForm::FormActivate()
 {
-    if (!isMaximized() && !isFullScreen() && y() != 5)
-        move(x(), 5);
+    // Only a title bar above the work area comes back down; the place the author chose stays.
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s || isMaximized() || isFullScreen())
+        return;
+    const int top = s->availableGeometry().top();
+    if (frameGeometry().top() < top)
+        move(x(), y() + top - frameGeometry().top());
 }
 
 void TAppForm::changeEvent(QEvent *e)
@@ -348,10 +361,19 @@ void TAppForm::SetNewCaptions(int level)
     };
     if (level < 0 || level > 3)
         return;
+    // The arrows name what they move.
+    static const char *const moved[4] = {"", "Lesson", "Exercise", "Drill"};
+    ArrowUp->setText(QStringLiteral("Move %1 up").arg(QLatin1String(moved[level])));
+    ArrowDown->setText(QStringLiteral("Move %1 down").arg(QLatin1String(moved[level])));
+    for (QAction *a : {ArrowUp, ArrowDown})
+        a->setToolTip(a->text());
     PopNew1->setText(QString::fromLatin1(captions[level][0]));
     PopNew2->setText(QString::fromLatin1(captions[level][1]));
     FileNew1->setText(QString::fromLatin1(captions[level][2]));
     FileNew2->setText(QString::fromLatin1(captions[level][3]));
+    // The tool bar's New adds as entry 2 does.
+    ToolNew->setToolTip(QString::fromLatin1(captions[level][1]) + QStringLiteral(" (") +
+                        FileNew2->shortcut().toString(QKeySequence::NativeText) + u')');
 }
 
 void TAppForm::CourseTreeChange()
@@ -359,13 +381,13 @@ void TAppForm::CourseTreeChange()
     QTreeWidgetItem *item = CourseTree->currentItem();
     NewKeysLabel->clear();
     DebugLabel->clear();
-    TestDriveBtn->setEnabled(m_previewAvailable);
     const int level = TreeBuilder::Level(item);
     if (level == LevelNone || !TreeBuilder::Object(item)) {
         // No node: nothing is current, so no command reaches a course that may be gone.
         ShowMoveArrows(false);
         ForgetCurrent();
         ActivateUndoStack(nullptr);
+        UpdatePreviewActions();
         return;
     }
 
@@ -375,6 +397,7 @@ void TAppForm::CourseTreeChange()
     CurrentChapter = TreeBuilder::LessonOf(item);
     CurrentExercise = TreeBuilder::ExerciseOf(item);
     CurrentEvent = TreeBuilder::Drill(item);
+    UpdatePreviewActions();
     if (!CurrentContents)
         return;
     g_Contentsfilename = CurrentContents->PureFileName;
@@ -383,12 +406,12 @@ void TAppForm::CourseTreeChange()
 
     switch (level) {
     case LevelCourse:
-        TestDriveBtn->setEnabled(false);
         Notebook1->setCurrentIndex(PageContents);
         DebugLabel->setText(QStringLiteral("Choose one of the lessons to edit the study material."));
         FillContentsPage(CurrentContents);
         break;
     case LevelLesson:
+        ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageChapter);
         FillChapterPage(CurrentChapter);
         break;
@@ -425,10 +448,6 @@ void TAppForm::ShowMoveArrows(bool show)
 
 bool TAppForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FileNew1 && event->type() == QEvent::Shortcut) {
-        FileNew1Execute(false);
-        return true;
-    }
     if (watched == CourseTree && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Asterisk) {
         ExpandAllBelowCurrent();

@@ -237,6 +237,9 @@ public:
     void TestDriveBtnClick();
     // True, with a status note, while a preview runs.
     bool RefusedWhilePreview();
+    // Whether the selected node has something a preview can start: a drill, or a lesson or
+    // exercise of a lesson that has exercises. The preview commands are enabled exactly then.
+    bool CanPreviewSelection() const;
 
     // ---- settings and the small windows (SdimainWindows.cpp) ----
     TTheSettingsDlg *TheSettingsDlg = nullptr;
@@ -357,6 +360,21 @@ private:
     };
     TreePlace PlaceOf(QTreeWidgetItem *item) const;
     QTreeWidgetItem *ItemAt(const TreePlace &place) const;
+    QList<TreePlace> OpenBranches() const;
+    void ReopenBranches(const QList<TreePlace> &open);
+    // The window's geometry, the keyboard window's, the Keys button, the selected node and the
+    // open branches go to the editor profile at close and come back at the next start
+    // (SdimainPlaces.cpp).
+    void KeepWindowPlaces();
+    void RestoreWindowPlaces();
+    void RestoreTreePlace();
+    // Shows the keyboard window; the first time in a run at its remembered place, else beside
+    // the main window.
+    void ShowKeyboardWindow();
+    // "Keys" is on: drill selections show the keyboard window.
+    bool m_keysOn = true;
+    bool m_keyboardPlaced = false;
+    QByteArray m_keyboardGeometry;
     // Runs body unless another run is in progress; a close asked for meanwhile follows it.
     bool RunExclusive(const std::function<void()> &body);
     // At start: asks whether the autosaved courses replace their files' contents (file name ->
@@ -387,6 +405,7 @@ private:
     std::unique_ptr<PreviewSession> m_preview;
     bool m_closeAfterPreview = false;
     void BuildPreviewActions();
+    void UpdatePreviewActions();
     CourseSaver m_saver;
     bool m_busy = false;
     bool m_closePending = false;

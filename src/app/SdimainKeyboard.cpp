@@ -10,6 +10,8 @@
 #include "StartUp.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace kv::app {
 
@@ -21,6 +23,8 @@ void TAppForm::BuildKeyboardWindow()
         connect(a, &QAction::triggered, this, &TAppForm::ShowVirtualKbdClick);
     }
     connect(KeyboardWindow, &TKeyboardWindow::FormHide, this, [this] { SetKeyboardActionsChecked(false); });
+    // Closing it is turning "Keys" off.
+    connect(KeyboardWindow, &TKeyboardWindow::Closed, this, [this] { m_keysOn = false; });
     connect(TheSettingsDlg, &TTheSettingsDlg::LayoutPreview, this, &TAppForm::PreviewSettingsLayout);
 }
 
@@ -51,26 +55,49 @@ bool TAppForm::KeyboardShowit()
 void TAppForm::KeyboardFollowsSelection(int level)
 {
     const bool drill = level == LevelDrill;
-    if (!drill && !(level == LevelExercise && KeyboardWindow->isVisible()))
+    // Drills show it while "Keys" is on; an exercise refreshes it when it shows.
+    if (!(drill && m_keysOn) && !(level == LevelExercise && KeyboardWindow->isVisible()))
         return;
     KeyboardWindow->keys = G_thekeys;
     KeyboardWindow->newkeys = G_newkeys;
     if (!KeyboardShowit() || !drill)
         return;
-    KeyboardWindow->ShowQuietly();
+    ShowKeyboardWindow();
     SetKeyboardActionsChecked(true);
 }
 
 void TAppForm::ShowVirtualKbdClick()
 {
     if (KeyboardWindow->isVisible()) {
+        m_keysOn = false;
         KeyboardWindow->hide();
         return;
     }
     const bool shown = KeyboardShowit();
     if (shown)
-        KeyboardWindow->ShowQuietly();
+        ShowKeyboardWindow();
+    m_keysOn = shown;
     SetKeyboardActionsChecked(shown);
+}
+
+void TAppForm::ShowKeyboardWindow()
+{
+    if (!m_keyboardPlaced) {
+        m_keyboardPlaced = true;
+        // Qt puts a remembered place that no screen shows back on a screen.
+        if (m_keyboardGeometry.isEmpty() || !KeyboardWindow->restoreGeometry(m_keyboardGeometry)) {
+            KeyboardWindow->adjustSize();
+            // The window manager's frame, as the main window has it.
+            const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                                 frameGeometry().right() - geometry().right(),
+                                 frameGeometry().bottom() - geometry().bottom());
+            const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+            const QRect available = s ? s->availableGeometry() : QRect(QPoint(0, 0), QSize(1024, 768));
+            KeyboardWindow->move(TKeyboardWindow::PlaceBeside(frameGeometry(), KeyboardWindow->size().grownBy(frame),
+                                                              available));
+        }
+    }
+    KeyboardWindow->ShowQuietly();
 }
 
 void TAppForm::PreviewSettingsLayout(bool clearKeys)
@@ -88,8 +115,8 @@ void TAppForm::PreviewSettingsLayout(bool clearKeys)
         KeyboardWindow->Showit(data);
     else
         KeyboardWindow->ShowNote(QStringLiteral("keyboard ") + file + QStringLiteral(" not found!"));
-    KeyboardWindow->MoveToTop();
-    KeyboardWindow->ShowQuietly();
+    // Where the author put it: the dialog is centred on the main window, beside which it is.
+    ShowKeyboardWindow();
     SetKeyboardActionsChecked(true);
 }
 

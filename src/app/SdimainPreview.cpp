@@ -19,10 +19,9 @@ void TAppForm::BuildPreviewActions()
 {
     m_preview = std::make_unique<PreviewSession>(*m_session, this);
     m_previewAvailable = true;
-    for (QAction *a : {TestDrive1, PopPreview, TestDriveBtn}) {
-        a->setEnabled(true);
+    for (QAction *a : {TestDrive1, PopPreview, TestDriveBtn})
         connect(a, &QAction::triggered, this, &TAppForm::TestDriveBtnClick);
-    }
+    UpdatePreviewActions();
     connect(m_preview.get(), &PreviewSession::Finished, this, [this] {
         ActivateUndoStack(CurrentContents);
         if (m_closeAfterPreview) {
@@ -35,6 +34,24 @@ void TAppForm::BuildPreviewActions()
         if (m_preview)
             m_preview->End();
     });
+}
+
+bool TAppForm::CanPreviewSelection() const
+{
+    if (!m_previewAvailable)
+        return false;
+    if (CurrentLevel == LevelDrill)
+        return CurrentEvent != nullptr;
+    // A lesson runs from its first exercise (or the selected one); a course has nothing to start.
+    return (CurrentLevel == LevelLesson || CurrentLevel == LevelExercise) && CurrentChapter &&
+           CurrentChapter->ExerciseItems() > 0;
+}
+
+void TAppForm::UpdatePreviewActions()
+{
+    const bool can = CanPreviewSelection();
+    for (QAction *a : {TestDrive1, PopPreview, TestDriveBtn})
+        a->setEnabled(can);
 }
 
 bool TAppForm::PreviewRunning() const
@@ -59,6 +76,10 @@ void TAppForm::TestDriveBtnClick()
         Dialogs().Message(QStringLiteral("Preview"), QStringLiteral("Please close the current preview first"),
                           DlgIcon::Information);
         m_preview->Raise();
+        return;
+    }
+    if (!CanPreviewSelection()) {
+        statusBar()->showMessage(QStringLiteral("Select a lesson, an exercise or a drill to preview it."), 8000);
         return;
     }
     // Yes saves everything, as Save All Changes does; the text's flag is cleared only by a save

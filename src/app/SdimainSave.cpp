@@ -270,9 +270,8 @@ void TAppForm::ReloadCourselist1Click()
     });
 }
 
-bool TAppForm::ReloadCourses()
+QList<TAppForm::TreePlace> TAppForm::OpenBranches() const
 {
-    const TreePlace current = PlaceOf(CourseTree->currentItem());
     QList<TreePlace> open;
     std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *item) {
         if (!item->isExpanded())
@@ -283,6 +282,22 @@ bool TAppForm::ReloadCourses()
     };
     for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
         collect(CourseTree->topLevelItem(i));
+    return open;
+}
+
+void TAppForm::ReopenBranches(const QList<TreePlace> &open)
+{
+    m_buildingTree = true;
+    for (const TreePlace &p : open)
+        if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
+            item->setExpanded(true);
+    m_buildingTree = false;
+}
+
+bool TAppForm::ReloadCourses()
+{
+    const TreePlace current = PlaceOf(CourseTree->currentItem());
+    const QList<TreePlace> open = OpenBranches();
 
     // The flags go only when the courses were really replaced.
     if (!LoadCourses(false))
@@ -292,11 +307,7 @@ bool TAppForm::ReloadCourses()
     g_EditorFileName.clear();
     DrillTextRead = DrillTextFile();
     RemoveAutosave();
-    m_buildingTree = true;
-    for (const TreePlace &p : open)
-        if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
-            item->setExpanded(true);
-    m_buildingTree = false;
+    ReopenBranches(open);
     if (QTreeWidgetItem *item = current.file.isEmpty() ? nullptr : ItemAt(current))
         SelectNode(item);
     UpdateTitles();
@@ -348,6 +359,8 @@ void TAppForm::closeEvent(QCloseEvent *e)
         m_autosaveTimer->Stop();
     RemoveAutosave();
 
+    // Where the author was, for the next start; the profile is written below.
+    KeepWindowPlaces();
     EditorSession &s = *m_session;
     m_buildingTree = true;
     CourseTree->clear();

@@ -6,6 +6,7 @@
 #include "Contents.h"
 #include "CourseCatalogue.h"
 #include "CourseDocument.h"
+#include "CourseTrash.h"
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "PrgSetup.h"
@@ -76,8 +77,6 @@ void TAppForm::BuildStructureActions()
     connect(FileNew2, &QAction::triggered, this, [this] { FileNew1Execute(false); });
     connect(PopNew2, &QAction::triggered, this, [this] { FileNew1Execute(false); });
     connect(ToolNew, &QAction::triggered, this, [this] { FileNew1Execute(false); });
-    // The menu names Ctrl+N beside entry 1, but the key adds, as the tool bar button does.
-    FileNew1->installEventFilter(this);
     connect(PopDelete, &QAction::triggered, this, &TAppForm::DeleteNode);
     connect(ArrowUp, &QAction::triggered, this, [this] { ArrowUpDown(-1); });
     connect(ArrowDown, &QAction::triggered, this, [this] { ArrowUpDown(1); });
@@ -235,7 +234,7 @@ void TAppForm::ArrowUpDown(int delta)
         return;
     QTreeWidgetItem *item = CourseTree->currentItem();
     const int level = TreeBuilder::Level(item);
-    if ((level != LevelExercise && level != LevelDrill) || !TreeBuilder::Object(item))
+    if ((level != LevelLesson && level != LevelExercise && level != LevelDrill) || !TreeBuilder::Object(item))
         return;
     kv::TContents *course = TreeBuilder::CourseOf(item);
     if (!StructureAllowed(course, false))
@@ -314,21 +313,35 @@ namespace kv::app {
 
 void TAppForm::DeleteCourse(kv::TContents *course)
 {
+    // Enter, Enter must not take a course away: both questions default to No.
     if (Dialogs().Question(QStringLiteral("Deleting ") + course->Name,
-                           QStringLiteral("Warning: The selected course will be permanently deleted!\nAre you sure "
+                           QStringLiteral("Warning: The selected course will be deleted!\nAre you sure "
                                           "you want to delete the whole course?"),
-                           DlgButtons::YesNo, DlgIcon::Error) != DlgYes)
+                           DlgButtons::YesNoDefaultNo, DlgIcon::Error) != DlgYes)
         return;
     if (Dialogs().Question(QStringLiteral("Deleting a course"),
-                           QStringLiteral("Confirmation: Are you really sure you want to erase this course from the disk?"),
-                           DlgButtons::YesNo, DlgIcon::Error) != DlgYes)
+                           QStringLiteral("Confirmation: Are you really sure you want to move this course "
+                                          "to the trash?"),
+                           DlgButtons::YesNoDefaultNo, DlgIcon::Error) != DlgYes)
         return;
     const QString file = QDir(m_session->Settings->CrsPath).filePath(course->PureFileName);
+    const TrashedCourse trashed = MoveCourseToTrash(*course, file);
     // A file that stays would bring the course back at the next reload: keep it listed.
-    if (QFileInfo::exists(file) && !QFile::remove(file)) {
-        Dialogs().Message(T(1), QStringLiteral("The course file ") + file + QStringLiteral(" could not be deleted."),
+    if (!trashed.ok) {
+        Dialogs().Message(T(1),
+                          QStringLiteral("The course file ") + QDir::toNativeSeparators(file) +
+                              QStringLiteral(" could not be moved to the trash: ") + trashed.error +
+                              QStringLiteral("\nNothing was deleted."),
                           DlgIcon::Error);
         return;
+    }
+    // Where it went, said once the tree no longer lists it.
+    QString where;
+    if (!trashed.moved.isEmpty() || !trashed.kept.isEmpty()) {
+        where = QStringLiteral("The course \"") + course->Name +
+                QStringLiteral("\" was moved to the trash, where it can be restored:\n") + trashed.moved.join(u'\n');
+        if (!trashed.kept.isEmpty())
+            where += QStringLiteral("\n\nThese stayed where they were:\n") + trashed.kept.join(u'\n');
     }
     int index = -1;
     for (int i = 0; i < CourseTree->topLevelItemCount() && index < 0; ++i)
@@ -359,6 +372,8 @@ void TAppForm::DeleteCourse(kv::TContents *course)
     if (!next)
         CourseTreeChange();
     UpdateSaveActions();
+    if (!where.isEmpty())
+        Dialogs().Message(T(1), where, trashed.kept.isEmpty() ? DlgIcon::Information : DlgIcon::Warning);
 }
 
 void TAppForm::AddNewCourse1Click()

@@ -164,7 +164,8 @@ void TAppForm::BuildMenus()
     Exit1 = Act(this, "Exit1", QStringLiteral("E&xit"));
     ImportCourse1 = Act(this, "ImportCourse1", QStringLiteral("&Import…"));
     // Standard keys; commands that arrive with later work show theirs already.
-    FileNew1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    // Ctrl+N adds, so it sits on the entry whose caption says what it adds.
+    FileNew2->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     SaveChanges1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     ReloadCourselist1->setShortcut(QKeySequence(QStringLiteral("F5")));
     Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -227,7 +228,7 @@ void TAppForm::BuildMenus()
     ActSave = Act(this, "ActSave", QStringLiteral("&Save"));
     ActSave->setIconText(QStringLiteral("Save"));
     ActSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    for (auto [button, command] : {std::pair{ToolNew, FileNew1}, std::pair{ActSave, SaveChanges1}})
+    for (auto [button, command] : {std::pair{ToolNew, FileNew2}, std::pair{ActSave, SaveChanges1}})
         button->setToolTip(button->iconText() + QStringLiteral(" (") +
                            command->shortcut().toString(QKeySequence::NativeText) + u')');
     ArrowUp = Act(this, "ArrowUp", QStringLiteral("Move Exercise/Drill up"));

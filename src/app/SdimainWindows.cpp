@@ -6,6 +6,7 @@
 #include "Contents.h"
 #include "Dialogs.h"
 #include "EditorSettings.h"
+#include "KeyboardWindow.h"
 #include "KeyDataExt.h"
 #include "LangRes.h"
 #include "PathResolver.h"
@@ -82,11 +83,21 @@ void TAppForm::RunSettings()
         in.uiCodes << in.languageCodes[i];
     }
     TheSettingsDlg->Fill(in);
+    // The dialog shows its choices in the keyboard window; afterwards it is as it was.
+    const bool keyboardShown = KeyboardWindow->isVisible();
+    const QString keys = KeyboardWindow->keys, newkeys = KeyboardWindow->newkeys;
     PreviewSettingsLayout(false);
     const int result = TheSettingsDlg->Run();
-    HideKeyboardWindow();
     if (result == QDialog::Accepted)
         ApplySettings(TheSettingsDlg->Edits());
+    KeyboardWindow->keys = keys;
+    KeyboardWindow->newkeys = newkeys;
+    if (keyboardShown && KeyboardShowit()) {
+        ShowKeyboardWindow();
+        SetKeyboardActionsChecked(true);
+    } else {
+        HideKeyboardWindow();
+    }
 }
 
 bool TAppForm::LetUnsavedChangesGo()

@@ -113,6 +113,10 @@ private:
     void Swap(const CoursePath &path, int delta)
     {
         TContents &c = m_doc.Course();
+        if (path.size() == 1) {
+            MoveLesson(c, path[0], delta);
+            return;
+        }
         TChapter &ch = *c.Chapters[size_t(path[0])];
         if (path.size() == 2)
             MoveExercise(ch, path[1], delta);
@@ -360,7 +364,9 @@ bool CourseDocument::Move(const CoursePath &path, int delta)
     if (!CanEditStructure() || (delta != -1 && delta != 1))
         return false;
     int size = 0;
-    if (path.size() == 2 && ExerciseAt(path))
+    if (path.size() == 1 && LessonAt(path))
+        size = int(m_course.Chapters.size());
+    else if (path.size() == 2 && ExerciseAt(path))
         size = int(LessonAt(path)->Exercises.size());
     else if (path.size() == 3 && DrillAt(path))
         size = int(ExerciseAt(path)->EventLoaders.size());
@@ -369,8 +375,8 @@ bool CourseDocument::Move(const CoursePath &path, int delta)
     const int to = path.back() + delta;
     if (to < 0 || to >= size)
         return false;
-    m_undo.push(new StructureCommand(*this, Op::Move, path, {}, delta,
-                                     path.size() == 2 ? QStringLiteral("Move Exercise") : QStringLiteral("Move Drill")));
+    static const char *const kNames[] = {"Move Lesson", "Move Exercise", "Move Drill"};
+    m_undo.push(new StructureCommand(*this, Op::Move, path, {}, delta, QString::fromLatin1(kNames[path.size() - 1])));
     return true;
 }
 

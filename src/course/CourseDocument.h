@@ -40,7 +40,8 @@ public:
     // Deletes the lesson, exercise or drill at path (1, 2 or 3 places); the command keeps it
     // for an undo. False for a path that leads nowhere.
     bool Delete(const CoursePath &path);
-    // Moves the exercise or drill at path by one place (delta -1 or +1). False at either end.
+    // Moves the lesson, exercise or drill at path by one place (delta -1 or +1). False at either
+    // end.
     bool Move(const CoursePath &path, int delta);
 
     // Introduced keys of the exercise at path (see CourseEdit.h), each an undoable command.

@@ -163,6 +163,14 @@ std::unique_ptr<TEventLoader> TakeDrill(TExercise &exercise, int index)
     return taken;
 }
 
+bool MoveLesson(TContents &course, int index, int delta)
+{
+    if (!SwapAt(course.Chapters, index, delta))
+        return false;
+    Renumber(course);
+    return true;
+}
+
 bool MoveDrill(TExercise &exercise, int index, int delta)
 {
     if (!SwapAt(exercise.EventLoaders, index, delta))

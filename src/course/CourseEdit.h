@@ -32,8 +32,9 @@ std::unique_ptr<TExercise> TakeExercise(TChapter &lesson, int index);
 std::unique_ptr<TEventLoader> TakeDrill(TExercise &exercise, int index);
 
 // Swaps with the neighbour before (delta -1) or after (+1); false at either end. The "new
-// keys" lines an exercise introduces move with it. Only numbers change: no shares of minutes
-// are touched.
+// keys" lines an exercise introduces move with it (a lesson's lines are its own). Only numbers
+// change: no shares of minutes are touched; the caller lays the key levels out again.
+bool MoveLesson(TContents &course, int index, int delta);
 bool MoveExercise(TChapter &lesson, int index, int delta);
 bool MoveDrill(TExercise &exercise, int index, int delta);
 

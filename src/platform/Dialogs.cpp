@@ -54,6 +54,8 @@ void ConsoleDialogs::Message(const QString &caption, const QString &text, DlgIco
 int ConsoleDialogs::Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon)
 {
     PrintBox(caption, text);
+    if (buttons == DlgButtons::YesNoDefaultNo)
+        return DlgNo;
     return (buttons == DlgButtons::Ok || buttons == DlgButtons::OkCancel) ? DlgOk : DlgYes;
 }
 
@@ -114,23 +116,25 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::Next(Box::Kind kind, const
 
 void ScriptedDialogs::Message(const QString &caption, const QString &text, DlgIcon icon)
 {
-    m_shown.push_back({Box::Message, caption, text, icon});
+    m_shown.push_back({Box::Message, caption, text, icon, DlgButtons::Ok});
     if (!Next(Box::Message, text) && !m_allowMessages)
         Unexpected(QStringLiteral("message box \"%1\"").arg(text));
 }
 
 int ScriptedDialogs::Question(const QString &caption, const QString &text, DlgButtons buttons, DlgIcon icon)
 {
-    m_shown.push_back({Box::Question, caption, text, icon});
+    m_shown.push_back({Box::Question, caption, text, icon, buttons});
     if (const auto s = Next(Box::Question, text))
         return s->answer;
     Unexpected(QStringLiteral("question \"%1\"").arg(text));
-    return buttons == DlgButtons::Ok ? DlgOk : (buttons == DlgButtons::YesNo ? DlgNo : DlgCancel);
+    if (buttons == DlgButtons::Ok)
+        return DlgOk;
+    return buttons == DlgButtons::YesNo || buttons == DlgButtons::YesNoDefaultNo ? DlgNo : DlgCancel;
 }
 
 QString ScriptedDialogs::OpenFileName(const QString &caption, const QString &folder, const QString &)
 {
-    m_shown.push_back({Box::OpenFile, caption, folder, DlgIcon::None});
+    m_shown.push_back({Box::OpenFile, caption, folder, DlgIcon::None, DlgButtons::Ok});
     if (const auto s = Next(Box::OpenFile, folder))
         return s->fileAnswer;
     Unexpected(QStringLiteral("open-file dialog \"%1\"").arg(caption));
@@ -139,7 +143,7 @@ QString ScriptedDialogs::OpenFileName(const QString &caption, const QString &fol
 
 QString ScriptedDialogs::SaveFileName(const QString &caption, const QString &folder, const QString &)
 {
-    m_shown.push_back({Box::SaveFile, caption, folder, DlgIcon::None});
+    m_shown.push_back({Box::SaveFile, caption, folder, DlgIcon::None, DlgButtons::Ok});
     if (const auto s = Next(Box::SaveFile, folder))
         return s->fileAnswer;
     Unexpected(QStringLiteral("save-file dialog \"%1\"").arg(caption));
@@ -148,19 +152,19 @@ QString ScriptedDialogs::SaveFileName(const QString &caption, const QString &fol
 
 bool ScriptedDialogs::ShellOpen(const QString &target)
 {
-    m_shown.push_back({Box::Shell, {}, target, DlgIcon::None});
+    m_shown.push_back({Box::Shell, {}, target, DlgIcon::None, DlgButtons::Ok});
     return true;
 }
 
 bool ScriptedDialogs::StartProgram(const QString &program, const QStringList &args)
 {
-    m_shown.push_back({Box::Program, program, args.join(u' '), DlgIcon::None});
+    m_shown.push_back({Box::Program, program, args.join(u' '), DlgIcon::None, DlgButtons::Ok});
     return true;
 }
 
 void ScriptedDialogs::PlaySound(const QString &file)
 {
-    m_shown.push_back({Box::Sound, {}, file, DlgIcon::None});
+    m_shown.push_back({Box::Sound, {}, file, DlgIcon::None, DlgButtons::Ok});
 }
 
 }  // namespace kv

@@ -13,7 +13,8 @@ enum class DlgIcon { None, Information, Warning, Error, Question };
 
 // Button and answer values as the system's message boxes number them.
 enum DlgButton : int { DlgOk = 1, DlgCancel = 2, DlgAbort = 3, DlgRetry = 4, DlgIgnore = 5, DlgYes = 6, DlgNo = 7 };
-enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Enter answers No, for a question whose Yes cannot be taken back lightly.
+enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 
 class IDialogs {
 public:
@@ -40,7 +41,8 @@ IDialogs *SetDialogs(IDialogs *d);
 // installation (PathResolver::MayWrite). Empty when cancelled.
 QString ChooseSaveFile(const QString &caption, const QString &folder, const QString &filter);
 
-// Writes boxes to standard error and answers every question with its default (Yes / Ok).
+// Writes boxes to standard error and answers every question with its default (Yes / Ok, No
+// where No is the default).
 class ConsoleDialogs : public IDialogs {
 public:
     void Message(const QString &caption, const QString &text, DlgIcon icon) override;
@@ -61,6 +63,7 @@ public:
         QString caption;
         QString text;
         DlgIcon icon = DlgIcon::None;
+        DlgButtons buttons = DlgButtons::Ok;
     };
 
     ScriptedDialogs &ExpectMessage(const QString &textPart);

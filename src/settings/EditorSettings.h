@@ -17,6 +17,12 @@ inline const QString KeyboardLayout = QStringLiteral("KeyboardLayout");
 inline const QString KeyboardAutoDetect = QStringLiteral("KeyboardAutoDetect");
 inline const QString EditorLang = QStringLiteral("EditorLang");
 inline const QString EditorUILanguage = QStringLiteral("EditorUILanguage");
+// Where the author left the editor: the windows' geometry (QWidget::saveGeometry, base64), the
+// "Keys" button, and the selected node with the open branches (base64 of lines "file<tab>0.2").
+inline const QString EditorWindow = QStringLiteral("EditorWindow");
+inline const QString EditorKeyboardWindow = QStringLiteral("EditorKeyboardWindow");
+inline const QString EditorKeys = QStringLiteral("EditorKeys");
+inline const QString EditorTreePlaces = QStringLiteral("EditorTreePlaces");
 } // namespace EditorKey
 
 // The layout file when the settings choose none that exists in the list.

@@ -8,7 +8,7 @@
 const char *const kCourseEditUsage =
     "       kvtool course edit IN OUT [--home DIR] [--layout NAME.kbd] OP...\n"
     "         OP: insert-lesson L | insert-exercise L.E | insert-drill L.E.D | delete L[.E[.D]]\n"
-    "             move L.E[.D] up|down | add-keys L.E PREFIX KEYS | remove-keys L.E N\n"
+    "             move L[.E[.D]] up|down | add-keys L.E PREFIX KEYS | remove-keys L.E N\n"
     "         (places count from 1; the place after the last one appends)\n";
 
 namespace {
@@ -88,7 +88,7 @@ int ApplyCourseEdits(kv::CourseDocument &doc, const QStringList &ops, QTextStrea
                 return failed(QStringLiteral("no such place"));
             i += 2;
         } else if (op == u"move") {
-            if (!(place = ParsePlace(arg(1), 2, 3)) || (arg(2) != u"up" && arg(2) != u"down"))
+            if (!(place = ParsePlace(arg(1), 1, 3)) || (arg(2) != u"up" && arg(2) != u"down"))
                 return usage();
             if (!doc.Move(*place, arg(2) == u"up" ? -1 : 1))
                 return failed(QStringLiteral("cannot move ") + arg(2));

@@ -4,6 +4,7 @@
 #include "SettingsDlg.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -72,6 +73,38 @@ QStringList TopLevelTexts(kv::app::TAppForm &form)
     for (int i = 0; i < form.CourseTree->topLevelItemCount(); ++i)
         out << form.CourseTree->topLevelItem(i)->text(0);
     return out;
+}
+
+} // namespace kvtest
+
+namespace kvtest {
+
+ScopedTrash::ScopedTrash()
+    : m_home(qgetenv("HOME")), m_data(qgetenv("XDG_DATA_HOME")), m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+{
+    // The home on the same file system as the test's installation: Qt uses the home trash there.
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    qputenv("HOME", m_dir.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toLocal8Bit());
+}
+
+ScopedTrash::~ScopedTrash()
+{
+    qputenv("HOME", m_home);
+    if (m_hadData)
+        qputenv("XDG_DATA_HOME", m_data);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+QString ScopedTrash::Files() const
+{
+    return m_dir.path() + QStringLiteral("/data/Trash/files");
+}
+
+void ScopedTrash::Block() const
+{
+    WriteBytes(m_dir.path() + QStringLiteral("/data/Trash"), "not a folder");
 }
 
 } // namespace kvtest

@@ -36,3 +36,26 @@ QTreeWidgetItem *CourseNode(kv::app::TAppForm &form, const QString &name);
 QStringList TopLevelTexts(kv::app::TAppForm &form);
 
 } // namespace kvtest
+
+namespace kvtest {
+
+// The desktop's trash in a temporary home ($HOME and $XDG_DATA_HOME) for the test's lifetime,
+// so a test never fills the real one.
+class ScopedTrash {
+public:
+    ScopedTrash();
+    ~ScopedTrash();
+    ScopedTrash(const ScopedTrash &) = delete;
+    ScopedTrash &operator=(const ScopedTrash &) = delete;
+    // Where trashed files go.
+    QString Files() const;
+    // A file where the trash folder goes: no trash can be made.
+    void Block() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home, m_data;
+    bool m_hadData;
+};
+
+} // namespace kvtest

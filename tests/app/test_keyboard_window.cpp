@@ -123,11 +123,14 @@ TEST_F(KeyboardWindowTest, SettingsDialogPreviewsTheChoiceWithoutMakingItActive)
 {
     form->SelectNode(DrillOfSecondExercise());
     const auto active = kv::CurrentKeyData();
+    const QPoint place(30, 40);
+    win->move(place);
     int runs = 0;
     form->TheSettingsDlg->ExecHook = [&](TTheSettingsDlg &d) {
         ++runs;
         EXPECT_TRUE(win->isVisible());
-        EXPECT_EQ(win->y(), win->screen()->availableGeometry().top() + 1);
+        // Where the author has it: beside the main window, the dialog over that.
+        EXPECT_EQ(win->pos(), place);
         // The marks stay until the keyboard choice changes.
         EXPECT_EQ(win->newkeys, QStringLiteral("dk"));
         const int i = d.Keyboardbase->findText(QStringLiteral("German (QWERTZ)"));
@@ -143,9 +146,20 @@ TEST_F(KeyboardWindowTest, SettingsDialogPreviewsTheChoiceWithoutMakingItActive)
     };
     form->Settings1->trigger();
     EXPECT_EQ(runs, 1);
+    // As it was before: shown, with the drill's keys on the active layout.
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->pos(), place);
+    EXPECT_TRUE(form->ShowVirtualKbd->isChecked());
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Active Keyboard: qwerty"));
+    EXPECT_EQ(win->newkeys, QStringLiteral("dk"));
+    EXPECT_EQ(kv::CurrentKeyData(), active);
+    // Hidden before, hidden after.
+    form->ShowVirtualKbd->trigger();
+    ASSERT_FALSE(win->isVisible());
+    form->TheSettingsDlg->ExecHook = [](TTheSettingsDlg &) { return int(QDialog::Rejected); };
+    form->Settings1->trigger();
     EXPECT_FALSE(win->isVisible());
     EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
-    EXPECT_EQ(kv::CurrentKeyData(), active);
 }
 
 TEST_F(KeyboardWindowTest, SmallWindowsFitASmallScreenAtDoubleScale)
@@ -161,4 +175,68 @@ TEST_F(KeyboardWindowTest, SmallWindowsFitASmallScreenAtDoubleScale)
         EXPECT_LE(w->width(), screen.width());
         EXPECT_LE(w->height(), screen.height());
     }
+}
+
+TEST(KeyboardWindowPlace, BesideTheMainWindowWhereThereIsRoom)
+{
+    const QRect screen(0, 0, 1366, 768);
+    const QSize frame(540, 200);
+    struct Case {
+        const char *what;
+        QRect main;
+        QPoint expected;
+    } cases[] = {
+        {"right of it", {0, 0, 700, 700}, {700, 0}},
+        {"left of it", {600, 0, 766, 700}, {60, 0}},
+        {"below it", {0, 0, 1366, 500}, {0, 500}},
+        {"above it", {0, 300, 1366, 468}, {0, 100}},
+        {"slid up along its side", {0, 650, 700, 118}, {700, 568}},
+        {"maximised: the bottom right corner", screen, {826, 568}},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(TKeyboardWindow::PlaceBeside(k.main, frame, screen), k.expected) << k.what;
+}
+
+// The window opens beside the main window only while "Keys" is on, and comes back where the
+// author put it at the next start.
+TEST_F(KeyboardWindowTest, OpensBesideTheMainWindowWhileKeysIsOnAndRemembersItsPlace)
+{
+    const QRect available = form->screen()->availableGeometry();
+    form->setWindowState(Qt::WindowNoState);
+    form->setGeometry(QRect(available.topLeft(), QSize(available.width(), available.height() - 250)));
+    form->show();
+    QCoreApplication::processEvents();
+    form->SelectNode(DrillOfSecondExercise());
+    ASSERT_TRUE(win->isVisible());
+    EXPECT_FALSE(win->frameGeometry().intersects(form->frameGeometry()));
+    EXPECT_TRUE(available.contains(win->frameGeometry()));
+
+    // Keys off: drills no longer bring it back.
+    form->ShowVirtualKbd->trigger();
+    form->SelectNode(course->child(0)->child(0)->child(0));
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
+    // On again, then put elsewhere by the author.
+    form->ShowVirtualKbd->trigger();
+    ASSERT_TRUE(win->isVisible());
+    const QPoint place(available.left() + 30, available.top() + 40);
+    win->move(place);
+    // Closed and started again (one editor at a time: the profile is the single-instance
+    // guard), on the drill again.
+    auto restart = [this] {
+        form->close();
+        form.reset();
+        form = StartEditor(inst.Root());
+        win = form->KeyboardWindow;
+        course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        form->SelectNode(DrillOfSecondExercise());
+    };
+    restart();
+    ASSERT_TRUE(win->isVisible());
+    EXPECT_EQ(win->pos(), place);
+    // Closing it is Keys off, and that is remembered too.
+    win->close();
+    restart();
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
 }

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -90,7 +91,7 @@ TEST_F(MainWindowTest, CommandsShowTheirKeys)
         const char *key;
     } cases[] = {
         {form->Exit1, "Ctrl+Q"},       {form->ReloadCourselist1, "F5"}, {form->SaveChanges1, "Ctrl+S"},
-        {form->UndoChanges1, "Ctrl+Z"}, {form->HelpAbout1, "F1"},        {form->FileNew1, "Ctrl+N"},
+        {form->UndoChanges1, "Ctrl+Z"}, {form->HelpAbout1, "F1"},        {form->FileNew2, "Ctrl+N"},
         {form->PopDelete, "Del"},
     };
     for (const Case &c : cases)
@@ -145,6 +146,8 @@ TEST_F(MainWindowTest, PagesFitASmallScreenAtDoubleScale)
     // 1366 x 768 pixels at scale 2.
     const QSize screen(683, 384);
     EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    // Not maximised (as at the first start): the window the screen holds.
+    form->setWindowState(Qt::WindowNoState);
     form->resize(screen);
     form->show();
     // Every page, the drill page with the goal panel open.
@@ -160,4 +163,38 @@ TEST_F(MainWindowTest, PagesFitASmallScreenAtDoubleScale)
         EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width());
         EXPECT_LE(page->widget()->width(), page->viewport()->width());
     }
+}
+
+// The preview commands are enabled exactly where a preview can start, from the first
+// selection on; a command that reaches a node without one says so.
+TEST_F(MainWindowTest, PreviewIsOfferedOnlyWhereItCanStart)
+{
+    auto enabled = [this] {
+        const bool on = form->TestDriveBtn->isEnabled();
+        EXPECT_EQ(form->TestDrive1->isEnabled(), on);
+        EXPECT_EQ(form->PopPreview->isEnabled(), on);
+        return on;
+    };
+    // The start selects the first course.
+    ASSERT_EQ(form->CurrentLevel, int(LevelCourse));
+    EXPECT_FALSE(enabled());
+    struct Case {
+        QTreeWidgetItem *node;
+        bool on;
+    } cases[] = {
+        {course->child(0), true},
+        {course->child(0)->child(0), true},
+        {course->child(0)->child(0)->child(0), true},
+        {course, false},
+    };
+    for (const Case &k : cases) {
+        form->SelectNode(k.node);
+        EXPECT_EQ(enabled(), k.on) << k.node->text(0).toStdString();
+    }
+    form->TestDriveBtnClick();
+    EXPECT_FALSE(form->statusBar()->currentMessage().isEmpty());
+    // A new lesson has no exercise to run yet.
+    form->FileNew1Execute(false);
+    ASSERT_EQ(form->CurrentLevel, int(LevelLesson));
+    EXPECT_FALSE(enabled());
 }

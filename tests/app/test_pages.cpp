@@ -155,7 +155,8 @@ TEST_F(PagesTest, LessonPage)
 {
     form->SelectNode(Node(0));
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
-    EXPECT_FALSE(form->ArrowUp->isVisible());
+    // Lessons move as exercises do.
+    EXPECT_TRUE(form->ArrowUp->isVisible());
     EXPECT_EQ(form->LessonName->text(), QStringLiteral("Home keys"));
     EXPECT_EQ(form->LessonDuration->text(), QStringLiteral("70"));
     EXPECT_TRUE(form->LessonDuration->isEnabled());

@@ -345,6 +345,27 @@ TEST_F(SettingsDialogTest, DialogEdgeCases)
     EXPECT_EQ(Stored(inst, QStringLiteral("KeyboardLayout")), QStringLiteral("English (US, QWERTY)"));
 }
 
+// A profile made at this start opens the dialog as soon as the window runs, not at the first
+// click; a later start does not.
+TEST_F(SettingsDialogTest, FirstStartDialogOpensRightAfterStartUp)
+{
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "second start");
+        Restart();
+        Author([](TTheSettingsDlg &) {}, QDialog::Rejected);
+        // Not inside start-up: its reload would replace what start-up is building.
+        EXPECT_EQ(runs, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, first ? 1 : 0);
+        EXPECT_FALSE(form->newuser);
+        // Once only.
+        form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, first ? 1 : 0);
+        form->close();
+    }
+}
+
 TEST_F(SettingsDialogTest, FirstStartDialogOpensAfterTheSelectionIsHandled)
 {
     Start();

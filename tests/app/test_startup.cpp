@@ -416,16 +416,52 @@ TEST(StartUp, DamagedFirstCourseIsReadOnceAndWaitsToBePicked)
     EXPECT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Message), boxes);
 }
 
-TEST(StartUp, WindowFillsTheWorkAreaAndKeepsItsTopAt5)
+// The first start is maximised; later starts come back as the author left the window: its
+// geometry or maximised state, the selected node and the open branches.
+TEST(StartUp, WindowComesBackWhereTheAuthorLeftIt)
 {
     TestInstall inst;
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    EXPECT_EQ(form->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
-    form->move(10, 100);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    form->show();
+    QCoreApplication::processEvents();
+    form->setWindowState(Qt::WindowNoState);
+    const QRect left(40, 60, 700, 500);
+    form->setGeometry(left);
+    QTreeWidgetItem *course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    ASSERT_NE(course, nullptr);
+    course->child(1)->setExpanded(true);
+    QTreeWidgetItem *drill = course->child(0)->child(1)->child(0);
+    form->SelectNode(drill);
+    // Activation leaves a window whose title bar is on the screen where it is.
     form->FormActivate();
-    EXPECT_EQ(form->pos(), QPoint(10, 5));
+    EXPECT_EQ(form->geometry(), left);
+    form->close();
+    // One editor at a time: the profile is the single-instance guard.
+    form.reset();
+    form = StartEditor(inst.Root());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form->geometry(), left);
+    course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    ASSERT_NE(course, nullptr);
+    ASSERT_NE(form->CourseTree->currentItem(), nullptr);
+    EXPECT_EQ(form->CourseTree->currentItem(), course->child(0)->child(1)->child(0));
+    EXPECT_EQ(form->CurrentLevel, int(kv::app::LevelDrill));
+    EXPECT_TRUE(course->child(1)->isExpanded());
+    EXPECT_TRUE(course->child(0)->child(1)->isExpanded());
+    EXPECT_FALSE(course->child(0)->child(0)->isExpanded());
+
+    form->show();
+    form->showMaximized();
+    QCoreApplication::processEvents();
+    form->close();
+    form.reset();
+    form = StartEditor(inst.Root());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
 }
 
 TEST(StartUp, ReloadWithoutCourseFilesKeepsTheOpenCourses)

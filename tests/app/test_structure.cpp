@@ -7,7 +7,9 @@
 #include "TreeBuilder.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -132,17 +134,36 @@ TEST_F(StructureTest, NothingSelectedDoesNothing)
 
 TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
 {
-    Select({0, 0});
-    kv::TExercise *first = alpha->Chapters[0]->Exercises[0].get();
+    struct Case {
+        Path first;
+        const char *arrow;
+    } cases[] = {{{0, 0}, "Move Exercise down"}, {{0}, "Move Lesson down"}, {{0, 0, 0}, "Move Drill down"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.arrow);
+        Restart();
+        Select(k.first);
+        void *first = TreeBuilder::Object(form->CourseTree->currentItem());
+        EXPECT_TRUE(form->ArrowDown->isVisible());
+        EXPECT_EQ(form->ArrowDown->text(), QString::fromLatin1(k.arrow));
+        form->ArrowUpDown(-1);
+        EXPECT_FALSE(alpha->EditorChanges);
+        form->ArrowUpDown(1);
+        Path second = k.first;
+        ++second.back();
+        EXPECT_EQ(Current(), second);
+        EXPECT_EQ(TreeBuilder::Object(form->CourseTree->currentItem()), first);
+        EXPECT_TRUE(alpha->EditorChanges);
+        EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+        form->Undo1->trigger();
+        EXPECT_EQ(TreeBuilder::Object(NodeAt(CourseNode(), k.first)), first);
+        EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    }
+    // A moved lesson is numbered by its new place, in the tree as in the course.
+    Select({1});
     form->ArrowUpDown(-1);
-    EXPECT_FALSE(alpha->EditorChanges);
-    form->ArrowUpDown(1);
-    EXPECT_EQ(Current(), (Path{0, 1}));
-    EXPECT_EQ(form->CurrentExercise, first);
-    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
-    form->Undo1->trigger();
-    EXPECT_EQ(alpha->Chapters[0]->Exercises[0].get(), first);
-    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
+    EXPECT_EQ(alpha->Chapters[0]->ChapterNumber, 1);
+    EXPECT_EQ(form->CurrentChapter, alpha->Chapters[0].get());
+    EXPECT_EQ(CourseNode()->child(0)->text(0), TreeBuilder::LessonText(*alpha->Chapters[0]));
 }
 
 TEST_F(StructureTest, DeletedDrillComesBackWithUndo)
@@ -181,17 +202,19 @@ TEST_F(StructureTest, DeletingTheLessonUnderTheSelectionLeavesNoDanglingPage)
 
 TEST_F(StructureTest, CourseFileGoesOnlyAfterTheSecondYes)
 {
+    kvtest::ScopedTrash trash;
     const QString file = inst.Path(QStringLiteral("lessons/alpha.cnt"));
     const int courses = form->CourseTree->topLevelItemCount();
     form->SelectNode(CourseNode());
-    dlg.ExpectQuestion(QStringLiteral("permanently deleted"), DlgYes)
-        .ExpectQuestion(QStringLiteral("erase this course from the disk"), DlgNo);
+    dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgNo);
     form->DeleteNode();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(form->CourseTree->topLevelItemCount(), courses);
 
-    dlg.ExpectQuestion(QStringLiteral("permanently deleted"), DlgYes)
-        .ExpectQuestion(QStringLiteral("erase this course from the disk"), DlgYes);
+    dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgYes)
+        .ExpectMessage(QStringLiteral("moved to the trash"));
     form->DeleteNode();
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(form->CourseTree->topLevelItemCount(), courses - 1);
@@ -201,6 +224,76 @@ TEST_F(StructureTest, CourseFileGoesOnlyAfterTheSecondYes)
     // With the last course gone, the commands find nothing to work on.
     form->FileNew1Execute(false);
     EXPECT_EQ(dlg.Pending(), 0);
+}
+
+// Enter, Enter must not delete a course: both questions answer No to Enter.
+TEST_F(StructureTest, CourseQuestionsDefaultToNo)
+{
+    form->SelectNode(CourseNode());
+    dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgNo);
+    form->DeleteNode();
+    int questions = 0;
+    for (const auto &box : dlg.Shown())
+        if (box.kind == kv::ScriptedDialogs::Box::Question) {
+            ++questions;
+            EXPECT_EQ(box.buttons, kv::DlgButtons::YesNoDefaultNo) << box.text.toStdString();
+        }
+    EXPECT_EQ(questions, 2);
+}
+
+// The course goes to the trash with its backup and the text folder an import made for it; the
+// message names where each went.
+TEST_F(StructureTest, DeletedCourseGoesToTheTrashWithItsBackupAndTexts)
+{
+    kvtest::ScopedTrash trash;
+    inst.Write(QStringLiteral("lessons/beta.cnt"),
+               {QStringLiteral("$description=Beta Course"), QStringLiteral("begin chapter"),
+                QStringLiteral(" chapter name=1;One"), QStringLiteral(" durationpercent=100"),
+                QStringLiteral(" begin exercise"), QStringLiteral("   type=Text"), QStringLiteral("   duration=1"),
+                QStringLiteral("    EVENT=TEXT;1;FILE:beta/l001_1.txt"), QStringLiteral(" end exercise"),
+                QStringLiteral("end chapter")});
+    inst.Write(QStringLiteral("lessons/beta.cnt.bak"), {QStringLiteral("$description=Beta Course")});
+    QDir(inst.Path(QStringLiteral("lessons"))).mkdir(QStringLiteral("beta"));
+    inst.Write(QStringLiteral("lessons/beta/l001_1.txt"), {QStringLiteral("asdf jkl")});
+    // A folder named after a course that reads nothing from it is not the course's.
+    QDir(inst.Path(QStringLiteral("lessons"))).mkdir(QStringLiteral("alpha"));
+    Restart();
+    form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta Course")));
+    dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgYes)
+        .ExpectMessage(trash.Files());
+    form->DeleteNode();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(kvtest::CourseNode(*form, QStringLiteral("Beta Course")), nullptr);
+    for (const char *name : {"beta.cnt", "beta.cnt.bak", "beta"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/") + QLatin1String(name))));
+        EXPECT_TRUE(QFileInfo::exists(trash.Files() + u'/' + QLatin1String(name)));
+        EXPECT_TRUE(dlg.Shown().back().text.contains(trash.Files() + u'/' + QLatin1String(name)));
+    }
+    EXPECT_TRUE(QFileInfo::exists(trash.Files() + QStringLiteral("/beta/l001_1.txt")));
+    EXPECT_TRUE(QFileInfo(inst.Path(QStringLiteral("lessons/alpha"))).isDir());
+}
+
+// Without a trash nothing is deleted: the course stays listed and its file where it was.
+TEST_F(StructureTest, CourseStaysWhenTheTrashCannotBeMade)
+{
+    kvtest::ScopedTrash trash;
+    trash.Block();
+    const QString file = inst.Path(QStringLiteral("lessons/alpha.cnt"));
+    const QByteArray bytes = kvtest::ReadBytes(file);
+    const bool strayBefore = QDir::current().exists(QStringLiteral("files"));
+    form->SelectNode(CourseNode());
+    dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
+        .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgYes)
+        .ExpectMessage(QStringLiteral("could not be moved to the trash"));
+    form->DeleteNode();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(kvtest::ReadBytes(file), bytes);
+    EXPECT_NE(CourseNode(), nullptr);
+    EXPECT_EQ(form->ContList().front().get(), alpha);
+    EXPECT_EQ(QDir::current().exists(QStringLiteral("files")), strayBefore);
 }
 
 TEST_F(StructureTest, EditsReadBackFromTheSavedFile)
@@ -232,18 +325,40 @@ TEST_F(StructureTest, EditsReadBackFromTheSavedFile)
     EXPECT_EQ(back->Chapters[2]->Exercises[0]->VKeyLevel, alpha->Chapters[2]->Exercises[0]->VKeyLevel);
 }
 
-TEST_F(StructureTest, CtrlNAddsBesideTheMenuEntryThatNamesIt)
+// Ctrl+N does what the menu entry beside it says, at every level.
+TEST_F(StructureTest, CtrlNAddsWhatTheEntryBesideItNames)
 {
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    CourseNode()->setExpanded(true);
-    Select({0});
-    EXPECT_EQ(form->FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    ASSERT_EQ(Current(), (Path{0}));
-    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(Current(), (Path{0, 2}));
-    EXPECT_EQ(alpha->Chapters.size(), 2u);
+    struct Case {
+        Path selected;
+        const char *caption, *tip;
+        Path added;
+        int level;
+    } cases[] = {
+        {{}, "New Lesson", "Add New Lesson", {2}, LevelLesson},
+        {{0}, "New Exercise", "Add New Exercise", {0, 2}, LevelExercise},
+        {{0, 1}, "New Drill", "Add New Drill", {0, 1, 1}, LevelDrill},
+        {{0, 0, 1}, "New Drill to end", "Add New Drill", {0, 0, 4}, LevelDrill},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.caption);
+        Restart();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Select(k.selected);
+        QList<QAction *> withKey;
+        for (QAction *a : form->File1->actions())
+            if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+N")))
+                withKey << a;
+        ASSERT_EQ(withKey.size(), 1);
+        EXPECT_EQ(withKey[0]->text(), QString::fromLatin1(k.caption));
+        EXPECT_TRUE(form->ToolNew->toolTip().startsWith(QString::fromLatin1(k.tip)))
+            << form->ToolNew->toolTip().toStdString();
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(Current(), k.added);
+        EXPECT_EQ(form->CurrentLevel, k.level);
+        EXPECT_EQ(alpha->Chapters.size(), k.level == LevelLesson ? 3u : 2u);
+    }
 }
 
 TEST_F(StructureTest, EditCourseStructureOpensTheCourseFile)

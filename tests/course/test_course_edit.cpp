@@ -230,6 +230,44 @@ TEST_F(CourseTest, MovedExercisesTakeTheirKeys)
     }
 }
 
+// A lesson moves whole: its keys, the levels after it and the goal references to its exercises
+// follow it; an undo gives the file back.
+TEST_F(CourseTest, MovedLessonsTakeTheirKeysAndReferences)
+{
+    auto c = Load(SmallCourse());
+    const QByteArray original = WithoutCreatedLine(Save(*c, u"orig.cnt"_qs));
+    CourseDocument doc(*c);
+    const int depth = doc.UndoStack().count();
+    EXPECT_FALSE(doc.Move({0}, -1));
+    EXPECT_FALSE(doc.Move({1}, +1));
+    EXPECT_FALSE(doc.Move({2}, -1));
+    EXPECT_EQ(doc.UndoStack().count(), depth);
+
+    ASSERT_TRUE(doc.Move({1}, -1));
+    ASSERT_EQ(c->Chapters.size(), 2u);
+    EXPECT_EQ(c->Chapters[0]->Title, u"Two"_qs);
+    EXPECT_EQ(c->Chapters[0]->ChapterNumber, 1);
+    EXPECT_EQ(c->Chapters[1]->ChapterNumber, 2);
+    EXPECT_EQ(IntroducedKeys(*c->Chapters[0]->Exercises[0]), QStringList{u"new keys=sl"_qs});
+    EXPECT_EQ(IntroducedKeys(*c->Chapters[1]->Exercises[0]), QStringList{u"new keys=fj"_qs});
+    // "sl" is studied first now: the lesson after it builds on it.
+    EXPECT_LT(c->Chapters[0]->Exercises[0]->VKeyLevel, c->Chapters[1]->Exercises[0]->VKeyLevel);
+    EXPECT_EQ(LevelsOf(*RoundTrip(*c)), LevelsOf(*c)) << Describe(LevelsOf(*c));
+    doc.UndoStack().undo();
+    EXPECT_EQ(WithoutCreatedLine(Save(*c, u"undone.cnt"_qs)), original);
+
+    // The bundled final exam takes its goals from "16.2".
+    auto big = LoadFile(kvtest::DataPath(u"lessons/en_qwerty.cnt"_qs));
+    TEventLoader *exam = FindGoalDrill(*big, u"16.2"_qs);
+    ASSERT_NE(exam, nullptr);
+    CourseDocument bigDoc(*big);
+    ASSERT_TRUE(bigDoc.Move({15}, -1));
+    EXPECT_EQ(exam->Field(12), u"15.2"_qs);
+    EXPECT_TRUE(bigDoc.StaleGoalReferences().isEmpty());
+    bigDoc.UndoStack().undo();
+    EXPECT_EQ(exam->Field(12), u"16.2"_qs);
+}
+
 TEST_F(CourseTest, ReadOnlyCourseAllowsOnlyDeleting)
 {
     auto c = Load(SmallCourse());
@@ -238,6 +276,7 @@ TEST_F(CourseTest, ReadOnlyCourseAllowsOnlyDeleting)
     EXPECT_EQ(doc.NewLesson(-1), nullptr);
     EXPECT_EQ(doc.NewExercise({0}, true), nullptr);
     EXPECT_FALSE(doc.Move({0, 0}, +1));
+    EXPECT_FALSE(doc.Move({0}, +1));
     EXPECT_TRUE(doc.Delete({0, 0}));
 }
 
@@ -281,7 +320,7 @@ TEST_F(CourseTest, RandomEditsKeepLevelsAsSavedAndUndoGivesTheSameFile)
             const int l = pick(int(c->Chapters.size()));
             TChapter &ch = *c->Chapters[size_t(l)];
             const int x = pick(ch.ExerciseItems());
-            const int op = pick(7);
+            const int op = pick(8);
             bool lessonWide = false;  // whether later lessons may change
             switch (op) {
             case 0: doc.NewLesson(l); lessonWide = true; break;
@@ -291,6 +330,7 @@ TEST_F(CourseTest, RandomEditsKeepLevelsAsSavedAndUndoGivesTheSameFile)
             case 4: doc.Delete({l, x, pick(ch.NumberOfEvents(x + 1))}); break;
             case 5: doc.Move({l, x}, pick(2) ? 1 : -1); break;
             case 6: doc.Move({l, x, pick(ch.NumberOfEvents(x + 1))}, pick(2) ? 1 : -1); break;
+            case 7: doc.Move({l}, pick(2) ? 1 : -1); lessonWide = true; break;
             }
             const Levels now = LevelsOf(*c);
             if (!lessonWide) {

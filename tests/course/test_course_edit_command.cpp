@@ -21,6 +21,8 @@ TEST_F(CourseTest, CourseEditWords)
         {{u"delete"_qs, u"1.99"_qs}, 1, 16},
         {{u"move"_qs, u"1.1"_qs, u"up"_qs}, 1, 16},
         {{u"move"_qs, u"1.1"_qs, u"sideways"_qs}, 2, 16},
+        {{u"move"_qs, u"2"_qs, u"up"_qs, u"move"_qs, u"15"_qs, u"down"_qs}, 0, 16},
+        {{u"move"_qs, u"16"_qs, u"down"_qs}, 1, 16},
         {{u"insert-exercise"_qs, u"1.1"_qs, u"insert-drill"_qs, u"1.1.2"_qs}, 0, 16},
         {{u"add-keys"_qs, u"1.2"_qs, u"new keys"_qs, u"fj"_qs}, 1, 16},  // 1.2 has it
         {{u"remove-keys"_qs, u"1.1"_qs, u"2"_qs}, 1, 16},
