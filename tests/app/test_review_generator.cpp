@@ -203,3 +203,14 @@ TEST_F(ReviewTest, EachCourseIsCheckedOnItsOwnLayout)
     }
     EXPECT_GE(RowOf(w, QStringLiteral("- WARNING: Layout nosuch.kbd cannot be loaded, checked against qwerty.kbd")), 0);
 }
+
+// The window carries the name of the command that opens it.
+TEST_F(ReviewTest, WindowIsNamedAsItsCommand)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    QString command = form->VerifyUsedCharacters1->text().remove(u'&');
+    while (command.endsWith(u'.'))
+        command.chop(1);
+    EXPECT_EQ(w->windowTitle(), command);
+}
