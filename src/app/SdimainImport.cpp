@@ -50,6 +50,15 @@ void TAppForm::ImportCourse1Click()
 
 bool TAppForm::ImportCourseFile(const QString &source)
 {
+    if (RefusedWhilePreview())
+        return false;
+    bool imported = false;
+    RunExclusive([&] { imported = ImportNow(source); });
+    return imported;
+}
+
+bool TAppForm::ImportNow(const QString &source)
+{
     const ImportFormat format =
         source.endsWith(QStringLiteral(".typ"), Qt::CaseInsensitive) ? ImportFormat::Gtypist : ImportFormat::KTouch;
     const QString name = CourseFileFor(source);
@@ -61,6 +70,10 @@ bool TAppForm::ImportCourseFile(const QString &source)
                                         QFileInfo(texts).fileName() + QStringLiteral("/).\nReplace them with the imported course?"),
                                     DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
         return false;
+    // The new course joins the others as a reload reads them, so unsaved changes are decided
+    // first; once the course is written, nothing may keep it out of the tree.
+    if (!DecideChanges(QStringLiteral("Import anyway and lose them?")))
+        return false;
 
     QString keyb;
     PathResolver::Find(Session()->Settings->ExeRootPath, u"KVKeyb.ini", &keyb);
@@ -69,9 +82,7 @@ bool TAppForm::ImportCourseFile(const QString &source)
         Dialogs().Message(T(1), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
         return false;
     }
-    // The new course joins the others as a reload reads them; unsaved changes are asked about there.
-    ReloadCourselist1Click();
-    const bool shown = Listed(CourseTree, name) && SelectCourseFile(target);
+    const bool shown = ReloadCourses() && Listed(CourseTree, name) && SelectCourseFile(target);
     QString report = QStringLiteral("Imported %1 lessons into %2.").arg(r.lessons).arg(target);
     report += r.layoutFile.isEmpty() ? QString() : QStringLiteral("\nKeyboard layout: ") + r.layoutFile;
     if (!r.unmapped.isEmpty())
