@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 namespace kv::app {
@@ -35,6 +36,19 @@ bool Listed(QTreeWidget *tree, const QString &fileName)
     return false;
 }
 
+// Where the other tutors' packages keep their courses (/usr/share/ktouch/courses,
+// /usr/share/gtypist), when one is installed; else the home folder.
+QString ImportStartFolder()
+{
+    for (const char *sub : {"ktouch/courses", "gtypist"}) {
+        const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(sub),
+                                                    QStandardPaths::LocateDirectory);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QDir::homePath();
+}
+
 } // namespace
 
 void TAppForm::ImportCourse1Click()
@@ -42,7 +56,7 @@ void TAppForm::ImportCourse1Click()
     if (Busy())
         return;
     const QString source = Dialogs().OpenFileName(
-        QStringLiteral("Import a course"), QDir::homePath(),
+        QStringLiteral("Import a course"), ImportStartFolder(),
         QStringLiteral("Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
     if (!source.isEmpty())
         ImportCourseFile(source);

@@ -89,3 +89,34 @@ TEST(ImportCourse, UnsavedChangesAreSavedDiscardedOrKept)
     }
 }
 
+// The open dialog starts where the other tutors' packages keep their courses.
+TEST(ImportCourse, OpenDialogStartsAtTheInstalledPeersCourses)
+{
+    QTemporaryDir data, home;
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS"), oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    TestInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    const QString gtypist = data.filePath(QStringLiteral("gtypist")), ktouch = data.filePath(QStringLiteral("ktouch/courses"));
+    struct Case {
+        QString make;
+        QString folder;
+    } cases[] = {
+        {QString(), QDir::homePath()},
+        {gtypist, gtypist},
+        {ktouch, ktouch},
+    };
+    for (const Case &c : cases) {
+        if (!c.make.isEmpty())
+            QDir().mkpath(c.make);
+        dlg.ExpectOpenFile(QString());
+        form->ImportCourse1->trigger();
+        ASSERT_FALSE(dlg.Shown().empty());
+        EXPECT_EQ(QDir::cleanPath(dlg.Shown().back().text), QDir::cleanPath(c.folder));
+    }
+    qputenv("XDG_DATA_DIRS", oldDirs);
+    qputenv("XDG_DATA_HOME", oldHome);
+}
