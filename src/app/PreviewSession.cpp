@@ -109,8 +109,9 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     book->setAttribute(Qt::WA_DeleteOnClose, false);
     book->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_book = book;
-    const QString caption = T(1);
-    book->setWindowTitle(caption.isEmpty() ? QStringLiteral("Kestrova") : caption);
+    // Named by what it is, so it is told apart from a learner's practice window.
+    const QString product = T(1).isEmpty() ? QStringLiteral("Kestrova") : T(1);
+    book->setWindowTitle(QStringLiteral("Preview: ") + course.Name + QStringLiteral(" \u2014 ") + product);
     book->SetMenuVisible(true);
     if (oneDrill)
         book->AddMenuItem(QStringLiteral("Preview"), QStringLiteral("Preview"));

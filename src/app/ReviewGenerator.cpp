@@ -112,7 +112,7 @@ void TVerifyLogModel::SetErrorsOnly(bool errorsOnly)
 TReviewGenerator::TReviewGenerator(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReviewGenerator"));
-    setWindowTitle(QStringLiteral("Verify Course Material"));
+    setWindowTitle(QStringLiteral("Verify Study Material"));
     // On top of the editor, without the system's close and size buttons: Close ends a run.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(false);

@@ -352,6 +352,10 @@ private:
     enum class SaveAllResult { Done, Failed, Cancelled };
     // Asks course by course (with Cancel when closing) and writes what the author allows.
     SaveAllResult SaveAll(bool closing);
+    bool ImportNow(const QString &source);
+    // Before the courses are replaced: Save, Discard or Cancel for each changed course, as on
+    // closing. True when the caller may go on (goOnAnyway asks after a failed save).
+    bool DecideChanges(const QString &goOnAnyway);
     QString DrillTextPath(QString *error) const;
     // Where the author is in the tree and which branches are open, by course file name.
     struct TreePlace {

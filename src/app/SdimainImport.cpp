@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 namespace kv::app {
@@ -35,6 +36,19 @@ bool Listed(QTreeWidget *tree, const QString &fileName)
     return false;
 }
 
+// Where the other tutors' packages keep their courses (/usr/share/ktouch/courses,
+// /usr/share/gtypist), when one is installed; else the home folder.
+QString ImportStartFolder()
+{
+    for (const char *sub : {"ktouch/courses", "gtypist"}) {
+        const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(sub),
+                                                    QStandardPaths::LocateDirectory);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QDir::homePath();
+}
+
 } // namespace
 
 void TAppForm::ImportCourse1Click()
@@ -42,13 +56,22 @@ void TAppForm::ImportCourse1Click()
     if (Busy())
         return;
     const QString source = Dialogs().OpenFileName(
-        QStringLiteral("Import a course"), QDir::homePath(),
+        QStringLiteral("Import a course"), ImportStartFolder(),
         QStringLiteral("Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
     if (!source.isEmpty())
         ImportCourseFile(source);
 }
 
 bool TAppForm::ImportCourseFile(const QString &source)
+{
+    if (RefusedWhilePreview())
+        return false;
+    bool imported = false;
+    RunExclusive([&] { imported = ImportNow(source); });
+    return imported;
+}
+
+bool TAppForm::ImportNow(const QString &source)
 {
     const ImportFormat format =
         source.endsWith(QStringLiteral(".typ"), Qt::CaseInsensitive) ? ImportFormat::Gtypist : ImportFormat::KTouch;
@@ -61,6 +84,10 @@ bool TAppForm::ImportCourseFile(const QString &source)
                                         QFileInfo(texts).fileName() + QStringLiteral("/).\nReplace them with the imported course?"),
                                     DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
         return false;
+    // The new course joins the others as a reload reads them, so unsaved changes are decided
+    // first; once the course is written, nothing may keep it out of the tree.
+    if (!DecideChanges(QStringLiteral("Import anyway and lose them?")))
+        return false;
 
     QString keyb;
     PathResolver::Find(Session()->Settings->ExeRootPath, u"KVKeyb.ini", &keyb);
@@ -69,9 +96,7 @@ bool TAppForm::ImportCourseFile(const QString &source)
         Dialogs().Message(T(1), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
         return false;
     }
-    // The new course joins the others as a reload reads them; unsaved changes are asked about there.
-    ReloadCourselist1Click();
-    const bool shown = Listed(CourseTree, name) && SelectCourseFile(target);
+    const bool shown = ReloadCourses() && Listed(CourseTree, name) && SelectCourseFile(target);
     QString report = QStringLiteral("Imported %1 lessons into %2.").arg(r.lessons).arg(target);
     report += r.layoutFile.isEmpty() ? QString() : QStringLiteral("\nKeyboard layout: ") + r.layoutFile;
     if (!r.unmapped.isEmpty())

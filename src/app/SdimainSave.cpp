@@ -211,6 +211,18 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
     return failed.isEmpty() && textSaved ? SaveAllResult::Done : SaveAllResult::Failed;
 }
 
+bool TAppForm::DecideChanges(const QString &goOnAnyway)
+{
+    if (!(g_Changed || G_CRSChanged || AnyCourseChanged()))
+        return true;
+    const SaveAllResult r = SaveAll(true);
+    if (r == SaveAllResult::Cancelled)
+        return false;
+    return r == SaveAllResult::Done ||
+           Dialogs().Question(T(1), QStringLiteral("Some changes could not be saved. ") + goOnAnyway, DlgButtons::YesNo,
+                              DlgIcon::Warning) == DlgYes;
+}
+
 void TAppForm::SaveChanges1Click()
 {
     RunExclusive([this] { SaveAll(false); });
@@ -336,15 +348,7 @@ void TAppForm::closeEvent(QCloseEvent *e)
     }
     bool close = true;
     RunExclusive([&] {
-        if (g_Changed || G_CRSChanged || AnyCourseChanged()) {
-            const SaveAllResult r = SaveAll(true);
-            if (r == SaveAllResult::Cancelled)
-                close = false;
-            else if (r == SaveAllResult::Failed &&
-                     Dialogs().Question(T(1), QStringLiteral("Some changes could not be saved. Close anyway?"),
-                                        DlgButtons::YesNo, DlgIcon::Warning) != DlgYes)
-                close = false;
-        }
+        close = DecideChanges(QStringLiteral("Close anyway?"));
         // This close answers any other that was asked for meanwhile.
         m_closePending = false;
     });

@@ -15,6 +15,7 @@
 #include "SettingsDlg.h"
 #include "StartUp.h"
 #include "User.h"
+#include "Version.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,11 +38,7 @@ void TAppForm::BuildWindows()
 
 void TAppForm::HelpAbout1Click()
 {
-    const TProgramSettings *ps = m_session->Settings.get();
-    const QString version =
-        ps ? ps->vKVVersion + QStringLiteral(" Build ") + ps->vKVBuild + QStringLiteral(" Compiled ") + ps->vKVCompiled
-           : QString();
-    AboutBox->Fill(T(1) + QStringLiteral(" Course Editor"), version, T(301));
+    AboutBox->Fill(T(1) + QStringLiteral(" Course Editor"), QStringLiteral("Version ") + ProgramVersionText(), T(301));
     AboutBox->Run();
 }
 

@@ -17,6 +17,7 @@
 #include "UResults.h"
 #include "User.h"
 #include "UserStatistics.h"
+#include "Version.h"
 #include "Analyzer.h"
 
 #include "Clock.h"
@@ -125,9 +126,9 @@ int StartUp::CreateProgramSettings()
         std::make_unique<TProgramSettings>(m_s.InstallFolder, [] { return SystemKeyboard().ActiveLayoutId(); });
     if (m_s.Settings->QuitRequested())
         return ExitProgramSettings;
-    m_s.Settings->vKVVersion = QStringLiteral("12.00");
-    m_s.Settings->vKVBuild = QStringLiteral("900");
-    m_s.Settings->vKVCompiled = QStringLiteral("2025-10-28");
+    m_s.Settings->vKVVersion = ProgramVersion();
+    m_s.Settings->vKVBuild = ProgramBuild().isEmpty() ? ProgramVersion() : ProgramBuild();
+    m_s.Settings->vKVCompiled = ProgramBuildDate().isEmpty() ? QStringLiteral("unknown") : ProgramBuildDate();
     m_s.Settings->vKVPlatForm = QStringLiteral("KVEditor");
     return ExitNone;
 }

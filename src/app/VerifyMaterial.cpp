@@ -71,12 +71,21 @@ void TAppForm::VerifyMaterial(bool allCourses)
     setup.courseFolder = crsPath;
     setup.workFolder = m_session->InstallFolder;
     if (layout) {
-        setup.layout = std::make_shared<TKeyDataLevelKeyboard>(layout);
+        const TKeyLevelLayout l = KeyLevelLayout(layout);
+        setup.layout = l.keyboard;
         setup.hasKeyData = true;
-        setup.materialBase = layout->materialBase.toLower();
-        setup.languageId = layout->keyboardlanguageid.toLower();
-        setup.keyboardFile = QFileInfo(layout->thefilename).fileName();
+        setup.materialBase = l.materialBase;
+        setup.languageId = l.languageId;
+        setup.keyboardFile = l.file;
     }
+    // A course that names its layout is checked against it, as a learner types it.
+    const QString kbdPath = m_session->Settings ? m_session->Settings->kbdPath : QString();
+    auto layouts = std::make_shared<TTypableLayouts>(kbdPath);
+    setup.courseLayout = [layouts](const QString &file) -> std::optional<TKeyLevelLayout> {
+        if (auto data = layouts->Layout(file))
+            return KeyLevelLayout(data);
+        return std::nullopt;
+    };
 
     const bool untypable = m_review && m_review->Untypable->isChecked();
     if (m_review) {
@@ -91,8 +100,6 @@ void TAppForm::VerifyMaterial(bool allCourses)
         m_review->SetProgramInfo(m_session->Settings->vKVVersion, m_session->Settings->vKVBuild,
                                  m_session->Settings->vKVCompiled);
     m_review->SetSaveFolder(m_session->InstallFolder);
-    const QString kbdPath = m_session->Settings ? m_session->Settings->kbdPath : QString();
-    auto layouts = std::make_shared<TTypableLayouts>(kbdPath);
     m_review->SetTypableCheck([layouts](const QString &file, QChar c) { return layouts->CanType(file, c); });
     {
         const QSignalBlocker quiet(m_review->Untypable);

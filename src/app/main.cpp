@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 #include "Screenshots.h"
 #include "Sdimain.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,7 +55,7 @@ private:
 void Describe(QCoreApplication &app, QCommandLineParser &parser)
 {
     QCoreApplication::setApplicationName(QStringLiteral("KV Course Editor"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
+    QCoreApplication::setApplicationVersion(kv::ProgramVersionText());
     parser.setApplicationDescription(
         QStringLiteral("Edit, check and preview the courses of the Kestrova typing tutor.\n"
                        "The installation folder is $KESTROVA_HOME, else ~/.local/share/kestrova."));

@@ -6,6 +6,7 @@
 #include "FileObj.h"
 #include "Services.h"
 #include "StrUtils.h"
+#include "Version.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -404,7 +405,7 @@ void TContents::WriteLines(TCourseFileWriter &w, const QString &encodeName)
     w.AddLine(CopyrightLine.isEmpty() ? kMakerLine : CopyrightLine);
     const QDateTime now = DayCountToDateTime(Clock().Now());
     const QLocale loc = QLocale::system();
-    w.AddLine(QStringLiteral("'Created by KVEditor v2.0 @ ") + loc.toString(now.date(), QLocale::ShortFormat) +
+    w.AddLine(QStringLiteral("'Created by KVEditor v") + ProgramVersion() + QStringLiteral(" @ ") + loc.toString(now.date(), QLocale::ShortFormat) +
               u' ' + loc.toString(now.time(), QLocale::LongFormat));
     w.AddLine(QString());
     number(u"newkeysloops", newkeysloops);

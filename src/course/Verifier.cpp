@@ -110,15 +110,15 @@ QString WithoutMarkerLines(const QString &text)
 // the run's layout, and a profile nobody else sees.
 class VerifyEnvironment : public TSimpleCourseEnvironment, public IKeyLevelKeyboard {
 public:
-    explicit VerifyEnvironment(const TVerifySetup &setup) : m_layout(setup.layout.get())
+    VerifyEnvironment(const TKeyLevelLayout &layout, bool keyData) : m_layout(layout.keyboard.get())
     {
         hasUser = true;
-        hasKeyData = setup.hasKeyData;
-        materialBase = setup.materialBase;
-        keyboardLanguageId = setup.languageId;
+        hasKeyData = keyData;
+        materialBase = layout.materialBase;
+        keyboardLanguageId = layout.languageId;
         alternativeKeyboard = QStringLiteral("pri");
-        if (!setup.keyboardFile.isEmpty())
-            keyboardFile = setup.keyboardFile;
+        if (!layout.file.isEmpty())
+            keyboardFile = layout.file;
     }
 
     int AddKeyLevel(const QString &keys) override
@@ -151,6 +151,11 @@ QString Joined(std::initializer_list<QStringView> parts)
     for (QStringView p : parts)
         at = std::copy(p.begin(), p.end(), at);
     return out;
+}
+
+QString LayoutName(const QString &file)
+{
+    return file.isEmpty() ? QStringLiteral("of the system keyboard") : file;
 }
 
 QString Led(const TEventLoader &drill)
@@ -309,8 +314,8 @@ QString GetEventText(const TEventLoader &drill, int &status, int mode, const QSt
 // ---- the run ----
 
 struct TVerifier::Course {
-    explicit Course(const TVerifySetup &setup) : env(setup) {}
-    VerifyEnvironment env;
+    TKeyLevelLayout layout;  // what the key levels expand against
+    std::optional<VerifyEnvironment> env;
     std::unique_ptr<TContents> contents;
     // The level each exercise studies up to, laid out in env's levels.
     QHash<const TExercise *, int> levels;
@@ -338,7 +343,8 @@ void TVerifier::Emit(TVerifyEntry::Severity severity, const QString &code, const
 {
     if (severity == TVerifyEntry::Error)
         ++m_errors;
-    TVerifyEntry e{severity, code, m_courseFile, led, file, line, std::move(text), wordAt, wordSize};
+    TVerifyEntry e{severity, code, m_courseFile, led, file, line, m_course ? m_course->layout.file : QString(),
+                   std::move(text), wordAt, wordSize};
     if (m_sink)
         m_sink(std::move(e));
 }
@@ -360,7 +366,8 @@ bool TVerifier::Step()
     if (!m_started) {
         m_started = true;
         Log(QStringLiteral("+ Analyzing ") + QString::number(m_courses.size()) + QStringLiteral(" courses - ") +
-            m_setup.courseFolder);
+            m_setup.courseFolder + QStringLiteral(" - layout ") + LayoutName(m_setup.keyboardFile) +
+            (m_setup.courseLayout ? QStringLiteral(", or the one a course names") : QString()));
         Log(QStringLiteral("+ Folder: ") + m_setup.workFolder);
         return true;
     }
@@ -391,23 +398,51 @@ void TVerifier::OpenCourse()
     const QFileInfo fi(path);
     m_courseFile = fi.fileName();
     m_lessonTitle.clear();
-    m_course = std::make_unique<Course>(m_setup);
+    m_course = std::make_unique<Course>();
     Course &c = *m_course;
     c.path = path;
     c.folder = fi.absolutePath();
+    c.layout = {m_setup.layout, m_setup.materialBase, m_setup.languageId, m_setup.keyboardFile};
     QString name = m_courseFile;
     if (name.endsWith(u".cnt", Qt::CaseInsensitive))
         name.chop(4);
 
     int status = -1;
     QStringList messages;
-    {
+    auto read = [&](bool keyData) {
         // The course reads into its own environment; its complaints go into the log, not boxes.
-        ScopedCourseEnvironment scope(&c.env);
+        c.contents.reset();
+        c.env.emplace(c.layout, keyData);
+        ScopedCourseEnvironment scope(&*c.env);
         CollectingDialogs collect(Dialogs(), false);
         ScopedDialogs installed(&collect);
         c.contents = TContents::CreateFromFile(path, 0, 35, &status);
         messages = collect.messages;
+    };
+    read(m_setup.hasKeyData);
+    // Which drills are active and what key levels mean depend on the layout, so a course that
+    // names its own is read again for it.
+    QString why, missing;
+    if (status == 0) {
+        const QString &value = c.contents->vKeyboardLayout;
+        if (c.contents->alternateKeyboards) {
+            why = QStringLiteral("the course allows other layouts");
+        } else if (value.compare(u"ALL", Qt::CaseInsensitive) == 0) {
+            why = QStringLiteral("the course is for any layout");
+        } else if (value.compare(u"POLICY", Qt::CaseInsensitive) == 0) {
+            why = QStringLiteral("the course leaves it to the policy");
+        } else if (m_setup.courseLayout && value.compare(m_setup.keyboardFile, Qt::CaseInsensitive) != 0) {
+            if (std::optional<TKeyLevelLayout> own = m_setup.courseLayout(value)) {
+                c.layout = std::move(*own);
+                read(true);
+                why = QStringLiteral("the course's own");
+            } else {
+                missing = value;
+                why = QStringLiteral("the course's ") + value + QStringLiteral(" cannot be loaded");
+            }
+        } else if (m_setup.courseLayout) {
+            why = QStringLiteral("the course's own");
+        }
     }
     if (status != 0) {
         c.contents.reset();
@@ -415,9 +450,14 @@ void TVerifier::OpenCourse()
              QStringLiteral("- FATAL ERROR: Course file cannot be read ") + path);
         return;
     }
-    c.env.ClearKeyLevels();
-    c.levels = LayOutKeyLevels(*c.contents, c.env.MaterialBase(), [&c](const QString &v) { return c.env.AddKeyLevel(v); });
-    Log(QStringLiteral("+ Analyzing: ") + c.contents->Name + QStringLiteral(" [") + name + u']');
+    c.env->ClearKeyLevels();
+    c.levels = LayOutKeyLevels(*c.contents, c.env->MaterialBase(), [&c](const QString &v) { return c.env->AddKeyLevel(v); });
+    Log(QStringLiteral("+ Analyzing: ") + c.contents->Name + QStringLiteral(" [") + name + QStringLiteral("] - layout ") +
+        LayoutName(c.layout.file) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'));
+    if (!missing.isEmpty())
+        Emit(TVerifyEntry::Warning, QStringLiteral("layout-missing"), {}, m_courseFile, 0,
+             QStringLiteral("- WARNING: Layout ") + missing + QStringLiteral(" cannot be loaded, checked against ") +
+                 LayoutName(c.layout.file));
     for (const QString &m : messages)
         Emit(TVerifyEntry::Error, QStringLiteral("course-damaged"), {}, m_courseFile, 0,
              QStringLiteral("- FATAL ERROR: Course file damaged ") + path + QStringLiteral(": ") + m);
@@ -442,7 +482,7 @@ void TVerifier::VerifyExercise()
     TChapter &lesson = *c.contents->Chapters[c.lesson];
     TExercise &ex = *lesson.Exercises[c.exercise++];
     m_lessonTitle = lesson.Title;
-    const QString keys = StudiedKeysOf(c.env.keyLevels, c.levels.value(&ex, ex.VKeyLevel));
+    const QString keys = StudiedKeysOf(c.env->keyLevels, c.levels.value(&ex, ex.VKeyLevel));
     m_allowed.assign(0x10000, 0);
     for (QChar k : keys)
         m_allowed[k.unicode()] = 1;

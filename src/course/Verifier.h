@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -94,6 +95,7 @@ struct TVerifyEntry {
     QString led;     // lesson.exercise.drill, empty for a course-level finding
     QString file;    // text file (relative to the course folder), else the course file
     int line = 0;    // in file, header lines counted; 0 when not known or course-level
+    QString layout;  // the layout file the course is checked against
     QString text;    // the log line
     // The word of a word finding, as a part of text (so a flagged word costs one string).
     qsizetype wordAt = 0;
@@ -114,6 +116,9 @@ struct TVerifySetup {
     // Optional: whether the layout named by a course's "keyboard" value (already resolved to a
     // file name) types c at all. Set, words it cannot type are errors.
     std::function<bool(const QString &layoutFile, QChar c)> canType;
+    // Optional: the layout a course names by its "keyboard" value; none when it cannot be
+    // loaded. Set, such a course is checked against its own layout, else against the one above.
+    std::function<std::optional<TKeyLevelLayout>(const QString &layoutFile)> courseLayout;
 };
 
 class TVerifier {

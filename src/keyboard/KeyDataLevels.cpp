@@ -4,6 +4,7 @@
 #include "PathResolver.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kv {
 
@@ -22,6 +23,18 @@ QChar TKeyDataLevelKeyboard::SemicolonReplacement()
     return m_data ? m_data->semicolonReplacement : QChar();
 }
 
+TKeyLevelLayout KeyLevelLayout(std::shared_ptr<const TKeyDataExt> data)
+{
+    TKeyLevelLayout l;
+    if (!data)
+        return l;
+    l.materialBase = data->materialBase.toLower();
+    l.languageId = data->keyboardlanguageid.toLower();
+    l.file = QFileInfo(data->thefilename).fileName();
+    l.keyboard = std::make_shared<TKeyDataLevelKeyboard>(std::move(data));
+    return l;
+}
+
 bool LayoutCanType(const TKeyDataExt &data, QChar c)
 {
     // Blanks and line ends come from keys whose captions are their names.
@@ -33,6 +46,12 @@ bool LayoutCanType(const TKeyDataExt &data, QChar c)
 
 bool TTypableLayouts::CanType(const QString &file, QChar c)
 {
+    const std::shared_ptr<TKeyDataExt> data = Layout(file);
+    return data && LayoutCanType(*data, c);
+}
+
+std::shared_ptr<TKeyDataExt> TTypableLayouts::Layout(const QString &file)
+{
     auto it = m_layouts.find(file.toLower());
     if (it == m_layouts.end()) {
         QString path;
@@ -42,7 +61,7 @@ bool TTypableLayouts::CanType(const QString &file, QChar c)
             data = LoadKeyData(path, &result);
         it = m_layouts.emplace(file.toLower(), result == 1 ? data : nullptr).first;
     }
-    return it->second && LayoutCanType(*it->second, c);
+    return it->second;
 }
 
 }  // namespace kv

@@ -22,6 +22,8 @@ private:
     std::shared_ptr<const TKeyDataExt> m_data;
 };
 
+TKeyLevelLayout KeyLevelLayout(std::shared_ptr<const TKeyDataExt> data);
+
 // Whether the layout types c at all: on a key at any level, or as an accented letter made with
 // one of its dead keys.
 bool LayoutCanType(const TKeyDataExt &data, QChar c);
@@ -32,6 +34,8 @@ class TTypableLayouts {
 public:
     explicit TTypableLayouts(QString folder) : m_folder(std::move(folder)) {}
     bool CanType(const QString &file, QChar c);
+    // nullptr when the folder has no such layout or it cannot be loaded.
+    std::shared_ptr<TKeyDataExt> Layout(const QString &file);
 
 private:
     QString m_folder;

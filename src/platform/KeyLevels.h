@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace kv {
@@ -17,6 +18,14 @@ public:
     virtual QString HomeRow() = 0;
     // The character drills use for ";"; null when none.
     virtual QChar SemicolonReplacement() = 0;
+};
+
+// A loaded layout as a course's key levels read it.
+struct TKeyLevelLayout {
+    std::shared_ptr<IKeyLevelKeyboard> keyboard;
+    QString materialBase;  // lower case
+    QString languageId;    // lower case
+    QString file;          // the layout's file name
 };
 
 // The keys a "new keys" value stands for: "SCAN:n,m" the layout's keys at those scan codes

@@ -84,12 +84,22 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     setup.materialBase = tool.MaterialBase();
     setup.languageId = tool.KeyboardLanguageId();
     setup.keyboardFile = tool.keyboardFile;
+    // A course that names its layout is checked against it; --layout stands for the others.
     kv::TTypableLayouts layouts(inst.keyboards);
+    setup.courseLayout = [&layouts](const QString &file) -> std::optional<kv::TKeyLevelLayout> {
+        if (auto data = layouts.Layout(file))
+            return kv::KeyLevelLayout(data);
+        return std::nullopt;
+    };
     if (untypable)
         setup.canType = [&layouts](const QString &file, QChar c) { return layouts.CanType(file, c); };
 
     kvtool::Json::Array findings;
+    kvtool::Json::Object courseLayouts;
     kv::TVerifier verifier(setup, courses, [&](kv::TVerifyEntry &&e) {
+        // A course's lines come together, its head line first.
+        if (!e.course.isEmpty() && (courseLayouts.empty() || courseLayouts.back().first != e.course))
+            courseLayouts.emplace_back(e.course, e.layout);
         if (format == u"log") {
             out << e.text << '\n';
             return;
@@ -98,7 +108,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
             return;
         if (format == u"tsv") {
             out << SeverityName(e.severity) << '\t' << Cell(e.course) << '\t' << e.led << '\t' << Cell(e.file) << '\t'
-                << e.line << '\t' << e.code << '\t' << Cell(e.text) << '\n';
+                << e.line << '\t' << e.code << '\t' << Cell(e.text) << '\t' << Cell(e.layout) << '\n';
             return;
         }
         findings.emplace_back(kvtool::Json::Object{
@@ -110,6 +120,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
             {QStringLiteral("line"), e.line},
             {QStringLiteral("word"), e.Word()},
             {QStringLiteral("message"), e.text},
+            {QStringLiteral("layout"), e.layout},
         });
     });
     verifier.Run();
@@ -118,6 +129,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
             {QStringLiteral("courses"), int(courses.size())},
             {QStringLiteral("errors"), verifier.CriticalErrors()},
             {QStringLiteral("findings"), std::move(findings)},
+            {QStringLiteral("layouts"), std::move(courseLayouts)},
         });
     }
     out.flush();

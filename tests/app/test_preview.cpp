@@ -296,6 +296,7 @@ TEST(Preview, CourseLayoutTranslationCanBeSwitchedOff)
     EXPECT_EQ(form->Preview()->PreviewLesson(*course->Chapters[0], 1), 0);
     EXPECT_TRUE(boxFound);
     EXPECT_TRUE(captionOn.endsWith("layout de")) << captionOn.toStdString();
+    EXPECT_TRUE(captionOn.startsWith(u"Preview: German Course \u2014 ")) << captionOn.toStdString();
     EXPECT_TRUE(captionOff.endsWith("desktop layout us")) << captionOff.toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QStatusBar>
 #include <QTest>
@@ -158,4 +159,58 @@ TEST_F(ReviewTest, UntypableSwitchRunsAgainWithTheLayoutCheck)
     EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Running(); }, 20000));
     EXPECT_EQ(w->CriticalErrors(), 2);
     EXPECT_GE(RowOf(w, QStringLiteral("- Drill 1.1.1 ERROR: Word \"f\u00DF\" cannot be typed on qwerty.kbd: \u00DF")), 0);
+}
+
+// A course is checked on the layout it names, and the log says which one each course got.
+TEST_F(ReviewTest, EachCourseIsCheckedOnItsOwnLayout)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR "/keyboards/qwertz.kbd"), inst.Path(QStringLiteral("keyboards/qwertz.kbd"))));
+    const QStringList body = {QStringLiteral("begin chapter"), QStringLiteral(" chapter name=1;Home"),
+                              QStringLiteral(" durationpercent=100"), QStringLiteral(" new keys=al"),
+                              QStringLiteral(" new keys_qwertz=\u00F6"), QStringLiteral(" begin exercise"),
+                              QStringLiteral("   type=A"), QStringLiteral("   duration=1"),
+                              QStringLiteral("    EVENT=WORD2;3;\u00F6l all"), QStringLiteral(" end exercise"),
+                              QStringLiteral("end chapter")};
+    struct Case {
+        const char *file;
+        const char *keyboard;
+        const char *head;
+        bool flagged;
+    } cases[] = {
+        {"german", "keyboard=qwertz.kbd", "+ Analyzing: German [german] - layout qwertz.kbd (the course's own)", false},
+        {"anylayout", "keyboard=all", "+ Analyzing: Any [anylayout] - layout qwerty.kbd (the course is for any layout)", true},
+        {"lost", "keyboard=nosuch.kbd", "+ Analyzing: Lost [lost] - layout qwerty.kbd (the course's nosuch.kbd cannot be loaded)", true},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.head).section(u' ', 2, 2);
+        inst.Write(QStringLiteral("lessons/%1.cnt").arg(QString::fromUtf8(c.file)),
+                   QStringList{QStringLiteral("$description=") + name, QString::fromUtf8(c.keyboard)} + body);
+    }
+    form.reset();
+    form = kvtest::StartEditor(inst.Root());
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->Model()->rowCount(), 0);
+    EXPECT_THAT(w->Model()->Entry(0).text.toStdString(), HasSubstr(" - layout qwerty.kbd, or the one a course names"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const int head = RowOf(w, QString::fromUtf8(c.head));
+        ASSERT_GE(head, 0);
+        int flagged = 0;
+        for (int r = head + 1; r < w->Model()->rowCount() && !w->Model()->Entry(r).text.startsWith(u"+ Analyzing"); ++r)
+            flagged += w->Model()->Entry(r).text.contains(QStringLiteral("\"\u00F6l\" has non-introduced keys"));
+        EXPECT_EQ(flagged, c.flagged ? 1 : 0);
+    }
+    EXPECT_GE(RowOf(w, QStringLiteral("- WARNING: Layout nosuch.kbd cannot be loaded, checked against qwerty.kbd")), 0);
+}
+
+// The window carries the name of the command that opens it.
+TEST_F(ReviewTest, WindowIsNamedAsItsCommand)
+{
+    TReviewGenerator *w = VerifyAll();
+    ASSERT_NE(w, nullptr);
+    QString command = form->VerifyUsedCharacters1->text().remove(u'&');
+    while (command.endsWith(u'.'))
+        command.chop(1);
+    EXPECT_EQ(w->windowTitle(), command);
 }

@@ -2,6 +2,7 @@
 #include "Catalogue.h"
 #include "CodePage.h"
 #include "Contents.h"
+#include "Version.h"
 #include "CourseTestSupport.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ TEST_F(CourseTest, RichCourseReadsAndSaves)
     auto c = LoadFile(kvtest::GoldenPath(u"course/rich/input.cnt"_qs));
     const QByteArray first = Save(*c, u"first.cnt"_qs);
     auto again = LoadFile(dir.filePath(u"first.cnt"_qs));
-    EXPECT_TRUE(first.contains("\r\n'Created by KVEditor v2.0 @ "));
+    EXPECT_TRUE(first.contains(("\r\n'Created by KVEditor v" + kv::ProgramVersion() + " @ ").toUtf8()));
     EXPECT_FALSE(first.contains("\n\n")) << "every line ends in CR LF";
     EXPECT_EQ(c->Name, u"Typing; basics"_qs);
     EXPECT_EQ(c->goalinfo, u"speed=40"_qs);

@@ -39,19 +39,29 @@ TEST(VerifyCommand, ShippedInstallationHasNoErrors)
     EXPECT_THAT(all.out.toStdString(), Not(HasSubstr("numpad.cnt")));
 }
 
-// The German course introduces "ö" only for its own layout.
-TEST(VerifyCommand, LayoutDecidesWhichKeysAreStudied)
+// The German course introduces "ö" only for its own layout, and is checked on it whatever
+// layout the run was given; the output names the layout of each course.
+TEST(VerifyCommand, EachCourseIsCheckedOnItsOwnLayout)
 {
     kvtest::ExpectDialogs dialogs;
-    const Result qwerty = Verify({QStringLiteral("--home"), kData, QStringLiteral("DE_QWERTZ")});
-    EXPECT_EQ(qwerty.code, 0);
-    EXPECT_THAT(qwerty.out.toStdString(),
-                HasSubstr("warning\tde_qwertz.cnt\t1.3.3\tde_qwertz.cnt\t55\tnot-introduced\t"
-                          "- Drill 1.3.3 WARNING: Word \"öl\" has non-introduced keys: ö\n"));
-    const Result qwertz = Verify({QStringLiteral("--home"), kData, QStringLiteral("--layout"),
-                                  QStringLiteral("qwertz.kbd"), QStringLiteral("de_qwertz.cnt")});
-    EXPECT_EQ(qwertz.code, 0);
-    EXPECT_EQ(qwertz.out, QString());
+    for (const QString &layout : {QString(), QStringLiteral("qwerty.kbd"), QStringLiteral("azerty.kbd")}) {
+        QStringList args = {QStringLiteral("--home"), kData, QStringLiteral("DE_QWERTZ")};
+        if (!layout.isEmpty())
+            args << QStringLiteral("--layout") << layout;
+        const Result tsv = Verify(args);
+        EXPECT_EQ(tsv.code, 0) << layout.toStdString();
+        EXPECT_EQ(tsv.out, QString()) << layout.toStdString();
+        const Result log = Verify(args << QStringLiteral("--format") << QStringLiteral("log"));
+        EXPECT_THAT(log.out.toStdString(),
+                    HasSubstr("+ Analyzing: Zehnfingerschreiben (Deutsch, QWERTZ) [de_qwertz] - layout qwertz.kbd "
+                              "(the course's own)\n"));
+        EXPECT_THAT(log.out.toStdString(), HasSubstr(" - layout " + (layout.isEmpty() ? std::string("qwerty.kbd")
+                                                                                       : layout.toStdString()) +
+                                                     ", or the one a course names\n"));
+    }
+    const Result json = Verify({QStringLiteral("--home"), kData, QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_THAT(json.out.toStdString(), HasSubstr("\"de_qwertz.cnt\": \"qwertz.kbd\""));
+    EXPECT_THAT(json.out.toStdString(), HasSubstr("\"numpad.cnt\": \"numpad.kbd\""));
 }
 
 TEST(VerifyCommand, MissingTextIsAnErrorLine)
@@ -71,7 +81,7 @@ TEST(VerifyCommand, MissingTextIsAnErrorLine)
     const Result r = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("en_qwerty")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out.toStdString(), std::string("error\ten_qwerty.cnt\t2.4.2\ten_qwerty.cnt\t121\tmissing-text\t"
-                                    "- Drill 2.4.2 FATAL ERROR: Missing Text FILE:en/l02_text.txt\n"));
+                                    "- Drill 2.4.2 FATAL ERROR: Missing Text FILE:en/l02_text.txt\tqwerty.kbd\n"));
 
     const Result log = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"),
                                QStringLiteral("log"), QStringLiteral("en_qwerty.CNT")});
@@ -79,6 +89,7 @@ TEST(VerifyCommand, MissingTextIsAnErrorLine)
     const Result json = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"),
                                 QStringLiteral("json"), QStringLiteral("en_qwerty")});
     EXPECT_THAT(json.out.toStdString(), HasSubstr("\"code\": \"missing-text\""));
+    EXPECT_THAT(json.out.toStdString(), HasSubstr("\"layout\": \"qwerty.kbd\""));
 }
 
 TEST(VerifyCommand, UsageAndMissingThingsExitTwo)
@@ -115,8 +126,10 @@ TEST(VerifyCommand, CourseNamesAsListed)
     const Result all = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"), QStringLiteral("log")});
     EXPECT_EQ(all.code, 0);
     const QStringList lines = all.out.split(u'\n');
-    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [a.b]"))) << all.out.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [EN01]"))) << all.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [a.b] - layout qwerty.kbd (the course is for any layout)")))
+        << all.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("+ Analyzing: C [EN01] - layout qwerty.kbd (the course is for any layout)")))
+        << all.out.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("- WARNING: Contents filename not lowercase ") +
                                home.filePath(QStringLiteral("lessons/EN01.CNT"))))
         << all.out.toStdString();
