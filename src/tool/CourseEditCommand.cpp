@@ -2,6 +2,7 @@
 
 #include "CourseDocument.h"
 #include "CourseEdit.h"
+#include "ToolSupport.h"
 
 #include <optional>
 
@@ -13,27 +14,15 @@ const char *const kCourseEditUsage =
 
 namespace {
 
-// A count from 1 as the command line gives it; none for anything else.
-std::optional<int> ParseOrdinal(const QString &text)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
-}
-
-// "2.3" -> {1, 2}; none unless it has exactly the parts wanted (any of them when 0).
+// "2.3" -> {1, 2}: the tool's place counting from 0, as the document takes it.
 std::optional<kv::CoursePath> ParsePlace(const QString &text, int minParts, int maxParts)
 {
-    const QStringList parts = text.split(u'.');
-    if (parts.size() < minParts || parts.size() > maxParts)
+    const auto numbers = kvtool::ParsePlace(text, minParts, maxParts);
+    if (!numbers)
         return std::nullopt;
     kv::CoursePath path;
-    for (const QString &p : parts) {
-        const std::optional<int> n = ParseOrdinal(p);
-        if (!n)
-            return std::nullopt;
-        path.push_back(*n - 1);
-    }
+    for (int n : *numbers)
+        path.push_back(n - 1);
     return path;
 }
 
@@ -104,7 +93,7 @@ int ApplyCourseEdits(kv::CourseDocument &doc, const QStringList &ops, QTextStrea
                                                              : QStringLiteral("no keys"));
             i += 4;
         } else if (op == u"remove-keys") {
-            const std::optional<int> n = ParseOrdinal(arg(2));
+            const std::optional<int> n = kvtool::ParseOrdinal(arg(2));
             if (!(place = ParsePlace(arg(1), 2, 2)) || !n)
                 return usage();
             if (!doc.RemoveKeys(*place, *n - 1))

@@ -62,21 +62,6 @@ public:
 };
 
 // "L", "L.E" or "L.E.D": one to three positive numbers.
-std::optional<std::vector<int>> ParsePlace(const QString &text)
-{
-    const QStringList parts = text.split(u'.');
-    if (parts.isEmpty() || parts.size() > 3)
-        return std::nullopt;
-    std::vector<int> v;
-    for (const QString &p : parts) {
-        int n = 0;
-        if (!kv::TryStrToInt(p, n) || n < 1)
-            return std::nullopt;
-        v.push_back(n);
-    }
-    return v;
-}
-
 Json DrillJson(const kv::DrillRunReport &r)
 {
     Json::Object o{
@@ -140,7 +125,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     const QString keys = TakeOption(args, QStringLiteral("--keys"), &bad);
     const QString seed = TakeOption(args, QStringLiteral("--seed"), &bad);
     const bool save = args.removeAll(QStringLiteral("--save")) > 0;
-    const auto place = args.size() == 2 ? ParsePlace(args[1]) : std::nullopt;
+    const auto place = args.size() == 2 ? kvtool::ParsePlace(args[1]) : std::nullopt;
     int seedValue = 1;
     if (!seed.isEmpty() && !kv::TryStrToInt(seed, seedValue))
         bad = true;

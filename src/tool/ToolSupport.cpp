@@ -282,19 +282,34 @@ QString TakeOption(QStringList &args, const QString &name, bool *bad)
     return value;
 }
 
-std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text)
+std::optional<int> ParseOrdinal(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<std::vector<int>> ParsePlace(const QString &text, int minParts, int maxParts)
 {
     const QStringList parts = text.split(u'.');
-    if (parts.size() != 3)
+    if (parts.size() < minParts || parts.size() > maxParts)
         return std::nullopt;
-    std::array<int, 3> numbers{};
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        numbers[size_t(i)] = parts[i].toInt(&ok);
-        if (!ok || numbers[size_t(i)] < 1)
+    std::vector<int> numbers;
+    for (const QString &p : parts) {
+        const std::optional<int> n = ParseOrdinal(p);
+        if (!n)
             return std::nullopt;
+        numbers.push_back(*n);
     }
     return numbers;
+}
+
+std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text)
+{
+    const auto p = ParsePlace(text, 3, 3);
+    if (!p)
+        return std::nullopt;
+    return std::array<int, 3>{(*p)[0], (*p)[1], (*p)[2]};
 }
 
 }  // namespace kvtool

@@ -124,7 +124,12 @@ private:
 // Takes "--name VALUE" out of args; *bad when the value is missing.
 QString TakeOption(QStringList &args, const QString &name, bool *bad);
 
-// A drill's place "L.E.D" as the three numbers written; none unless it is three counts from 1.
+// A count from 1 as the command line gives it; none for anything else.
+std::optional<int> ParseOrdinal(const QString &text);
+// A place "L[.E[.D]]" as the numbers written (counting from 1): between minParts and maxParts
+// counts of 1 or more; none for anything else. The one reader of places for every command.
+std::optional<std::vector<int>> ParsePlace(const QString &text, int minParts = 1, int maxParts = 3);
+// A drill's place "L.E.D".
 std::optional<std::array<int, 3>> ParseDrillPlace(const QString &text);
 
 }  // namespace kvtool

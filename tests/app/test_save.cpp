@@ -536,9 +536,19 @@ TEST(SaveFullDisk, NothingIsCutAndTheChangeStays)
 
     alpha->Name = QStringLiteral("Typed Before The Disk Filled");
     form->MarkCourseChanged(alpha, true);
-    dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: "));
+    const QString textPath = inst.Path(QStringLiteral("lessons/alpha1.txt"));
+    const QByteArray textBytes = ReadBytes(textPath);
+    form->g_EditorFileName = QStringLiteral("alpha1.txt");
+    ReadDrillText(textPath, &form->DrillTextRead);
+    form->EditArea->setPlainText(QStringLiteral("typed words"));
+    form->g_Changed = true;
+    dlg.ExpectQuestion(kAsk, DlgYes)
+        .ExpectMessage(QStringLiteral("alpha.cnt: "))
+        .ExpectMessage(QStringLiteral("alpha1.txt write error"));
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadBytes(textPath), textBytes);
+    EXPECT_TRUE(form->g_Changed);
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
     EXPECT_FALSE(form->Autosave());

@@ -7,6 +7,7 @@
 #include "SettingsDlg.h"
 #include "StartUp.h"
 #include "TestSupport.h"
+#include "Version.h"
 #include "User.h"
 
 #include <QAction>
@@ -441,7 +442,7 @@ TEST(AboutBox, ShowsProductVersionNoticeAndUser)
     form->AboutBox->ExecHook = [&](TAboutBox &box) {
         ++shown;
         EXPECT_EQ(box.ProductName->text(), QStringLiteral("Kestrova Course Editor"));
-        EXPECT_EQ(box.Version->text(), QStringLiteral("12.00 Build 900 Compiled 2025-10-28"));
+        EXPECT_EQ(box.Version->text(), QStringLiteral("Version ") + kv::ProgramVersionText());
         EXPECT_EQ(box.UserName->text(), QStringLiteral("Ada Lovelace"));
         EXPECT_FALSE(box.ProgramIcon->pixmap().isNull());
         EXPECT_FALSE(box.AboutQtButton->isHidden());

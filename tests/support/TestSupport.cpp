@@ -59,6 +59,17 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+void CopyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (fi.isDir())
+            CopyTree(fi.filePath(), to + u'/' + fi.fileName());
+        else
+            ASSERT_TRUE(QFile::copy(fi.filePath(), to + u'/' + fi.fileName())) << fi.filePath().toStdString();
+    }
+}
+
 QByteArray ReadBytes(const QString &path)
 {
     QFile f(path);

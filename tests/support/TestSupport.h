@@ -25,6 +25,8 @@ std::string GoldenTestName(const QString &caseName);
 QByteArray GoldenExpected(const QString &expectedPath, const QByteArray &produced);
 
 void WriteBytes(const QString &path, const QByteArray &bytes);
+// Copies the folder from with all it holds to to (made as needed).
+void CopyTree(const QString &from, const QString &to);
 QByteArray ReadBytes(const QString &path);
 
 // A real, small file system (tmpfs) for writes that run out of room, mounted in a mount

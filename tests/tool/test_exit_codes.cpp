@@ -28,16 +28,6 @@ ToolRun Kvtool(const QStringList &args, const QString &home)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
-void CopyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (fi.isDir())
-            CopyTree(fi.filePath(), to + u'/' + fi.fileName());
-        else
-            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
-    }
-}
 
 }  // namespace
 
@@ -45,7 +35,7 @@ TEST(KvtoolExitCodes, EveryCommandFollowsTheRule)
 {
     QTemporaryDir tmp;
     const QString home = tmp.filePath(QStringLiteral("home"));
-    CopyTree(kvtest::DataPath(), home);
+    kvtest::CopyTree(kvtest::DataPath(), home);
     const QString out = tmp.filePath(QStringLiteral("out.cnt"));
     const QString missing = tmp.filePath(QStringLiteral("missing.cnt"));
     // A folder where a file is named (root can read anything, but not a folder as a file).

@@ -33,16 +33,6 @@ Outcome Call(Command command, const QStringList &args)
     return {code, out, err};
 }
 
-void CopyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (fi.isDir())
-            CopyTree(fi.filePath(), to + u'/' + fi.fileName());
-        else
-            ASSERT_TRUE(QFile::copy(fi.filePath(), to + u'/' + fi.fileName()));
-    }
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ TEST(KvtoolFullDisk, WritersFailAndKeepTheOldFiles)
 {
     kvtest::FullDisk disk(4 * 1024 * 1024);
     const QString home = disk.Path() + QStringLiteral("/home");
-    CopyTree(kvtest::DataPath(), home);
+    kvtest::CopyTree(kvtest::DataPath(), home);
     const QString course = home + QStringLiteral("/lessons/en_qwerty.cnt");
     const QString numpad = home + QStringLiteral("/lessons/numpad.cnt");
     const QByteArray courseBytes = kvtest::ReadBytes(course);
