@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 namespace kv::app {
 
@@ -88,9 +89,13 @@ void TAppForm::ShowKeyboardWindow()
         if (m_keyboardGeometry.isEmpty() || !KeyboardWindow->restoreGeometry(m_keyboardGeometry)) {
             KeyboardWindow->adjustSize();
             // The window manager's frame, as the main window has it.
-            const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                                 frameGeometry().right() - geometry().right(),
-                                 frameGeometry().bottom() - geometry().bottom());
+            QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(),
+                           frameGeometry().bottom() - geometry().bottom());
+            // Before the main window is first mapped its frame is not known yet: allow for a
+            // title bar, so the keyboard window does not run past the screen's edge.
+            if (frame.isNull())
+                frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
             const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
             const QRect available = s ? s->availableGeometry() : QRect(QPoint(0, 0), QSize(1024, 768));
             KeyboardWindow->move(TKeyboardWindow::PlaceBeside(frameGeometry(), KeyboardWindow->size().grownBy(frame),
