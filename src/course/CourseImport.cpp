@@ -110,7 +110,7 @@ bool TargetPlaceFree(const QString &outCnt, const QString &folder, QString *erro
 // removes those untouched for a while (one running now keeps writing into its own).
 void RemoveStaleStages(const QDir &folder, const QString &stem)
 {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleLeftoverSecs);
     const QString prefix = QStringLiteral(".%1.import-").arg(stem);
     for (const QFileInfo &fi : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         if (fi.fileName().startsWith(prefix) && fi.fileName().size() == prefix.size() + 6 &&

@@ -12,9 +12,6 @@ namespace kv {
 namespace {
 std::function<bool(const QString &)> g_writeFault;
 
-// How long a leftover must have been untouched: a save running now keeps writing its own.
-constexpr qint64 kLeftoverAgeSecs = 120;
-
 }  // namespace
 
 void RemoveStaleSaveLeftovers(const QString &folder)
@@ -22,7 +19,7 @@ void RemoveStaleSaveLeftovers(const QString &folder)
     // QSaveFile's fallback temporary: the target's name, ".", six random letters of both cases.
     static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(?=[A-Za-z]*[A-Z])(?=[A-Za-z]*[a-z])[A-Za-z]{6}$"));
     const QDir dir(folder);
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSecs);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleLeftoverSecs);
     const QStringList candidates = dir.entryList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : candidates) {
         const QRegularExpressionMatch m = leftover.match(name);

@@ -47,5 +47,8 @@ private:
 // "<target>.XXXXXX" beside its target. Such files of existing targets in folder, untouched for
 // two minutes, are removed; AtomicWriter::Open does it for the folder it writes into.
 void RemoveStaleSaveLeftovers(const QString &folder);
+// How long a leftover of a killed write must have been untouched before it is cleared: a
+// write running now keeps touching its own.
+constexpr qint64 kStaleLeftoverSecs = 120;
 
 }  // namespace kv

@@ -41,11 +41,6 @@ QString StateName(kv::DrillTextState s)
     return {};
 }
 
-bool TakeFlag(QStringList &args, const QString &name)
-{
-    return args.removeAll(name) > 0;
-}
-
 // Every value of an option that may be given more than once.
 QStringList TakeEvery(QStringList &args, const QString &name, bool *bad)
 {
@@ -81,8 +76,8 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     const QString title = TakeOption(args, QStringLiteral("--title"), &bad);
     const bool hasTitle = argsIn.contains(QStringLiteral("--title"));
     const QString save = TakeOption(args, QStringLiteral("--save"), &bad);
-    const bool press = TakeFlag(args, QStringLiteral("--press"));
-    const bool show = TakeFlag(args, QStringLiteral("--show"));
+    const bool press = kvtool::TakeFlag(args, QStringLiteral("--press"));
+    const bool show = kvtool::TakeFlag(args, QStringLiteral("--show"));
     const auto place = kvtool::ParseDrillPlace(args.value(1));
     const bool numbers = place.has_value();
     const auto [lesson, exercise, drillNo] = place.value_or(std::array<int, 3>{});

@@ -18,11 +18,6 @@ const char kUsage[] =
     "usage: kvtool keyboard FILE --png OUT [--width PX] [--scale 1|2] [--mark TEXT] [--hint TEXT]\n"
     "                       [--error TEXT] [--dead-key-pressed] [--active CHARS] [--dark] [--colour-off]\n";
 
-bool TakeFlag(QStringList &args, const QString &name)
-{
-    return args.removeAll(name) > 0;
-}
-
 QStringList Flagged(const kv::TKeyDataExt &d, bool kv::TKeyInfoExt::*flag)
 {
     QStringList out;
@@ -46,9 +41,9 @@ int RunKeyboardCommand(const QStringList &argsIn, QTextStream &out, QTextStream 
     const QString error = kvtool::TakeOption(args, QStringLiteral("--error"), &bad);
     const bool activeGiven = args.contains(QStringLiteral("--active"));
     const QString active = kvtool::TakeOption(args, QStringLiteral("--active"), &bad);
-    const bool dark = TakeFlag(args, QStringLiteral("--dark"));
-    const bool colourOff = TakeFlag(args, QStringLiteral("--colour-off"));
-    const bool deadKeyPressed = TakeFlag(args, QStringLiteral("--dead-key-pressed"));
+    const bool dark = kvtool::TakeFlag(args, QStringLiteral("--dark"));
+    const bool colourOff = kvtool::TakeFlag(args, QStringLiteral("--colour-off"));
+    const bool deadKeyPressed = kvtool::TakeFlag(args, QStringLiteral("--dead-key-pressed"));
     bool okWidth = true, okScale = true;
     const int width = widthText.isEmpty() ? 0 : widthText.toInt(&okWidth);
     const int scale = scaleText.isEmpty() ? 1 : scaleText.toInt(&okScale);

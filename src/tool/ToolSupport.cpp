@@ -264,6 +264,11 @@ void ToolEnvironment::ClearSemicolonReplacement()
         m_keyData->semicolonReplacement = QChar();
 }
 
+bool TakeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
 QString TakeOption(QStringList &args, const QString &name, bool *bad)
 {
     QString value;

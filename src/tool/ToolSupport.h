@@ -121,6 +121,8 @@ private:
     std::optional<kv::ScopedCourseEnvironment> m_scope;
 };
 
+// Takes every "--name" out of args; true when there was one.
+bool TakeFlag(QStringList &args, const QString &name);
 // Takes "--name VALUE" out of args; *bad when the value is missing.
 QString TakeOption(QStringList &args, const QString &name, bool *bad);
 
