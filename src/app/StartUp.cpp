@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "UiTranslation.h"
 
 #include "Contents.h"
 #include "Dialogs.h"
@@ -240,6 +241,7 @@ int StartUp::OpenEditorProfile()
     m_s.NewUser = created;
     // The author's own interface language counts from here on, before any text is shown.
     const QString ui = m_s.Editor->GetSettingSS(EditorKey::EditorUILanguage);
+    kv::InstallUiTranslation(ui);
     if (!ui.isEmpty() && m_s.Localize && m_s.Localize->CheckLanguageChanged(ui))
         m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
     // Previews feed the editor's typing into its difficult-key set.
