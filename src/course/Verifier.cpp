@@ -166,6 +166,42 @@ QString Led(const TEventLoader &drill)
 
 }  // namespace
 
+TPrivateCourse::TPrivateCourse() = default;
+TPrivateCourse::TPrivateCourse(TPrivateCourse &&) noexcept = default;
+TPrivateCourse &TPrivateCourse::operator=(TPrivateCourse &&) noexcept = default;
+TPrivateCourse::~TPrivateCourse()
+{
+    contents.reset();  // before the environment it was read in
+}
+
+int TPrivateCourse::LevelOf(const TExercise &exercise) const
+{
+    return levels.value(&exercise, exercise.VKeyLevel);
+}
+
+TPrivateCourse LoadPrivateCourse(const QString &path, const TKeyLevelLayout &layout, bool hasKeyData)
+{
+    TPrivateCourse c;
+    auto env = std::make_unique<VerifyEnvironment>(layout, hasKeyData);
+    {
+        ScopedCourseEnvironment scope(env.get());
+        CollectingDialogs collect(Dialogs(), false);
+        ScopedDialogs installed(&collect);
+        c.contents = TContents::CreateFromFile(path, 0, 35, &c.status);
+        c.messages = collect.messages;
+    }
+    if (c.status != 0) {
+        c.contents.reset();
+    } else {
+        env->ClearKeyLevels();
+        VerifyEnvironment *e = env.get();
+        c.levels = LayOutKeyLevels(*c.contents, e->MaterialBase(), [e](const QString &v) { return e->AddKeyLevel(v); });
+        c.keyLevels = e->keyLevels;
+    }
+    c.env = std::move(env);
+    return c;
+}
+
 qsizetype GetTheNextWord(QStringView text, qsizetype pos, QStringView &word)
 {
     const qsizetype n = text.size();

@@ -17,6 +17,8 @@ namespace kv {
 
 class TContents;
 class TEventLoader;
+class TExercise;
+class TSimpleCourseEnvironment;
 
 // Status codes of GetEventText.
 enum DrillTextStatus : int {
@@ -85,6 +87,23 @@ QString GetEventText(const TEventLoader &drill, int &status, int mode, const QSt
 
 // The source notice marker that opens a line of a text file.
 inline constexpr QStringView kSourceNoticeMarker = u"\"\u00A4|w\"";
+
+// A course read afresh into an environment of its own, its key levels expanded against
+// layout: the editor's profile, key levels and "DefaultWizard" stay as they are.
+struct TPrivateCourse {
+    TPrivateCourse();
+    TPrivateCourse(TPrivateCourse &&) noexcept;
+    TPrivateCourse &operator=(TPrivateCourse &&) noexcept;
+    ~TPrivateCourse();
+    std::unique_ptr<TSimpleCourseEnvironment> env;
+    std::unique_ptr<TContents> contents;  // null unless read
+    int status = -1;                      // as TContents::CreateFromFile answers
+    QStringList messages;                 // the reader's complaints: the course is damaged
+    QStringList keyLevels;                // level n at n - 1
+    QHash<const TExercise *, int> levels;
+    int LevelOf(const TExercise &exercise) const;
+};
+TPrivateCourse LoadPrivateCourse(const QString &path, const TKeyLevelLayout &layout, bool hasKeyData);
 
 // One line of the log; findings carry a severity and where the problem is.
 struct TVerifyEntry {

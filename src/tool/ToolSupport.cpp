@@ -5,6 +5,7 @@
 #include "KeyDataExt.h"
 #include "KeyDataLevels.h"
 #include "PathResolver.h"
+#include "Catalogue.h"
 #include "Contents.h"
 #include "PrgSetup.h"
 #include "User.h"
@@ -168,6 +169,25 @@ int ReadCourseArgument(const QString &path, std::unique_ptr<kv::TContents> *cour
         return ExitFindings;
     }
     return ExitOk;
+}
+
+int FindCourseArgument(const Installation &inst, const QString &want, QString *path, QTextStream &err)
+{
+    for (const QString &name : kv::TCourseCatalogue::CourseFiles(inst.courses))
+        if (name.compare(want, Qt::CaseInsensitive) == 0 ||
+            name.compare(want + QStringLiteral(".cnt"), Qt::CaseInsensitive) == 0) {
+            *path = QDir(inst.courses).filePath(name);
+            return ExitOk;
+        }
+    if (QFileInfo(want).isFile()) {
+        *path = QFileInfo(want).absoluteFilePath();
+        return ExitOk;
+    }
+    if (QFileInfo::exists(want))
+        if (const int r = CheckInputFile(want, err); r != ExitOk)
+            return r;
+    err << "kvtool: no course " << want << " in " << inst.courses << "\n";
+    return ExitUsage;
 }
 
 int ProfileFailed(const kv::TUserError &e, const QString &name, const QString &folder, QTextStream &err)

@@ -58,22 +58,10 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         for (const QString &name : kv::TCourseCatalogue::CourseFiles(inst.courses))
             courses << folder.filePath(name);
     } else {
-        const QString want = args[0];
-        for (const QString &name : kv::TCourseCatalogue::CourseFiles(inst.courses))
-            if (name.compare(want, Qt::CaseInsensitive) == 0 ||
-                name.compare(want + QStringLiteral(".cnt"), Qt::CaseInsensitive) == 0) {
-                courses << folder.filePath(name);
-                break;
-            }
-        if (courses.isEmpty() && QFileInfo(want).isFile())
-            courses << QFileInfo(want).absoluteFilePath();
-        if (courses.isEmpty() && QFileInfo::exists(want))
-            if (const int r = kvtool::CheckInputFile(want, err); r != kvtool::ExitOk)
-                return r;
-        if (courses.isEmpty()) {
-            err << "kvtool: no course " << want << " in " << inst.courses << "\n";
-            return kvtool::ExitUsage;
-        }
+        QString path;
+        if (const int r = kvtool::FindCourseArgument(inst, args[0], &path, err); r != kvtool::ExitOk)
+            return r;
+        courses << path;
     }
 
     kv::TVerifySetup setup;

@@ -9,6 +9,7 @@
 #include "RunCommand.h"
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
+#include "ReviewCommand.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunLayoutCommand(a); }},
         {"results", "results FILE.usr [--course ID]", "a profile's results as CSV",
          [](const QStringList &a) { return RunResultsCommand(a); }},
+        {"review", "review build|dump|make ...", "a course's review database and drill material",
+         [](const QStringList &a) { return RunReviewCommand(a); }},
         {"run", "run FILE.cnt L[.E[.D]] --plan | --keys SCRIPT [--save]; run --types", "a drill or lesson run",
          [](const QStringList &a) { return RunRunCommand(a); }},
         {"user", "user [--home DIR] [--name NAME]", "a profile's results and difficult keys",

@@ -1,0 +1,352 @@
+#include "ReviewBuild.h"
+
+#include "Contents.h"
+#include "CourseEnv.h"
+#include "EventLdr.h"
+#include "PathResolver.h"
+#include "StrUtils.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+const QString kLetters = QStringLiteral(
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\u00E5\u00E4\u00F6\u00C5\u00C4\u00D6\u00FC\u00DC\u00DF"
+    "\u00C7\u00E7\u00C6\u00E6\u0152\u0153\u0160\u0152\u017D\u0161\u0153\u017E\u0178\u00C0\u00C1\u00C2\u00C3\u00C4"
+    "\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D0\u00D1\u00D2\u00D3\u00D4\u00D5\u00D6\u00DA"
+    "\u00DB\u00DC\u00DD\u00E0\u00E1\u00E2\u00E3\u00E4\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE\u00EF"
+    "\u00F0\u00F1\u00F2\u00F3\u00F4\u00F5\u00F6\u00FA\u00FB\u00FC\u00FD\u00FF");
+const QString kCapitals = QStringLiteral(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00C5\u00C4\u00D6\u00DC\u00C7\u00C6\u0152\u0160\u0178\u00C0\u00C1\u00C2\u00C3\u00C4"
+    "\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D2\u00D3\u00D4\u00D5\u00D6\u00DA\u00DB\u00DC\u00DD");
+
+bool IsReviewLetter(QChar c)
+{
+    return kLetters.contains(c);
+}
+
+int Score(const QString &word, QChar key)
+{
+    return (word.startsWith(key) ? 12 : 0) + int(word.lastIndexOf(key)) + 1;
+}
+
+}  // namespace
+
+bool IsReviewKey(QChar c)
+{
+    const bool allowed = (c >= u'0' && c <= u'9') || IsReviewLetter(c) || c == u'.' || c == u',' || c == u'\'';
+    return allowed && !kCapitals.contains(c);
+}
+
+QStringList SelectReviewWords(const QStringList &sorted, QChar key, int threshold)
+{
+    QStringList out;
+    int best = 0;
+    for (const QString &w : sorted) {
+        const int score = Score(w, key);
+        if (score >= best) {
+            out.prepend(w);
+            best = score;
+        } else if (score > threshold) {
+            out.append(w);
+        }
+    }
+    return out;
+}
+
+QStringList ReviewTokens(const QString &textIn)
+{
+    QString text = textIn.normalized(QString::NormalizationForm_C);
+    text.replace(QChar(0x2019), u'\'');
+    QStringList out;
+    QStringView word;
+    qsizetype pos = 0;
+    for (;;) {
+        pos = GetTheNextWord(text, pos, word);
+        if (word.isEmpty())
+            break;
+        QString token = word.toString();
+        for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
+            const qsizetype at = token.indexOf(tag);
+            if (at >= 0)
+                token.remove(at, tag.size());
+        }
+        out.append(token);
+    }
+    return out;
+}
+
+QString ReviewCandidate(QStringView token)
+{
+    const QString lower = token.toString().toLower();
+    QString out;
+    out.reserve(lower.size());
+    for (QChar c : lower) {
+        if (IsReviewLetter(c) || c == u'\'')
+            out.append(c);
+        else if (c.isLetterOrNumber())
+            return {};  // "2000" or "smørrebrød" would become another word
+    }
+    return out;
+}
+
+TReviewBuild::TReviewBuild(TReviewBuildSetup setup, QString coursePath, Sink log)
+    : m_setup(std::move(setup)), m_coursePath(std::move(coursePath)), m_sink(std::move(log))
+{
+    m_files.SetInstallFolder(m_setup.installFolder);
+    m_status = QStringLiteral("Please wait...");
+}
+
+TReviewBuild::~TReviewBuild() = default;
+
+void TReviewBuild::Log(const QString &line)
+{
+    if (m_sink)
+        m_sink(line);
+}
+
+void TReviewBuild::Stop(State state, const QString &status)
+{
+    m_state = state;
+    m_status = status;
+    if (!m_error.isEmpty())
+        Log(m_error);
+    Log(status);
+}
+
+bool TReviewBuild::Step()
+{
+    if (m_state != Running)
+        return false;
+    if (!m_opened) {
+        m_opened = true;
+        Open();
+        return m_state == Running;
+    }
+    const auto &lessons = m_course.contents->Chapters;
+    // m_lesson starts one past the last lesson.
+    while (m_lesson >= 0 && (m_lesson >= qsizetype(lessons.size()) ||
+                             m_exercise >= lessons[size_t(m_lesson)]->Exercises.size())) {
+        --m_lesson;
+        m_exercise = 0;
+        if (m_lesson >= 0)
+            Log(QStringLiteral("Chapter  ") + QString::number(m_lesson));
+    }
+    if (m_setup.cancelled && m_setup.cancelled()) {
+        Stop(Cancelled, QStringLiteral("Cancelled"));
+        return false;
+    }
+    if (m_lesson >= 0) {
+        BuildExercise();
+        return m_state == Running;
+    }
+    Finish();
+    return false;
+}
+
+void TReviewBuild::Open()
+{
+    const QFileInfo fi(m_coursePath);
+    m_folder = fi.absolutePath();
+    m_course = LoadPrivateCourse(m_coursePath, m_setup.layout, m_setup.hasKeyData);
+    // A course read only in part would give a cut database and a cut course file.
+    if (!m_course.contents || !m_course.messages.isEmpty() || m_course.contents->ReadErrors > 0) {
+        for (const QString &m : m_course.messages)
+            Log(m);
+        m_error = QStringLiteral("Course file ") + m_coursePath +
+                  (m_course.contents ? QStringLiteral(" is damaged; nothing was written")
+                                     : QStringLiteral(" cannot be read; nothing was written"));
+        Stop(Failed, QStringLiteral("Database creation failed"));
+        return;
+    }
+    TContents &c = *m_course.contents;
+    m_courseName = c.Name;
+    // The identifier in the file name's own letter case; bundled names differ only in case.
+    const QString id = fi.completeBaseName();
+    m_wizard = c.vWizardName;
+    if (m_wizard.compare(id, Qt::CaseInsensitive) != 0) {
+        m_wizard = id;
+        m_wizardChanged = true;
+        c.vWizardName = id;
+        if (m_setup.saveCourse) {
+            QString why;
+            if (!m_setup.saveCourse(c, &why)) {
+                m_error = QStringLiteral("Course file ") + m_coursePath + QStringLiteral(" could not be written: ") + why;
+                Stop(Failed, QStringLiteral("Database creation failed"));
+                return;
+            }
+        }
+    }
+    const QString out = m_setup.outFolder.isEmpty() ? m_folder : m_setup.outFolder;
+    const QString root = m_setup.outFolder.isEmpty() ? m_files.Root(m_folder) : m_setup.outFolder;
+    QString why;
+    m_headerPath = PathResolver::Confine(root, out, QString(m_wizard + QStringLiteral(".hdr")), &why);
+    if (!m_headerPath.isEmpty())
+        m_dataPath = PathResolver::Confine(root, out, QString(m_wizard + QStringLiteral(".wzd")), &why);
+    if (m_dataPath.isEmpty()) {
+        m_error = QStringLiteral("Review database ") + m_wizard + QStringLiteral(" refused: ") + why;
+        Stop(Failed, QStringLiteral("Database creation failed"));
+        return;
+    }
+    for (const auto &lesson : c.Chapters)
+        m_exerciseCount += int(lesson->Exercises.size());
+    m_lesson = qsizetype(c.Chapters.size());
+    m_exercise = 0;
+}
+
+void TReviewBuild::BuildExercise()
+{
+    TChapter &lesson = *m_course.contents->Chapters[size_t(m_lesson)];
+    const TExercise &ex = *lesson.Exercises[m_exercise++];
+    ++m_done;
+    const QStringList &levels = m_course.keyLevels;
+    const int k = m_course.LevelOf(ex);
+    const int level = std::min(k, 99);
+    QString studied, newKeys;
+    for (int i = 0; i < std::min<qsizetype>(k, levels.size()); ++i)
+        studied += levels[i];
+    if (k >= 1 && k <= levels.size())
+        newKeys += levels[k - 1];
+    if (k >= 2 && k - 1 <= levels.size())
+        newKeys += levels[k - 2];
+
+    QString keys;
+    for (QChar c : studied) {
+        if (IsReviewKey(c)) {
+            keys += c;
+        } else if (!kCapitals.contains(c) && !m_skippedKeys.contains(c)) {
+            m_skippedKeys.insert(c);
+            Log(QStringLiteral("Key \"") + c + QStringLiteral("\" is not a review letter; it forms no group"));
+        }
+    }
+    if (keys.isEmpty())
+        return;
+
+    // Each drill text once per exercise, each distinct token reduced once: per key only the
+    // containment test remains.
+    struct Token {
+        QString lower;
+        QString candidate;
+    };
+    std::vector<Token> tokens;
+    QSet<QString> seen;
+    for (const auto &drill : ex.EventLoaders) {
+        int status = 0;
+        const QString text = GetEventText(*drill, status, 1, m_folder, m_files);
+        if (status == kDrillTextMissing || status == kDrillTextUnreadable || status == kDrillTextRefused) {
+            const QString name = drill->Field(4);
+            if (!m_unreadable.contains(name)) {
+                m_unreadable.insert(name);
+                Log(QStringLiteral("File ") + name + QStringLiteral(" read error"));
+            }
+            continue;
+        }
+        for (const QString &t : ReviewTokens(text)) {
+            if (t.size() <= 3 || t.size() > 10 || seen.contains(t))
+                continue;
+            seen.insert(t);
+            tokens.push_back({t.toLower(), ReviewCandidate(t)});
+        }
+    }
+
+    for (QChar raw : keys) {
+        if (m_setup.cancelled && m_setup.cancelled()) {
+            Stop(Cancelled, QStringLiteral("Cancelled"));
+            return;
+        }
+        const QChar key = raw.toLower();
+        m_keyWords[key];  // a key without words is a thin one too
+        for (const auto &drill : ex.EventLoaders)
+            Log(drill->EventString);
+        QStringList candidates;
+        for (const Token &t : tokens) {
+            if (!t.lower.contains(key))
+                continue;
+            if (t.candidate.isEmpty()) {
+                ++m_dropped;
+                continue;
+            }
+            const QString pair = QString(key) + t.candidate;
+            if (m_pairs.contains(pair))
+                continue;
+            m_pairs.insert(pair);
+            candidates.append(t.candidate);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        QStringList selection;
+        int limit = 4;
+        if (newKeys.contains(key) && !candidates.isEmpty()) {
+            selection = SelectReviewWords(candidates, key, 2);
+            if (selection.size() < 10)
+                selection = SelectReviewWords(candidates, key, 1);
+            limit = 10;
+        } else {
+            selection = SelectReviewWords(candidates, key, 5);
+        }
+        Log(QString(key) + u':' + ToCommaText(selection));
+        m_status = QStringLiteral("Amount of accepted words:") + QString::number(selection.size());
+        const qsizetype take = std::min<qsizetype>(limit, selection.size());
+        QStringList words;
+        for (qsizetype i = 0; i < take; ++i)
+            if (selection[i].size() < 25)
+                words.append(selection[i]);
+        if (words.isEmpty())
+            continue;
+        // The first-word index is 16 bits: past it no group can be addressed.
+        if (m_full || m_db.words.size() > kReviewMaxFirst) {
+            if (!m_full)
+                Log(QStringLiteral("The database is full: ") + QString::number(kReviewMaxFirst + 1) +
+                    QStringLiteral(" words; earlier lessons get no groups"));
+            m_full = true;
+            if (m_missingLessons.isEmpty() || m_missingLessons.back() != int(m_lesson))
+                m_missingLessons.append(int(m_lesson));
+            continue;
+        }
+        TReviewGroup g;
+        g.key = key.unicode();
+        g.level = level;
+        g.kind = kReviewWords;
+        g.first = int(m_db.words.size());
+        g.count = int(words.size());
+        m_db.groups.push_back(g);
+        m_db.words += words;
+        m_keyWords[key] += int(words.size());
+    }
+}
+
+void TReviewBuild::Finish()
+{
+    if (!m_missingLessons.isEmpty()) {
+        QStringList numbers;
+        for (int l : m_missingLessons)
+            numbers << QString::number(l);
+        Log(QStringLiteral("Lessons without groups (database full): ") + numbers.join(QStringLiteral(", ")));
+    }
+    if (m_db.groups.size() > size_t(kReviewOldReaderLimit))
+        Log(QStringLiteral("Warning: ") + QString::number(m_db.groups.size()) +
+            QStringLiteral(" groups; older readers take only the first ") + QString::number(kReviewOldReaderLimit));
+    if (m_dropped > 0)
+        Log(QStringLiteral("Words left out (not review letters): ") + QString::number(m_dropped));
+    if (!m_unreadable.isEmpty())
+        Log(QStringLiteral("Unreadable text files: ") + QString::number(m_unreadable.size()));
+    if (!m_skippedKeys.isEmpty())
+        Log(QStringLiteral("Keys without groups: ") + QString::number(m_skippedKeys.size()));
+    QString thin;
+    for (const auto &[key, count] : m_keyWords)
+        if (count < 6)
+            thin += key;
+    Log(QStringLiteral("Groups: ") + QString::number(m_db.groups.size()) + QStringLiteral(", words: ") +
+        QString::number(m_db.words.size()) + QStringLiteral(", keys with fewer than 6 words: ") +
+        (thin.isEmpty() ? QStringLiteral("none") : thin));
+    if (!WriteReviewDatabase(m_headerPath, m_dataPath, m_db, &m_error)) {
+        Stop(Failed, QStringLiteral("Database creation failed"));
+        return;
+    }
+    Stop(Completed, QStringLiteral("Database creation completed. Click Close to Exit"));
+}
+
+}  // namespace kv
