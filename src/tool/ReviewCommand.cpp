@@ -1,6 +1,8 @@
 #include "ReviewCommand.h"
 
+#include "Builder.h"
 #include "Catalogue.h"
+#include "Clock.h"
 #include "Contents.h"
 #include "PathResolver.h"
 #include "ReviewBuild.h"
@@ -9,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -183,6 +187,83 @@ int Dump(QStringList args, QTextStream &out, QTextStream &err)
     return faults.isEmpty() ? kvtool::ExitOk : kvtool::ExitFindings;
 }
 
+int Make(QStringList args, QTextStream &out, QTextStream &err)
+{
+    bool bad = false;
+    const QString home = kvtool::TakeOption(args, QStringLiteral("--home"), &bad);
+    const QString layout = kvtool::TakeOption(args, QStringLiteral("--layout"), &bad);
+    const QString levelText = kvtool::TakeOption(args, QStringLiteral("--level"), &bad);
+    const QString seedText = kvtool::TakeOption(args, QStringLiteral("--seed"), &bad);
+    static const QStringList ops = {"words", "sentences", "v7", "rows", "keyseq", "keyseq7"};
+    if (bad || args.size() < 3 || args.size() > 4 || !ops.contains(args[1]) || args[2].isEmpty())
+        return Usage(err);
+    const QString op = args[1], keys = args[2];
+    bool ok = true;
+    const int defaults[] = {6, 6, 40, 10, 8, 16};
+    const int n = args.size() > 3 ? args[3].toInt(&ok) : defaults[ops.indexOf(op)];
+    if (!ok || n < 0)
+        return Usage(err);
+    std::optional<kv::SeededRandom> seeded;
+    if (!seedText.isEmpty()) {
+        const uint seed = seedText.toUInt(&ok);
+        if (!ok)
+            return Usage(err);
+        seeded.emplace(seed);
+    }
+    const kvtool::Installation inst = kvtool::InstallationFolders(kvtool::HomeFolder(home));
+    if (const int r = kvtool::CheckInstallation(inst, err); r != kvtool::ExitOk)
+        return r;
+    kvtool::ToolEnvironment tool;
+    if (const int r = tool.Setup(inst, layout, err); r != kvtool::ExitOk)
+        return r;
+    QString path;
+    if (const int r = kvtool::FindCourseArgument(inst, args[0], &path, err); r != kvtool::ExitOk)
+        return r;
+    const kv::TPrivateCourse course = kv::LoadPrivateCourse(path, ToolLayout(tool), tool.HasKeyData());
+    if (!course.contents) {
+        err << "kvtool: " << path << " cannot be read\n";
+        return kvtool::ExitFindings;
+    }
+    const int level = levelText.isEmpty() ? int(course.keyLevels.size()) : levelText.toInt(&ok);
+    if (!ok)
+        return Usage(err);
+    kv::TRevisionSource src;
+    src.keyData = tool.KeyData().get();
+    src.courseFolder = QFileInfo(path).absolutePath();
+    src.courseWizard = course.contents->vWizardName;
+    src.policyDefaultWizard = tool.PolicyText(QStringLiteral("DefaultWizard"));
+    const QStringList levels = course.keyLevels;
+    src.studiedKeys = [levels](int upTo) {
+        QString keys;
+        for (int i = 0; i < std::min<qsizetype>(upTo, levels.size()); ++i)
+            keys += levels[i];
+        return keys;
+    };
+    kv::TRevisionBuilder builder(src);
+    kv::IRandom *previous = seeded ? kv::SetRandom(&*seeded) : nullptr;
+    int count = 0;
+    if (op == u"words")
+        count = builder.GetWords(keys, level, n);
+    else if (op == u"sentences")
+        count = builder.GetSentencies(keys, level, n);
+    else if (op == u"v7")
+        count = builder.GetWordsV7(keys, level, n);
+    else if (op == u"rows")
+        count = builder.GetWordRows(keys, level, n);
+    else if (op == u"keyseq")
+        count = builder.GetKeySequence(keys, level, false, n);
+    else
+        count = builder.GetKeySequenceV7(keys, level, true, n);
+    if (seeded)
+        kv::SetRandom(previous);
+    out << kvtool::JsonText(kvtool::Json::Object{
+        {QStringLiteral("count"), count},
+        {QStringLiteral("lines"), kvtool::Json::List(builder.DataLines)},
+    });
+    out.flush();
+    return kvtool::ExitOk;
+}
+
 }  // namespace
 
 int RunReviewCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -192,6 +273,8 @@ int RunReviewCommand(const QStringList &args, QTextStream &out, QTextStream &err
         return Build(args.mid(1), out, err);
     if (sub == u"dump")
         return Dump(args.mid(1), out, err);
+    if (sub == u"make")
+        return Make(args.mid(1), out, err);
     return Usage(err);
 }
 
