@@ -166,6 +166,8 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     setup.installPath = m_session.Settings->RootPath;
     setup.profile = m_session.Editor.get();
     setup.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
+    if (m_session.Policy)
+        setup.policyDefaultWizard = m_session.Policy->GetSettingSS(QStringLiteral("DefaultWizard"));
     CourseRun run(setup);
     RunContext &ctx = run.ctx;
     ctx.showResultView = ProfileResultViews(book, *m_session.Editor, m_session.Policy.get());

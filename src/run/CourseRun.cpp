@@ -12,6 +12,7 @@ CourseRun::CourseRun(const CourseRunSetup &s)
     env.user = s.user;
     env.keyData = s.keyData;
     env.course = s.course;
+    env.policyDefaultWizard = s.policyDefaultWizard;
     bookmark.CourseID = s.course->VCourseID;
     // Read from the profile, positioned by the caller, never saved back.
     if (s.profile)

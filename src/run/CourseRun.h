@@ -27,6 +27,8 @@ struct CourseRunSetup {
     QString alternativeKeyboard;
     // Each exercise's level with the run's layout (RunKeyLevels).
     QHash<const TExercise *, int> exerciseLevels;
+    // The policy's "DefaultWizard", for review material when the course's database is missing.
+    QString policyDefaultWizard;
 };
 
 class CourseRun {

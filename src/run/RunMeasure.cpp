@@ -1,6 +1,9 @@
 #include "RunMeasure.h"
 
 #include "Analyzer.h"
+#include "Builder.h"
+#include "Contents.h"
+#include "Services.h"
 #include "Diffkeys.h"
 #include "RunContext.h"
 
@@ -193,6 +196,51 @@ QString RunDrillEnvironment::GetSpeedUnit() const
 int RunDrillEnvironment::ConvertSpeedValue(double cpm) const
 {
     return user ? user->ConvertSpeed(cpm) : IDrillEnvironment::ConvertSpeedValue(cpm);
+}
+
+namespace {
+
+// The review builder over the run's learner, layout and course.
+TRevisionBuilder RunBuilder(const RunDrillEnvironment &env)
+{
+    TRevisionSource src;
+    src.keyData = env.keyData.get();
+    src.courseFolder = env.crsPath;
+    if (env.course)
+        src.courseWizard = env.course->vWizardName;
+    src.userDefaultWizard = env.StringSetting(QStringLiteral("DefaultWizard"));
+    src.policyDefaultWizard = env.policyDefaultWizard;
+    IRunUser *user = env.user;
+    src.studiedKeys = [user](int l) { return user ? user->StudiedKeys(l) : QString(); };
+    // The language's letters; without a text table the defaults stand.
+    if (!T(13).isEmpty())
+        src.lowerLetters = T(13);
+    if (!T(14).isEmpty())
+        src.upperLetters = T(14);
+    return TRevisionBuilder(src);
+}
+
+int BuilderLevel(const RunDrillEnvironment &env)
+{
+    if (env.drillKeyLevel > 0)
+        return env.drillKeyLevel;
+    return env.user ? env.user->KeyLevelInProgress() : 99;
+}
+
+}  // namespace
+
+QString RunDrillEnvironment::GetKeySequence(const QString &keys)
+{
+    const int level = BuilderLevel(*this);
+    TRevisionBuilder b = RunBuilder(*this);
+    return b.GetKeySequence(keys, level, false, 8) > 0 ? b.DataLines.join(QStringLiteral("\r\n")) : QString();
+}
+
+QString RunDrillEnvironment::GetWords(const QString &keys)
+{
+    const int level = BuilderLevel(*this);
+    TRevisionBuilder b = RunBuilder(*this);
+    return b.GetWords(keys, level, 6) > 0 ? b.DataLines.join(QStringLiteral("\r\n")) : QString();
 }
 
 void RunDrillEnvironment::SetSetting(const QString &name, int value)

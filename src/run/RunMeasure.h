@@ -67,8 +67,13 @@ public:
     void SetStringSetting(const QString &name, const QString &value) override;
     QString GetSpeedUnit() const override;
     int ConvertSpeedValue(double cpm) const override;
+    // The review builder at the drill's key level: KEYBUILDER: and WORDBUILDER: sources.
+    QString GetKeySequence(const QString &keys) override;
+    QString GetWords(const QString &keys) override;
 
     QString crsPath;
+    // The policy's "DefaultWizard": the review database when the course's is missing.
+    QString policyDefaultWizard;
     // The installation root; empty: the course folder's parent.
     QString installPath;
     // The key level of the drill that runs (its exercise's); 0: the learner's level in progress.

@@ -272,6 +272,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     setup.profile = profile.get();
     setup.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
     setup.exerciseLevels = levels.exercises;
+    setup.policyDefaultWizard = toolEnv.PolicyText(QStringLiteral("DefaultWizard"));
     kv::CourseRun run(setup);
     kv::RunContext &ctx = run.ctx;
     kv::AnalyzerMeasure &measure = run.measure;

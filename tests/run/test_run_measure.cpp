@@ -4,6 +4,12 @@
 #include "ResultFeedback.h"
 #include "RunContext.h"
 #include "RunMeasure.h"
+#include "Contents.h"
+#include "KeyDataExt.h"
+#include "ReviewDb.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -105,3 +111,33 @@ TEST(ResultViewGoals, TakenFromTheDrillWhenInForce)
 }
 
 }  // namespace
+
+TEST(RunEnvironment, BuilderSourcesTakeTheCoursesDatabaseAtTheDrillsLevel)
+{
+    QTemporaryDir dir;
+    TReviewDatabase db;
+    db.words = QStringList{"fjord", "fluff", "jiffy"};
+    db.groups = {{u'f', 1, 1, 0, 2}, {u'f', 3, 1, 2, 1}};
+    ASSERT_TRUE(WriteReviewDatabase(dir.filePath("crs.hdr"), dir.filePath("crs.wzd"), db));
+    TContents course(dir.filePath("x.cnt"), 0, 35, true);
+    course.vWizardName = "crs";
+    MemoryRunUser user;
+    user.keyLevels = {"fj", "dk", "sl"};
+    RunDrillEnvironment env;
+    env.crsPath = dir.path();
+    env.course = &course;
+    env.user = &user;
+    env.drillKeyLevel = 1;
+    QStringList words = env.GetWords("f").split("\r\n");
+    words.sort();
+    EXPECT_EQ(words, (QStringList{"fjord", "fluff"}));
+    env.drillKeyLevel = 3;
+    EXPECT_EQ(env.GetWords("f").split("\r\n").size(), 3);
+    course.vWizardName = "none";
+    EXPECT_EQ(env.GetWords("f"), "");
+
+    env.keyData = std::make_shared<TKeyDataExt>();
+    ASSERT_EQ(env.keyData->LoadFromFile(kvtest::DataPath("keyboards/qwerty.kbd")), 1);
+    const QString seq = env.GetKeySequence("fj");
+    EXPECT_EQ(seq.count(u' '), 4 + 4 * 2 + 4);  // four f, fj four times, four j
+}
