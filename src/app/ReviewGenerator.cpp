@@ -192,6 +192,53 @@ void TReviewGenerator::Start(const kv::TVerifySetup &setup, const QStringList &c
     Restart();
 }
 
+void TReviewGenerator::StartBuild(const kv::TReviewBuildSetup &setup, const QString &course)
+{
+    Cancel();
+    m_courses.clear();  // the untypable box has no verify run to restart
+    m_model->Clear();
+    m_pending.clear();
+    m_longestSlice = 0;
+    setWindowTitle(QStringLiteral("Review Wizard Generator"));
+    loglbl->hide();
+    Untypable->hide();
+    CloseBtn->setEnabled(false);
+    SaveLog->setEnabled(false);
+    Label1->clear();
+    Label3->setText(QStringLiteral("Please wait..."));
+    CourseFile->setText(QFileInfo(course).fileName());
+    m_buildState = kv::TReviewBuild::Running;
+    m_buildWizardChanged = false;
+    m_reviewBuild = std::make_unique<kv::TReviewBuild>(setup, course, [this](const QString &line) {
+        kv::TVerifyEntry e;
+        e.text = line;
+        m_pending.push_back(std::move(e));
+    });
+    // Opening the course is the first step: the gauge then knows the exercises.
+    m_reviewBuild->Step();
+    Gauge1->setRange(0, std::max(1, m_reviewBuild->ProgressMaximum()));
+    Gauge1->setValue(0);
+    if (!m_reviewBuild->CourseName().isEmpty())
+        CourseFile->setText(m_reviewBuild->CourseName());
+    show();
+    raise();
+    m_sliceQueued = true;
+    QTimer::singleShot(0, this, &TReviewGenerator::Slice);
+}
+
+void TReviewGenerator::BuildDone()
+{
+    m_buildState = m_reviewBuild->GetState();
+    m_buildWizardChanged = m_reviewBuild->WizardChanged();
+    Label3->setText(m_reviewBuild->Status());
+    if (m_buildState == kv::TReviewBuild::Completed)
+        Gauge1->setValue(Gauge1->maximum());
+    m_reviewBuild.reset();
+    CloseBtn->setEnabled(true);
+    SaveLog->setEnabled(true);
+    emit BuildFinished();
+}
+
 void TReviewGenerator::Restart()
 {
     if (m_courses.isEmpty())
@@ -218,6 +265,25 @@ void TReviewGenerator::Restart()
 void TReviewGenerator::Slice()
 {
     m_sliceQueued = false;
+    if (m_reviewBuild) {
+        QElapsedTimer t;
+        t.start();
+        bool more = true;
+        while (more && t.elapsed() < kSliceMs)
+            more = m_reviewBuild->Step();
+        m_longestSlice = std::max(m_longestSlice, t.elapsed());
+        m_model->Append(std::move(m_pending));
+        m_pending.clear();
+        Gauge1->setValue(m_reviewBuild->Progress());
+        Label3->setText(m_reviewBuild->Status());
+        if (!more) {
+            BuildDone();
+            return;
+        }
+        m_sliceQueued = true;
+        QTimer::singleShot(0, this, &TReviewGenerator::Slice);
+        return;
+    }
     if (!m_verifier)
         return;
     QElapsedTimer t;
@@ -260,6 +326,13 @@ void TReviewGenerator::Done()
 
 void TReviewGenerator::RunToEnd()
 {
+    if (m_reviewBuild) {
+        m_reviewBuild->Run();
+        m_model->Append(std::move(m_pending));
+        m_pending.clear();
+        BuildDone();
+        return;
+    }
     while (m_verifier) {
         m_verifier->Run();
         Flush();
@@ -269,6 +342,23 @@ void TReviewGenerator::RunToEnd()
 
 void TReviewGenerator::Cancel()
 {
+    if (m_reviewBuild) {
+        // The files are written in the last step only: between steps nothing is touched yet.
+        m_model->Append(std::move(m_pending));
+        m_pending.clear();
+        kv::TVerifyEntry e;
+        e.text = QStringLiteral("Cancelled");
+        std::vector<kv::TVerifyEntry> line;
+        line.push_back(std::move(e));
+        m_model->Append(std::move(line));
+        m_reviewBuild.reset();
+        m_buildState = kv::TReviewBuild::Cancelled;
+        Label3->setText(QStringLiteral("Cancelled"));
+        CloseBtn->setEnabled(true);
+        SaveLog->setEnabled(true);
+        emit BuildFinished();
+        return;
+    }
     if (!m_verifier)
         return;
     Flush();

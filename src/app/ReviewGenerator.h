@@ -2,6 +2,7 @@
 // The log window of a study-material run: it drives a kv::TVerifier between window events,
 // lists every log line (a list model, so millions stay cheap), colours findings by severity,
 // filters them, saves the log, and asks the main window to show the drill of a finding.
+#include "ReviewBuild.h"
 #include "Verifier.h"
 
 #include <QAbstractListModel>
@@ -57,7 +58,13 @@ public:
 
     // Shows the window and starts verifying courses (file paths) in the background.
     void Start(const kv::TVerifySetup &setup, const QStringList &courses);
-    bool Running() const { return m_verifier != nullptr; }
+    bool Running() const { return m_verifier != nullptr || m_reviewBuild != nullptr; }
+    // Builds a course's review database in the background ("Review Wizard Generator");
+    // Close and Save Log stay off until it ends; Escape cancels and nothing is written.
+    void StartBuild(const kv::TReviewBuildSetup &setup, const QString &course);
+    // How the last build ended (Running while one goes on).
+    kv::TReviewBuild::State BuildState() const { return m_buildState; }
+    bool BuildWizardChanged() const { return m_buildWizardChanged; }
     // Stops a run; the lines so far stay.
     void Cancel();
     // Runs to the end without the event loop (tests and the benchmark).
@@ -89,6 +96,7 @@ signals:
     // A finding was double-clicked.
     void DrillRequested(const kv::TVerifyEntry &entry);
     void RunFinished();
+    void BuildFinished();
 
 protected:
     void reject() override;
@@ -101,6 +109,10 @@ private:
 
     TVerifyLogModel *m_model = nullptr;
     std::unique_ptr<kv::TVerifier> m_verifier;
+    std::unique_ptr<kv::TReviewBuild> m_reviewBuild;
+    kv::TReviewBuild::State m_buildState = kv::TReviewBuild::Completed;
+    bool m_buildWizardChanged = false;
+    void BuildDone();
     std::vector<kv::TVerifyEntry> m_pending;
     kv::TVerifySetup m_setup;
     QStringList m_courses;

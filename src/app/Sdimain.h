@@ -206,6 +206,9 @@ public:
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
     CourseSaveResult SaveCourseFile(kv::TContents &course);
+    // Builds the course's review database in the generator window (busy guard, save question
+    // first); true when the files were written.
+    bool RunReviewBuild(kv::TContents *course);
     // Marks course changed: its EditorChanges, G_CRSChanged, the "*" and the status text.
     void MarkCourseChanged(kv::TContents *course, bool withStatus);
     // True while any course holds changes that were not written.
@@ -268,6 +271,7 @@ public slots:
     // Tools menu: the current course, or every course of the course folder.
     void VerifyUsedCharacters1Click();
     void VerifyAllMaterial1Click();
+    void UpdateReviewWizard1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
@@ -326,6 +330,9 @@ private:
     QString MaterialBase() const;
     // The one place a study-material run starts.
     void VerifyMaterial(bool allCourses);
+    bool ReviewBuildNow(kv::TContents *course);
+    // The command and the drill page's button follow the current course.
+    void BuildReviewActions();
     // Selects the drill of a finding and, once its page shows text, the word in it.
     void ShowFinding(const kv::TVerifyEntry &entry);
     // Reads the courses again and puts the author back where they were; false when the

@@ -304,6 +304,7 @@ void TAppForm::BuildMenus()
     connect(HelpAbout1, &QAction::triggered, this, &TAppForm::HelpAbout1Click);
     connect(VerifyUsedCharacters1, &QAction::triggered, this, &TAppForm::VerifyUsedCharacters1Click);
     connect(VerifyAllMaterial1, &QAction::triggered, this, &TAppForm::VerifyAllMaterial1Click);
+    connect(UpdateReviewWizard1, &QAction::triggered, this, &TAppForm::UpdateReviewWizard1Click);
     connect(ReloadCourselist1, &QAction::triggered, this, &TAppForm::ReloadCourselist1Click);
     connect(ImportCourse1, &QAction::triggered, this, &TAppForm::ImportCourse1Click);
     connect(SaveChanges1, &QAction::triggered, this, &TAppForm::SaveChanges1Click);
@@ -618,6 +619,7 @@ void TAppForm::BuildUi()
     Notebook1->addWidget(BuildEventPage());
     BuildNewKeysActions();
     BuildSettingsHandlers();
+    BuildReviewActions();
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");
     DebugLabel->setStyleSheet(QStringLiteral("color: #555; font-style: italic; padding: 2px 8px;"));

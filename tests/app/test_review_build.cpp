@@ -1,0 +1,106 @@
+// Update Review Wizard Database in the editor, on a copy of the shipped courses.
+#include "AppTestSupport.h"
+#include "Contents.h"
+#include "ReviewCommand.h"
+#include "ReviewGenerator.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+
+namespace {
+
+class EditorReviewBuild : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kvtest::CopyTree(kvtest::DataPath(QStringLiteral("lessons")), inst.Path(QStringLiteral("lessons")));
+    }
+    void Start()
+    {
+        form = kvtest::StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+    }
+    // Selects the course whose file is name.
+    void Select(const QString &file)
+    {
+        for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *node = form->CourseTree->topLevelItem(i);
+            const kv::TContents *c = TreeBuilder::Course(node);
+            if (c && c->PureFileName.compare(file, Qt::CaseInsensitive) == 0) {
+                form->CourseTree->setCurrentItem(node);
+                QTest::qWait(1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no course " << file.toStdString();
+    }
+    // What kvtool builds for the same course into a folder of its own.
+    QString KvtoolBuild(const QString &course)
+    {
+        const QString out = inst.Path(QStringLiteral("kvtool-out"));
+        QString o, e;
+        QTextStream os(&o), es(&e);
+        EXPECT_EQ(RunReviewCommand({"build", "--home", inst.Root(), "--out", out, course}, os, es), 0)
+            << e.toStdString();
+        return out;
+    }
+
+    kvtest::TestInstall inst;
+    kvtest::ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+};
+
+}  // namespace
+
+TEST_F(EditorReviewBuild, BuildsTheFilesKvtoolBuilds)
+{
+    Start();
+    EXPECT_FALSE(form->UpdateReviewWizard1->isEnabled());  // no course yet
+    Select(QStringLiteral("en_qwerty.cnt"));
+    ASSERT_TRUE(form->UpdateReviewWizard1->isEnabled());
+    const QByteArray course = kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.cnt")));
+    form->UpdateReviewWizard1->trigger();
+    auto *w = form->findChild<TReviewGenerator *>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->BuildState(), kv::TReviewBuild::Completed);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Review Wizard Generator"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("Database creation completed. Click Close to Exit"));
+    EXPECT_TRUE(w->CloseBtn->isEnabled());
+    EXPECT_EQ(w->Gauge1->value(), w->Gauge1->maximum());
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.cnt"))), course);
+    const QString out = KvtoolBuild(QStringLiteral("en_qwerty"));
+    for (const char *ext : {".hdr", ".wzd"}) {
+        const QByteArray built = kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty") + QLatin1String(ext)));
+        EXPECT_FALSE(built.isEmpty());
+        EXPECT_EQ(built, kvtest::ReadBytes(out + QStringLiteral("/en_qwerty") + QLatin1String(ext))) << ext;
+    }
+}
+
+TEST_F(EditorReviewBuild, ANewWizardNameIsSavedAndAnnouncedOnceTheFilesExist)
+{
+    QByteArray bytes = kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/numpad.cnt")));
+    bytes.replace("wizardname=numpad", "wizardname=old");
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/numpad.cnt")), bytes);
+    Start();
+    Select(QStringLiteral("numpad.cnt"));
+    dlg.ExpectMessage(QStringLiteral("The new Review Wizard Database was assigned for this course."));
+    EXPECT_TRUE(form->RunReviewBuild(form->CurrentContents));
+    EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/numpad.hdr"))));
+    EXPECT_TRUE(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/numpad.cnt"))).contains("wizardname=numpad\r\n"));
+    ASSERT_NE(form->CurrentContents, nullptr);
+    EXPECT_EQ(form->CurrentContents->vWizardName, QStringLiteral("numpad"));
+    // The editor's course knows the new file: saving it asks nothing about another program.
+    form->CurrentContents->EditorChanges = true;
+    EXPECT_EQ(form->SaveCourseFile(*form->CurrentContents).outcome, SaveOutcome::Saved);
+}
