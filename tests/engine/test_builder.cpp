@@ -1,6 +1,7 @@
 // Review drill material: key series and groups from the layout, word lists from a review
 // database written for the test.
 #include "Builder.h"
+#include "BuilderPlan.h"
 #include "Clock.h"
 #include "KeyDataExt.h"
 #include "ReviewDb.h"
@@ -211,6 +212,108 @@ TEST_F(RevisionBuilder, DamagedDatabasesGiveWhatIsWholeQuickly)
     kvtest::WriteBytes(dir.filePath(QStringLiteral("course.hdr")), header);
     kv::TRevisionBuilder b = Builder(nullptr);
     EXPECT_EQ(b.GetWords(QStringLiteral("n"), 1, 10), 2);
+}
+
+TEST(BuilderPage, OffersAndPreselectsOnlyWhatCanStart)
+{
+    const QStringList levels = {"fj", "dk", "FJ", "ABCDE", ";:", "", "", "\u00C4"};
+    auto newKeys = [&levels](int l) { return levels.value(l - 1); };
+    const std::pair<int, const char *> studied[] = {{1, "fj"}, {3, "FJ"}, {4, "ABC"}, {5, ";:"}, {6, ";:"}, {7, ""}, {8, "\u00C4"}};
+    for (const auto &[level, want] : studied)
+        EXPECT_EQ(kv::BuilderStudiedKeys(newKeys, level), QString::fromUtf8(want)) << level;
+
+    struct Case {
+        const char *difficult, *studied;
+        bool wizard, gamesOff;
+        bool difficultOn, textOn, gameOn;
+        int choice;
+    };
+    const Case cases[] = {
+        {"asdfjkl;ghe", "fj", true, false, true, true, true, kv::kChoiceDifficult},
+        {"", "fj", true, true, false, true, false, kv::kChoiceStudied},
+        {".,", "", false, false, false, false, false, kv::kChoiceChosen},  // no statistics, nothing studied
+        {"a.", "", true, false, true, true, true, kv::kChoiceDifficult},
+    };
+    for (const Case &c : cases) {
+        const kv::TBuilderPage p = kv::BuilderPageState(c.difficult, c.studied, c.wizard, c.gamesOff);
+        EXPECT_EQ(p.difficultEnabled, c.difficultOn) << c.difficult;
+        EXPECT_EQ(p.textEnabled, c.textOn) << c.difficult;
+        EXPECT_EQ(p.gameEnabled, c.gameOn) << c.difficult;
+        EXPECT_EQ(p.keyChoice, c.choice) << c.difficult;
+        EXPECT_LE(p.difficultKeys.size(), 8);
+    }
+    kv::TBuilderRequest r;
+    r.keyChoice = kv::kChoiceChosen;
+    r.method = kv::kMethodText;
+    EXPECT_FALSE(kv::BuilderRequestComplete(r));  // "Start review" needs keys
+    r.chosenKeys = "fj";
+    EXPECT_TRUE(kv::BuilderRequestComplete(r));
+    r.method = kv::kMethodNone;
+    EXPECT_FALSE(kv::BuilderRequestComplete(r));
+}
+
+TEST_F(RevisionBuilder, PlansDivideWordsAmongTheKeysAndNeverByZero)
+{
+    kv::TReviewDatabase db;
+    for (const char16_t key : {u'a', u's', u'd', u'f', u'j'})
+        for (int i = 0; i < 30; ++i) {
+            db.groups.push_back({key, 1, 1, int(db.words.size()), 1});
+            db.words << QString(QChar(key)) + QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0'));
+        }
+    WriteDb(QStringLiteral("course"), db);
+    kv::TRevisionBuilder b = Builder(nullptr, QStringLiteral("asdfj"));
+    kv::TBuilderRequest r;
+    r.levels = QStringList{"fj", "dk", "as"};
+    r.currentLevel = 1;
+    r.flexibleDuration = true;
+    r.keyChoice = kv::kChoiceChosen;
+    r.method = kv::kMethodText;
+    struct Case {
+        const char *keys;
+        int lines;   // three words a line: words per key / 3 per key
+        int seconds; // round(2 + 2 (n - 1) / 3) minutes
+        int level;
+    };
+    const Case cases[] = {
+        {"a", 13, 120, 3},          // 40 words per key
+        {"asdf", 4 * 6, 240, 3},    // 20 per key
+        {"fj", 2 * 9, 180, 1},      // 27 per key, 2.67 minutes
+    };
+    for (const Case &c : cases) {
+        r.chosenKeys = QString::fromLatin1(c.keys);
+        const kv::TBuilderPlan plan = kv::PlanReview(r, b);
+        EXPECT_EQ(plan.main.kind, kv::TBuilderStep::TextDrill) << c.keys;
+        EXPECT_EQ(plan.main.line, QStringLiteral("Event;Word2;0;NIL;True"));
+        EXPECT_EQ(plan.main.material.size(), c.lines) << c.keys;
+        EXPECT_EQ(plan.main.durationSecs, c.seconds) << c.keys;
+        EXPECT_EQ(plan.level, c.level) << c.keys;
+    }
+    // Chosen keys of nothing typeable: the studied keys instead, after text 97 and 98.
+    r.chosenKeys = QStringLiteral(";;");
+    r.studiedKeys = QStringLiteral("fj");
+    kv::TBuilderPlan plan = kv::PlanReview(r, b);
+    EXPECT_TRUE(plan.keysReplaced);
+    EXPECT_EQ(plan.keys, QStringLiteral("fj"));
+    // No keys at all: text 97, nothing built, nothing divided.
+    r.keyChoice = kv::kChoiceDifficult;
+    r.difficultKeys.clear();
+    plan = kv::PlanReview(r, b);
+    EXPECT_EQ(plan.main.kind, kv::TBuilderStep::Message);
+    EXPECT_EQ(plan.main.messageText, 97);
+    // The keyboard exercise first, the text exercise after it; games get the word list.
+    r.keyChoice = kv::kChoiceChosen;
+    r.chosenKeys = QStringLiteral("as");
+    r.method = kv::kMethodKeyboard;
+    plan = kv::PlanReview(r, b);
+    EXPECT_EQ(plan.keyboard.kind, kv::TBuilderStep::KeyDrill);
+    EXPECT_TRUE(plan.keyboard.line.startsWith(QStringLiteral("Event;KEY2;0;")));
+    EXPECT_EQ(plan.main.kind, kv::TBuilderStep::TextDrill);
+    r.method = kv::kMethodWordTris;
+    r.languageCode = QStringLiteral("ENG");
+    plan = kv::PlanReview(r, b);
+    EXPECT_EQ(plan.main.kind, kv::TBuilderStep::Game);
+    EXPECT_EQ(plan.main.line, QStringLiteral("Tris;Tris;0;-none-.vcb.ENG"));
+    EXPECT_EQ(plan.main.material.size(), 60);  // 200 / 2 per key, 30 words each
 }
 
 }  // namespace
