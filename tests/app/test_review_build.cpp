@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -103,4 +104,31 @@ TEST_F(EditorReviewBuild, ANewWizardNameIsSavedAndAnnouncedOnceTheFilesExist)
     // The editor's course knows the new file: saving it asks nothing about another program.
     form->CurrentContents->EditorChanges = true;
     EXPECT_EQ(form->SaveCourseFile(*form->CurrentContents).outcome, SaveOutcome::Saved);
+}
+
+TEST_F(EditorReviewBuild, EscapeCancelsAndOtherCommandsWaitMeanwhile)
+{
+    Start();
+    Select(QStringLiteral("en_qwerty.cnt"));
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/en_qwerty.hdr")), "old header");
+    bool refused = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto *w = form->findChild<TReviewGenerator *>();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Running());
+        EXPECT_FALSE(w->CloseBtn->isEnabled());
+        // A second build or a verify run waits for this one.
+        refused = !form->RunReviewBuild(form->CurrentContents);
+        form->VerifyAllMaterial1->trigger();
+        EXPECT_EQ(form->findChild<TReviewGenerator *>(), w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(form->RunReviewBuild(form->CurrentContents));
+    EXPECT_TRUE(refused);
+    auto *w = form->findChild<TReviewGenerator *>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->BuildState(), kv::TReviewBuild::Cancelled);
+    EXPECT_EQ(w->Model()->All().back().text, QStringLiteral("Cancelled"));
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.hdr"))), QByteArray("old header"));
+    EXPECT_FALSE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/en_qwerty.wzd"))));
 }
