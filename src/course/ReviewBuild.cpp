@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace kv {
 
@@ -26,7 +27,14 @@ const QString kCapitals = QStringLiteral(
 
 bool IsReviewLetter(QChar c)
 {
-    return kLetters.contains(c);
+    // Every review letter lies below U+0180.
+    static const std::array<bool, 0x180> table = [] {
+        std::array<bool, 0x180> t{};
+        for (QChar l : kLetters)
+            t[l.unicode()] = true;
+        return t;
+    }();
+    return c.unicode() < table.size() && table[c.unicode()];
 }
 
 int Score(const QString &word, QChar key)
@@ -58,25 +66,35 @@ QStringList SelectReviewWords(const QStringList &sorted, QChar key, int threshol
     return out;
 }
 
-QStringList ReviewTokens(const QString &textIn)
+void ForEachReviewToken(const QString &textIn, const std::function<void(QStringView token)> &take)
 {
     QString text = textIn.normalized(QString::NormalizationForm_C);
     text.replace(QChar(0x2019), u'\'');
-    QStringList out;
     QStringView word;
     qsizetype pos = 0;
+    QString cut;
     for (;;) {
         pos = GetTheNextWord(text, pos, word);
         if (word.isEmpty())
             break;
-        QString token = word.toString();
-        for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
-            const qsizetype at = token.indexOf(tag);
-            if (at >= 0)
-                token.remove(at, tag.size());
+        if (!word.contains(u'$')) {
+            take(word);
+            continue;
         }
-        out.append(token);
+        cut = word.toString();
+        for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
+            const qsizetype at = cut.indexOf(tag);
+            if (at >= 0)
+                cut.remove(at, tag.size());
+        }
+        take(cut);
     }
+}
+
+QStringList ReviewTokens(const QString &text)
+{
+    QStringList out;
+    ForEachReviewToken(text, [&out](QStringView t) { out.append(t.toString()); });
     return out;
 }
 
@@ -226,13 +244,17 @@ void TReviewBuild::BuildExercise()
     if (keys.isEmpty())
         return;
 
-    // Each drill text once per exercise, each distinct token reduced once: per key only the
-    // containment test remains.
-    struct Token {
-        QString lower;
-        QString candidate;
+    // Each drill text is cut once per exercise and each distinct token reduced once. Tokens
+    // that reduce to the same word are one candidate, which a key takes when any of them holds
+    // the key; the words are sorted once, so a key only tests containment, in order.
+    struct Word {
+        QString word;
+        QString chars;  // the lower-case tokens it comes from
+        int id = 0;     // the course-wide number of the word
     };
-    std::vector<Token> tokens;
+    std::vector<Word> words;
+    QHash<QString, int> wordAt;
+    std::vector<QString> dropped;  // lower-case tokens whose reduction lost a letter or digit
     QSet<QString> seen;
     for (const auto &drill : ex.EventLoaders) {
         int status = 0;
@@ -245,11 +267,36 @@ void TReviewBuild::BuildExercise()
             }
             continue;
         }
-        for (const QString &t : ReviewTokens(text)) {
-            if (t.size() <= 3 || t.size() > 10 || seen.contains(t))
-                continue;
-            seen.insert(t);
-            tokens.push_back({t.toLower(), ReviewCandidate(t)});
+        ForEachReviewToken(text, [&](QStringView t) {
+            if (t.size() <= 3 || t.size() > 10)
+                return;
+            const QString token = t.toString();
+            if (seen.contains(token))
+                return;
+            seen.insert(token);
+            const QString lower = token.toLower();
+            QString candidate = ReviewCandidate(lower);
+            if (candidate.isEmpty()) {
+                dropped.push_back(lower);
+                return;
+            }
+            const auto it = wordAt.constFind(candidate);
+            if (it != wordAt.constEnd()) {
+                words[size_t(*it)].chars += lower;
+                return;
+            }
+            wordAt.insert(candidate, int(words.size()));
+            words.push_back({std::move(candidate), lower, 0});
+        });
+    }
+    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) { return a.word < b.word; });
+    for (Word &w : words) {
+        const auto it = m_wordIds.constFind(w.word);
+        if (it != m_wordIds.constEnd()) {
+            w.id = *it;
+        } else {
+            w.id = int(m_wordIds.size());
+            m_wordIds.insert(w.word, w.id);
         }
     }
 
@@ -262,21 +309,16 @@ void TReviewBuild::BuildExercise()
         m_keyWords[key];  // a key without words is a thin one too
         for (const auto &drill : ex.EventLoaders)
             Log(drill->EventString);
+        for (const QString &d : dropped)
+            m_dropped += d.contains(key) ? 1 : 0;
         QStringList candidates;
-        for (const Token &t : tokens) {
-            if (!t.lower.contains(key))
+        for (const Word &w : words) {
+            if (!w.chars.contains(key))
                 continue;
-            if (t.candidate.isEmpty()) {
-                ++m_dropped;
-                continue;
-            }
-            const QString pair = QString(key) + t.candidate;
-            if (m_pairs.contains(pair))
-                continue;
-            m_pairs.insert(pair);
-            candidates.append(t.candidate);
+            // Each (key, word) pair serves once per course.
+            if (m_pairs.insert(quint64(key.unicode()) << 32 | quint32(w.id)).second)
+                candidates.append(w.word);
         }
-        std::sort(candidates.begin(), candidates.end());
         QStringList selection;
         int limit = 4;
         if (newKeys.contains(key) && !candidates.isEmpty()) {

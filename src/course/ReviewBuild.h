@@ -6,6 +6,7 @@
 #include "ReviewDb.h"
 #include "Verifier.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 namespace kv {
 
@@ -38,6 +40,7 @@ QStringList SelectReviewWords(const QStringList &sorted, QChar key, int threshol
 // Cuts text into the tokens a build looks at: NFC, U+2019 read as "'", then the word
 // scanner of the study-material check, with the first "$loop$" and "$LOOP$" removed.
 QStringList ReviewTokens(const QString &text);
+void ForEachReviewToken(const QString &text, const std::function<void(QStringView token)> &take);
 // The candidate word a token gives: lower case, reduced to the review letters and "'";
 // empty when the reduction would drop a letter or digit or leave nothing.
 QString ReviewCandidate(QStringView token);
@@ -108,7 +111,8 @@ private:
     size_t m_exercise = 0;
     int m_done = 0;
     int m_exerciseCount = 0;
-    QSet<QString> m_pairs;  // key + word
+    std::unordered_set<quint64> m_pairs;  // key << 32 | word number
+    QHash<QString, int> m_wordIds;
     std::map<QChar, int> m_keyWords;
     int m_dropped = 0;
     QSet<QString> m_unreadable;
