@@ -9,6 +9,7 @@
 #include "RunCommand.h"
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
+#include "TopTenCommand.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -72,6 +73,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunResultsCommand(a); }},
         {"run", "run FILE.cnt L[.E[.D]] --plan | --keys SCRIPT [--save]; run --types", "a drill or lesson run",
          [](const QStringList &a) { return RunRunCommand(a); }},
+        {"topten", "topten NAME [--add SCORE PLAYER] [--home DIR]", "a game's top-ten list as JSON",
+         [](const QStringList &a) { return RunTopTenCommand(a); }},
         {"user", "user [--home DIR] [--name NAME]", "a profile's results and difficult keys",
          [](const QStringList &a) { return RunUserCommand(a); }},
         {"verify", "verify [COURSE] [--format tsv|log|json]", "study material against the keys taught",
