@@ -2,10 +2,9 @@
 // Bubbles: burst rising bubbles by typing their characters (rules in BubblesCore).
 #include "BubblesCore.h"
 #include "GamEvent.h"
+#include "Lcds.h"
 
 namespace kv {
-
-class TMissedLcd;
 
 class TBubbles : public TCustomGameEvent {
     Q_OBJECT

@@ -82,7 +82,7 @@ void TTopTenView::SetUpList()
         return;
     // Only a list that is not there gets the defaults written; one that could not be read
     // shows them but keeps its file.
-    if (TopTen.LoadTop10List(TopTenName) == -1)
+    if (TopTen.LoadTop10List(TopTenName) == -1 && Writes)
         TopTen.SaveTop10List(10);
     Place = ResultItem ? TopTen.addToTop10List(ResultItem->Score, Name) : 0;
     FillRows();
@@ -97,6 +97,7 @@ void TTopTenView::SetUpList()
     } else {
         NameBox->hide();
     }
+    emit ListChanged();
 }
 
 void TTopTenView::FillRows()
@@ -117,14 +118,20 @@ bool TTopTenView::ConfirmName()
         return false;
     m_boxShown = false;
     const QString typed = NameBox->text();
-    const TtopTen::Confirmed done =
-        TopTen.ConfirmScore(TopTenName, ResultItem->Score, typed.isEmpty() ? T(137) : typed);
-    Place = done.place;
-    Written = done.written;
+    const QString name = typed.isEmpty() ? T(137) : typed;
+    if (Writes) {
+        const TtopTen::Confirmed done = TopTen.ConfirmScore(TopTenName, ResultItem->Score, name);
+        Place = done.place;
+        Written = done.written;
+    } else {
+        TopTen.LoadTop10List(TopTenName);
+        Place = TopTen.addToTop10List(ResultItem->Score, name);
+    }
     NameBox->hide();
     FillRows();
     if (VDestForm)
         VDestForm->KeyTarget()->setFocus();
+    emit ListChanged();
     return Written;
 }
 

@@ -33,9 +33,15 @@ public:
     const TResultItem *ResultItem = nullptr;
     int Place = 0;
     bool Written = false;
+    // False: the view shows where the score goes and takes the name, but writes no list.
+    bool Writes = true;
     std::array<QPointer<QLabel>, 10> NameList, PointsList, DateList;
     QPointer<QLineEdit> NameBox;
     QPointer<QWidget> ListPanel;
+
+signals:
+    // The rows or the place changed (set up, name confirmed).
+    void ListChanged();
 
 private:
     void SetUpList();

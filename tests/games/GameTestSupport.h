@@ -24,6 +24,8 @@ protected:
             switch (n) {
             case 1: return QStringLiteral("Kestrova");
             case 137: return QStringLiteral("Player");
+            case 128: return QStringLiteral("Press Enter to continue.");
+            case 142: return QStringLiteral("Game over!");
             case 143: return QStringLiteral("Done");
             default: return QString();
             }
