@@ -74,6 +74,20 @@ void TTopTenView::Load()
         VDestForm->captureBook(1);
     if (m_boxShown && NameBox->isEnabled())
         NameBox->setFocus();
+    // Typed characters go into the name box wherever the focus is, once (the book resends keys
+    // to a focused box only when nobody took them).
+    if (VDestForm)
+        VDestForm->OnKeyPress = [this](QChar &key) {
+            if (!m_boxShown || !NameBox)
+                return;
+            if (key == u'\b')
+                NameBox->backspace();
+            else if (key >= u' ')
+                NameBox->insert(QString(key));
+            else
+                return;
+            key = QChar();
+        };
 }
 
 void TTopTenView::SetUpList()
@@ -147,6 +161,8 @@ void TTopTenView::ShortCutKey(int key, bool &handled)
 
 void TTopTenView::Unload()
 {
+    if (VDestForm)
+        VDestForm->OnKeyPress = nullptr;
     ConfirmName();
     TCustomResultView::Unload();
     m_form.reset();

@@ -217,7 +217,7 @@ TEST_F(GameDrills, AGameThroughToItsTopTenEntry)
     view.ResultItem = &item;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(view.NameBox && view.NameBox->isVisible());
-        // Keys reach the name box as the focus widget of the active window.
+        // With the box focused in the active window each key still goes in once.
         QApplication::setActiveWindow(&book);
         view.NameBox->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), view.NameBox.data());
