@@ -1,10 +1,13 @@
 #include "Bubble.h"
 
 #include "Clock.h"
+#include "DrillEnv.h"
+#include "KeyDataExt.h"
 #include "Lcds.h"
 #include "Services.h"
 #include "UBookForm.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
@@ -108,8 +111,18 @@ void TBubbles::Load()
     GamePicture->setGeometry(70, 6, width, 419);
 
     QString chars = bubblesChars;
-    if (chars.isEmpty())
+    if (chars.isEmpty()) {
         chars = CharsStudied.toLower();
+        // On the numeric keypad layout only what its keys can type.
+        const TKeyDataExt *keys = m_env.KeyData();
+        if (keys && QFileInfo(keys->thefilename).fileName().contains(QLatin1String("numpad"), Qt::CaseInsensitive)) {
+            QString onPad;
+            for (QChar c : std::as_const(chars))
+                if (keys->GAvailableKeys.contains(c))
+                    onPad += c;
+            chars = onPad;
+        }
+    }
     if (chars.isEmpty())
         chars = T(90);
     Core.Setup(width, 419, chars);

@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "GameDrills.h"
 #include "GameTestSupport.h"
+#include "KeyDataExt.h"
 #include "TestSupport.h"
 #include "TopTenView.h"
 #include "UBookForm.h"
@@ -172,6 +173,36 @@ TEST_F(GameDrills, WordTrisFallsByItsIntervalAndReportsTheWord)
     EXPECT_EQ(measure.problems, QStringList{"house:2"});
     EXPECT_EQ(game.VPoints, 5) << "the level's whole part times \"Done \"";
     EXPECT_EQ(game.VInterval, WordTrisCore::TickInterval(game.Core.CurLevel, 5)) << "the new word's interval";
+}
+
+TEST_F(GameDrills, BubblesCharactersFromTheLineTheCourseOrTheTexts)
+{
+    auto numpad = LoadKeyData(kvtest::DataPath(QStringLiteral("keyboards/numpad.kbd")));
+    ASSERT_TRUE(numpad);
+    SetTextSource([](int n) { return n == 90 ? QStringLiteral("asdfjkl") : QString(); });
+    const struct {
+        const char *line;
+        const char *studied;
+        bool keypad;
+        const char *chars;
+    } cases[] = {
+        {"EVENT=BUBBLES;3;keys;qp", "abc", false, "qp"},
+        {"EVENT=BUBBLES;3;none", "AbC", false, "abc"},
+        {"EVENT=BUBBLES;3;none", "", false, "asdfjkl"},
+        {"EVENT=BUBBLES;3;none", "4a5b+", true, "45+"},
+    };
+    for (const auto &c : cases) {
+        env.keyData = c.keypad ? numpad.get() : nullptr;
+        auto made = registry.Make(QStringLiteral("BUBBLES"), &book, env, measure);
+        auto *game = static_cast<TBubbles *>(made.get());
+        game->CharsStudied = QString::fromLatin1(c.studied);
+        game->CreateEvent(QString::fromLatin1(c.line));
+        game->Show();
+        EXPECT_EQ(game->Core.charsAvailable, QString::fromLatin1(c.chars)) << c.line << " " << c.studied;
+        bool cancel = false;
+        game->Close(cancel);
+    }
+    env.keyData = nullptr;
 }
 
 TEST_F(GameDrills, RemoteBubblesAreEllipsesInTheirStyleColour)
