@@ -205,6 +205,28 @@ TEST_F(GameDrills, BubblesCharactersFromTheLineTheCourseOrTheTexts)
     env.keyData = nullptr;
 }
 
+TEST_F(GameDrills, TicksWaitWhileATicksBoxIsUp)
+{
+    SetTextSource([](int) { return QString(); });  // no characters at all
+    TBubbles &game = Show<TBubbles>(QStringLiteral("EVENT=BUBBLES;60;none"), 60);
+    int ticksWhileShown = -1;
+    SetErrorReporter(
+        [&](int code, const QString &) {
+            errors << code;
+            // The box's own loop runs the timer meanwhile.
+            const int before = game.Ticks;
+            clock.Advance(500);
+            ticksWhileShown = game.Ticks - before;
+            return code;
+        },
+        [](int code, int) { return code; });
+    Key(u' ');
+    clock.Advance(10000);
+    EXPECT_EQ(errors, QList<int>{-501});
+    EXPECT_EQ(ticksWhileShown, 0);
+    EXPECT_GT(game.Ticks, 100) << "the game goes on after the box";
+}
+
 TEST_F(GameDrills, RemoteBubblesAreEllipsesInTheirStyleColour)
 {
     QImage image(QSize(60, 60) * 2, QImage::Format_ARGB32_Premultiplied);
