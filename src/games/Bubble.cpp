@@ -9,20 +9,20 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QHash>
+#include <QPixmapCache>
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
 
 namespace kv {
 
-const QPixmap &BubblePicture(int style, qreal dpr)
+QPixmap BubblePicture(int style, qreal dpr)
 {
-    static QHash<QPair<int, qreal>, QPixmap> cache;
-    const auto key = qMakePair(style, dpr);
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
+    // Qt's pixmap cache, which Qt empties before the application goes.
+    const QString key = QStringLiteral("kv-bubble-%1-%2").arg(style).arg(dpr);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap pic(QSize(40, 40) * dpr);
     pic.setDevicePixelRatio(dpr);
     pic.fill(Qt::transparent);
@@ -40,7 +40,8 @@ const QPixmap &BubblePicture(int style, qreal dpr)
     p.setBrush(QColor(255, 255, 255, 150));
     p.drawEllipse(QRectF(9, 6, 10, 7));
     p.end();
-    return *cache.insert(key, pic);
+    QPixmapCache::insert(key, pic);
+    return pic;
 }
 
 void PaintBubble(QPainter &p, const Tbubble &b, qreal dpr)
@@ -72,9 +73,7 @@ void PaintBubble(QPainter &p, const Tbubble &b, qreal dpr)
         p.setBrush(BubbleStyleColor(b.Style));
         p.drawEllipse(e);
     }
-    static const QFont serif = GameFont(QStringLiteral("DejaVu Serif"), 16, true);
-    static const QFont sans = GameFont(QStringLiteral("DejaVu Sans"), 16, true);
-    p.setFont(b.Char.isDigit() ? sans : serif);
+    p.setFont(GameFont(b.Char.isDigit() ? QStringLiteral("DejaVu Sans") : QStringLiteral("DejaVu Serif"), 16, true));
     p.setPen(Qt::white);
     p.drawText(box, Qt::AlignCenter, QString(b.Char));
 }

@@ -32,7 +32,7 @@ protected:
 };
 
 // A lane bubble's picture of a style (1..3), 40 x 40 logical pixels, drawn at dpr and kept.
-const QPixmap &BubblePicture(int style, qreal dpr);
+QPixmap BubblePicture(int style, qreal dpr);
 // Paints one bubble as the game shows it.
 void PaintBubble(QPainter &p, const Tbubble &b, qreal dpr);
 

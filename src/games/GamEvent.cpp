@@ -87,6 +87,9 @@ TCustomGameEvent::TCustomGameEvent(TBookFormEx *book, IDrillEnvironment &env, ID
 TCustomGameEvent::~TCustomGameEvent()
 {
     Timer->Stop();
+    // The picture may outlive the drill on the page until it is deleted later.
+    if (GamePicture)
+        GamePicture->OnPaint = nullptr;
 }
 
 void TCustomGameEvent::CreateEvent(const QString &paramString)

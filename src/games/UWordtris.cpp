@@ -110,8 +110,7 @@ void TWTrisEvent::PaintGame(QPainter &p)
 {
     p.fillRect(QRectF(QPointF(0, 0), QSizeF(GamePicture->size())), RowBackground);
     p.setRenderHint(QPainter::Antialiasing);
-    static const QFont font = GameFont(QStringLiteral("DejaVu Serif"), 14, true);
-    p.setFont(font);
+    p.setFont(GameFont(QStringLiteral("DejaVu Serif"), 14, true));
     const QStringList rows = Core.Rows();
     for (int i = 0; i < WordTrisCore::kRows; ++i) {
         const QRectF r(kRowLeft, kRowTop + kRowHeight * i, kRowWidth, kRowHeight);
