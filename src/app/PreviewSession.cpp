@@ -10,6 +10,7 @@
 #include "EventLdr.h"
 #include "EventRun.h"
 #include "Exercise.h"
+#include "GameDrills.h"
 #include "KeyDataExt.h"
 #include "KeyTranslator.h"
 #include "LessonRun.h"
@@ -33,6 +34,7 @@ namespace kv::app {
 PreviewSession::PreviewSession(EditorSession &session, QWidget *mainWindow) : m_session(session), m_main(mainWindow)
 {
     RegisterAllDrills(Registry);
+    RegisterGameDrills(Registry);
 }
 
 PreviewSession::~PreviewSession()

@@ -22,7 +22,9 @@ void TTrafficLightLcd::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(53, 79, 177));
-    QFont f(QStringLiteral("Verdana"), 10);
+    // Bold Verdana 10 at 96 dpi: 13 pixels of DejaVu Sans, which Qt scales for the screen.
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(13);
     f.setBold(true);
     p.setFont(f);
     struct Light {

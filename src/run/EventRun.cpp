@@ -7,6 +7,7 @@
 #include "Event.h"
 #include "EventLdr.h"
 #include "Exercise.h"
+#include "GamEvent.h"
 #include "Services.h"
 #include "RunMeasure.h"
 #include "StrUtils.h"
@@ -275,6 +276,8 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     if (ran)
         *ran = true;
     CopyResult(filled, item);
+    if (const auto *game = qobject_cast<const TCustomGameEvent *>(drill.get()))
+        item.Score = game->VPoints;
     // The result view shows the goals the drill had in force.
     DrillGoals goals;
     if (drill->Goals.GoalSystem)

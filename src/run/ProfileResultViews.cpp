@@ -4,8 +4,11 @@
 #include "Graph.h"
 #include "ResultFeedback.h"
 #include "ResultViews.h"
+#include "TopTenView.h"
 #include "User.h"
 #include "UserStatistics.h"
+
+#include <QFileInfo>
 
 namespace kv {
 
@@ -28,9 +31,9 @@ TResultGoals ResultGoalsOf(const ResultViewRequest &request)
 }
 
 std::function<int(const ResultViewRequest &)> ProfileResultViews(TBookFormEx *book, TUser &user,
-                                                                  TDynamicSettings *policy)
+                                                                  TDynamicSettings *policy, bool writeTopTen)
 {
-    return [book, &user, policy](const ResultViewRequest &r) -> int {
+    return [book, &user, policy, writeTopTen](const ResultViewRequest &r) -> int {
         if (!book || !r.result)
             return 0;
         const TDifficultKeys *stats = nullptr;
@@ -43,11 +46,17 @@ std::function<int(const ResultViewRequest &)> ProfileResultViews(TBookFormEx *bo
             // The keys before the review are not kept by the run yet: the view compares the
             // learner's keys as they are now.
             return ShowReviewResult(*book, *r.result, ReviewValues(QString(), stats), stats);
-        case ResultViewRequest::TopTen:
-            break;
+        case ResultViewRequest::TopTen: {
+            // The lists live in the program's data folder, beside the profiles.
+            TTopTenView view(book, QFileInfo(user.SettingsPath()).absolutePath());
+            view.TopTenName = r.topTenName;
+            view.Name = r.playerName;
+            view.ResultItem = r.result;
+            view.Writes = writeTopTen;
+            return view.ShowModal();
         }
-        TInterimResultView page(book, r);
-        return page.ShowModal();
+        }
+        return 0;
     };
 }
 

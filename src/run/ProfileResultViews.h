@@ -1,6 +1,6 @@
 #pragma once
 // The result views after a drill over the learner's profile: the exercise result and the review
-// result of the results library; a game's top ten keeps the interim page.
+// result of the results library, and a game's top ten.
 #include "RunContext.h"
 
 #include <functional>
@@ -17,7 +17,8 @@ TResultGoals ResultGoalsOf(const ResultViewRequest &request);
 
 // For RunContext::showResultView. The user's long-term difficult keys and the policy
 // ("ShowTouchTypingCalc") go with every view; the answer is the view's own (see EventRun).
+// writeTopTen false: the top-ten view shows where the score goes but writes no list.
 std::function<int(const ResultViewRequest &)> ProfileResultViews(TBookFormEx *book, TUser &user,
-                                                                  TDynamicSettings *policy);
+                                                                  TDynamicSettings *policy, bool writeTopTen = true);
 
 }  // namespace kv

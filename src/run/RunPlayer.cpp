@@ -1,11 +1,13 @@
 #include "RunPlayer.h"
 
+#include "Bubble.h"
 #include "Clock.h"
 #include "Event.h"
 #include "ExrCanv.h"
 #include "Formview.h"
 #include "KeyEvent.h"
 #include "StrUtils.h"
+#include "TopTenView.h"
 #include "TxtEvent.h"
 #include "UBookForm.h"
 
@@ -140,6 +142,15 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
                 if (opt.startsWith(QLatin1String("typo="))) {
                     s.typo = opt.mid(5).toDouble(&ok);
                     ok = ok && s.typo >= 0 && s.typo <= 1;
+                } else if (opt.startsWith(QLatin1String("miss="))) {
+                    s.miss = opt.mid(5).toDouble(&ok);
+                    ok = ok && s.miss >= 0 && s.miss <= 1;
+                } else if (opt.startsWith(QLatin1String("react="))) {
+                    s.react = opt.mid(6).toInt(&ok);
+                    ok = ok && s.react >= 0;
+                } else if (opt.startsWith(QLatin1String("wpm="))) {
+                    s.wpm = opt.mid(4).toInt(&ok);
+                    ok = ok && s.wpm >= 1;
                 } else if (opt.startsWith(QLatin1String("seed="))) {
                     s.seed = opt.mid(5).toUInt(&ok);
                 } else {
@@ -197,6 +208,18 @@ void RunPlayer::Turn()
     if (view != m_lastView) {
         m_lastView = view;
         viewsSeen << ViewName(view);
+        if (auto *list = qobject_cast<TTopTenView *>(view)) {
+            auto note = [this, list] {
+                TopTenSeen seen{list->TopTen.Name, list->Place, list->Written, {}};
+                for (int i = 0; i < list->TopTen.MaxRecords && i < 10; ++i) {
+                    const TtopTable &e = list->TopTen.TopTableList[size_t(i)];
+                    seen.rows << e.Name + u';' + QString::number(e.Score);
+                }
+                topTen = seen;
+            };
+            note();
+            connect(list, &TTopTenView::ListChanged, this, note);
+        }
     }
     if (Finished()) {
         if (++m_idle >= idleTurnsBeforeClose) {
@@ -207,7 +230,9 @@ void RunPlayer::Turn()
         return;
     }
     PlayerStep &step = m_steps[m_next];
-    if (step.kind != PlayerStep::Gap && m_clock) {
+    // A game played by the auto step moves the clock itself, a tick at a time.
+    const bool playsGame = step.kind == PlayerStep::Auto && qobject_cast<TCustomGameEvent *>(view);
+    if (step.kind != PlayerStep::Gap && m_clock && !playsGame) {
         m_clock->Advance(gapMs);
         // The clock may have ended the view; the step belongs to the next one.
         if (TFormView::CurrentView() != view || view->CloseResult() != 0 || !view->Active)
@@ -311,6 +336,13 @@ bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
         m_autoView = nullptr;
         return false;
     }
+    if (auto *game = qobject_cast<TCustomGameEvent *>(view)) {
+        if (GameAutoKey(s, game))
+            return true;
+        m_autoRunning = false;
+        m_autoView = nullptr;
+        return false;
+    }
     auto *drill = qobject_cast<TEvent *>(view);
     QString due;
     if (drill && drill->vEventMode != TEventMode::emEnd)
@@ -326,6 +358,83 @@ bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
     if (chance < s.typo && c.isLetter())
         c = c == u'x' ? u'y' : u'x';
     SendKey(KeyOfChar(c), c == u'\r' ? QStringLiteral("\r") : QString(c));
+    return true;
+}
+
+double RunPlayer::Chance()
+{
+    m_autoState = m_autoState * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(m_autoState >> 11) / 9007199254740992.0;
+}
+
+bool RunPlayer::GameAutoKey(PlayerStep &s, TCustomGameEvent *game)
+{
+    if (!m_clock)
+        return false;
+    switch (game->vEventMode) {
+    case TEventMode::emBegin:
+        m_lastGameKey = -1;
+        m_letGo.clear();
+        SendKey(Qt::Key_Space, QStringLiteral(" "));
+        return true;
+    case TEventMode::emEnd:
+        games.push_back(game->GameSummary());
+        SendKey(Qt::Key_Return, QStringLiteral("\r"));
+        return false;
+    case TEventMode::emPaused:
+    case TEventMode::emRunning:
+        break;
+    }
+    const qint64 now = m_clock->TickMs();
+    auto send = [this](QChar c) { SendKey(KeyOfChar(c), QString(c)); };
+    if (auto *bubbles = qobject_cast<TBubbles *>(game)) {
+        const BubblesCore &core = bubbles->Core;
+        for (const Tbubble *b : core.DueBubbles()) {
+            const quint64 id = quint64(b->ReleasedMs) * 16 + quint64(b - core.bubbleList.data());
+            auto it = m_letGo.find(id);
+            if (it == m_letGo.end())
+                it = m_letGo.insert(id, Chance() < s.miss);
+            if (*it)
+                continue;
+            const qint64 wait = b->ReleasedMs + s.react - now;
+            if (wait > 0) {
+                m_clock->Advance(std::min<qint64>(wait, 1000));
+                return true;
+            }
+            QChar c = b->Char;
+            if (Chance() < s.typo)
+                for (QChar wrong : QStringLiteral("~#^`|"))
+                    if (!core.charsInUse.contains(wrong)) {
+                        c = wrong;
+                        break;
+                    }
+            send(c);
+            return true;
+        }
+        m_clock->Advance(std::max(1, game->VInterval));
+        return true;
+    }
+    const QString due = game->DueKeys();
+    // One decision per word: the words done and landed so far name it.
+    const TCustomGameEvent::Summary summary = game->GameSummary();
+    const quint64 word = quint64(summary.words) * 64 + quint64(summary.lost);
+    auto it = m_letGo.find(word);
+    if (it == m_letGo.end())
+        it = m_letGo.insert(word, Chance() < s.miss);
+    const qint64 perKey = std::max(1, 12000 / s.wpm);
+    if (due.isEmpty() || *it) {
+        m_clock->Advance(std::max(1, game->VInterval));
+        return true;
+    }
+    if (m_lastGameKey >= 0 && now - m_lastGameKey < perKey) {
+        m_clock->Advance(perKey - (now - m_lastGameKey));
+        return true;
+    }
+    QChar c = due.front();
+    if (Chance() < s.typo)
+        c = c == u'x' ? u'y' : u'x';
+    m_lastGameKey = now;
+    send(c);
     return true;
 }
 

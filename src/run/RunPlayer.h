@@ -12,9 +12,16 @@
 //   click NAME      clicks the visible widget of that object name
 //   close           closes the book window
 //   auto [typo=P] [seed=N]   types the text due, a wrong key with chance P, until the view ends
+//                   in a game: auto [react=MS] [wpm=N] [typo=P] [miss=P] [seed=N] starts it, plays
+//                   to its end on the fake clock and leaves it with Enter: Bubbles types each
+//                   character MS (500) after its bubble rose, the highest first; WordTris types
+//                   at N (30) words a minute; P of the bubbles or words are let go (miss)
 //   expect VIEW     the view shown has that name (class name, view name or a drill's keyword)
 //   shot FILE       saves a picture of the book window (PNG)
+#include "GamEvent.h"
+
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -34,6 +41,9 @@ struct PlayerStep {
     QString text;
     int ms = 0;
     double typo = 0;
+    double miss = 0;
+    int react = 500;
+    int wpm = 30;
     quint32 seed = 1;
     int line = 0;
 };
@@ -58,6 +68,16 @@ public:
     QStringList failures;
     // Every view met, in order of their first turn.
     QStringList viewsSeen;
+    // The games the auto step played, as they ended.
+    std::vector<TCustomGameEvent::Summary> games;
+    // The last top-ten view's list and the place of its score.
+    struct TopTenSeen {
+        QString file;
+        int place = 0;
+        bool written = false;
+        QStringList rows;  // "name;score" best first
+    };
+    std::optional<TopTenSeen> topTen;
     int gapMs = 200;
     // When the steps ran out while a view still ran, the window is closed after this many
     // idle turns.
@@ -68,6 +88,8 @@ private:
     bool PlayStep(PlayerStep &step, TFormView *view);
     // One key of the auto step; false when the view ended.
     bool AutoKey(PlayerStep &step, TFormView *view);
+    bool GameAutoKey(PlayerStep &step, TCustomGameEvent *game);
+    double Chance();
     void SendKey(int qtKey, const QString &text);
     void SendCommit(const QString &text);
     QString DueText() const;
@@ -82,6 +104,8 @@ private:
     quint64 m_autoState = 0;
     int m_autoTurns = 0;
     int m_idle = 0;
+    qint64 m_lastGameKey = -1;
+    QHash<quint64, bool> m_letGo;  // bubbles or words the auto step decided to miss
     QPointer<TFormView> m_lastView;
     QTimer m_timer;
 };

@@ -12,7 +12,9 @@
 #include "DrillFamilies.h"
 #include "EventLdr.h"
 #include "EventRun.h"
+#include "GameDrills.h"
 #include "Exercise.h"
+#include "TopTen.h"
 #include "KeyDataExt.h"
 #include "LangRes.h"
 #include "LessonRun.h"
@@ -30,6 +32,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
 
 #include <array>
 
@@ -39,7 +44,8 @@ using kvtool::TakeOption;
 
 namespace {
 
-// Boxes are answered, never shown: messages are noted, questions answered Yes.
+// Boxes are answered, never shown: messages are noted, questions answered Yes (the top-ten
+// lock's No).
 class RecordingDialogs : public kv::IDialogs {
 public:
     void Message(const QString &caption, const QString &text, kv::DlgIcon) override
@@ -48,10 +54,12 @@ public:
     }
     int Question(const QString &caption, const QString &text, kv::DlgButtons, kv::DlgIcon) override
     {
+        // Nobody waits for a top-ten list another program holds.
+        const bool no = !kv::T(259).isEmpty() && text.startsWith(kv::T(259));
         boxes.push_back(Json::Object{{QStringLiteral("caption"), caption},
                                      {QStringLiteral("text"), text},
-                                     {QStringLiteral("answer"), QStringLiteral("yes")}});
-        return kv::DlgYes;
+                                     {QStringLiteral("answer"), no ? QStringLiteral("no") : QStringLiteral("yes")}});
+        return no ? kv::DlgNo : kv::DlgYes;
     }
     QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
@@ -60,6 +68,45 @@ public:
     void PlaySound(const QString &) override {}
     Json::Array boxes;
 };
+
+Json GameJson(const kv::TCustomGameEvent::Summary &g)
+{
+    return Json::Object{{QStringLiteral("score"), g.score},           {QStringLiteral("endedBy"), g.endedBy},
+                        {QStringLiteral("gameMs"), g.gameMs},         {QStringLiteral("ticks"), g.ticks},
+                        {QStringLiteral("level"), std::round(g.level * 1000) / 1000},
+                        {QStringLiteral("lost"), g.lost},             {QStringLiteral("hits"), g.hits},
+                        {QStringLiteral("wrongKeys"), g.wrongKeys},   {QStringLiteral("words"), g.words}};
+}
+
+// The game's list after the run: as the top-ten view left it, else (no profile, so no view and
+// no write) where the score would go.
+Json TopTenJson(const kv::DrillRunReport &r, const kv::RunPlayer &player, const QString &dataFolder,
+                const QString &playerName)
+{
+    kv::RunPlayer::TopTenSeen seen;
+    if (player.topTen) {
+        seen = *player.topTen;
+    } else {
+        const kv::DrillKind *kind = kv::FindDrillKind(r.keyword);
+        kv::TtopTen list(dataFolder);
+        list.AskRetry = [] { return false; };
+        list.LoadTop10List(kind ? kind->topTenName.toString() : r.keyword);
+        seen.file = list.Name;
+        seen.place = list.addToTop10List(r.result.Score, playerName);
+        for (int i = 0; i < list.MaxRecords && i < 10; ++i)
+            seen.rows << list.TopTableList[size_t(i)].Name + u';' + QString::number(list.TopTableList[size_t(i)].Score);
+    }
+    Json::Array rows;
+    for (const QString &row : seen.rows) {
+        const qsizetype cut = row.lastIndexOf(u';');
+        rows.emplace_back(Json::Object{{QStringLiteral("name"), row.left(cut)},
+                                       {QStringLiteral("score"), row.mid(cut + 1).toLongLong()}});
+    }
+    return Json::Object{{QStringLiteral("file"), QFileInfo(seen.file).fileName()},
+                        {QStringLiteral("place"), seen.place},
+                        {QStringLiteral("rows"), std::move(rows)},
+                        {QStringLiteral("written"), seen.written}};
+}
 
 // "L", "L.E" or "L.E.D": one to three positive numbers.
 Json DrillJson(const kv::DrillRunReport &r)
@@ -104,6 +151,7 @@ int RunTypesCommand(QTextStream &out)
 {
     kv::DrillRegistry registry;
     kv::RegisterAllDrills(registry);
+    kv::RegisterGameDrills(registry);
     static const char *const kKeywords[] = {
         "MESSAGE", "HTMLMESSAGE", "BUILDER", "KEYBOARD", "KEYBROW", "KEYBSENTENCE", "KEYBPARAGRAPH",
         "WORD", "TEXT", "EXAM", "EXAMINTERNAL", "EXAM2", "EASYEXAM", "TEST", "SENTENCE", "PARAGRAPH",
@@ -257,6 +305,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
 
     kv::DrillRegistry registry;
     kv::RegisterAllDrills(registry);
+    kv::RegisterGameDrills(registry);
 
     kv::TBookFormEx book;
     book.SetTitle(QStringLiteral("Editor Preview"));
@@ -279,22 +328,30 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     kv::TBookMark &bookmark = run.bookmark;
     // The result views need the profile; without --save the interim page shows the values.
     if (profile)
-        ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore());
+        ctx.showResultView = kv::ProfileResultViews(&book, *profile, toolEnv.PolicyStore(), save);
     ctx.log = [&err](const QString &text) { err << "kvtool: " << text << "\n"; };
     const kv::NumLockState numLock = kv::SwitchOnNumLock(*course, ctx);
     Json::Array drills;
-    ctx.onDrill = [&drills, &measure](const kv::DrillRunReport &r) {
+    kv::RunPlayer player(&book, &clock, *steps);
+    size_t gamesReported = 0;
+    ctx.onDrill = [&](const kv::DrillRunReport &r) {
         Json drill = DrillJson(r);
+        auto *o = std::get_if<Json::Object>(&drill.v);
         // Key drills judge every stroke of the key due.
-        if (auto *o = std::get_if<Json::Object>(&drill.v); o && r.ran)
+        if (o && r.ran)
             o->emplace_back(QStringLiteral("strokes"),
                             Json::Object{{QStringLiteral("right"), measure.rightStrokes},
                                          {QStringLiteral("wrong"), measure.wrongStrokes}});
         measure.rightStrokes = measure.wrongStrokes = 0;
+        if (o && r.ran && r.hasResult && r.result.DataFormat == u"GAME") {
+            if (gamesReported < player.games.size())
+                o->emplace_back(QStringLiteral("game"), GameJson(player.games[gamesReported++]));
+            o->emplace_back(QStringLiteral("topTen"), TopTenJson(r, player, userCtx.DataPath, user->Name()));
+            player.topTen.reset();
+        }
         drills.push_back(std::move(drill));
     };
 
-    kv::RunPlayer player(&book, &clock, *steps);
     player.Start();
     const int timeBefore = user->Setting(QStringLiteral("TimeStudied"), 0);
     int result = 0;

@@ -101,11 +101,13 @@ Installation InstallationFolders(const QString &home)
     if (!inst.exists) {
         inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
         inst.keyboards = QDir(home).filePath(QStringLiteral("keyboards"));
+        inst.data = home;
         return inst;
     }
     kv::TProgramSettings settings(home);
     inst.courses = settings.CrsPath;
     inst.keyboards = settings.kbdPath;
+    inst.data = settings.DataPath.isEmpty() ? home : settings.DataPath;
     if (inst.courses.isEmpty())
         inst.courses = QDir(home).filePath(QStringLiteral("lessons"));
     if (inst.keyboards.isEmpty())

@@ -82,6 +82,7 @@ struct Installation {
     QString home;
     QString courses;
     QString keyboards;
+    QString data;  // the program's data folder (profiles, top-ten lists)
 };
 Installation InstallationFolders(const QString &home);
 // For commands that need an installation: ExitOk when its folder exists, else ExitUsage with a

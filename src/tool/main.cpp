@@ -10,6 +10,7 @@
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
 #include "ReviewCommand.h"
+#include "TopTenCommand.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunReviewCommand(a); }},
         {"run", "run FILE.cnt L[.E[.D]] --plan | --keys SCRIPT [--save]; run --types", "a drill or lesson run",
          [](const QStringList &a) { return RunRunCommand(a); }},
+        {"topten", "topten NAME [--add SCORE PLAYER] [--home DIR]", "a game's top-ten list as JSON",
+         [](const QStringList &a) { return RunTopTenCommand(a); }},
         {"user", "user [--home DIR] [--name NAME]", "a profile's results and difficult keys",
          [](const QStringList &a) { return RunUserCommand(a); }},
         {"verify", "verify [COURSE] [--format tsv|log|json]", "study material against the keys taught",

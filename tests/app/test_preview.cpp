@@ -358,6 +358,41 @@ TEST(Preview, ShippedLessonOnePages)
     EXPECT_FALSE(welcome.text.trimmed().isEmpty());
 }
 
+// The shipped course's Bubbles drill previewed on its own: the player plays it to the end, the
+// top-ten view takes the name, and the list in the data folder holds it; nothing keeps running.
+TEST(Preview, ShippedGameToItsTopTenEntry)
+{
+    BundledInstall inst;
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.root);
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    ASSERT_NE(course, nullptr);
+    QTreeWidgetItem *game = course->child(0)->child(5)->child(3);
+    ASSERT_NE(game, nullptr);
+    form->SelectNode(game);
+    {
+        PreviewDriver d(*form, "expect BUBBLES\nauto seed=2\nexpect TTopTenView\nkey Backspace\ntype Anna\n"
+                               "key Enter\nkey Enter");
+        d.Run();
+        EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString()
+                                                  << d.player->viewsSeen.join(", ").toStdString();
+        EXPECT_EQ(d.drills, QStringList({"6.4 BUBBLES"}));
+        ASSERT_EQ(d.player->games.size(), 1u);
+        EXPECT_EQ(d.player->games[0].endedBy, "time");
+        ASSERT_TRUE(d.player->topTen.has_value());
+        EXPECT_EQ(d.player->topTen->place, 1);
+        EXPECT_TRUE(d.player->topTen->written);
+        EXPECT_EQ(d.clock.ActiveTimers(), 0);
+    }
+    EXPECT_FALSE(form->PreviewRunning());
+    EXPECT_EQ(form->Preview()->Book(), nullptr);
+    const QByteArray list = kvtest::ReadBytes(inst.root + QStringLiteral("/Bubbles.kvtopten"));
+    ASSERT_EQ(list.size(), 2680);
+    EXPECT_EQ(list.mid(4, 8), QByteArray("A\0n\0n\0a\0", 8));
+}
+
 // The editor's profile as a later start reads it from disk.
 std::unique_ptr<kv::TUser> ReadProfile(const QString &root)
 {

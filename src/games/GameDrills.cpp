@@ -1,0 +1,19 @@
+#include "GameDrills.h"
+
+#include "Bubble.h"
+#include "DrillRegistry.h"
+#include "UWordtris.h"
+
+namespace kv {
+
+void RegisterGameDrills(DrillRegistry &registry)
+{
+    registry.Register(QStringLiteral("BUBBLES"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
+        return std::make_unique<TBubbles>(book, env, measure);
+    });
+    registry.Register(QStringLiteral("WORDTRIS"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
+        return std::make_unique<TWTrisEvent>(book, env, measure);
+    });
+}
+
+}  // namespace kv
