@@ -1,5 +1,7 @@
 #include "RunPlayer.h"
 
+#include "BookLayout.h"
+
 #include "Clock.h"
 #include "Event.h"
 #include "ExrCanv.h"
@@ -132,6 +134,8 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
             s.kind = PlayerStep::Shot;
             s.text = arg;
             ok = !arg.isEmpty();
+        } else if (word == u"layout") {
+            s.kind = PlayerStep::Layout;
         } else if (word == u"close") {
             s.kind = PlayerStep::Close;
         } else if (word == u"auto") {
@@ -206,6 +210,8 @@ void RunPlayer::Turn()
         }
         return;
     }
+    if (m_layoutLine)
+        CheckLayout(view);
     PlayerStep &step = m_steps[m_next];
     if (step.kind != PlayerStep::Gap && m_clock) {
         m_clock->Advance(gapMs);
@@ -278,6 +284,10 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
         if (!m_book->grab().save(s.text, "PNG"))
             failures << QStringLiteral("line %1: cannot write %2").arg(s.line).arg(s.text);
         return true;
+    case PlayerStep::Layout:
+        m_layoutLine = s.line;
+        CheckLayout(view);
+        return true;
     case PlayerStep::Expect: {
         const QString name = ViewName(view);
         // A drill is also known by its keyword ("KEYINTRO"), which says more than its class.
@@ -288,6 +298,15 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
     }
     }
     return true;
+}
+
+void RunPlayer::CheckLayout(TFormView *view)
+{
+    for (const QString &fault : BookLayoutFaults(*m_book)) {
+        const QString line = QStringLiteral("line %1: %2: %3").arg(m_layoutLine).arg(ViewName(view), fault);
+        if (!failures.contains(line))
+            failures << line;
+    }
 }
 
 bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)

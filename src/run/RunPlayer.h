@@ -14,6 +14,8 @@
 //   auto [typo=P] [seed=N]   types the text due, a wrong key with chance P, until the view ends
 //   expect VIEW     the view shown has that name (class name, view name or a drill's keyword)
 //   shot FILE       saves a picture of the book window (PNG)
+//   layout          from now on, every page as shown keeps its controls apart and off the fold
+//                   (BookLayoutFaults); each fault is one failure
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,7 +32,7 @@ class TBookFormEx;
 class TFormView;
 
 struct PlayerStep {
-    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot } kind = Wait;
+    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot, Layout } kind = Wait;
     QString text;
     int ms = 0;
     double typo = 0;
@@ -71,11 +73,13 @@ private:
     void SendKey(int qtKey, const QString &text);
     void SendCommit(const QString &text);
     QString DueText() const;
+    void CheckLayout(TFormView *view);
 
     QPointer<TBookFormEx> m_book;
     FakeClock *m_clock;
     std::vector<PlayerStep> m_steps;
     size_t m_next = 0;
+    int m_layoutLine = 0;  // the layout step that turned checking on
     int m_charInStep = 0;
     QPointer<TFormView> m_autoView;
     bool m_autoRunning = false;
