@@ -422,7 +422,7 @@ bool TExercInfoView::ExportResults()
         file += QStringLiteral(".csv");
     QString error;
     if (!AtomicWriter::WriteFile(file, ResultsCsv(*results), &error)) {
-        Dialogs().Message(T(1), QStringLiteral("The results could not be written to %1:\n%2").arg(file, error),
+        Dialogs().Message(QStringLiteral("Export Results"), QStringLiteral("The results could not be written to %1:\n%2").arg(file, error),
                           DlgIcon::Error);
         return false;
     }
