@@ -146,6 +146,8 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
                     ok = ok && s.typo >= 0 && s.typo <= 1;
                 } else if (opt.startsWith(QLatin1String("seed="))) {
                     s.seed = opt.mid(5).toUInt(&ok);
+                } else if (opt == u"end") {
+                    s.toEnd = true;
                 } else {
                     ok = false;
                 }
@@ -331,6 +333,11 @@ bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
         return false;
     }
     auto *drill = qobject_cast<TEvent *>(view);
+    if (s.toEnd && drill && drill->vEventMode == TEventMode::emEnd) {
+        m_autoRunning = false;
+        m_autoView = nullptr;
+        return false;
+    }
     QString due;
     if (drill && drill->vEventMode != TEventMode::emEnd)
         due = DrillDue(drill).value_or(DueText());

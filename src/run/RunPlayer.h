@@ -11,7 +11,8 @@
 //   dead NAME       a dead key without text (acute, grave, circumflex, diaeresis, tilde, cedilla)
 //   click NAME      clicks the visible widget of that object name
 //   close           closes the book window
-//   auto [typo=P] [seed=N]   types the text due, a wrong key with chance P, until the view ends
+//   auto [typo=P] [seed=N] [end]   types the text due, a wrong key with chance P, until the view
+//                   ends (with "end": until the drill shows its finish, which stays on screen)
 //   expect VIEW     the view shown has that name (class name, view name or a drill's keyword)
 //   shot FILE       saves a picture of the book window (PNG)
 //   layout          from now on, every page as shown keeps its controls apart and off the fold
@@ -37,6 +38,7 @@ struct PlayerStep {
     int ms = 0;
     double typo = 0;
     quint32 seed = 1;
+    bool toEnd = false;
     int line = 0;
 };
 
