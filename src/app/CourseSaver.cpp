@@ -106,7 +106,7 @@ CourseSaveResult CourseSaver::SaveCourseFile(TContents &course)
     const FileStamp now = FileStamp::Of(path);
     const auto known = m_known.constFind(&course);
     auto ask = [](const QString &text) {
-        return Dialogs().Question(T(1), text, DlgButtons::YesNo, DlgIcon::Question) == DlgYes;
+        return Dialogs().Question(QStringLiteral("Save Changes"), text, DlgButtons::YesNo, DlgIcon::Question) == DlgYes;
     };
 
     // A course that could not be read is listed empty: writing it would wipe the real file.

@@ -61,8 +61,12 @@ CoursePage MakeCoursePage(const TContents &c, const QStringList &layoutValues, i
 
     if (c.staticDurationsystem) {
         // A static course without "lessondurations" has no choices to offer.
+        // Shown in the words the other lesson times use: "30" reads "30 min.".
         if (c.DurationChoices)
-            p.timeItems = *c.DurationChoices;
+            for (const QString &choice : *c.DurationChoices) {
+                int minutes = 0;
+                p.timeItems << (TryStrToInt(choice.trimmed(), minutes) ? QString::number(minutes) + QStringLiteral(" min.") : choice);
+            }
         p.timeIndex =
             c.staticDefaultduration >= 0 && c.staticDefaultduration < p.timeItems.size() ? c.staticDefaultduration : -1;
     } else {

@@ -486,7 +486,7 @@ void DrillEditPage::ShowText(TEventLoader &drill)
         break;
     }
     const int answer = Dialogs().Question(
-        T(1),
+        QStringLiteral("New Drill Text"),
         QStringLiteral("Text file ") + plan.textFileName +
             QStringLiteral(" does not exist yet.\nDo you want to create a file for this drill now?"),
         DlgButtons::YesNo, DlgIcon::Information);
@@ -645,7 +645,7 @@ void DrillEditPage::TitleEdited(const QString &text)
     if (Edit([&text, &error](TEventLoader &d) { return SetMessageTitle(d, text, &error); }, 5))
         Written();
     else if (!error.isEmpty())
-        Dialogs().Message(T(1), error, DlgIcon::Error);
+        Dialogs().Message(QStringLiteral("Drill"), error, DlgIcon::Error);
 }
 
 void DrillEditPage::PictureChosen()
@@ -667,7 +667,7 @@ void DrillEditPage::PictureChosen()
     if (Edit([&path, &error](TEventLoader &d) { return SetMessagePicture(d, path, &error); }))
         Written();
     else if (!error.isEmpty())
-        Dialogs().Message(T(1), error, DlgIcon::Error);
+        Dialogs().Message(QStringLiteral("Drill"), error, DlgIcon::Error);
 }
 
 void DrillEditPage::IntroClicked()

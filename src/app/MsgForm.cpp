@@ -62,7 +62,8 @@ void TMyMsgForm::HideProgress()
 
 void TMyMsgForm::showEvent(QShowEvent *e)
 {
-    setWindowTitle(kv::T(1));
+    // Named by what it shows; the courses are what it waits for.
+    setWindowTitle(QStringLiteral("Loading Courses"));
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(e);

@@ -38,7 +38,7 @@ bool TAppForm::SelectCourseFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile()) {
-        Dialogs().Message(T(1), QStringLiteral("The course file ") + file.absoluteFilePath() +
+        Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file ") + file.absoluteFilePath() +
                                     QStringLiteral(" does not exist."), DlgIcon::Warning);
         return false;
     }
@@ -49,17 +49,17 @@ bool TAppForm::SelectCourseFile(const QString &path)
         // as a copy, never by overwriting a course of the same name.
         const QString target = QDir(crsPath).filePath(file.fileName());
         if (QFileInfo::exists(target)) {
-            Dialogs().Message(T(1), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
+            Dialogs().Message(QStringLiteral("Open Course"), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
                                         folder + QStringLiteral(", which already holds a course named ") +
                                         file.fileName() + QStringLiteral("."), DlgIcon::Warning);
             return false;
         }
-        if (Dialogs().Question(T(1), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
+        if (Dialogs().Question(QStringLiteral("Open Course"), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
                                          folder + QStringLiteral(".\nCopy it there and open it?"),
                                DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
             return false;
         if (!QFile::copy(file.absoluteFilePath(), target)) {
-            Dialogs().Message(T(1), QStringLiteral("Cannot copy ") + file.absoluteFilePath() +
+            Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("Cannot copy ") + file.absoluteFilePath() +
                                         QStringLiteral(" to ") + target + QStringLiteral("."), DlgIcon::Error);
             return false;
         }
@@ -68,7 +68,7 @@ bool TAppForm::SelectCourseFile(const QString &path)
     }
     QTreeWidgetItem *node = CourseNode(CourseTree, file.fileName());
     if (!node) {
-        Dialogs().Message(T(1), QStringLiteral("The course file ") + file.fileName() +
+        Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file ") + file.fileName() +
                                     QStringLiteral(" could not be opened."), DlgIcon::Warning);
         return false;
     }

@@ -259,7 +259,7 @@ bool TAppForm::LoadCourses(bool firstStart)
             Quit(ExitNoCourses);
         } else {
             // A reload must not throw away what the author is working on.
-            Dialogs().Message(T(1),
+            Dialogs().Message(QStringLiteral("Reload Courses"),
                               QStringLiteral("No course file (*.cnt) was found in ") + crsPath +
                                   QStringLiteral(".\nThe courses loaded before stay open."),
                               DlgIcon::Warning);

@@ -79,7 +79,7 @@ bool TAppForm::ImportNow(const QString &source)
     const QString target = QDir(Session()->Settings->CrsPath).filePath(name);
     const QString texts = ImportTextFolder(target);
     const bool taken = ImportWouldReplace(target);
-    if (taken && Dialogs().Question(T(1),
+    if (taken && Dialogs().Question(QStringLiteral("Import Course"),
                                     QStringLiteral("The course folder already holds ") + name + QStringLiteral(" or its texts (") +
                                         QFileInfo(texts).fileName() + QStringLiteral("/).\nReplace them with the imported course?"),
                                     DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
@@ -93,7 +93,7 @@ bool TAppForm::ImportNow(const QString &source)
     PathResolver::Find(Session()->Settings->ExeRootPath, u"KVKeyb.ini", &keyb);
     const ImportResult r = ImportCourse(format, source, target, keyb, taken);
     if (r.status != ImportResult::Written) {
-        Dialogs().Message(T(1), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
+        Dialogs().Message(QStringLiteral("Import Course"), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
         return false;
     }
     const bool shown = ReloadCourses() && Listed(CourseTree, name) && SelectCourseFile(target);
@@ -103,7 +103,7 @@ bool TAppForm::ImportNow(const QString &source)
         report += QStringLiteral("\n\nNot carried over:\n- ") + r.unmapped.join(QStringLiteral("\n- "));
     if (!shown)
         report += QStringLiteral("\n\nThe course shows after the next reload.");
-    Dialogs().Message(T(1), report, DlgIcon::Information);
+    Dialogs().Message(QStringLiteral("Import Course"), report, DlgIcon::Information);
     return true;
 }
 

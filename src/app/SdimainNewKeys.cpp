@@ -133,7 +133,7 @@ void TAppForm::RemoveNewkeysClick()
         return;
     const QListWidgetItem *item = ExcNewKeysList->currentItem();
     if (!item) {
-        Dialogs().Message(T(1), QStringLiteral("Select one of the New keys rows first"), DlgIcon::Error);
+        Dialogs().Message(QStringLiteral("Introduced Keys"), QStringLiteral("Select one of the New keys rows first"), DlgIcon::Error);
         return;
     }
     kv::CourseDocument *doc = nullptr;
@@ -156,7 +156,7 @@ void TAppForm::RemoveNewkeysClick()
 void TAppForm::FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath)
 {
     if (result == kv::KeysResult::Duplicate) {
-        Dialogs().Message(T(1), QStringLiteral("This entry does already exist, duplicates cannot be added."),
+        Dialogs().Message(QStringLiteral("Introduced Keys"), QStringLiteral("This entry does already exist, duplicates cannot be added."),
                           DlgIcon::Error);
         return;
     }
@@ -168,7 +168,7 @@ void TAppForm::FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exe
     // memory are those the file reads back with, so the course stays as it is.
     const CourseSaveResult r = SaveCourseFile(*course);
     if (r.outcome == SaveOutcome::Failed)
-        Dialogs().Message(T(1),
+        Dialogs().Message(QStringLiteral("Introduced Keys"),
                           QStringLiteral("The course could not be saved: ") + course->PureFileName +
                               QStringLiteral("\n") + r.error,
                           DlgIcon::Error);

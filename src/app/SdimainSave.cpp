@@ -173,7 +173,7 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
             continue;
         CurrentContents = c.get();
         const int answer =
-            Dialogs().Question(T(1), QStringLiteral("Do you want to save the changes to course: ") + c->Name,
+            Dialogs().Question(QStringLiteral("Save Changes"), QStringLiteral("Do you want to save the changes to course: ") + c->Name,
                                closing ? DlgButtons::YesNoCancel : DlgButtons::YesNo, DlgIcon::Question);
         if (answer == DlgCancel) {
             cancelled = true;
@@ -194,12 +194,12 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
         return SaveAllResult::Cancelled;
     }
     if (!failed.isEmpty())
-        Dialogs().Message(T(1),
+        Dialogs().Message(QStringLiteral("Save Changes"),
                           QStringLiteral("Failed to save the course Files\nThe files are in use!\namount of failures: ") +
                               QString::number(failed.size()) + u'\n' + failed.join(u'\n'),
                           DlgIcon::Error);
     if (!notExported.isEmpty())
-        Dialogs().Message(T(1), QStringLiteral("Saved, but not exported:\n") + notExported.join(u'\n'),
+        Dialogs().Message(QStringLiteral("Save Changes"), QStringLiteral("Saved, but not exported:\n") + notExported.join(u'\n'),
                           DlgIcon::Warning);
     const bool textSaved = SaveDrillText();
     // A course that could not be written keeps Save enabled and close asking.
@@ -219,7 +219,7 @@ bool TAppForm::DecideChanges(const QString &goOnAnyway)
     if (r == SaveAllResult::Cancelled)
         return false;
     return r == SaveAllResult::Done ||
-           Dialogs().Question(T(1), QStringLiteral("Some changes could not be saved. ") + goOnAnyway, DlgButtons::YesNo,
+           Dialogs().Question(QStringLiteral("Save Changes"), QStringLiteral("Some changes could not be saved. ") + goOnAnyway, DlgButtons::YesNo,
                               DlgIcon::Warning) == DlgYes;
 }
 
@@ -267,7 +267,7 @@ void TAppForm::ReloadCourselist1Click()
     RunExclusive([this] {
         if ((G_CRSChanged || g_Changed || AnyCourseChanged()) &&
             Dialogs().Question(
-                T(1),
+                QStringLiteral("Reload Courses"),
                 QStringLiteral("Some changes were made. Are you sure you want to lose unsaved changes to course(s)?"),
                 DlgButtons::YesNo, DlgIcon::None) != DlgYes)
             return;
@@ -437,7 +437,7 @@ void TAppForm::OfferDrillTextRestore()
                                                                               &error)
                                                  : QString();
     if (!confined.isEmpty() && copy.open(QIODevice::ReadOnly) &&
-        Dialogs().Question(T(1),
+        Dialogs().Question(QStringLiteral("Restore Drill Text"),
                            QStringLiteral("Changes to the drill text ") + QFileInfo(target).fileName() +
                                QStringLiteral(" were not saved when the editor last ended. Restore them?"),
                            DlgButtons::YesNo, DlgIcon::Question) == DlgYes) {
@@ -486,7 +486,7 @@ QHash<QString, QString> TAppForm::OfferRestore()
         RemoveAutosave();
         return restore;
     }
-    if (Dialogs().Question(T(1),
+    if (Dialogs().Question(QStringLiteral("Restore Courses"),
                            QStringLiteral("Changes to these courses were not saved when the editor last ended: ") +
                                names.join(QStringLiteral(", ")) + QStringLiteral(". Restore them?"),
                            DlgButtons::YesNo, DlgIcon::Question) != DlgYes) {

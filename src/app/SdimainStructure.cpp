@@ -90,7 +90,7 @@ void TAppForm::EditCurrentCourse1Click()
         return;
     const QString path = QDir(m_session->Settings->CrsPath).filePath(g_Contentsfilename);
     if (!Dialogs().ShellOpen(path))
-        Dialogs().Message(T(1), QStringLiteral("The course file could not be opened: ") + path, DlgIcon::Error);
+        Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file could not be opened: ") + path, DlgIcon::Error);
 }
 
 kv::CourseDocument *TAppForm::DocumentOf(kv::TContents *course)
@@ -328,7 +328,7 @@ void TAppForm::DeleteCourse(kv::TContents *course)
     const TrashedCourse trashed = MoveCourseToTrash(*course, file);
     // A file that stays would bring the course back at the next reload: keep it listed.
     if (!trashed.ok) {
-        Dialogs().Message(T(1),
+        Dialogs().Message(QStringLiteral("Delete Course"),
                           QStringLiteral("The course file ") + QDir::toNativeSeparators(file) +
                               QStringLiteral(" could not be moved to the trash: ") + trashed.error +
                               QStringLiteral("\nNothing was deleted."),
@@ -373,7 +373,7 @@ void TAppForm::DeleteCourse(kv::TContents *course)
         CourseTreeChange();
     UpdateSaveActions();
     if (!where.isEmpty())
-        Dialogs().Message(T(1), where, trashed.kept.isEmpty() ? DlgIcon::Information : DlgIcon::Warning);
+        Dialogs().Message(QStringLiteral("Delete Course"), where, trashed.kept.isEmpty() ? DlgIcon::Information : DlgIcon::Warning);
 }
 
 void TAppForm::AddNewCourse1Click()
@@ -390,7 +390,7 @@ void TAppForm::AddNewCourse1Click()
             name = candidate;
     }
     if (name.isEmpty()) {
-        Dialogs().Message(T(1), QStringLiteral("No free name for a new course in ") + folder.path(), DlgIcon::Error);
+        Dialogs().Message(QStringLiteral("New Course"), QStringLiteral("No free name for a new course in ") + folder.path(), DlgIcon::Error);
         return;
     }
     const QString path = folder.filePath(name);
@@ -403,7 +403,7 @@ void TAppForm::AddNewCourse1Click()
         fresh.lang = lang.isEmpty() ? QStringLiteral("eng") : lang;
         fresh.vKeyboardLayout = ostrel ? QStringLiteral("policy") : QStringLiteral("all");
         if (fresh.SaveToFile(path) != 0) {
-            Dialogs().Message(T(1), QStringLiteral("The new course could not be written to ") + path +
+            Dialogs().Message(QStringLiteral("New Course"), QStringLiteral("The new course could not be written to ") + path +
                                         QStringLiteral(": ") + fresh.LastSaveError,
                               DlgIcon::Error);
             return;

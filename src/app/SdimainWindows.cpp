@@ -110,7 +110,7 @@ bool TAppForm::LetUnsavedChangesGo()
         left << g_EditorFileName;
     if (left.isEmpty())
         return true;
-    return Dialogs().Question(T(1),
+    return Dialogs().Question(QStringLiteral("Keyboard Layout Settings"),
                               QStringLiteral("The new settings reload the courses. These changes are not saved "
                                              "and will be lost:\n") +
                                   left.join(u'\n') + QStringLiteral("\n\nDiscard them?"),

@@ -33,7 +33,7 @@ const QString kEditorProfile = QStringLiteral("KVEditor");
 
 void ErrorBox(const QString &text)
 {
-    Dialogs().Message(T(1), text, DlgIcon::Error);
+    Dialogs().Message(QStringLiteral("KV Course Editor"), text, DlgIcon::Error);
 }
 
 QString WithSlash(const QString &folder)

@@ -43,7 +43,7 @@ void TAppForm::VerifyMaterial(bool allCourses)
     // the layout, never on the session's, so a reload or close meanwhile is safe.
     // A run reads the files on disk: unsaved edits of drills or courses would be checked stale.
     if (g_Changed || G_CRSChanged) {
-        if (Dialogs().Question(T(1), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
+        if (Dialogs().Question(QStringLiteral("Verify Study Material"), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                                DlgIcon::Question) == DlgYes &&
             SaveAll(false) != SaveAllResult::Done)
             return; // the failure was shown; checking the old files would mislead

@@ -1,5 +1,6 @@
 #include "Event.h"
 
+#include "BookLayout.h"
 #include "Clock.h"
 #include "Contents.h"
 #include "Dialogs.h"
@@ -120,7 +121,7 @@ bool TEvent::ExerciseLocked() const
 void TEvent::QueryClose(bool &cancel)
 {
     if ((VCloseResult == crCancel || VCloseResult == crCancelAfterEnd) && ExerciseLocked())
-        if (Dialogs().Question(T(1), T(129), DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
+        if (Dialogs().Question(QStringLiteral("Leave Exercise"), T(129), DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
             cancel = true;
 }
 
@@ -270,7 +271,7 @@ void TTimedEvent::Load()
     TEvent::Load();
     HandleEnter = false;
     SetShowPicture(false);
-    EventsStg->EndMessagePanel->move(50, 69);
+    EventsStg->EndMessagePanel->move(page::LeftHalf.x() - 6, 84);
     SetCompleted(0);
     PauseWait = 0;
     KeyPressTime.reset();
@@ -293,7 +294,7 @@ void TTimedEvent::AfterLoad()
     const QString objective = Goals.Objective_ID ? T(1619 + Goals.Objective_ID) : QStringLiteral("-");
     const QString duration = dynamicduration ? T(1610).replace(QLatin1String("%s"), duratstr) : duratstr + u' ' + T(1368);
     EventsStg->GoalIntroText->setText(objective + u'\n' + duration);
-    EventsStg->GoalIntroPanel->move(55 + 6, 37 + 6);
+    EventsStg->GoalIntroPanel->move(page::LeftHalf.x(), 60);
     EventsStg->GoalIntroPanel->show();
     EventsStg->GoalIntroPanel->raise();
 }
@@ -392,7 +393,7 @@ void TTimedEvent::TimerStop()
 
 void TTimedEvent::ShowGoalStatus()
 {
-    EventsStg->GoalStatusPanel->move(37 + 6, 55 + 6);
+    EventsStg->GoalStatusPanel->move(page::LeftHalf.x(), 60);
     EventsStg->GoalStatusPanel->show();
     EventsStg->GoalStatusPanel->raise();
 }
@@ -499,7 +500,8 @@ TViewCanvas *MakeCanvas(TEventsStg *stage, int height, bool largeFonts)
     auto *c = new TViewCanvas(stage);
     c->setObjectName(QStringLiteral("ViewCanvas"));
     c->setFont(QFont(QStringLiteral("DejaVu Serif"), largeFonts ? 18 : 14));
-    c->setGeometry(40, 30, 500, height);
+    const QRect left = page::LeftHalf.translated(-6, -6);
+    c->setGeometry(left.x(), 30, left.width(), height);
     return c;
 }
 

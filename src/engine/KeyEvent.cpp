@@ -1,5 +1,6 @@
 #include "KeyEvent.h"
 
+#include "BookLayout.h"
 #include "Clock.h"
 #include "Contents.h"
 #include "DrillEnv.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <vector>
 
 namespace kv {
 
@@ -297,22 +300,39 @@ void TKeySequenceView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     if (m_keys.isEmpty())
         return;
-    // Keys 40 pixels apart; a long row shrinks to fit.
+    // Keys 40 pixels apart, blanks wider, in rows as wide as the view; when the rows need
+    // more height than the view has, everything shrinks until they fit.
     const int keySize = 34;
     const int wide = 90;
-    const int natural = 40 * int(m_keys.size()) + wide;
-    const qreal scale = natural > width() ? qreal(width()) / natural : 1.0;
+    const auto advance = [&](QChar c) { return c == u' ' || c == u'\r' ? wide + 6 : 40; };
+    const auto place = [&](qreal width, std::vector<QPointF> *at) {
+        qreal x = 2, y = 2;
+        for (QChar c : m_keys) {
+            if (x > 2 && x + advance(c) - 6 > width) {
+                x = 2;
+                y += keySize + 6;
+            }
+            if (at)
+                at->push_back({x, y});
+            x += advance(c);
+        }
+        return y + keySize + 2;
+    };
+    qreal scale = 1.0;
+    for (int i = 0; i < 20 && place(width() / scale, nullptr) > height() / scale; ++i)
+        scale *= 0.9;
+    std::vector<QPointF> at;
+    place(width() / scale, &at);
     p.scale(scale, scale);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(18);
     p.setFont(f);
-    int x = 2;
     for (int i = 0; i < m_keys.size(); ++i) {
         const QChar c = m_keys[i];
         const bool blank = c == u' ' || c == u'\r';
         const QString caption = c == u'\r' ? m_enter : c == u' ' ? m_space : QString(c);
         const int w = blank ? wide : keySize;
-        const QRectF r(x, 2, w, keySize);
+        const QRectF r(at[size_t(i)], QSizeF(w, keySize));
         const bool active = i == m_active;
         p.setPen(QPen(active ? QColor(0xCA, 0x00, 0x34) : QColor(0x80, 0x80, 0x80), active ? 3 : 1));
         p.setBrush(active ? QColor(0xFF, 0xF0, 0xC0) : QColor(0xF4, 0xF4, 0xF4));
@@ -327,7 +347,6 @@ void TKeySequenceView::paintEvent(QPaintEvent *)
         } else {
             p.drawText(r, Qt::AlignCenter, caption);
         }
-        x += blank ? wide + 6 : 40;
     }
 }
 
@@ -350,14 +369,20 @@ TKeyboardEventT<Base>::TKeyboardEventT(TBookFormEx *book, IDrillEnvironment &env
         };
     }
     QWidget *stage = this->EventsStg.get();
-    FingerLbl = stage::Label(stage, "FingerLbl", {73, 528 - 156 - 30, 400, 24});
-    LampsLbl = stage::Label(stage, "RepeatLcd", {SecondFamily ? 630 : 626, SecondFamily ? 204 : 244, 130, 33}, 22);
-    IndicatorLbl = stage::Label(stage, "IndicatorPic", {455, 49, 120, 30}, 20);
+    // What to type and the instructions on the left page; the keyboard, the repeat lamps,
+    // the finger and the hands on the right (stage places are the page's less 6).
+    const QRect left = page::LeftHalf.translated(-6, -6), right = page::RightHalf.translated(-6, -6);
+    FingerLbl = stage::Label(stage, "FingerLbl", {right.x(), 268, right.width(), 24});
+    FingerLbl->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    LampsLbl = stage::Label(stage, "RepeatLcd", {right.right() - 130, 228, 130, 33}, 22);
+    IndicatorLbl = stage::Label(stage, "IndicatorPic", {right.x(), 228, 120, 30}, 20);
     IndicatorLbl->hide();
-    CapsLockLbl = stage::Label(stage, "CapsLockLbl", {40, 160, 500, 24});
+    CapsLockLbl = stage::Label(stage, "CapsLockLbl", {left.x(), 400, left.width(), 24});
     CapsLockLbl->hide();
-    KeyTip1Lbl = stage::Label(stage, "KeyTip1Lbl", {28, 30, 540, 24}, 14);
-    KeyTip2Lbl = stage::Label(stage, "KeyTip2Lbl", {28, 155, 540, 24}, 14);
+    KeyTip1Lbl = stage::Label(stage, "KeyTip1Lbl", {left.x(), 24, left.width(), 48}, 14);
+    KeyTip1Lbl->setWordWrap(true);
+    KeyTip2Lbl = stage::Label(stage, "KeyTip2Lbl", {left.x(), 300, left.width(), 48}, 14);
+    KeyTip2Lbl->setWordWrap(true);
 }
 
 template <class Base>
@@ -419,13 +444,13 @@ void TKeyboardEventT<Base>::Load()
     if (QWidget *page = Page()) {
         if (QWidget *kb = Display->KeyboardWidget()) {
             kb->setParent(page);
-            kb->setGeometry(SecondFamily ? 40 : 30, SecondFamily ? 190 : 139, 502, 250);
+            kb->setGeometry(page::RightHalf.x(), 44, page::RightHalf.width(), 184);
             kb->show();
             kb->raise();
         }
         if (QWidget *hand = Display->HandWidget()) {
             hand->setParent(page);
-            hand->setGeometry(73, 528 - 156, 200, 156);
+            hand->setGeometry(page::RightHalf.center().x() - 100, 300, 200, 156);
             hand->show();
         }
     }
@@ -652,20 +677,21 @@ void TKeybTextEventT<Base>::Load()
             v->setGeometry(r.translated(6, 6));
         };
         const bool large = this->m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0;
+        const QRect left = page::LeftHalf.translated(-6, -6);
         if (Keyword == u"KEYBROW")
-            place(20, {10, 39, 530, 65});
+            place(20, {left.x(), 84, left.width(), 65});
         else if (Keyword == u"KEYBSENTENCE")
-            place(large ? 20 : 16, {10, 34, 525, 75});
+            place(large ? 20 : 16, {left.x(), 84, left.width(), 110});
         else if (Keyword == u"WORD2") {
-            place(34, {35, 65, 530, 120});
+            place(34, {left.x(), 84, left.width(), 150});
             this->KeyTip1Lbl->setText(T(1724));
             v->EnterLabel = QStringLiteral("  ");
             v->extraspacebetweenwords = 20;
         } else if (Keyword == u"SENTENCE2") {
-            place(26, {35, 65, 535, 90});
+            place(26, {left.x(), 84, left.width(), 150});
             this->KeyTip1Lbl->setText(T(1710));
         } else if (Keyword == u"KEYBPARAGRAPH") {
-            place(large ? 20 : 14, {10, 39, 520, 80});
+            place(large ? 20 : 14, {left.x(), 84, left.width(), 110});
             Lines.clear();
             for (const QString &line : QString(this->Text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n'))
                 if (!line.trimmed().isEmpty())
@@ -826,17 +852,15 @@ void TNewKeysEventT<Base>::Load()
     if (const TContents *course = this->m_env.Course(); course && course->newkeysloops > 0) {
         SpecialRepeatMode = true;
         this->RepeatRight = this->MaxRepeat = course->newkeysloops;
-        this->LampsLbl->move(this->LampsLbl->x(), 219 + 6);
     }
     this->ShowLamps();
     if constexpr (second) {
-        DrawArea->setGeometry(40 + 6, 65 + 6, 521, 80);
-        this->FingerLbl->move(40 + 6, 65 + 80 + 10 + 6);
+        DrawArea->setGeometry(page::LeftHalf.x() - 6, 84, page::LeftHalf.width(), 80);
         this->delay = this->m_env.Setting(QStringLiteral("NewKeysKeyboardDelay"), 1800);
         this->KeyTip1Lbl->setText(T(1708));
         this->KeyTip2Lbl->setText(T(1709));
     } else {
-        DrawArea->setGeometry(120 + 6, 44 + 6, 260, 35);
+        DrawArea->setGeometry(page::LeftHalf.x() - 6, 84, page::LeftHalf.width(), 120);
     }
     this->MoveToBook(DrawArea);
     DrawArea->show();
@@ -1014,7 +1038,7 @@ void TWordEvent::Load()
     WordView->FinishChar = RowFinishChar;
     QFont f(QStringLiteral("DejaVu Serif"), 36, QFont::Bold);
     WordView->SetCanvasFont(f);
-    WordView->setGeometry(35 + 6, 39 + 6, 360, 70);
+    WordView->setGeometry(page::LeftHalf.x() - 6, 84, page::LeftHalf.width(), 70);
     MoveToBook(WordView);
     WordView->show();
     TextPtr = 0;
@@ -1119,10 +1143,13 @@ TIntroKeysEvent::TIntroKeysEvent(TBookFormEx *book, IDrillEnvironment &env, IDri
     };
     QWidget *stage = EventsStg.get();
     DrawArea = new TKeySequenceView(stage);
-    IntroText = stage::Label(stage, "IntroText", {40, 110, 520, 30}, 18);
+    const QRect left = page::LeftHalf.translated(-6, -6);
+    IntroText = stage::Label(stage, "IntroText", {left.x(), 140, left.width(), 110}, 18);
     IntroText->setWordWrap(true);
-    IntroRow1 = stage::Label(stage, "IntroRow1", {40, 140, 520, 24});
-    IntroRow2 = stage::Label(stage, "IntroRow2", {40, 164, 520, 24});
+    IntroRow1 = stage::Label(stage, "IntroRow1", {left.x(), 256, left.width(), 44});
+    IntroRow1->setWordWrap(true);
+    IntroRow2 = stage::Label(stage, "IntroRow2", {left.x(), 304, left.width(), 44});
+    IntroRow2->setWordWrap(true);
 }
 
 TIntroKeysEvent::~TIntroKeysEvent()
@@ -1161,7 +1188,7 @@ void TIntroKeysEvent::Load()
     keyseries = IntroKeySeries(ParamList, m_env.NewKeys(), replacesemicolon);
     Display->MarkKeys(keyseries);
     pressMode = IsParam(ParamList, 5, "PRESS");
-    DrawArea->setGeometry(40 + 6, 60 + 6, 521, 40);
+    DrawArea->setGeometry(page::LeftHalf.x() - 6, 84, page::LeftHalf.width(), 40);
     for (QWidget *w : {static_cast<QWidget *>(DrawArea.data()), static_cast<QWidget *>(IntroText),
                        static_cast<QWidget *>(IntroRow1), static_cast<QWidget *>(IntroRow2)})
         MoveToBook(w);

@@ -1,5 +1,6 @@
 #include "TxtEvent.h"
 
+#include "BookLayout.h"
 #include "Clock.h"
 #include "DrillEnv.h"
 #include "DrillRegistry.h"
@@ -103,8 +104,9 @@ void TCustomTextEvent::Load()
     if (TypingCanvas && ViewCanvas) {
         MoveToBook(TypingCanvas);
         const QRect v = ViewCanvas->geometry();
-        TypingCanvas->setGeometry(v.left(), 0, v.width(), 0);
-        PlaceTypingCanvas(v.bottom() + 1 + 20, v.height());
+        // The text to copy on the left page, the typing beside it on the right.
+        TypingCanvas->setGeometry(page::RightHalf.x(), 0, v.width(), 0);
+        PlaceTypingCanvas(v.top(), v.height());
         TypingCanvas->BackColor = ViewCanvas->BackColor;
         TypingCanvas->FontColor = VDestForm ? Bgr(VDestForm->Book->palette().color(QPalette::WindowText)) : 0;
         TypingCanvas->UnderlineColor = 0x694FE9;
@@ -119,10 +121,10 @@ void TCustomTextEvent::Load()
         TrafficLight->GreenCaption = T(266);
         TrafficLight->YellowCaption = T(267);
         TrafficLight->RedCaption = T(268);
-        TrafficLight->setGeometry(590, 280, 130, 110);
+        TrafficLight->setGeometry(page::RightHalf.x() - 6, 322, 130, 110);
         TrafficLight->SetState(0);
         TrafficLight->show();
-        RhythmTitle->setGeometry(590, 255, 130, 20);
+        RhythmTitle->setGeometry(page::RightHalf.x() - 6, 300, 130, 20);
         RhythmTitle->show();
         MoveToBook(RhythmTitle);
         MoveToBook(TrafficLight);
@@ -350,7 +352,9 @@ void TCustomTextEvent::PlaceTypingCanvas(int top, int height)
     // Below the view the page has no room for a canvas as high as the view and the console
     // (time left, pause): the typing canvas scrolls, so it gives way.
     const QWidget *console = EventsStg->ConsolePanel;
-    if (console->parentWidget() == TypingCanvas->parentWidget()) {
+    const bool below = console->x() < TypingCanvas->x() + TypingCanvas->width()
+                       && TypingCanvas->x() < console->x() + console->width();
+    if (below && console->parentWidget() == TypingCanvas->parentWidget()) {
         const int room = console->y() - 10 - top;
         if (room > 0 && room < height)
             height = room;

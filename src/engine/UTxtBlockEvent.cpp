@@ -1,5 +1,6 @@
 #include "UTxtBlockEvent.h"
 
+#include "BookLayout.h"
 #include "DrillEnv.h"
 #include "Eventstg.h"
 #include "ExrCanv.h"
@@ -83,11 +84,12 @@ void TTextBlockEvent::LayoutBlockView()
         SetPointSize(ViewCanvas, m_env.Setting(QStringLiteral("LargeFonts"), 1) != 0 ? 26 : 20);
     if (ViewCanvas) {
         ViewCanvas->resize(ViewCanvas->width(), 200);
-        PlaceTypingCanvas(ViewCanvas->geometry().bottom() + 1 + 20, ViewCanvas->height());
+        PlaceTypingCanvas(ViewCanvas->y(), ViewCanvas->height());
     }
     if (CopyrightLbl) {
         MoveToBook(CopyrightLbl);
-        CopyrightLbl->setGeometry(20, 250, 500, 20);
+        CopyrightLbl->setGeometry(page::LeftHalf.x(), ViewCanvas ? ViewCanvas->geometry().bottom() + 8 : 250,
+                                  page::LeftHalf.width(), 20);
         CopyrightLbl->clear();
         CopyrightLbl->show();
     }
@@ -194,7 +196,7 @@ void TParagraphEvent2::LayoutBlockView()
     }
     if (TypingCanvas) {
         SetPointSize(TypingCanvas, 17);
-        PlaceTypingCanvas(180, 150);
+        PlaceTypingCanvas(ViewCanvas ? ViewCanvas->y() : 26, 150);
         TypingCanvas->setFocus();
     }
     ShowDivider();
@@ -206,7 +208,7 @@ void TParagraphEvent2::LayoutBlockView()
     if (MyKeyboard && MyKeyboard->Widget()) {
         QWidget *k = MyKeyboard->Widget();
         MoveToBook(k);
-        k->setGeometry(40, 335, 502, 250);
+        k->setGeometry(page::RightHalf.x(), 200, page::RightHalf.width(), 184);
         MyKeyboard->ShowOnly(CharsStudied);
         k->show();
         k->raise();

@@ -1,6 +1,7 @@
 #include "ResultViews.h"
 
 #include "AtomicFile.h"
+#include "BookLayout.h"
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "Graph.h"
@@ -138,6 +139,8 @@ void TCustomResultView::Unload()
 
 TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
 {
+    // The right page's place in the panel, which stands 10 pixels into the page.
+    const int kRightPage = page::RightHalf.x() - 10, kRightWidth = page::RightHalf.width();
     setObjectName(QStringLiteral("TextResultStg"));
     resize(800, 600);
     ResultPanel = Make<QWidget>(this, "TextResultPanel", {10, 56, 772, 474});
@@ -167,19 +170,19 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     SessionTitle->setText(QStringLiteral("Net speed in this session's attempts"));
     SessionPanel->hide();
 
-    CommentPages = Make<QStackedWidget>(p, "CommentPages", {390, 0, 382, 216});
+    CommentPages = Make<QStackedWidget>(p, "CommentPages", {kRightPage, 0, kRightWidth, 216});
     CommentPages->addWidget(new QWidget);
     auto *calc = new QWidget;
     calc->setObjectName(QStringLiteral("CalcPage"));
     CalcList = Make<QComboBox>(calc, "CalcList", {0, 0, 160, 26});
-    CalcLbl = Label(calc, "CalcLbl", {0, 34, 380, 60}, true);
-    SavedLbl = Label(calc, "SavedLbl", {0, 100, 380, 80}, true);
+    CalcLbl = Label(calc, "CalcLbl", {0, 34, kRightWidth, 60}, true);
+    SavedLbl = Label(calc, "SavedLbl", {0, 100, kRightWidth, 80}, true);
     CommentPages->addWidget(calc);
     auto *chart = new QWidget;
     chart->setObjectName(QStringLiteral("ChartPage"));
-    ChartTitle = Label(chart, "ChartTitle", {0, 0, 380, 20});
+    ChartTitle = Label(chart, "ChartTitle", {0, 0, kRightWidth, 20});
     ChartTitle->setText(QStringLiteral("Difficult keys"));
-    GraphPanel = Make<QWidget>(chart, "GraphPanel", {0, 22, 384, 190});
+    GraphPanel = Make<QWidget>(chart, "GraphPanel", {0, 22, kRightWidth, 190});
     CommentPages->addWidget(chart);
 
     StatusPic = Label(p, "StatusPic", {0, 144, 32, 32});
@@ -190,9 +193,9 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     StatusTitle->setFont(tf);
     StatusText = Label(p, "StatusText", {40, 164, 330, 64}, true);
 
-    CommentArea = Make<QStackedWidget>(p, "CommentArea", {390, 222, 382, 204});
+    CommentArea = Make<QStackedWidget>(p, "CommentArea", {kRightPage, 222, kRightWidth, 204});
     auto *commentPage = new QWidget;
-    CommentLbl = Label(commentPage, "CommentLbl", {0, 0, 382, 204}, true);
+    CommentLbl = Label(commentPage, "CommentLbl", {0, 0, kRightWidth, 204}, true);
     CommentArea->addWidget(commentPage);
     auto *tips = new QWidget;
     tips->setObjectName(QStringLiteral("TipsPage"));
@@ -204,7 +207,7 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         TipPics[i] = Label(tips, ("TipPic" + n).constData(), {0, 0, 16, 16});
-        TipLabels[i] = Label(tips, ("TipLbl" + n).constData(), {22, 0, 360, 18}, true);
+        TipLabels[i] = Label(tips, ("TipLbl" + n).constData(), {22, 0, kRightWidth - 22, 18}, true);
         TipBtns[i] = Button(tips, ("TipBtn" + n).constData(), QString(), {22, 0, 180, 24});
     }
     CommentArea->addWidget(tips);
@@ -300,7 +303,7 @@ void TExercInfoView::ShowValues()
     if (m_shown.showDiffKeys && Stats) {
         m_graph = new TGraph(s.GraphPanel);
         m_graph->setObjectName(QStringLiteral("DiffKeysGraph"));
-        m_graph->setGeometry(0, 0, 11 * 30 + 50, s.GraphPanel->height());
+        m_graph->setGeometry(0, 0, std::min(11 * 30 + 50, s.GraphPanel->width()), s.GraphPanel->height());
         m_graph->VGraphBrush = QBrush(QColor(120, 150, 230));
         m_graph->SetData(m_shown.Chart);
     }
@@ -419,7 +422,7 @@ bool TExercInfoView::ExportResults()
         file += QStringLiteral(".csv");
     QString error;
     if (!AtomicWriter::WriteFile(file, ResultsCsv(*results), &error)) {
-        Dialogs().Message(T(1), QStringLiteral("The results could not be written to %1:\n%2").arg(file, error),
+        Dialogs().Message(QStringLiteral("Export Results"), QStringLiteral("The results could not be written to %1:\n%2").arg(file, error),
                           DlgIcon::Error);
         return false;
     }

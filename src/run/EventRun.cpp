@@ -1,5 +1,6 @@
 #include "EventRun.h"
 
+#include "BookLayout.h"
 #include "Chapter.h"
 #include "DrillEnv.h"
 #include "DrillRegistry.h"
@@ -372,15 +373,18 @@ TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &k
     Name = QStringLiteral("UnavailableDrill");
     const DrillType *type = FindDrillType(keyword);
     const QString caption = type && !type->caption.isEmpty() ? type->caption.toString().trimmed() : keyword;
-    CaptionLbl = StageLabel(Stage.get(), "CaptionLbl", QRect(60, 60, 660, 40), 24, true);
+    // What it is on the left page, the drill line on the right.
+    CaptionLbl = StageLabel(Stage.get(), "CaptionLbl", QRect(16, 60, 369, 64), 24, true);
     CaptionLbl->setText(caption);
-    KeywordLbl = StageLabel(Stage.get(), "KeywordLbl", QRect(60, 110, 660, 30), 16);
+    KeywordLbl = StageLabel(Stage.get(), "KeywordLbl", QRect(16, 130, 369, 30), 16);
     KeywordLbl->setText(keyword.isEmpty() ? QStringLiteral("(no type)") : keyword);
-    SentenceLbl = StageLabel(Stage.get(), "SentenceLbl", QRect(60, 160, 660, 60), 18);
+    SentenceLbl = StageLabel(Stage.get(), "SentenceLbl", QRect(16, 170, 369, 60), 18);
     SentenceLbl->setText(QStringLiteral("This drill type cannot be previewed yet."));
-    LineLbl = StageLabel(Stage.get(), "LineLbl", QRect(60, 240, 660, 160), 14);
+    LineLbl = StageLabel(Stage.get(), "LineLbl", page::RightHalf.adjusted(0, 44, 0, -150), 14);
+    LineLbl->setWordWrap(true);
     LineLbl->setTextFormat(Qt::PlainText);
-    LineLbl->setText(line);
+    // Break points after the separators, so a line without blanks still wraps.
+    LineLbl->setText(QString(line).replace(u';', QStringLiteral(";\u200B")));
     VShowCancel = true;
 }
 
@@ -410,7 +414,7 @@ TInterimResultView::TInterimResultView(TBookFormEx *book, const ResultViewReques
 {
     Name = QStringLiteral("InterimResult");
     const TResultItem &r = *request.result;
-    ValuesLbl = StageLabel(Stage.get(), "ValuesLbl", QRect(60, 60, 660, 260), 18);
+    ValuesLbl = StageLabel(Stage.get(), "ValuesLbl", page::LeftHalf.adjusted(0, 44, 0, -150), 18);
     ValuesLbl->setTextFormat(Qt::PlainText);
     QStringList lines;
     lines << QStringLiteral("Result: %1").arg(r.DataFormat);
@@ -423,7 +427,10 @@ TInterimResultView::TInterimResultView(TBookFormEx *book, const ResultViewReques
           << QStringLiteral("Typing time: %1 s").arg(r.TypingTime)
           << QStringLiteral("Keys: %1, errors: %2").arg(r.GrossHits).arg(r.Errors);
     ValuesLbl->setText(lines.join(u'\n'));
-    TipLbl = StageLabel(Stage.get(), "TipLbl", QRect(60, 330, 660, 140), 16);
+    // The values on the left page, the advice beside them.
+    TipLbl = StageLabel(Stage.get(), "TipLbl", page::RightHalf.adjusted(0, 44, 0, -150), 16);
+    TipLbl->setWordWrap(true);
+    TipLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TipLbl->setTextFormat(Qt::PlainText);
     TipLbl->setText(r.Tip);
     VShowCancel = true;

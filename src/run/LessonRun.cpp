@@ -316,7 +316,7 @@ int ExecuteContents(TContents &course, RunContext &ctx, bool &completed)
     if (!course.KeyboardBase.isEmpty() && ctx.keyData) {
         const QString base = ctx.keyData->materialBase.toUpper();
         if (!course.KeyboardBase.toUpper().contains(base))
-            Dialogs().Message(T(1),
+            Dialogs().Message(QStringLiteral("Course Keyboard"),
                               T(330) + u' ' + base + T(331) + u' ' + course.Name + T(332) + u'\r' + T(333),
                               DlgIcon::Warning);
     }

@@ -1,5 +1,6 @@
 #include "LessonViews.h"
 
+#include "BookLayout.h"
 #include "Chapter.h"
 #include "Contents.h"
 #include "DrillEnv.h"
@@ -20,6 +21,8 @@ namespace kv {
 namespace {
 
 constexpr int kLessonButtons = 18;
+// Two rows of lesson buttons keep to the left page.
+constexpr int kLessonButtonsPerRow = 12;
 constexpr int kIconSize = 20;
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &place, int pixelSize, bool bold = false)
@@ -259,18 +262,21 @@ TCustomContentsView::TCustomContentsView(TBookFormEx *book, RunContext &ctx, TCh
 {
     Name = QStringLiteral("LessonMenu");
     QWidget *s = Stage.get();
-    LessonNameLbl = Label(s, "LessonNameLbl", QRect(16, 84, 370, 50), 21);
-    CompletedBtn = Button(s, "CompletedBtn", QRect(600, 380, 90, 64), TextOr(1801, "Completed"));
+    // The left page: lessons, the lesson's name and its exercises; the right page: the
+    // course's buttons, its progress and Start.
+    LessonNameLbl = Label(s, "LessonNameLbl", QRect(16, 110, 362, 52), 21);
+    CompletedBtn = Button(s, "CompletedBtn", QRect(600, 380, 130, 64), TextOr(1801, "Completed"));
     NaviPanel = new QWidget(s);
     NaviPanel->setObjectName(QStringLiteral("NaviPanel"));
-    NaviPanel->setGeometry(16, 52, kLessonButtons * 30, 25);
+    NaviPanel->setGeometry(16, 52, kLessonButtonsPerRow * 30, 55);
     for (int i = 1; i <= kLessonButtons; ++i) {
-        auto *b = Button(NaviPanel, "", QRect((i - 1) * 30, 0, 28, 25), QString::number(i));
+        const int row = (i - 1) / kLessonButtonsPerRow, column = (i - 1) % kLessonButtonsPerRow;
+        auto *b = Button(NaviPanel, "", QRect(column * 30, row * 30, 28, 25), QString::number(i));
         b->setObjectName(QStringLiteral("LessonNavi%1").arg(i));
     }
     InfoPanel = new QWidget(s);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
-    InfoPanel->setGeometry(16, 372, 360, 79);
+    InfoPanel->setGeometry(page::RightHalf.x(), 372, 360, 79);
     CourseProgressBar = new QProgressBar(InfoPanel);
     CourseProgressBar->setObjectName(QStringLiteral("CourseProgressBar"));
     CourseProgressBar->setGeometry(0, 24, 360, 18);
@@ -285,7 +291,7 @@ TCustomContentsView::TCustomContentsView(TBookFormEx *book, RunContext &ctx, TCh
     ContentsBtn = Button(s, "ContentsBtn", QRect(600, 220, 120, 30), TextOr(1799, "Course contents"));
     ChangeCourseBtn = Button(s, "ChangeCourseBtn", QRect(600, 260, 120, 30), TextOr(1793, "Change course"));
     ExerciseList = new TExerciseList(s);
-    ExerciseList->setGeometry(120, 138, 350, 0);
+    ExerciseList->setGeometry(16, 166, 362, 0);
     for (QPushButton *b : {CompletedBtn, PrevLessonBtn, NextLessonBtn, DurationBtn, ContentsBtn, ChangeCourseBtn})
         connect(b, &QPushButton::clicked, this, [this, b] { ButtonClick(b); });
     for (int i = 1; i <= kLessonButtons; ++i)
@@ -447,19 +453,25 @@ TLessonDone::TLessonDone(TBookFormEx *book, RunContext &ctx, bool lastOne, const
 {
     Name = QStringLiteral("LessonDone");
     QWidget *s = Stage.get();
-    MessageTitleLbl = Label(s, "MessageTitleLbl", QRect(40, 64, 700, 40), 24, true);
-    MessageText = Label(s, "MessageText", QRect(40, 110, 700, 40), 15);
-    KeysLbl = Label(s, "KeysLbl", QRect(140, 160, 500, 190), 22);
+    // The message and what comes next on the left page, the keys learnt on the right.
+    MessageTitleLbl = Label(s, "MessageTitleLbl", QRect(24, 64, 350, 72), 24, true);
+    MessageTitleLbl->setWordWrap(true);
+    MessageText = Label(s, "MessageText", QRect(24, 144, 350, 120), 15);
+    MessageText->setWordWrap(true);
+    KeysLbl = Label(s, "KeysLbl", QRect(page::RightHalf.x(), 64, 360, 190), 22);
+    KeysLbl->setWordWrap(true);
     KeysLbl->setAlignment(Qt::AlignCenter);
     KeysLbl->setTextFormat(Qt::PlainText);
     if (ctx.keyData) {
         Keyboard = new TKeyboard(ctx.keyData, s);
         Keyboard->setObjectName(QStringLiteral("DoneKeyboard"));
-        Keyboard->setGeometry(90, 150, 600, 210);
+        Keyboard->setGeometry(page::RightHalf.x(), 90, 360, 180);
         KeysLbl->hide();
     }
-    NextLes = Label(s, "NextLes", QRect(40, 370, 700, 24), 15, true);
-    NextLessonNameLbl = Label(s, "NextLessonNameLbl", QRect(40, 400, 700, 30), 18);
+    NextLes = Label(s, "NextLes", QRect(24, 300, 350, 24), 15, true);
+    NextLessonNameLbl = Label(s, "NextLessonNameLbl", QRect(24, 330, 350, 100), 18);
+    NextLessonNameLbl->setWordWrap(true);
+    NextLessonNameLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StartBtn = Button(s, "StartBtn", QRect(500, 460, 110, 34), TextOr(609, "Start"));
     CancelBtn = Button(s, "CancelBtn", QRect(630, 460, 110, 34), TextOr(88, "Cancel"));
     for (QPushButton *b : {StartBtn, CancelBtn})

@@ -1,6 +1,8 @@
 #include "RunPlayer.h"
 
+#include "BookLayout.h"
 #include "Bubble.h"
+
 #include "Clock.h"
 #include "Event.h"
 #include "ExrCanv.h"
@@ -134,6 +136,8 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
             s.kind = PlayerStep::Shot;
             s.text = arg;
             ok = !arg.isEmpty();
+        } else if (word == u"layout") {
+            s.kind = PlayerStep::Layout;
         } else if (word == u"close") {
             s.kind = PlayerStep::Close;
         } else if (word == u"auto") {
@@ -153,6 +157,8 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
                     ok = ok && s.wpm >= 1;
                 } else if (opt.startsWith(QLatin1String("seed="))) {
                     s.seed = opt.mid(5).toUInt(&ok);
+                } else if (opt == u"end") {
+                    s.toEnd = true;
                 } else {
                     ok = false;
                 }
@@ -229,6 +235,8 @@ void RunPlayer::Turn()
         }
         return;
     }
+    if (m_layoutLine)
+        CheckLayout(view);
     PlayerStep &step = m_steps[m_next];
     // A game played by the auto step moves the clock itself, a tick at a time.
     const bool playsGame = step.kind == PlayerStep::Auto && qobject_cast<TCustomGameEvent *>(view);
@@ -303,6 +311,10 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
         if (!m_book->grab().save(s.text, "PNG"))
             failures << QStringLiteral("line %1: cannot write %2").arg(s.line).arg(s.text);
         return true;
+    case PlayerStep::Layout:
+        m_layoutLine = s.line;
+        CheckLayout(view);
+        return true;
     case PlayerStep::Expect: {
         const QString name = ViewName(view);
         // A drill is also known by its keyword ("KEYINTRO"), which says more than its class.
@@ -313,6 +325,15 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
     }
     }
     return true;
+}
+
+void RunPlayer::CheckLayout(TFormView *view)
+{
+    for (const QString &fault : BookLayoutFaults(*m_book)) {
+        const QString line = QStringLiteral("line %1: %2: %3").arg(m_layoutLine).arg(ViewName(view), fault);
+        if (!failures.contains(line))
+            failures << line;
+    }
 }
 
 bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
@@ -344,6 +365,11 @@ bool RunPlayer::AutoKey(PlayerStep &s, TFormView *view)
         return false;
     }
     auto *drill = qobject_cast<TEvent *>(view);
+    if (s.toEnd && drill && drill->vEventMode == TEventMode::emEnd) {
+        m_autoRunning = false;
+        m_autoView = nullptr;
+        return false;
+    }
     QString due;
     if (drill && drill->vEventMode != TEventMode::emEnd)
         due = DrillDue(drill).value_or(DueText());

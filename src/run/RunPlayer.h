@@ -11,13 +11,16 @@
 //   dead NAME       a dead key without text (acute, grave, circumflex, diaeresis, tilde, cedilla)
 //   click NAME      clicks the visible widget of that object name
 //   close           closes the book window
-//   auto [typo=P] [seed=N]   types the text due, a wrong key with chance P, until the view ends
+//   auto [typo=P] [seed=N] [end]   types the text due, a wrong key with chance P, until the view
+//                   ends (with "end": until the drill shows its finish, which stays on screen)
 //                   in a game: auto [react=MS] [wpm=N] [typo=P] [miss=P] [seed=N] starts it, plays
 //                   to its end on the fake clock and leaves it with Enter: Bubbles types each
 //                   character MS (500) after its bubble rose, the highest first; WordTris types
 //                   at N (30) words a minute; P of the bubbles or words are let go (miss)
 //   expect VIEW     the view shown has that name (class name, view name or a drill's keyword)
 //   shot FILE       saves a picture of the book window (PNG)
+//   layout          from now on, every page as shown keeps its controls apart and off the fold
+//                   (BookLayoutFaults); each fault is one failure
 #include "GamEvent.h"
 
 #include <QObject>
@@ -37,7 +40,7 @@ class TBookFormEx;
 class TFormView;
 
 struct PlayerStep {
-    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot } kind = Wait;
+    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot, Layout } kind = Wait;
     QString text;
     int ms = 0;
     double typo = 0;
@@ -45,6 +48,7 @@ struct PlayerStep {
     int react = 500;
     int wpm = 30;
     quint32 seed = 1;
+    bool toEnd = false;
     int line = 0;
 };
 
@@ -93,11 +97,13 @@ private:
     void SendKey(int qtKey, const QString &text);
     void SendCommit(const QString &text);
     QString DueText() const;
+    void CheckLayout(TFormView *view);
 
     QPointer<TBookFormEx> m_book;
     FakeClock *m_clock;
     std::vector<PlayerStep> m_steps;
     size_t m_next = 0;
+    int m_layoutLine = 0;  // the layout step that turned checking on
     int m_charInStep = 0;
     QPointer<TFormView> m_autoView;
     bool m_autoRunning = false;

@@ -1,5 +1,6 @@
 #include "UBookForm.h"
 
+#include "BookLayout.h"
 #include "Dialogs.h"
 #include "Formview.h"
 #include "PathResolver.h"
@@ -308,12 +309,13 @@ void TBookFormEx::SetButtons(int flags)
     NextBtn->setVisible(flags & bbNext);
     CancelBtn->setVisible(flags & bbCancel);
     OKBtn->setVisible(flags & bbOK);
+    PlacePageButtons();
 }
 
 void TBookFormEx::SetCloseEnabled(bool b)
 {
-    CloseBtn->setVisible(b);
-    CloseBtn2->setVisible(b);
+    m_closeEnabled = b;
+    ShowMenuColumn();
 }
 
 void TBookFormEx::SetMenuVisible(bool b)
@@ -321,7 +323,35 @@ void TBookFormEx::SetMenuVisible(bool b)
     if (m_menuVisible && b)
         return;
     m_menuVisible = b;
-    MenuPanel->setVisible(b);
+    ShowMenuColumn();
+}
+
+void TBookFormEx::ShowMenuColumn()
+{
+    // An empty menu column would only cover the right page and repeat the page's Exit: it
+    // shows when it has items, and then its Exit stands for the page's.
+    bool items = false;
+    for (const auto &b : m_menuItems)
+        items = items || b;
+    const bool column = m_menuVisible && items;
+    MenuPanel->setVisible(column);
+    CloseBtn->setVisible(m_closeEnabled);
+    CloseBtn2->setVisible(m_closeEnabled && !column);
+}
+
+void TBookFormEx::PlacePageButtons()
+{
+    // A caption wider than its button widens it: Cancel toward the fold (never into it), Next
+    // and OK to the right of Cancel.
+    const auto fit = [](QPushButton *b) {
+        return std::max(80, b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 16);
+    };
+    const int cancelWidth = fit(CancelBtn);
+    const int cancelX = std::max(page::RightHalf.x(), 517 - cancelWidth);
+    CancelBtn->setGeometry(cancelX, 460, cancelWidth, 70);
+    const int nextX = std::max(517, cancelX + cancelWidth);
+    for (QPushButton *b : {NextBtn, OKBtn})
+        b->setGeometry(nextX, 460, fit(b), 70);
 }
 
 void TBookFormEx::SetTurnedOn(bool b)
@@ -370,6 +400,7 @@ void TBookFormEx::AddMenuItem(const QString &name, const QString &caption)
             OnMenuClick(b, b->objectName());
     });
     m_menuItems.push_back(b);
+    ShowMenuColumn();
 }
 
 bool TBookFormEx::RenameMenuItem(const QString &name, const QString &label)
@@ -575,6 +606,7 @@ void TBookFormEx::DestroyMenu()
     for (auto &b : m_menuItems)
         delete b.data();
     m_menuItems.clear();
+    ShowMenuColumn();
 }
 
 void TBookFormEx::SetDarkMode(bool dark)

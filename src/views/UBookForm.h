@@ -162,11 +162,14 @@ private:
     void PaintTitleBand(QPainter &p, const QRect &r);
     void PaintMenu(QPainter &p, const QRect &r);
     void StyleMenuItem(QPushButton *b) const;
+    void ShowMenuColumn();
+    void PlacePageButtons();
 
     std::vector<ModalRun *> m_runs;
     std::vector<QPointer<QPushButton>> m_menuItems;
     int m_buttons = 0;
     bool m_menuVisible = false;
+    bool m_closeEnabled = false;
     bool m_turnedOn = true;
     bool m_darkMode = false;
     bool m_forcedExit = false;

@@ -48,6 +48,11 @@ TEST(ImportCourse, WritesIntoTheCourseFolderAndAsksBeforeReplacing)
     EXPECT_NE(kvtest::ReadBytes(target), QByteArray("$description=changed by hand\r\n"));
     EXPECT_EQ(form->CurrentContents->PureFileName, QStringLiteral("mixed.cnt"));
     EXPECT_EQ(dlg.Pending(), 0);
+    for (const auto &box : dlg.Shown()) {
+        if (box.kind == kv::ScriptedDialogs::Box::Message || box.kind == kv::ScriptedDialogs::Box::Question) {
+            EXPECT_EQ(box.caption, QStringLiteral("Import Course")) << box.text.toStdString();
+        }
+    }
 }
 
 // Unsaved changes before an import: Save, Discard or Cancel for each changed course, as on

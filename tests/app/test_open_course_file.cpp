@@ -49,4 +49,7 @@ TEST(OpenCourseFile, SelectsACourseOfTheFolderOrCopiesOneInWhenAsked)
     ASSERT_NE(form->CurrentContents, nullptr);
     EXPECT_EQ(form->CurrentContents->PureFileName, QStringLiteral("gamma.cnt"));
     EXPECT_EQ(dlg.Pending(), 0);
+    // Each box says what it is about, not only the product's name.
+    for (const auto &box : dlg.Shown())
+        EXPECT_EQ(box.caption, QStringLiteral("Open Course")) << box.text.toStdString();
 }

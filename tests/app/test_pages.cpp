@@ -122,7 +122,7 @@ TEST_F(PagesTest, CoursePage)
     EXPECT_EQ(form->ContentsWordDrillMax->text(), QStringLiteral("4"));
     EXPECT_EQ(form->CourseInfo1->text(), QStringLiteral("  Amount of Lessons: 2"));
     // 150 minutes: hours, " h ", minutes and text 372.
-    EXPECT_EQ(form->TotalDuration->text(), QStringLiteral("  Total Duration: 2 h 30 min (Dynamic)"));
+    EXPECT_EQ(form->TotalDuration->text(), QStringLiteral("  Total Duration: 2 h 30 min. (Dynamic)"));
     EXPECT_EQ(form->CourseInfo2->text(), QStringLiteral("  Course file name: alpha.cnt"));
     EXPECT_EQ(form->CourseInfo3->text(), QStringLiteral("  Review Database: alpha"));
     EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QStringLiteral("English"));
@@ -282,7 +282,7 @@ TEST(Pages, StaticCourseLessonTimeChoices)
         {"with lessondurations",
          {QStringLiteral("durationsystem=static"), QStringLiteral("lessondurations=20,30,40"),
           QStringLiteral("defaultduration=1")},
-         {QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")},
+         {QStringLiteral("20 min."), QStringLiteral("30 min."), QStringLiteral("40 min.")},
          1},
     };
     for (const Case &c : cases) {

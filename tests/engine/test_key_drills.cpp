@@ -1,5 +1,6 @@
 // Key drills: sequences, judging, repetitions, the key introduction and typed dead keys, with
 // a recording keyboard display on a fake clock.
+#include "BookLayout.h"
 #include "Clock.h"
 #include "Contents.h"
 #include "DrillRegistry.h"
@@ -545,7 +546,7 @@ TEST_F(KeyDrill, OnScreenKeyboardHintMovesToTheLetterAfterTheDeadKey)
     auto *keyboard = book.Book->findChild<QWidget *>("MyKeyboard");
     ASSERT_TRUE(keyboard);
     EXPECT_TRUE(keyboard->isVisible());
-    EXPECT_EQ(keyboard->geometry(), QRect(40, 190, 502, 250));
+    EXPECT_TRUE(page::RightHalf.contains(keyboard->geometry())) << keyboard->x() << "," << keyboard->width();
     TKeyInfoExt *acute = keys->getKeyInfo(QStringLiteral("\u00B4"));
     TKeyInfoExt *e = keys->getKeyInfo(QStringLiteral("e"));
     ASSERT_TRUE(acute && e);

@@ -1,5 +1,7 @@
 // The result views in a real book window: answers, buttons, the charts and the export.
+#include "BookLayout.h"
 #include "Graph.h"
+#include "LangRes.h"
 #include "ResultViews.h"
 #include "ResultsTestSupport.h"
 #include "TestSupport.h"
@@ -180,6 +182,30 @@ TEST_F(ResultViewTest, ChartOfThreeKeysAndEightEmptyBarsInsideThePage)
     view.Close(cancel);
     EXPECT_FALSE(view.DiffKeysGraph());
     EXPECT_NE(book.Book->palette().color(QPalette::Window), QColor(243, 246, 255));
+}
+
+// The page keeps to the halves of the book, and its status line, below the values, points
+// up to them in the shipped languages.
+TEST_F(ResultViewTest, StatusPointsToTheValuesAboveIt)
+{
+    for (const char *language : {"ENG", "GER"}) {
+        SCOPED_TRACE(language);
+        TLocalize shipped(QStringLiteral(KV_DATA_DIR));
+        shipped.CheckLanguageChanged(QLatin1String(language));
+        const TResultItem r = Result();
+        TExercInfoView view(&book, *profile.user);
+        view.ResultItem = &r;
+        view.Stats = &stats;
+        view.Show();
+        const TTextResultStg &s = *view.Stage();
+        EXPECT_EQ(s.StatusText->text(), shipped.T(1668));
+        EXPECT_GT(s.StatusText->y(), s.SpeedLbl->geometry().bottom());
+        for (const char *down : {"below", "unten"})
+            EXPECT_FALSE(s.StatusText->text().contains(QLatin1String(down))) << s.StatusText->text().toStdString();
+        EXPECT_EQ(BookLayoutFaults(book), QStringList());
+        bool cancel = false;
+        view.Close(cancel);
+    }
 }
 
 TEST_F(ResultViewTest, CalculatorOfTypingTestsFollowsItsList)

@@ -19,11 +19,12 @@ TEST(PlayerScript, BadLinesAreRefusedWithTheirNumber)
         EXPECT_TRUE(error.startsWith(QLatin1String(where))) << error.toStdString();
     }
     QString error;
-    const auto steps = ParsePlayerScript("# comment\n\ntype  two blanks\ncommit x\nauto typo=0.1 seed=4\r\n", &error);
+    const auto steps = ParsePlayerScript("# comment\n\ntype  two blanks\ncommit x\nauto typo=0.1 seed=4 end\r\n", &error);
     ASSERT_TRUE(steps.has_value()) << error.toStdString();
     ASSERT_EQ(steps->size(), 3u);
     EXPECT_EQ((*steps)[0].text, " two blanks");
     EXPECT_EQ((*steps)[2].seed, 4u);
+    EXPECT_TRUE((*steps)[2].toEnd);
 }
 
 class TypedDrill : public TCustomTypingEvent2 {
@@ -65,6 +66,24 @@ TEST_F(Player, AutoTypesTheTextUntilTheDrillEnds)
     const int r = Play("expect TCustomTypingEvent2\nauto", [&] { return ExecuteEvent(*l, ctx); });
     EXPECT_TRUE(r == crDone || r == crNext) << r;
     EXPECT_TRUE(TypedDrill::typed.startsWith("asdf jkl")) << TypedDrill::typed.left(40).toStdString();
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join("; ").toStdString();
+}
+
+// "auto end" leaves the drill at its finish, so the next step sees (and may picture) it.
+TEST_F(Player, AutoEndStopsAtTheFinish)
+{
+    registry.Register("TEXT2", [](TBookFormEx *b, IDrillEnvironment &e, IDrillMeasure &m) {
+        return std::make_unique<TypedDrill>(b, e, m);
+    });
+    TExercise *ex = AddLesson("L", {{"EVENT=TEXT2;1;asdf jkl;"}})->Exercises[0].get();
+    TEventLoader *l = ex->EventLoaders[0].get();
+    l->VDuration = 3;
+    bookmark.ResultShowMode = 2;
+    PrepareLoader(*l, ctx, 0);
+    // Had "auto" pressed Enter itself, the drill would have ended with "key Enter" unplayed.
+    const int r = Play("auto end\nkey Enter", [&] { return ExecuteEvent(*l, ctx); });
+    EXPECT_TRUE(r == crDone || r == crNext) << r;
+    EXPECT_TRUE(player->Finished());
     EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join("; ").toStdString();
 }
 

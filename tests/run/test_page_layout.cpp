@@ -1,0 +1,59 @@
+// Every page of the bundled German lessons, in German, as a learner meets them from the lesson
+// menu to the lesson-done page (drills with their finish messages and result pages between):
+// each keeps its controls to one half of the book, apart, and big enough for their texts.
+// CTest runs this at scale 1 and again at scale 2.
+#include "RunReplay.h"
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PageLayout, GermanLessonsKeepToTheirHalves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path() + "/home";
+    QDirIterator it(QStringLiteral(KV_DATA_DIR), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = home + path.mid(int(qstrlen(KV_DATA_DIR)));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(path, target)) << target.toStdString();
+    }
+    QByteArray langs = kvtest::ReadBytes(home + "/KVLangs.ini");
+    langs.replace("language=ENG", "language=GER");
+    kvtest::WriteBytes(home + "/KVLangs.ini", langs);
+    // The check runs on every turn once "layout" has turned it on; "auto" answers each page up
+    // to the lesson-done page. Lesson 1 begins with the key introductions, lesson 3 has
+    // word, sentence and text drills and a game the preview cannot run.
+    const std::pair<const char *, int> lessons[] = {{"1", 26}, {"3", 25}};
+    for (const auto &[lesson, pages] : lessons) {
+        SCOPED_TRACE(lesson);
+        QByteArray script = "layout\n";
+        for (int i = 0; i < pages; ++i)
+            script += "auto\n";
+        kvtest::WriteBytes(dir.path() + "/keys.txt", script + "close\n");
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        RunReplayCommand({home + "/lessons/de_qwertz.cnt", lesson, "--home", home, "--keys", dir.path() + "/keys.txt"}, o, e);
+        o.flush();
+        QStringList faults;
+        for (const QString &line : out.split(u'\n'))
+            if (line.contains(QLatin1String("\"line 1: ")))
+                faults << line.trimmed();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        // The run met the pages it is meant to check.
+        for (const char *view : {"TChpContentsView", "TCustomTypingEvent2", "TInterimResultView", "TLessonDone"})
+            EXPECT_TRUE(out.contains(QLatin1String(view))) << view;
+    }
+}
+
+}  // namespace
