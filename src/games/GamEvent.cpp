@@ -79,9 +79,10 @@ TCustomGameEvent::TCustomGameEvent(TBookFormEx *book, IDrillEnvironment &env, ID
     ScoreLbl = Label(GameStg.get(), "ScoreLbl", QRect(640, 463, 90, 24), 12, true);
     MsgPanel = new QWidget(GameStg.get());
     MsgPanel->setObjectName(QStringLiteral("MsgPanel"));
-    MsgPanel->setGeometry(70, 428, 480, 34);
-    MsgLabel1 = Label(MsgPanel, "MsgLabel1", QRect(0, 0, 480, 17), 10, true);
-    MsgLabel2 = Label(MsgPanel, "MsgLabel2", QRect(0, 17, 480, 17), 10);
+    // Right of the page's Exit button (x 24..104, from y 460), left of the score.
+    MsgPanel->setGeometry(112, 428, 440, 34);
+    MsgLabel1 = Label(MsgPanel, "MsgLabel1", QRect(0, 0, 440, 17), 10, true);
+    MsgLabel2 = Label(MsgPanel, "MsgLabel2", QRect(0, 17, 440, 17), 10);
 }
 
 TCustomGameEvent::~TCustomGameEvent()

@@ -329,7 +329,11 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
 
 void RunPlayer::CheckLayout(TFormView *view)
 {
+    // A game's field is one picture over both pages; its other rules still hold.
+    const bool spread = qobject_cast<TCustomGameEvent *>(view) != nullptr;
     for (const QString &fault : BookLayoutFaults(*m_book)) {
+        if (spread && fault.endsWith(QLatin1String(": crosses the fold")))
+            continue;
         const QString line = QStringLiteral("line %1: %2: %3").arg(m_layoutLine).arg(ViewName(view), fault);
         if (!failures.contains(line))
             failures << line;

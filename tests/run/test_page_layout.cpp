@@ -33,7 +33,7 @@ TEST(PageLayout, GermanLessonsKeepToTheirHalves)
     kvtest::WriteBytes(home + "/KVLangs.ini", langs);
     // The check runs on every turn once "layout" has turned it on; "auto" answers each page up
     // to the lesson-done page. Lesson 1 begins with the key introductions, lesson 3 has
-    // word, sentence and text drills and a game the preview cannot run.
+    // word, sentence and text drills and a Bubbles game, whose field may span the fold.
     const std::pair<const char *, int> lessons[] = {{"1", 26}, {"3", 25}};
     for (const auto &[lesson, pages] : lessons) {
         SCOPED_TRACE(lesson);
