@@ -66,29 +66,78 @@ QStringList SelectReviewWords(const QStringList &sorted, QChar key, int threshol
     return out;
 }
 
+namespace {
+
+QString ReviewText(const QString &text)
+{
+    QString out = text.normalized(QString::NormalizationForm_C);
+    out.replace(QChar(0x2019), u'\'');
+    return out;
+}
+
+// The next token from pos with the first "$loop$" and "$LOOP$" taken out; false at the end.
+bool NextReviewToken(QStringView text, qsizetype &pos, QString &cut, QStringView &token)
+{
+    QStringView word;
+    pos = GetTheNextWord(text, pos, word);
+    if (word.isEmpty())
+        return false;
+    if (!word.contains(u'$')) {
+        token = word;
+        return true;
+    }
+    cut = word.toString();
+    for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
+        const qsizetype at = cut.indexOf(tag);
+        if (at >= 0)
+            cut.remove(at, tag.size());
+    }
+    token = cut;
+    return true;
+}
+
+QString LowerToken(QStringView t)
+{
+    QString out(t.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return t.toString().toLower();
+        *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return out;
+}
+
+// The candidate of a token already in lower case; plain words are shared, not copied.
+QString CandidateOfLower(const QString &lower)
+{
+    if (std::all_of(lower.cbegin(), lower.cend(), [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'\''; }))
+        return lower;
+    QString out;
+    out.reserve(lower.size());
+    for (QChar c : lower) {
+        if (IsReviewLetter(c) || c == u'\'')
+            out.append(c);
+        else if (c.isLetterOrNumber())
+            return {};  // "2000" or "smørrebrød" would become another word
+    }
+    return out;
+}
+
+// Tokens a step cuts at most, so one step of a long text stays short.
+constexpr int kTokensPerStep = 20000;
+
+}  // namespace
+
 void ForEachReviewToken(const QString &textIn, const std::function<void(QStringView token)> &take)
 {
-    QString text = textIn.normalized(QString::NormalizationForm_C);
-    text.replace(QChar(0x2019), u'\'');
-    QStringView word;
+    const QString text = ReviewText(textIn);
     qsizetype pos = 0;
     QString cut;
-    for (;;) {
-        pos = GetTheNextWord(text, pos, word);
-        if (word.isEmpty())
-            break;
-        if (!word.contains(u'$')) {
-            take(word);
-            continue;
-        }
-        cut = word.toString();
-        for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
-            const qsizetype at = cut.indexOf(tag);
-            if (at >= 0)
-                cut.remove(at, tag.size());
-        }
-        take(cut);
-    }
+    QStringView token;
+    while (NextReviewToken(text, pos, cut, token))
+        take(token);
 }
 
 QStringList ReviewTokens(const QString &text)
@@ -100,16 +149,7 @@ QStringList ReviewTokens(const QString &text)
 
 QString ReviewCandidate(QStringView token)
 {
-    const QString lower = token.toString().toLower();
-    QString out;
-    out.reserve(lower.size());
-    for (QChar c : lower) {
-        if (IsReviewLetter(c) || c == u'\'')
-            out.append(c);
-        else if (c.isLetterOrNumber())
-            return {};  // "2000" or "smørrebrød" would become another word
-    }
-    return out;
+    return CandidateOfLower(token.toString().toLower());
 }
 
 TReviewBuild::TReviewBuild(TReviewBuildSetup setup, QString coursePath, Sink log)
@@ -236,6 +276,9 @@ struct TReviewBuild::ExerciseWork {
     QString keys, newKeys;
     int level = 0;
     size_t drill = 0;
+    QString text;        // the drill text being cut
+    qsizetype pos = -1;  // where in it; -1: none is
+    QString cut;
     qsizetype key = 0;
     bool sorted = false;
     // Each drill text is cut once per exercise and each distinct token reduced once. Tokens
@@ -286,7 +329,7 @@ void TReviewBuild::WorkStep()
 {
     using Word = ExerciseWork::Word;
     ExerciseWork &w = *m_work;
-    if (w.drill < w.ex->EventLoaders.size()) {
+    if (w.pos < 0 && w.drill < w.ex->EventLoaders.size()) {
         const TEventLoader *drill = w.ex->EventLoaders[w.drill++].get();
         int status = 0;
         const QString text = GetEventText(*drill, status, 1, m_folder, m_files);
@@ -298,27 +341,39 @@ void TReviewBuild::WorkStep()
             }
             return;
         }
-        ForEachReviewToken(text, [&](QStringView t) {
+        w.text = ReviewText(text);
+        w.pos = 0;
+        return;
+    }
+    if (w.pos >= 0) {
+        QStringView t;
+        int n = 0;
+        for (; n < kTokensPerStep && NextReviewToken(w.text, w.pos, w.cut, t); ++n) {
             if (t.size() <= 3 || t.size() > 10)
-                return;
-            const QString token = t.toString();
-            if (w.seen.contains(token))
-                return;
-            w.seen.insert(token);
-            const QString lower = token.toLower();
-            QString candidate = ReviewCandidate(lower);
+                continue;
+            // What a token gives depends on its lower case alone.
+            QString lower = LowerToken(t);
+            const qsizetype before = w.seen.size();
+            w.seen.insert(lower);
+            if (w.seen.size() == before)
+                continue;
+            QString candidate = CandidateOfLower(lower);
             if (candidate.isEmpty()) {
-                w.dropped.push_back(lower);
-                return;
+                w.dropped.push_back(std::move(lower));
+                continue;
             }
             const auto it = w.wordAt.constFind(candidate);
             if (it != w.wordAt.constEnd()) {
                 w.words[size_t(*it)].chars += lower;
-                return;
+                continue;
             }
             w.wordAt.insert(candidate, int(w.words.size()));
-            w.words.push_back({std::move(candidate), lower, 0});
-        });
+            w.words.push_back({std::move(candidate), std::move(lower), 0});
+        }
+        if (n < kTokensPerStep) {
+            w.pos = -1;
+            w.text.clear();
+        }
         return;
     }
     if (!w.sorted) {
