@@ -25,6 +25,7 @@ namespace {
 
 // How long a slice of the run may keep window events waiting.
 constexpr qint64 kSliceMs = 25;
+constexpr qsizetype kShownLineMax = 2000;
 
 template <class W>
 W *Named(W *w, const char *name)
@@ -56,6 +57,10 @@ QVariant TVerifyLogModel::data(const QModelIndex &index, int role) const
     const kv::TVerifyEntry &e = Entry(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // A review build lists every candidate of a key on one line; laying out tens of
+        // thousands of words would stall the window. The saved log keeps the whole line.
+        if (e.text.size() > kShownLineMax)
+            return QStringView(e.text).left(kShownLineMax).toString() + QChar(0x2026);
         return e.text;
     case Qt::ForegroundRole:
         if (e.severity == kv::TVerifyEntry::Error)

@@ -66,29 +66,78 @@ QStringList SelectReviewWords(const QStringList &sorted, QChar key, int threshol
     return out;
 }
 
+namespace {
+
+QString ReviewText(const QString &text)
+{
+    QString out = text.normalized(QString::NormalizationForm_C);
+    out.replace(QChar(0x2019), u'\'');
+    return out;
+}
+
+// The next token from pos with the first "$loop$" and "$LOOP$" taken out; false at the end.
+bool NextReviewToken(QStringView text, qsizetype &pos, QString &cut, QStringView &token)
+{
+    QStringView word;
+    pos = GetTheNextWord(text, pos, word);
+    if (word.isEmpty())
+        return false;
+    if (!word.contains(u'$')) {
+        token = word;
+        return true;
+    }
+    cut = word.toString();
+    for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
+        const qsizetype at = cut.indexOf(tag);
+        if (at >= 0)
+            cut.remove(at, tag.size());
+    }
+    token = cut;
+    return true;
+}
+
+QString LowerToken(QStringView t)
+{
+    QString out(t.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return t.toString().toLower();
+        *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return out;
+}
+
+// The candidate of a token already in lower case; plain words are shared, not copied.
+QString CandidateOfLower(const QString &lower)
+{
+    if (std::all_of(lower.cbegin(), lower.cend(), [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'\''; }))
+        return lower;
+    QString out;
+    out.reserve(lower.size());
+    for (QChar c : lower) {
+        if (IsReviewLetter(c) || c == u'\'')
+            out.append(c);
+        else if (c.isLetterOrNumber())
+            return {};  // "2000" or "smørrebrød" would become another word
+    }
+    return out;
+}
+
+// Tokens a step cuts at most, so one step of a long text stays short.
+constexpr int kTokensPerStep = 20000;
+
+}  // namespace
+
 void ForEachReviewToken(const QString &textIn, const std::function<void(QStringView token)> &take)
 {
-    QString text = textIn.normalized(QString::NormalizationForm_C);
-    text.replace(QChar(0x2019), u'\'');
-    QStringView word;
+    const QString text = ReviewText(textIn);
     qsizetype pos = 0;
     QString cut;
-    for (;;) {
-        pos = GetTheNextWord(text, pos, word);
-        if (word.isEmpty())
-            break;
-        if (!word.contains(u'$')) {
-            take(word);
-            continue;
-        }
-        cut = word.toString();
-        for (QStringView tag : {QStringView(u"$loop$"), QStringView(u"$LOOP$")}) {
-            const qsizetype at = cut.indexOf(tag);
-            if (at >= 0)
-                cut.remove(at, tag.size());
-        }
-        take(cut);
-    }
+    QStringView token;
+    while (NextReviewToken(text, pos, cut, token))
+        take(token);
 }
 
 QStringList ReviewTokens(const QString &text)
@@ -100,16 +149,7 @@ QStringList ReviewTokens(const QString &text)
 
 QString ReviewCandidate(QStringView token)
 {
-    const QString lower = token.toString().toLower();
-    QString out;
-    out.reserve(lower.size());
-    for (QChar c : lower) {
-        if (IsReviewLetter(c) || c == u'\'')
-            out.append(c);
-        else if (c.isLetterOrNumber())
-            return {};  // "2000" or "smørrebrød" would become another word
-    }
-    return out;
+    return CandidateOfLower(token.toString().toLower());
 }
 
 TReviewBuild::TReviewBuild(TReviewBuildSetup setup, QString coursePath, Sink log)
@@ -145,6 +185,15 @@ bool TReviewBuild::Step()
         Open();
         return m_state == Running;
     }
+    // An exercise goes one drill text or one key per step, so a window stays live.
+    if (m_work) {
+        if (m_setup.cancelled && m_setup.cancelled()) {
+            Stop(Cancelled, QStringLiteral("Cancelled"));
+            return false;
+        }
+        WorkStep();
+        return m_state == Running;
+    }
     const auto &lessons = m_course.contents->Chapters;
     // m_lesson starts one past the last lesson.
     while (m_lesson >= 0 && (m_lesson >= qsizetype(lessons.size()) ||
@@ -159,7 +208,7 @@ bool TReviewBuild::Step()
         return false;
     }
     if (m_lesson >= 0) {
-        BuildExercise();
+        StartExercise();
         return m_state == Running;
     }
     Finish();
@@ -216,7 +265,32 @@ void TReviewBuild::Open()
     m_exercise = 0;
 }
 
-void TReviewBuild::BuildExercise()
+// An exercise being built: its keys, its texts cut so far, the key next.
+struct TReviewBuild::ExerciseWork {
+    struct Word {
+        QString word;
+        QString chars;  // the lower-case tokens it comes from
+        int id = 0;     // the course-wide number of the word
+    };
+    const TExercise *ex = nullptr;
+    QString keys, newKeys;
+    int level = 0;
+    size_t drill = 0;
+    QString text;        // the drill text being cut
+    qsizetype pos = -1;  // where in it; -1: none is
+    QString cut;
+    qsizetype key = 0;
+    bool sorted = false;
+    // Each drill text is cut once per exercise and each distinct token reduced once. Tokens
+    // that reduce to the same word are one candidate, which a key takes when any of them holds
+    // the key; the words are sorted once, so a key only tests containment, in order.
+    std::vector<Word> words;
+    QHash<QString, int> wordAt;
+    std::vector<QString> dropped;  // lower-case tokens whose reduction lost a letter or digit
+    QSet<QString> seen;
+};
+
+void TReviewBuild::StartExercise()
 {
     TChapter &lesson = *m_course.contents->Chapters[size_t(m_lesson)];
     const TExercise &ex = *lesson.Exercises[m_exercise++];
@@ -243,20 +317,20 @@ void TReviewBuild::BuildExercise()
     }
     if (keys.isEmpty())
         return;
+    m_work = std::make_unique<ExerciseWork>();
+    m_work->ex = &ex;
+    m_work->keys = keys;
+    m_work->newKeys = newKeys;
+    m_work->level = level;
+}
 
-    // Each drill text is cut once per exercise and each distinct token reduced once. Tokens
-    // that reduce to the same word are one candidate, which a key takes when any of them holds
-    // the key; the words are sorted once, so a key only tests containment, in order.
-    struct Word {
-        QString word;
-        QString chars;  // the lower-case tokens it comes from
-        int id = 0;     // the course-wide number of the word
-    };
-    std::vector<Word> words;
-    QHash<QString, int> wordAt;
-    std::vector<QString> dropped;  // lower-case tokens whose reduction lost a letter or digit
-    QSet<QString> seen;
-    for (const auto &drill : ex.EventLoaders) {
+// The step after StartExercise: one drill's text cut, or the words sorted and one key built.
+void TReviewBuild::WorkStep()
+{
+    using Word = ExerciseWork::Word;
+    ExerciseWork &w = *m_work;
+    if (w.pos < 0 && w.drill < w.ex->EventLoaders.size()) {
+        const TEventLoader *drill = w.ex->EventLoaders[w.drill++].get();
         int status = 0;
         const QString text = GetEventText(*drill, status, 1, m_folder, m_files);
         if (status == kDrillTextMissing || status == kDrillTextUnreadable || status == kDrillTextRefused) {
@@ -265,99 +339,113 @@ void TReviewBuild::BuildExercise()
                 m_unreadable.insert(name);
                 Log(QStringLiteral("File ") + name + QStringLiteral(" read error"));
             }
-            continue;
-        }
-        ForEachReviewToken(text, [&](QStringView t) {
-            if (t.size() <= 3 || t.size() > 10)
-                return;
-            const QString token = t.toString();
-            if (seen.contains(token))
-                return;
-            seen.insert(token);
-            const QString lower = token.toLower();
-            QString candidate = ReviewCandidate(lower);
-            if (candidate.isEmpty()) {
-                dropped.push_back(lower);
-                return;
-            }
-            const auto it = wordAt.constFind(candidate);
-            if (it != wordAt.constEnd()) {
-                words[size_t(*it)].chars += lower;
-                return;
-            }
-            wordAt.insert(candidate, int(words.size()));
-            words.push_back({std::move(candidate), lower, 0});
-        });
-    }
-    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) { return a.word < b.word; });
-    for (Word &w : words) {
-        const auto it = m_wordIds.constFind(w.word);
-        if (it != m_wordIds.constEnd()) {
-            w.id = *it;
-        } else {
-            w.id = int(m_wordIds.size());
-            m_wordIds.insert(w.word, w.id);
-        }
-    }
-
-    for (QChar raw : keys) {
-        if (m_setup.cancelled && m_setup.cancelled()) {
-            Stop(Cancelled, QStringLiteral("Cancelled"));
             return;
         }
-        const QChar key = raw.toLower();
-        m_keyWords[key];  // a key without words is a thin one too
-        for (const auto &drill : ex.EventLoaders)
-            Log(drill->EventString);
-        for (const QString &d : dropped)
-            m_dropped += d.contains(key) ? 1 : 0;
-        QStringList candidates;
-        for (const Word &w : words) {
-            if (!w.chars.contains(key))
-                continue;
-            // Each (key, word) pair serves once per course.
-            if (m_pairs.insert(quint64(key.unicode()) << 32 | quint32(w.id)).second)
-                candidates.append(w.word);
-        }
-        QStringList selection;
-        int limit = 4;
-        if (newKeys.contains(key) && !candidates.isEmpty()) {
-            selection = SelectReviewWords(candidates, key, 2);
-            if (selection.size() < 10)
-                selection = SelectReviewWords(candidates, key, 1);
-            limit = 10;
-        } else {
-            selection = SelectReviewWords(candidates, key, 5);
-        }
-        Log(QString(key) + u':' + ToCommaText(selection));
-        m_status = QStringLiteral("Amount of accepted words:") + QString::number(selection.size());
-        const qsizetype take = std::min<qsizetype>(limit, selection.size());
-        QStringList words;
-        for (qsizetype i = 0; i < take; ++i)
-            if (selection[i].size() < 25)
-                words.append(selection[i]);
-        if (words.isEmpty())
-            continue;
-        // The first-word index is 16 bits: past it no group can be addressed.
-        if (m_full || m_db.words.size() > kReviewMaxFirst) {
-            if (!m_full)
-                Log(QStringLiteral("The database is full: ") + QString::number(kReviewMaxFirst + 1) +
-                    QStringLiteral(" words; earlier lessons get no groups"));
-            m_full = true;
-            if (m_missingLessons.isEmpty() || m_missingLessons.back() != int(m_lesson))
-                m_missingLessons.append(int(m_lesson));
-            continue;
-        }
-        TReviewGroup g;
-        g.key = key.unicode();
-        g.level = level;
-        g.kind = kReviewWords;
-        g.first = int(m_db.words.size());
-        g.count = int(words.size());
-        m_db.groups.push_back(g);
-        m_db.words += words;
-        m_keyWords[key] += int(words.size());
+        w.text = ReviewText(text);
+        w.pos = 0;
+        return;
     }
+    if (w.pos >= 0) {
+        QStringView t;
+        int n = 0;
+        for (; n < kTokensPerStep && NextReviewToken(w.text, w.pos, w.cut, t); ++n) {
+            if (t.size() <= 3 || t.size() > 10)
+                continue;
+            // What a token gives depends on its lower case alone.
+            QString lower = LowerToken(t);
+            const qsizetype before = w.seen.size();
+            w.seen.insert(lower);
+            if (w.seen.size() == before)
+                continue;
+            QString candidate = CandidateOfLower(lower);
+            if (candidate.isEmpty()) {
+                w.dropped.push_back(std::move(lower));
+                continue;
+            }
+            const auto it = w.wordAt.constFind(candidate);
+            if (it != w.wordAt.constEnd()) {
+                w.words[size_t(*it)].chars += lower;
+                continue;
+            }
+            w.wordAt.insert(candidate, int(w.words.size()));
+            w.words.push_back({std::move(candidate), std::move(lower), 0});
+        }
+        if (n < kTokensPerStep) {
+            w.pos = -1;
+            w.text.clear();
+        }
+        return;
+    }
+    if (!w.sorted) {
+        w.sorted = true;
+        std::sort(w.words.begin(), w.words.end(), [](const Word &a, const Word &b) { return a.word < b.word; });
+        for (Word &word : w.words) {
+            const auto it = m_wordIds.constFind(word.word);
+            if (it != m_wordIds.constEnd()) {
+                word.id = *it;
+            } else {
+                word.id = int(m_wordIds.size());
+                m_wordIds.insert(word.word, word.id);
+            }
+        }
+    }
+    if (w.key >= w.keys.size()) {
+        m_work.reset();
+        return;
+    }
+    const QChar raw = w.keys[w.key++];
+    const QChar key = raw.toLower();
+    m_keyWords[key];  // a key without words is a thin one too
+    for (const auto &drill : w.ex->EventLoaders)
+        Log(drill->EventString);
+    for (const QString &d : w.dropped)
+        m_dropped += d.contains(key) ? 1 : 0;
+    QStringList candidates;
+    for (const Word &word : w.words) {
+        if (!word.chars.contains(key))
+            continue;
+        // Each (key, word) pair serves once per course.
+        if (m_pairs.insert(quint64(key.unicode()) << 32 | quint32(word.id)).second)
+            candidates.append(word.word);
+    }
+    QStringList selection;
+    int limit = 4;
+    if (w.newKeys.contains(key) && !candidates.isEmpty()) {
+        selection = SelectReviewWords(candidates, key, 2);
+        if (selection.size() < 10)
+            selection = SelectReviewWords(candidates, key, 1);
+        limit = 10;
+    } else {
+        selection = SelectReviewWords(candidates, key, 5);
+    }
+    Log(QString(key) + u':' + ToCommaText(selection));
+    m_status = QStringLiteral("Amount of accepted words:") + QString::number(selection.size());
+    const qsizetype take = std::min<qsizetype>(limit, selection.size());
+    QStringList taken;
+    for (qsizetype i = 0; i < take; ++i)
+        if (selection[i].size() < 25)
+            taken.append(selection[i]);
+    if (taken.isEmpty())
+        return;
+    // The first-word index is 16 bits: past it no group can be addressed.
+    if (m_full || m_db.words.size() > kReviewMaxFirst) {
+        if (!m_full)
+            Log(QStringLiteral("The database is full: ") + QString::number(kReviewMaxFirst + 1) +
+                QStringLiteral(" words; earlier lessons get no groups"));
+        m_full = true;
+        if (m_missingLessons.isEmpty() || m_missingLessons.back() != int(m_lesson))
+            m_missingLessons.append(int(m_lesson));
+        return;
+    }
+    TReviewGroup g;
+    g.key = key.unicode();
+    g.level = w.level;
+    g.kind = kReviewWords;
+    g.first = int(m_db.words.size());
+    g.count = int(taken.size());
+    m_db.groups.push_back(g);
+    m_db.words += taken;
+    m_keyWords[key] += int(taken.size());
 }
 
 void TReviewBuild::Finish()

@@ -86,7 +86,9 @@ public:
 
 private:
     void Open();
-    void BuildExercise();
+    struct ExerciseWork;
+    void StartExercise();
+    void WorkStep();
     void Finish();
     void Log(const QString &line);
     void Stop(State state, const QString &status);
@@ -119,6 +121,7 @@ private:
     QSet<QChar> m_skippedKeys;
     bool m_full = false;
     QList<int> m_missingLessons;
+    std::unique_ptr<ExerciseWork> m_work;
 };
 
 }  // namespace kv

@@ -109,28 +109,33 @@ bool TRevisionBuilder::ChooseDatabase()
 
 void TRevisionBuilder::ReadWords(int mode, int n, QChar filter)
 {
-    if (!ChooseDatabase())
-        return;
-    TReviewDatabase db;
-    QStringList faults;
-    QString error;
-    if (!ReadReviewDatabase(HeaderFile, DataFile, &db, &faults, &error)) {
-        ReportError(-1, error);
-        return;
+    if (!m_read) {
+        m_read = true;
+        if (!ChooseDatabase())
+            return;
+        QStringList faults;
+        QString error;
+        if (!ReadReviewDatabase(HeaderFile, DataFile, &m_db, &faults, &error)) {
+            ReportError(-1, error);
+            return;
+        }
+        m_readable = true;
+        if (!faults.isEmpty())
+            LogError(0, QStringLiteral("Review database ") + HeaderFile + QStringLiteral(": ") +
+                            QString::number(faults.size()) + QStringLiteral(" damaged records skipped; the first: ") +
+                            faults.first());
     }
-    if (!faults.isEmpty())
-        LogError(0, QStringLiteral("Review database ") + HeaderFile + QStringLiteral(": ") +
-                        QString::number(faults.size()) + QStringLiteral(" damaged records skipped; the first: ") +
-                        faults.first());
+    if (!m_readable)
+        return;
+    const TReviewDatabase &db = m_db;
     const TKeyDataExt *layout = m_src.keyData;
-    QHash<QChar, bool> typable;
     auto canType = [&](const QString &w) {
         if (!layout)
             return true;
         for (QChar c : w) {
-            auto it = typable.find(c);
-            if (it == typable.end())
-                it = typable.insert(c, LayoutCanType(*layout, c));
+            auto it = m_typable.find(c);
+            if (it == m_typable.end())
+                it = m_typable.insert(c, LayoutCanType(*layout, c));
             if (!*it)
                 return false;
         }

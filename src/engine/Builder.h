@@ -2,6 +2,9 @@
 // Practice material for a handful of keys: key groups from the layout's finger and row
 // relations, and word lists from the course's review database. Widget-free: the review drill,
 // KEYBUILDER:/WORDBUILDER: drill sources and kvtool all use it.
+#include "ReviewDb.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +63,11 @@ private:
     void Log(const QString &line) const;
 
     TRevisionSource m_src;
+    // The database is read once per builder: a word line reads it for every key.
+    bool m_read = false;
+    bool m_readable = false;
+    TReviewDatabase m_db;
+    QHash<QChar, bool> m_typable;
 };
 
 }  // namespace kv

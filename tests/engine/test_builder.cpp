@@ -169,7 +169,8 @@ TEST_F(RevisionBuilder, WordsComeFromAWholePairAndRespectLevelsAndLayouts)
     EXPECT_EQ(b.DataLines, QStringList{"policy"});
     EXPECT_TRUE(b.HeaderFile.endsWith(QStringLiteral("policy.hdr")));
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("policy.hdr"))));
-    EXPECT_EQ(b.GetWords(QStringLiteral("e"), 12, 10), 0);
+    kv::TRevisionBuilder none = Builder(qwerty.get());
+    EXPECT_EQ(none.GetWords(QStringLiteral("e"), 12, 10), 0);
     EXPECT_EQ(errors.size(), 1);
 }
 
