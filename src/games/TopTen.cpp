@@ -189,6 +189,8 @@ int TtopTen::LoadTop10List(const QString &fileName)
     int status = LockHandler(lock, Name, kReadFlag);
     if (status == 1)
         status = ReadLocked();
+    if (status == -7)
+        LogError(-802, Name + QStringLiteral(" Topten read failed."));
     if (status != 1) {
         // The defaults show; they stand for the file only when there is none.
         ResetDefaults();
@@ -228,6 +230,8 @@ TtopTen::Confirmed TtopTen::ConfirmScore(const QString &fileName, qint32 score, 
             done.status = 1;
         }
     }
+    if (done.status == -7)
+        LogError(-801, Name + QStringLiteral(" Topten read failed."));
     if (done.status != 1) {
         m_state = State::Failed;
         return done;

@@ -232,6 +232,22 @@ TEST_F(TopTenTest, NoQuestionWhileQuestionsAreBarredAndNothingWritten)
     EXPECT_EQ(kvtest::ReadBytes(FileOf(QStringLiteral("Bubbles"))), before);
 }
 
+TEST_F(TopTenTest, UnreadableListIsNeverWrittenOver)
+{
+    // A folder where the list should be cannot be read: the defaults show, nothing is written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Bubbles.kvtopten")));
+    kvtest::WriteBytes(dir.filePath(QStringLiteral("Bubbles.kvtopten/keep")), "x");
+    TtopTen list(dir.path());
+    EXPECT_EQ(list.LoadTop10List(QStringLiteral("Bubbles")), -7);
+    EXPECT_EQ(list.TopTableList[0].Score, 930);
+    EXPECT_EQ(list.SaveTop10List(10), -3);
+    const TtopTen::Confirmed done = list.ConfirmScore(QStringLiteral("Bubbles"), 5000, QStringLiteral("Anna"));
+    EXPECT_EQ(done.status, -7);
+    EXPECT_FALSE(done.written);
+    EXPECT_EQ(logged, (QList<int>{-802, -801}));
+    EXPECT_TRUE(QFileInfo(FileOf(QStringLiteral("Bubbles"))).isDir());
+}
+
 TEST_F(TopTenTest, FailedWriteKeepsTheOldList)
 {
     kvtest::WriteBytes(FileOf(QStringLiteral("Bubbles")), Entries(10));

@@ -12,6 +12,7 @@ TEST(PlayerScript, BadLinesAreRefusedWithTheirNumber)
     const std::pair<const char *, const char *> bad[] = {
         {"key Enter\njump 3", "line 2"}, {"gap -1", "line 1"}, {"key Hyper", "line 1"},
         {"dead ogonek", "line 1"},       {"auto typo=2", "line 1"}, {"type", "line 1"},
+        {"auto miss=1.5", "line 1"},     {"auto wpm=0", "line 1"},  {"auto react=-5", "line 1"},
     };
     for (auto [script, where] : bad) {
         QString error;
@@ -19,12 +20,24 @@ TEST(PlayerScript, BadLinesAreRefusedWithTheirNumber)
         EXPECT_TRUE(error.startsWith(QLatin1String(where))) << error.toStdString();
     }
     QString error;
-    const auto steps = ParsePlayerScript("# comment\n\ntype  two blanks\ncommit x\nauto typo=0.1 seed=4 end\r\n", &error);
+    const auto steps = ParsePlayerScript(
+        "# comment
+
+type  two blanks
+commit x
+auto typo=0.1 seed=4 end
+auto react=300 wpm=45 miss=0.25", &error);
     ASSERT_TRUE(steps.has_value()) << error.toStdString();
-    ASSERT_EQ(steps->size(), 3u);
+    ASSERT_EQ(steps->size(), 4u);
     EXPECT_EQ((*steps)[0].text, " two blanks");
     EXPECT_EQ((*steps)[2].seed, 4u);
     EXPECT_TRUE((*steps)[2].toEnd);
+    EXPECT_FALSE((*steps)[3].toEnd);
+    EXPECT_EQ((*steps)[2].react, 500);
+    EXPECT_EQ((*steps)[2].wpm, 30);
+    EXPECT_EQ((*steps)[3].react, 300);
+    EXPECT_EQ((*steps)[3].wpm, 45);
+    EXPECT_DOUBLE_EQ((*steps)[3].miss, 0.25);
 }
 
 class TypedDrill : public TCustomTypingEvent2 {
