@@ -213,8 +213,10 @@ QVariant TPageBrowser::loadResource(int type, const QUrl &name)
     if (type == QTextDocument::ImageResource) {
         if (!file.isEmpty()) {
             const QImage img = ReadPicture(file);
+            // The page has half the book: a wider picture is scaled to the text's width.
+            const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 4;
             if (!img.isNull())
-                return img;
+                return room > 0 && img.width() > room ? img.scaledToWidth(room, Qt::SmoothTransformation) : img;
         }
         return Transparent();
     }
@@ -395,8 +397,8 @@ void THTMLMessageEvent::Load()
     EventsStg->MessageNextBtn->setText(indexnumber == totaleventcount ? T(1692) : T(603));
     EventsStg->MessageCancelBtn->setText(T(722));
 
-    const int pageWidth = VDestForm ? VDestForm->Book->width() : TBookFormEx::BookWidth;
-    htmlmessage->setGeometry((pageWidth - 510) / 2, 50, 510, 410);
+    // The left half of the book, above the page's Exit.
+    htmlmessage->setGeometry(page::LeftHalf.x() - 6, 50, page::LeftHalf.width(), 400);
 
     const QString page = ParamList.size() > 3 ? ParamList[3].trimmed() : QString();
     bool shown = false;

@@ -290,7 +290,7 @@ TEST_F(MessagePage, HtmlPageDecodedWithPicturesFromTheInstallationOnly)
     ASSERT_TRUE(page->htmlmessage);
     TPageBrowser &b = *page->htmlmessage;
     EXPECT_TRUE(b.isVisible());
-    EXPECT_EQ(b.geometry(), QRect(140 + 6, 50 + 6, 510, 410));
+    EXPECT_TRUE(page::LeftHalf.contains(b.geometry())) << b.x() << "," << b.width();
     EXPECT_TRUE(b.toPlainText().contains(QStringLiteral("Caf\u00E9 page one"))) << qPrintable(b.toPlainText());
     EXPECT_TRUE(page->MessageTextBox->isHidden());
     EXPECT_EQ(page->MessageTitleLbl->text(), "One");
@@ -435,6 +435,9 @@ TEST(ShippedPages, WelcomeTextBelowItsWidePictureAndTheHomeRowPage)
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(viewer->toPlainText().contains("Feel the small bumps"));
     const QImage keyboard = viewer->loadResource(QTextDocument::ImageResource, QUrl("keyboard.png")).value<QImage>();
-    EXPECT_EQ(keyboard.width(), 502);
+    // The 502 pixels wide picture is scaled to the page's half.
+    EXPECT_GT(keyboard.width(), 300);
+    EXPECT_LE(keyboard.width(), viewer->viewport()->width());
+    EXPECT_EQ(BookLayoutFaults(book), QStringList());
     html->Close(cancel);
 }
