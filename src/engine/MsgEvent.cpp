@@ -1,5 +1,6 @@
 #include "MsgEvent.h"
 
+#include "BookLayout.h"
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "DrillEnv.h"
@@ -26,15 +27,10 @@ namespace kv {
 namespace {
 
 constexpr int kTextTop = 80;
-constexpr int kTextHeight = 385;
-constexpr int kTextRight = 541;
-constexpr int kMaxTextWidth = 360;
-constexpr int kMinTextWidth = 200;
-// The white band with the buttons starts at 461; pictures stay above it.
-constexpr int kPictureBottom = 455;
-constexpr int kGap = 15;
-// A text put below a wide picture keeps at least this many lines' worth of room.
-constexpr int kMinTextBelow = 100;
+// The text ends above the page's Exit.
+constexpr int kTextHeight = 370;
+// Pictures stay above the white band with the buttons (461) and the page's Exit.
+constexpr int kPictureBottom = kTextTop + kTextHeight;
 
 const char *const kDarkStyle =
     "<style>body { background-color: #2B2B2B; color: #FFFFFF; }a { color: #FF8080; }"
@@ -68,36 +64,19 @@ QImage Transparent()
 
 MessagePageLayout LayoutMessagePage(QSize pictureSize, bool pictureLeft)
 {
+    // The picture on its half of the book, fitted and centred; the text on the other half (the
+    // left one when there is no picture). Places are the panel's, the page's less 6.
+    const QRect left(page::LeftHalf.x() - 6, kTextTop, page::LeftHalf.width(), kTextHeight);
+    const QRect right(page::RightHalf.x() - 6, kTextTop, page::RightHalf.width(), kTextHeight);
     MessagePageLayout r;
     if (pictureSize.isEmpty()) {
-        r.text = QRect(130, kTextTop, kMaxTextWidth, kTextHeight);
+        r.text = left;
         return r;
     }
-    // A picture that would cover the buttons or run off the page is scaled down.
-    QSize pic = FitInside(pictureSize, kTextRight - 30, kPictureBottom - kTextTop);
-    int picLeft, textLeft, textWidth;
-    if (pictureLeft) {
-        picLeft = 30;
-        textLeft = 30 + pic.width() + kGap;
-        textWidth = kTextRight - textLeft;
-    } else {
-        picLeft = kTextRight - pic.width();
-        textLeft = 30;
-        textWidth = picLeft - 30 - kGap;
-    }
-    textWidth = std::min(textWidth, kMaxTextWidth);
-    if (textWidth < kMinTextWidth) {
-        // No room beside the picture: the text goes below it.
-        pic = FitInside(pic, kTextRight - 30, kPictureBottom - kTextTop - 10 - kMinTextBelow);
-        if (!pictureLeft)
-            picLeft = kTextRight - pic.width();
-        const int top = kTextTop + pic.height() + 10;
-        r.picture = QRect(QPoint(picLeft, kTextTop), pic);
-        r.text = QRect(30, top, kMaxTextWidth, kPictureBottom - top);
-        return r;
-    }
-    r.picture = QRect(QPoint(picLeft, kTextTop), pic);
-    r.text = QRect(textLeft, kTextTop, textWidth, kTextHeight);
+    const QRect &half = pictureLeft ? left : right;
+    const QSize pic = FitInside(pictureSize, half.width(), kPictureBottom - kTextTop);
+    r.picture = QRect(QPoint(half.x() + (half.width() - pic.width()) / 2, kTextTop), pic);
+    r.text = pictureLeft ? right : left;
     return r;
 }
 
@@ -234,8 +213,10 @@ QVariant TPageBrowser::loadResource(int type, const QUrl &name)
     if (type == QTextDocument::ImageResource) {
         if (!file.isEmpty()) {
             const QImage img = ReadPicture(file);
+            // The page has half the book: a wider picture is scaled to the text's width.
+            const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 4;
             if (!img.isNull())
-                return img;
+                return room > 0 && img.width() > room ? img.scaledToWidth(room, Qt::SmoothTransformation) : img;
         }
         return Transparent();
     }
@@ -271,6 +252,7 @@ TMessageEvent::TMessageEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMe
     auto *band = new QWidget(panel);
     band->setObjectName(QStringLiteral("MessageButtonBand"));
     band->setGeometry(0, 461, 785, 91);
+    band->setProperty(page::Decoration, true);
     band->setAutoFillBackground(true);
     QPalette white = band->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -297,19 +279,20 @@ TMessageEvent::TMessageEvent(TBookFormEx *book, IDrillEnvironment &env, IDrillMe
     MessageText->setTextFormat(Qt::PlainText);
     MessageTextBox->setWidget(MessageText);
 
-    MessageTitleLbl = stage::Label(panel, "MessageTitleLbl", {150, 2, 600, 40}, 28);
+    MessageTitleLbl = stage::Label(panel, "MessageTitleLbl", {page::LeftHalf.x() - 6, 2, page::LeftHalf.width(), 40}, 28);
     QPalette titlePal = MessageTitleLbl->palette();
     titlePal.setColor(QPalette::WindowText, Qt::white);
     MessageTitleLbl->setPalette(titlePal);
 
-    MessagePageLbl = stage::Label(panel, "MessagePageLbl", {280, 487, 209, 25}, 21);
+    MessagePageLbl = stage::Label(panel, "MessagePageLbl", {page::RightHalf.x() - 6, 487, 170, 25}, 21);
     MessagePageLbl->setAlignment(Qt::AlignCenter);
     QPalette pagePal = MessagePageLbl->palette();
     pagePal.setColor(QPalette::WindowText, Qt::black);
     MessagePageLbl->setPalette(pagePal);
 
     EventsStg->MessageNextBtn->setGeometry(584, 484, 180, 34);
-    EventsStg->MessageCancelBtn->setGeometry(16, 484, 180, 34);
+    // Clear of the page's Exit at the bottom left.
+    EventsStg->MessageCancelBtn->setGeometry(116, 484, 180, 34);
     EventsStg->MessageNextBtn->raise();
     EventsStg->MessageCancelBtn->raise();
     MessagePageLbl->raise();
@@ -343,8 +326,11 @@ void TMessageEvent::PlaceTextAndPicture()
 
 void TMessageEvent::MoveMessagePanel()
 {
-    if (VDestForm)
+    if (VDestForm) {
         MoveContents(EventsStg->MessagePanel, VDestForm->Book, 6, 6);
+        // The page's Exit stays above the band at the bottom.
+        VDestForm->ControlsToFront();
+    }
     vEventMode = TEventMode::emEnd;
 }
 
@@ -411,8 +397,8 @@ void THTMLMessageEvent::Load()
     EventsStg->MessageNextBtn->setText(indexnumber == totaleventcount ? T(1692) : T(603));
     EventsStg->MessageCancelBtn->setText(T(722));
 
-    const int pageWidth = VDestForm ? VDestForm->Book->width() : TBookFormEx::BookWidth;
-    htmlmessage->setGeometry((pageWidth - 510) / 2, 50, 510, 410);
+    // The left half of the book, above the page's Exit.
+    htmlmessage->setGeometry(page::LeftHalf.x() - 6, 50, page::LeftHalf.width(), 400);
 
     const QString page = ParamList.size() > 3 ? ParamList[3].trimmed() : QString();
     bool shown = false;

@@ -64,7 +64,8 @@ void Collect(const TBookFormEx &book, QWidget *parent, const QWidget *layer, std
                                     book.TopFrame,  book.BottomFrame,     book.MenuPanel, book.MenuLogo,
                                     book.MenuPic};
     for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w->isHidden() || w->isWindow() || std::find(std::begin(decorations), std::end(decorations), w) != std::end(decorations))
+        if (w->isHidden() || w->isWindow() || w->property(page::Decoration).toBool()
+            || std::find(std::begin(decorations), std::end(decorations), w) != std::end(decorations))
             continue;
         const QRect r(w->mapTo(book.Book, QPoint(0, 0)), w->size());
         if (r.isEmpty())

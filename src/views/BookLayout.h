@@ -21,6 +21,8 @@ constexpr int Gutter = 10;
 constexpr int Margin = 16;
 constexpr QRect LeftHalf{Margin, Margin, Fold - Gutter - Margin, 540 - 2 * Margin};
 constexpr QRect RightHalf{Fold + Gutter, Margin, 790 - Margin - Fold - Gutter, 540 - 2 * Margin};
+// A widget with this property set is artwork (a band behind buttons), not a control.
+constexpr const char *Decoration = "bookDecoration";
 
 }  // namespace page
 

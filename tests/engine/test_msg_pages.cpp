@@ -1,5 +1,6 @@
 // Message pages: places of picture and text, page numbers, HTML decoding, the dark style,
 // links, and pictures and pages confined to the installation.
+#include "BookLayout.h"
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "Eventstg.h"
@@ -42,37 +43,37 @@ public:
 
 }  // namespace
 
+// The picture keeps to its half of the book and the text to the other (the left one without a
+// picture); a picture too big for its half is scaled down, above the buttons.
 TEST(MessageLayout, PictureAndTextPlaces)
 {
+    const QRect left(10, 80, 369, 370), right(399, 80, 369, 370);
     struct Case {
         QSize pic;
         bool left;
         QRect picture, text;
     } cases[] = {
-        {{100, 80}, true, {30, 80, 100, 80}, {145, 80, 360, 385}},    // 396 cut to 360
-        {{100, 80}, false, {441, 80, 100, 80}, {30, 80, 360, 385}},   // 396 cut
-        {{}, false, {}, {130, 80, 360, 385}},
-        // 502 px at the left left -6 pixels for the text: it goes below the picture.
-        {{502, 184}, true, {30, 80, 502, 184}, {30, 274, 360, 181}},
-        {{502, 184}, false, {39, 80, 502, 184}, {30, 274, 360, 181}},
+        {{100, 80}, true, {144, 80, 100, 80}, right},
+        {{100, 80}, false, {533, 80, 100, 80}, left},
+        {{}, false, {}, left},
+        {{}, true, {}, left},
+        // The welcome page's 502 pixels shrink to the half's 369.
+        {{502, 184}, true, {10, 80, 369, 135}, right},
+        {{502, 184}, false, {399, 80, 369, 135}, left},
     };
     for (const Case &c : cases) {
         const MessagePageLayout l = LayoutMessagePage(c.pic, c.left);
         EXPECT_EQ(l.picture, c.picture) << c.pic.width() << (c.left ? " left" : " right");
         EXPECT_EQ(l.text, c.text) << c.pic.width() << (c.left ? " left" : " right");
     }
-    // A text that would get under 200 pixels goes below the picture.
-    const MessagePageLayout narrow = LayoutMessagePage({300, 80}, true);
-    EXPECT_EQ(narrow.text, QRect(30, 170, 360, 285));
-    // A tall picture is scaled so that neither it nor its text covers the buttons (band at 461).
-    const MessagePageLayout tall = LayoutMessagePage({200, 900}, false);
-    EXPECT_LE(tall.picture.bottom(), 461);
-    EXPECT_EQ(tall.picture.right(), 540);
-    EXPECT_GE(tall.text.width(), 200);
-    const MessagePageLayout huge = LayoutMessagePage({1600, 1200}, true);
-    EXPECT_LE(huge.picture.right(), 541);
-    EXPECT_LE(huge.text.bottom(), 461);
-    EXPECT_GE(huge.text.height(), 100);
+    for (const QSize big : {QSize(200, 900), QSize(1600, 1200)}) {
+        for (const bool onLeft : {true, false}) {
+            const MessagePageLayout l = LayoutMessagePage(big, onLeft);
+            EXPECT_TRUE((onLeft ? left : right).contains(l.picture)) << big.width() << onLeft;
+            EXPECT_LE(l.picture.bottom(), 461);
+            EXPECT_EQ(l.text, onLeft ? right : left);
+        }
+    }
 }
 
 TEST(MessageLayout, PageNumbers)
@@ -196,16 +197,16 @@ TEST_F(MessagePage, TextAndPicturePlacesOnThePage)
         const char *line;
         QRect picture, text;
     } cases[] = {
-        {"EVENT=MESSAGE;1;Hello;Title;small.png;left", {30, 80, 100, 80}, {145, 80, 360, 385}},
-        {"EVENT=MESSAGE;1;Hello;Title;small.png", {441, 80, 100, 80}, {30, 80, 360, 385}},
-        {"EVENT=MESSAGE;1;Hello;Title", {}, {130, 80, 360, 385}},
-        {"EVENT=MESSAGE;1;Hello;Title;missing.png;left", {}, {130, 80, 360, 385}},
-        {"EVENT=MESSAGE;1;Hello;Title;broken.gif;left", {}, {130, 80, 360, 385}},
-        {"EVENT=MESSAGE;1;Hello;Title;../outside.png;left", {}, {130, 80, 360, 385}},
+        {"EVENT=MESSAGE;1;Hello;Title;small.png;left", {144, 80, 100, 80}, {399, 80, 369, 370}},
+        {"EVENT=MESSAGE;1;Hello;Title;small.png", {533, 80, 100, 80}, {10, 80, 369, 370}},
+        {"EVENT=MESSAGE;1;Hello;Title", {}, {10, 80, 369, 370}},
+        {"EVENT=MESSAGE;1;Hello;Title;missing.png;left", {}, {10, 80, 369, 370}},
+        {"EVENT=MESSAGE;1;Hello;Title;broken.gif;left", {}, {10, 80, 369, 370}},
+        {"EVENT=MESSAGE;1;Hello;Title;../outside.png;left", {}, {10, 80, 369, 370}},
         // Decoded by content, whatever the name says.
-        {"EVENT=MESSAGE;1;Hello;Title;GIFTS.BMP;left", {30, 80, 100, 80}, {145, 80, 360, 385}},
-        // The welcome page: 502 pixels at the left; the text goes below instead of -6 wide.
-        {"EVENT=MESSAGE;1;Hello;Title;wide.png;LEFT", {30, 80, 502, 184}, {30, 274, 360, 181}},
+        {"EVENT=MESSAGE;1;Hello;Title;GIFTS.BMP;left", {144, 80, 100, 80}, {399, 80, 369, 370}},
+        // The welcome page: 502 pixels at the left, shrunk to the left half, the text beside.
+        {"EVENT=MESSAGE;1;Hello;Title;wide.png;LEFT", {10, 80, 369, 135}, {399, 80, 369, 370}},
     };
     for (const Case &c : cases) {
         // A picture named outside the installation is left out, and the author is told why.
@@ -289,7 +290,7 @@ TEST_F(MessagePage, HtmlPageDecodedWithPicturesFromTheInstallationOnly)
     ASSERT_TRUE(page->htmlmessage);
     TPageBrowser &b = *page->htmlmessage;
     EXPECT_TRUE(b.isVisible());
-    EXPECT_EQ(b.geometry(), QRect(140 + 6, 50 + 6, 510, 410));
+    EXPECT_TRUE(page::LeftHalf.contains(b.geometry())) << b.x() << "," << b.width();
     EXPECT_TRUE(b.toPlainText().contains(QStringLiteral("Caf\u00E9 page one"))) << qPrintable(b.toPlainText());
     EXPECT_TRUE(page->MessageTextBox->isHidden());
     EXPECT_EQ(page->MessageTitleLbl->text(), "One");
@@ -379,7 +380,7 @@ TEST_F(MessagePage, HtmlPageFallsBackToText)
         EXPECT_TRUE(page->htmlmessage->isHidden()) << c.page;
         EXPECT_TRUE(page->MessageTextBox->isVisible()) << c.page;
         EXPECT_EQ(page->MessageText->text(), QString::fromUtf8(c.page));
-        EXPECT_EQ(QRect(OnPage(page->MessageTextBox), page->MessageTextBox->size()), QRect(130, 80, 360, 385));
+        EXPECT_EQ(QRect(OnPage(page->MessageTextBox), page->MessageTextBox->size()), QRect(10, 80, 369, 370));
         bool cancel = false;
         d->Close(cancel);
     }
@@ -416,11 +417,11 @@ TEST(ShippedPages, WelcomeTextBelowItsWidePictureAndTheHomeRowPage)
     ASSERT_FALSE(welcome->Show());
     auto *page = static_cast<TMessageEvent *>(welcome.get());
     EXPECT_TRUE(page->MessageImg->isVisible());
-    EXPECT_EQ(page->MessageImg->width(), 502);
+    EXPECT_EQ(page->MessageImg->width(), 369);
     EXPECT_FALSE(page->MessageText->text().isEmpty());
-    EXPECT_EQ(page->MessageTextBox->width(), 360);
-    EXPECT_GE(page->MessageTextBox->y(), page->MessageImg->geometry().bottom());
+    EXPECT_EQ(page->MessageTextBox->width(), 369);
     EXPECT_LE(page->MessageTextBox->geometry().bottom(), page->EventsStg->MessageNextBtn->y());
+    EXPECT_EQ(BookLayoutFaults(book), QStringList());
     bool cancel = false;
     welcome->Close(cancel);
 
@@ -434,6 +435,9 @@ TEST(ShippedPages, WelcomeTextBelowItsWidePictureAndTheHomeRowPage)
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(viewer->toPlainText().contains("Feel the small bumps"));
     const QImage keyboard = viewer->loadResource(QTextDocument::ImageResource, QUrl("keyboard.png")).value<QImage>();
-    EXPECT_EQ(keyboard.width(), 502);
+    // The 502 pixels wide picture is scaled to the page's half.
+    EXPECT_GT(keyboard.width(), 300);
+    EXPECT_LE(keyboard.width(), viewer->viewport()->width());
+    EXPECT_EQ(BookLayoutFaults(book), QStringList());
     html->Close(cancel);
 }

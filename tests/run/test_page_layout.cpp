@@ -33,9 +33,13 @@ TEST(PageLayout, GermanLessonsKeepToTheirHalves)
     kvtest::WriteBytes(home + "/KVLangs.ini", langs);
     // The check runs on every turn once "layout" has turned it on; "auto" answers each page up
     // to the lesson-done page. Lesson 1 begins with the key introductions, lesson 3 has
-    // word, sentence and text drills and a Bubbles game, whose field may span the fold.
-    const std::pair<const char *, int> lessons[] = {{"1", 26}, {"3", 25}};
-    for (const auto &[lesson, pages] : lessons) {
+    // word, sentence and text drills and games (whose field may span the fold), lesson 6 a message page.
+    const struct {
+        const char *lesson;
+        int pages;
+        const char *special;
+    } lessons[] = {{"1", 26, "TUnavailableDrillView"}, {"3", 25, "TTextEvent2"}, {"6", 21, "TMessageEvent"}};
+    for (const auto &[lesson, pages, special] : lessons) {
         SCOPED_TRACE(lesson);
         QByteArray script = "layout\n";
         for (int i = 0; i < pages; ++i)
@@ -51,7 +55,7 @@ TEST(PageLayout, GermanLessonsKeepToTheirHalves)
                 faults << line.trimmed();
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         // The run met the pages it is meant to check.
-        for (const char *view : {"TChpContentsView", "TCustomTypingEvent2", "TInterimResultView", "TLessonDone"})
+        for (const char *view : {"TChpContentsView", "TCustomTypingEvent2", "TInterimResultView", "TLessonDone", special})
             EXPECT_TRUE(out.contains(QLatin1String(view))) << view;
     }
 }
