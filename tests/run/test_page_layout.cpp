@@ -38,7 +38,7 @@ TEST(PageLayout, GermanLessonsKeepToTheirHalves)
         const char *lesson;
         int pages;
         const char *special;
-    } lessons[] = {{"1", 26, "TUnavailableDrillView"}, {"3", 25, "TTextEvent2"}, {"6", 21, "TMessageEvent"}};
+    } lessons[] = {{"1", 26, "TBubbles"}, {"3", 25, "TTextEvent2"}, {"6", 21, "TMessageEvent"}};
     for (const auto &[lesson, pages, special] : lessons) {
         SCOPED_TRACE(lesson);
         QByteArray script = "layout\n";

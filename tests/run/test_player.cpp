@@ -21,12 +21,7 @@ TEST(PlayerScript, BadLinesAreRefusedWithTheirNumber)
     }
     QString error;
     const auto steps = ParsePlayerScript(
-        "# comment
-
-type  two blanks
-commit x
-auto typo=0.1 seed=4 end
-auto react=300 wpm=45 miss=0.25", &error);
+        "# comment\n\ntype  two blanks\ncommit x\nauto typo=0.1 seed=4 end\r\nauto react=300 wpm=45 miss=0.25", &error);
     ASSERT_TRUE(steps.has_value()) << error.toStdString();
     ASSERT_EQ(steps->size(), 4u);
     EXPECT_EQ((*steps)[0].text, " two blanks");
