@@ -154,41 +154,22 @@ QTreeWidgetItem *DrillEditPage::DrillNode() const
 
 bool DrillEditPage::Edit(const std::function<bool(TEventLoader &)> &change, int mergeKey)
 {
-    if (!m_drill)
-        return false;
-    TAppForm *f = m_form;
-    kv::CourseDocument *doc = f->DocumentOf(f->CurrentContents);
-    const kv::CoursePath path = doc ? doc->PathOf(m_drill) : kv::CoursePath();
-    if (path.empty())
-        return change(*m_drill);  // not a drill of the course on show: nothing to undo it on
-    // The page refreshes itself after its own change; the tree stays as it is.
-    f->m_applyingEdit = true;
-    const bool changed = doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
-    f->m_applyingEdit = false;
-    return changed;
+    return m_drill && EditDrill(*m_drill, change, mergeKey);
 }
 
-void DrillEditPage::Written(bool refreshExercise)
+bool DrillEditPage::EditDrill(TEventLoader &drill, const std::function<bool(TEventLoader &)> &change, int mergeKey)
 {
-    m_form->MarkCourseChanged(m_form->CurrentContents, true);
+    // Every drill belongs to a course with its document; one that does not is not edited.
+    TChapter *lesson = drill.Parent ? drill.Parent->Parent : nullptr;
+    kv::CourseDocument *doc = lesson ? m_form->DocumentOf(lesson->Parent) : nullptr;
+    const kv::CoursePath path = doc ? doc->PathOf(&drill) : kv::CoursePath();
+    return !path.empty() && doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
+}
+
+void DrillEditPage::Written(bool)
+{
+    // The document's signals show the nodes again.
     m_form->GoalLineLabel->setText(m_drill->UpdateString());
-    if (QTreeWidgetItem *node = DrillNode()) {
-        TreeBuilder::FormatDrillNode(node);
-        // A duration or condition moves the minutes of the drill's siblings and of the other
-        // exercises of the lesson: the whole lesson is shown again.
-        QTreeWidgetItem *lessonNode = node->parent() ? node->parent()->parent() : nullptr;
-        if (refreshExercise && lessonNode) {
-            TreeBuilder::FormatLessonNode(lessonNode);
-            for (int i = 0; i < lessonNode->childCount(); ++i) {
-                QTreeWidgetItem *exNode = lessonNode->child(i);
-                TreeBuilder::FormatExerciseNode(exNode);
-                for (int k = 0; k < exNode->childCount(); ++k)
-                    TreeBuilder::FormatDrillNode(exNode->child(k));
-            }
-        } else if (refreshExercise && node->parent()) {
-            TreeBuilder::FormatExerciseNode(node->parent());
-        }
-    }
 }
 
 void DrillEditPage::UpdateGauge()
@@ -504,13 +485,10 @@ void DrillEditPage::ShowText(TEventLoader &drill)
         f->EditArea->setEnabled(false);
         return;
     }
-    if (&drill == m_drill)
-        Edit([&plan](TEventLoader &d) {
-            SetDrillField(d, 4, plan.field4);
-            return true;
-        });
-    else
-        SetDrillField(drill, 4, plan.field4);
+    EditDrill(drill, [&plan](TEventLoader &d) {
+        SetDrillField(d, 4, plan.field4);
+        return true;
+    });
     Written();
     f->g_EditorFileName = plan.textFileName;
     f->LoadDrillText();

@@ -40,6 +40,7 @@ private:
     // Makes the change through the course's document, one undo step (merged with the last
     // one of the same mergeKey for typing). True when the drill changed.
     bool Edit(const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
+    bool EditDrill(kv::TEventLoader &drill, const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
     // After each write: the course marked, the line label and the nodes refreshed.
     void Written(bool refreshExercise = false);
     void ShowText(kv::TEventLoader &drill);

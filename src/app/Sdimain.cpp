@@ -178,7 +178,6 @@ bool TAppForm::FormCreate()
         if (!LoadCourses(true))
             return false;
         g_Changed = false;
-        G_CRSChanged = AnyCourseChanged();
         UpdateTitles();
         UpdateSaveActions();
         newuser = s.NewUser;

@@ -82,7 +82,6 @@ public:
 
     // ---- editor-wide state ----
     bool g_Changed = false;
-    bool G_CRSChanged = false;
     bool newuser = false;
     QString g_activelang;
     QString g_Contentsfilename; // file name (without folder) of the current course
@@ -206,9 +205,7 @@ public:
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
     CourseSaveResult SaveCourseFile(kv::TContents &course);
-    // Marks course changed: its EditorChanges, G_CRSChanged, the "*" and the status text.
-    void MarkCourseChanged(kv::TContents *course, bool withStatus);
-    // True while any course holds changes that were not written.
+    // True while any course holds changes that were not written (its stack is not clean).
     bool AnyCourseChanged() const;
     // Save and undo follow the flags.
     void UpdateSaveActions();
@@ -286,7 +283,12 @@ private:
     bool StructureAllowed(kv::TContents *course, bool deleting) const;
     // Rebuilds the course's branch from the course, keeps open nodes open and selects the node
     // at select (below the course node).
-    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select);
+    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select, bool selectIt = true);
+    // Selects the node at path below the course's node (opening its parents).
+    void SelectCoursePath(kv::TContents *course, const std::vector<int> &path);
+    QTreeWidgetItem *CourseNodeOf(const kv::TContents *course) const;
+    // The tree and the pages follow the document's edits, undos and redos.
+    void ListenTo(kv::CourseDocument &doc, kv::TContents *course);
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
     void BuildNewKeysActions();
@@ -419,7 +421,6 @@ private:
     QUndoGroup *m_undoGroup = nullptr;
     std::map<const kv::TContents *, std::unique_ptr<kv::CourseDocument>> m_documents;
     std::unique_ptr<kv::IKeySequenceGenerator> m_keyGenerator;
-    bool m_applyingEdit = false;
 };
 
 } // namespace kv::app

@@ -31,6 +31,8 @@ namespace kv::app {
 CourseSaveResult TAppForm::SaveCourseFile(TContents &course)
 {
     CourseSaveResult r = m_saver.SaveCourseFile(course);
+    if (r.outcome == SaveOutcome::Saved)
+        DocumentOf(&course)->SetSaved();
     // The preview reads the file again; its copy of the old file is stale now.
     if (r.outcome == SaveOutcome::Saved && PreviewContentsFileName == course.PureFileName) {
         PreviewContents.reset();
@@ -38,18 +40,6 @@ CourseSaveResult TAppForm::SaveCourseFile(TContents &course)
     }
     UpdateTitles();
     return r;
-}
-
-void TAppForm::MarkCourseChanged(TContents *course, bool withStatus)
-{
-    if (!course)
-        return;
-    course->EditorChanges = true;
-    G_CRSChanged = true;
-    if (withStatus)
-        statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changes"));
-    UpdateTitles();
-    UpdateSaveActions();
 }
 
 bool TAppForm::AnyCourseChanged() const
@@ -62,7 +52,7 @@ bool TAppForm::AnyCourseChanged() const
 
 void TAppForm::UpdateSaveActions()
 {
-    const bool save = g_Changed || G_CRSChanged;
+    const bool save = g_Changed || AnyCourseChanged();
     SaveChanges1->setEnabled(save);
     ActSave->setEnabled(save);
     UndoChanges1->setEnabled(g_Changed);
@@ -202,8 +192,6 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
         Dialogs().Message(T(1), QStringLiteral("Saved, but not exported:\n") + notExported.join(u'\n'),
                           DlgIcon::Warning);
     const bool textSaved = SaveDrillText();
-    // A course that could not be written keeps Save enabled and close asking.
-    G_CRSChanged = !failed.isEmpty();
     // The copies follow: what was written goes, what failed is kept for the next start.
     Autosave();
     UpdateTitles();
@@ -213,7 +201,7 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
 
 bool TAppForm::DecideChanges(const QString &goOnAnyway)
 {
-    if (!(g_Changed || G_CRSChanged || AnyCourseChanged()))
+    if (!(g_Changed || AnyCourseChanged()))
         return true;
     const SaveAllResult r = SaveAll(true);
     if (r == SaveAllResult::Cancelled)
@@ -265,7 +253,7 @@ void TAppForm::ReloadCourselist1Click()
     if (RefusedWhilePreview())
         return;
     RunExclusive([this] {
-        if ((G_CRSChanged || g_Changed || AnyCourseChanged()) &&
+        if ((g_Changed || AnyCourseChanged()) &&
             Dialogs().Question(
                 T(1),
                 QStringLiteral("Some changes were made. Are you sure you want to lose unsaved changes to course(s)?"),
@@ -314,7 +302,6 @@ bool TAppForm::ReloadCourses()
     // The flags go only when the courses were really replaced.
     if (!LoadCourses(false))
         return false;
-    G_CRSChanged = false;
     g_Changed = false;
     g_EditorFileName.clear();
     DrillTextRead = DrillTextFile();
@@ -357,7 +344,6 @@ void TAppForm::closeEvent(QCloseEvent *e)
         return;
     }
     m_closing = true;
-    G_CRSChanged = false;
     // The author has decided about every change.
     if (m_autosaveTimer)
         m_autosaveTimer->Stop();

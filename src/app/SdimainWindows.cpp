@@ -99,7 +99,7 @@ void TAppForm::RunSettings()
 
 bool TAppForm::LetUnsavedChangesGo()
 {
-    if (!g_Changed && !G_CRSChanged && !AnyCourseChanged())
+    if (!g_Changed && !AnyCourseChanged())
         return true;
     SaveAll(false);
     QStringList left;

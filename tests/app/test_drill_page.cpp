@@ -200,7 +200,7 @@ TEST_F(DrillPageTest, KeyIntroductionOptions)
     EXPECT_TRUE(form->IntroCustomKeys->isChecked());
     EXPECT_EQ(Drill(0, 0, 0)->Field(5), QStringLiteral("%E9%3B"));
     EXPECT_TRUE(Course()->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
 }
 
 TEST_F(DrillPageTest, GameToWordDrillOffersANewFile)

@@ -52,7 +52,7 @@ protected:
         form->SelectNode(node);
         ASSERT_EQ(form->CurrentEvent, drill);
     }
-    bool Marked() const { return alpha->EditorChanges || form->G_CRSChanged; }
+    bool Marked() const { return alpha->EditorChanges || form->AnyCourseChanged(); }
     void Type(QLineEdit *box, const QString &text)
     {
         box->selectAll();
@@ -82,15 +82,14 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
     Type(form->newkeysRep1, QStringLiteral("7"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
 
     Type(form->NewKeysRep2, QStringLiteral("x"));
     EXPECT_EQ(drill->Field(7), QStringLiteral("0"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
 
     // Showing another drill and coming back fills the boxes again without writing.
-    alpha->EditorChanges = false;
-    form->G_CRSChanged = false;
+    form->DocumentOf(alpha)->SetSaved();
     form->SelectNode(node->parent()->parent()->child(0)->child(1));
     form->SelectNode(node);
     EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("7"));

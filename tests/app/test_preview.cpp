@@ -250,8 +250,7 @@ TEST(Preview, SaveQuestionBeforeThePreview)
         form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
         kv::TContents *course = form->CurrentContents;
         ASSERT_NE(course, nullptr);
-        course->Chapters[0]->Title = QStringLiteral("Renamed for the preview");
-        course->EditorChanges = true;
+        form->DocumentOf(course)->SetField(kv::DocField::LessonTitle, {0}, QStringLiteral("Renamed for the preview"));
         form->g_Changed = true;
         form->g_EditorFileName = "alpha1.txt";
         dlg.ExpectQuestion("Do you want to save the changes?", yes ? kv::DlgYes : kv::DlgNo);

@@ -56,8 +56,7 @@ protected:
     }
     void Change(const QString &name)
     {
-        alpha->Name = name;
-        form->MarkCourseChanged(alpha, true);
+        form->DocumentOf(alpha)->SetField(kv::DocField::CourseName, {}, name, false);
     }
     bool SaveEnabled()
     {
@@ -100,7 +99,7 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
     EXPECT_EQ(ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("new words\r\n"));
     EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("new words"));
-    EXPECT_FALSE(alpha->EditorChanges || form->G_CRSChanged || form->g_Changed);
+    EXPECT_FALSE(alpha->EditorChanges || form->AnyCourseChanged() || form->g_Changed);
     EXPECT_FALSE(form->windowTitle().endsWith(u'*'));
     EXPECT_FALSE(SaveEnabled());
 
@@ -111,14 +110,14 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
 }
 
-TEST_F(SaveTest, NoLeavesTheFileAndSaveOffButReloadAndCloseStillAsk)
+TEST_F(SaveTest, NoLeavesTheFileAndTheCourseChangedSoSaveReloadAndCloseStillAsk)
 {
     Change(QStringLiteral("Not Saved"));
     dlg.ExpectQuestion(kAsk, DlgNo);
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_FALSE(SaveEnabled());
+    EXPECT_TRUE(SaveEnabled());
 
     dlg.ExpectQuestion(QStringLiteral("Are you sure you want to lose unsaved changes"), DlgNo);
     form->ReloadCourselist1Click();
@@ -143,7 +142,7 @@ TEST_F(SaveTest, FailedSaveKeepsFlagsAndCloseAsksBeforeLosingThem)
         .ExpectMessage(QStringLiteral("amount of failures: 1\nalpha.cnt: "));
     form->SaveChanges1Click();
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
 
@@ -195,7 +194,7 @@ TEST(SavePartlyRead, CourseCutShortIsWrittenOnlyAfterAQuestion)
         if (c->Name == QStringLiteral("Cut"))
             cut = c.get();
     ASSERT_NE(cut, nullptr);
-    form->MarkCourseChanged(cut, false);
+    form->DocumentOf(cut)->SetUnsaved();
     dlg.ExpectQuestion(kAsk, DlgYes).ExpectQuestion(QStringLiteral("was read only partly"), DlgNo);
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(inst.Path(QStringLiteral("lessons/cut.cnt"))), before);
@@ -406,7 +405,7 @@ TEST(SaveBusy, ReloadWaitsItsTurnAndCloseFollowsTheSave)
     kv::TContents *alpha = form->ContList().front().get();
     form->show();
     alpha->Name = QStringLiteral("Busy");
-    form->MarkCourseChanged(alpha, false);
+    form->DocumentOf(alpha)->SetUnsaved();
     bool closedMeanwhile = true;
     dlg.meanwhile = [&] {
         form->ReloadCourselist1Click(); // would destroy the course being saved
@@ -473,7 +472,7 @@ TEST(SaveAutosave, UnsavedCoursesComeBackAtTheNextStartUnlessDeclined)
         copy = form->AutosaveFolder() + QStringLiteral("/alpha.cnt");
         kv::TContents *alpha = form->ContList().front().get();
         alpha->Name = QStringLiteral("Kept Over");
-        form->MarkCourseChanged(alpha, false);
+        form->DocumentOf(alpha)->SetUnsaved();
         clock.Advance(59000);
         EXPECT_FALSE(QFile::exists(copy));
         clock.Advance(1000);
@@ -535,7 +534,7 @@ TEST(SaveFullDisk, NothingIsCutAndTheChangeStays)
     disk.Fill();
 
     alpha->Name = QStringLiteral("Typed Before The Disk Filled");
-    form->MarkCourseChanged(alpha, true);
+    form->DocumentOf(alpha)->SetUnsaved();
     const QString textPath = inst.Path(QStringLiteral("lessons/alpha1.txt"));
     const QByteArray textBytes = ReadBytes(textPath);
     form->g_EditorFileName = QStringLiteral("alpha1.txt");

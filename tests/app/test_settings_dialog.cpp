@@ -223,7 +223,7 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
         QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         kv::TContents *course = form->ContList().front().get();
         if (c.courseChanged)
-            form->MarkCourseChanged(course, false);
+            form->DocumentOf(course)->SetUnsaved();
         if (c.textChanged) {
             form->SelectNode(alpha->child(0)->child(0)->child(1));
             QTest::keyClicks(form->EditArea, QStringLiteral("jf"));
@@ -250,7 +250,7 @@ TEST_F(SettingsDialogTest, NothingToReloadWhenNothingThatNeedsItChanged)
 {
     Start();
     kv::TContents *course = form->ContList().front().get();
-    form->MarkCourseChanged(course, false);
+    form->DocumentOf(course)->SetUnsaved();
     // Accepting without a change asks nothing and keeps the unsaved course.
     Author([](TTheSettingsDlg &) {});
     form->Settings1->trigger();
