@@ -177,7 +177,6 @@ bool TAppForm::FormCreate()
         m_restore = OfferRestore();
         if (!LoadCourses(true))
             return false;
-        g_Changed = false;
         UpdateTitles();
         UpdateSaveActions();
         newuser = s.NewUser;

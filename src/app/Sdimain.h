@@ -81,7 +81,6 @@ public:
     TMyMsgForm *MsgForm() const { return m_msgForm; }
 
     // ---- editor-wide state ----
-    bool g_Changed = false;
     bool newuser = false;
     QString g_activelang;
     QString g_Contentsfilename; // file name (without folder) of the current course
@@ -212,12 +211,18 @@ public:
     CourseSaver &Saver() { return m_saver; }
     // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
     DrillTextFile DrillTextRead;
-    // Reads course folder + g_EditorFileName into the editing area; false when it was not there
-    // or could not be read (reported, the area keeps its text).
+    // Reads course folder + g_EditorFileName into the editing area (the document's text when
+    // the author has edited it); false when it was not there or could not be read (reported,
+    // the area keeps its text).
     bool LoadDrillText();
-    // Writes the editing area to course folder + g_EditorFileName when it changed or the file
-    // is missing; false when it could not be written (reported, g_Changed kept).
-    bool SaveDrillText();
+    // Writes the document's edited drill texts; false when one could not be written (reported,
+    // it stays unsaved).
+    bool WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed = nullptr);
+    // The text on the drill page differs from its file.
+    bool DrillTextChanged() const;
+    // The editing area edits file (g_EditorFileName), a text of course; its edits go to the
+    // course's document. DrillTextRead is the caller's to fill.
+    void SetDrillTextFile(kv::TContents *course, const QString &file);
     // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
     // offered at the next start. False when they could not be written.
     QString AutosaveFolder() const;
@@ -396,6 +401,8 @@ private:
     friend class Host;
     friend class DrillEditPage;
     DrillEditPage *m_drillPage = nullptr;
+    // The document that holds the text on the drill page (g_EditorFileName).
+    QPointer<kv::CourseDocument> m_textDoc;
 
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;

@@ -152,6 +152,7 @@ void TAppForm::ListenTo(kv::CourseDocument &doc, kv::TContents *course)
     connect(&doc, &kv::CourseDocument::inserted, this, rebuild);
     connect(&doc, &kv::CourseDocument::removed, this, rebuild);
     connect(&doc, &kv::CourseDocument::moved, this, rebuild);
+    connect(&doc, &kv::CourseDocument::drillTextChanged, this, &TAppForm::UpdateSaveActions);
     connect(&doc, &kv::CourseDocument::changedChanged, this, [this] {
         UpdateTitles();
         UpdateSaveActions();

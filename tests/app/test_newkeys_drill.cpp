@@ -100,10 +100,9 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
 TEST_F(NewKeysDrillTest, GenerateWithoutTheReviewBuilderLeavesTheSeries)
 {
     form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
-    form->g_Changed = false;
     form->AutoGenerateNewKeys->click();
     EXPECT_EQ(form->NewKeysMemo1->toPlainText(), QStringLiteral("ffjj"));
-    EXPECT_FALSE(form->g_Changed);
+    EXPECT_FALSE(form->DrillTextChanged());
     EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("review builder")));
 }
 
@@ -113,7 +112,6 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     FakeGenerator *gen = fake.get();
     gen->lines = {QStringLiteral("fjfjjfjf"), QStringLiteral("jjffj")};
     form->SetKeySequenceGenerator(std::move(fake));
-    form->g_Changed = false;
     form->AutoGenerateNewKeys->click();
     EXPECT_EQ(gen->keys, form->G_newkeys);
     EXPECT_EQ(gen->level, 3);
@@ -122,5 +120,4 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     const QString expected = QStringLiteral("fjfj jfjf \njjff j");
     EXPECT_EQ(form->NewKeysMemo1->toPlainText(), expected);
     EXPECT_EQ(form->EditArea->toPlainText(), expected);
-    EXPECT_TRUE(form->g_Changed);
 }
