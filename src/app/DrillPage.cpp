@@ -168,7 +168,7 @@ bool DrillEditPage::EditDrill(TEventLoader &drill, const std::function<bool(TEve
 void DrillEditPage::Written(bool)
 {
     // The document's signals show the nodes again.
-    m_form->GoalLineLabel->setText(m_drill->UpdateString());
+    m_form->GoalLineLabel->setText(m_drill->WrittenLine());
 }
 
 void DrillEditPage::UpdateGauge()
@@ -229,7 +229,7 @@ void DrillEditPage::Show(TEventLoader *drill)
         w->setEnabled(known);
     if (!known) {
         ShowInfo(QStringLiteral("This drill type cannot be edited by this KVEditor version!"), false);
-        f->GoalLineLabel->setText(drill->UpdateString());
+        f->GoalLineLabel->setText(drill->WrittenLine());
         m_filling = false;
         return;
     }
@@ -295,7 +295,7 @@ void DrillEditPage::Show(TEventLoader *drill)
     for (QPlainTextEdit *box : {area, f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
         box->document()->clearUndoRedoStacks();
     UpdateGauge();
-    f->GoalLineLabel->setText(drill->UpdateString());
+    f->GoalLineLabel->setText(drill->WrittenLine());
     m_filling = false;
     f->UpdateSaveActions();
 }

@@ -88,8 +88,6 @@ void TAppForm::TestDriveBtnClick()
                               QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
                               DlgIcon::Question) == DlgYes)
         RunExclusive([this] { SaveAll(false); });
-    if (CurrentEvent)
-        CurrentEvent->UpdateString();
     // Never inside the menu's or the button's handler: the run has its own loops.
     QTimer::singleShot(0, this, [this] {
         if (!m_preview || PreviewRunning() || m_closing)

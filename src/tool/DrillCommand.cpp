@@ -122,7 +122,7 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     ctx.alternativeKeyboard = tool.alternativeKeyboard;
     ctx.nameTaken = [&](const QString &name) { return !kv::DrillsUsingTextFile(*course, name, drill).isEmpty(); };
 
-    const QString before = drill->UpdateString();
+    const QString before = drill->WrittenLine();
     if (!intro.isEmpty() && intro != u"enter" && intro != u"space" && intro != u"newkeys" &&
         !intro.startsWith(u"keys=")) {
         err << kUsage;
@@ -196,7 +196,7 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     });
 
     const kv::DrillTextPlan text = kv::PlanDrillText(*drill, ctx);
-    const QString after = drill->UpdateString();
+    const QString after = drill->WrittenLine();
     out << JsonText(Json::Object{
         {QStringLiteral("drill"), args[1]},
         {QStringLiteral("before"), before},
