@@ -1,6 +1,7 @@
 // The editing document as a whole: edits of every kind, mixed at random on the bundled
 // courses, undo to the bytes the course was read with and to its clean state, and redo to the
-// bytes they had made; field edits merge while typing and tell their listeners.
+// bytes they had made; field edits merge while typing and tell their listeners; reading a
+// drill's written line changes nothing.
 #include "CourseDocument.h"
 #include "CourseEdit.h"
 #include "CourseTestSupport.h"
@@ -148,4 +149,24 @@ TEST_F(CourseTest, DrillTextsAreEditsUntilWritten)
     doc.UndoStack().redo();
     EXPECT_EQ(doc.DrillText(file)->text, QStringLiteral("abcde"));
     EXPECT_FALSE(doc.IsChanged());
+}
+
+TEST_F(CourseTest, TheWrittenLineIsReadWithoutChangingTheDrill)
+{
+    auto c = LoadFile(kvtest::DataPath(QStringLiteral("lessons/en_qwerty.cnt")));
+    ASSERT_TRUE(c);
+    // A duration edit changes what the drills write in field 3 without touching their lines.
+    CourseDocument doc(*c);
+    ASSERT_TRUE(doc.SetExerciseMinutes({0, 0}, 9, false));
+    int differ = 0;
+    for (const auto &ch : c->Chapters)
+        for (const auto &ex : ch->Exercises)
+            for (const auto &d : ex->EventLoaders) {
+                const QString asRead = d->EventString;
+                const QString written = std::as_const(*d).WrittenLine();
+                EXPECT_EQ(d->EventString, asRead);
+                differ += written != asRead;
+                EXPECT_EQ(d->UpdateString(), written);
+            }
+    EXPECT_GT(differ, 0);
 }
