@@ -132,7 +132,6 @@ CourseSaveResult CourseSaver::SaveCourseFile(TContents &course)
         r.error = course.LastSaveError.isEmpty() ? QStringLiteral("write error") : course.LastSaveError;
         return r;
     }
-    course.EditorChanges = false;
     m_known.insert(&course, Known{FileStamp::Of(path), false});
     r.outcome = SaveOutcome::Saved;
 

@@ -71,8 +71,8 @@ public:
 
     // Writes the course to its file: refuses a course that could not be read over the file it
     // came from, asks before writing a partly read course or over a file another program
-    // changed since, keeps the first backup, and exports after the file was written. Clears
-    // EditorChanges only when the file was written.
+    // changed since, keeps the first backup, and exports after the file was written. The
+    // caller marks the course's document saved when the outcome is Saved.
     CourseSaveResult SaveCourseFile(kv::TContents &course);
 
 private:

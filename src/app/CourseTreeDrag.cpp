@@ -45,7 +45,6 @@ bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target,
     kv::CourseDocument *doc = DocumentOf(course);
     const int step = plan.to > plan.from ? 1 : -1;
     // One drop is one undo step.
-    m_applyingEdit = true;
     doc->UndoStack().beginMacro(QStringLiteral("Move"));
     bool moved = true;
     for (int i = plan.from; moved && i != plan.to; i += step) {
@@ -53,14 +52,12 @@ bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target,
         path.back() += step;
     }
     doc->UndoStack().endMacro();
-    m_applyingEdit = false;
     if (!moved) {
         // Should not happen (the plan stays inside the siblings); put back what did move.
         doc->UndoStack().undo();
         return false;
     }
-    MarkCourseChanged(course, true);
-    RefreshCourseBranch(course, path);
+    SelectCoursePath(course, path);
     ShowStaleGoalReferences(course);
     return true;
 }

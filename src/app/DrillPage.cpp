@@ -130,7 +130,7 @@ void DrillEditPage::Connect()
     connect(f->EditArea, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling)
             return;
-        m_form->g_Changed = true;
+        TextEdited();
         UpdateGauge();
     });
     for (QPlainTextEdit *box : {f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
@@ -154,41 +154,21 @@ QTreeWidgetItem *DrillEditPage::DrillNode() const
 
 bool DrillEditPage::Edit(const std::function<bool(TEventLoader &)> &change, int mergeKey)
 {
-    if (!m_drill)
-        return false;
-    TAppForm *f = m_form;
-    kv::CourseDocument *doc = f->DocumentOf(f->CurrentContents);
-    const kv::CoursePath path = doc ? doc->PathOf(m_drill) : kv::CoursePath();
-    if (path.empty())
-        return change(*m_drill);  // not a drill of the course on show: nothing to undo it on
-    // The page refreshes itself after its own change; the tree stays as it is.
-    f->m_applyingEdit = true;
-    const bool changed = doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
-    f->m_applyingEdit = false;
-    return changed;
+    return m_drill && EditDrill(*m_drill, change, mergeKey);
 }
 
-void DrillEditPage::Written(bool refreshExercise)
+bool DrillEditPage::EditDrill(TEventLoader &drill, const std::function<bool(TEventLoader &)> &change, int mergeKey)
 {
-    m_form->MarkCourseChanged(m_form->CurrentContents, true);
-    m_form->GoalLineLabel->setText(m_drill->UpdateString());
-    if (QTreeWidgetItem *node = DrillNode()) {
-        TreeBuilder::FormatDrillNode(node);
-        // A duration or condition moves the minutes of the drill's siblings and of the other
-        // exercises of the lesson: the whole lesson is shown again.
-        QTreeWidgetItem *lessonNode = node->parent() ? node->parent()->parent() : nullptr;
-        if (refreshExercise && lessonNode) {
-            TreeBuilder::FormatLessonNode(lessonNode);
-            for (int i = 0; i < lessonNode->childCount(); ++i) {
-                QTreeWidgetItem *exNode = lessonNode->child(i);
-                TreeBuilder::FormatExerciseNode(exNode);
-                for (int k = 0; k < exNode->childCount(); ++k)
-                    TreeBuilder::FormatDrillNode(exNode->child(k));
-            }
-        } else if (refreshExercise && node->parent()) {
-            TreeBuilder::FormatExerciseNode(node->parent());
-        }
-    }
+    // Every drill belongs to a course with its document; one that does not is not edited.
+    kv::CourseDocument *doc = DocumentOfDrill(drill);
+    const kv::CoursePath path = doc ? doc->PathOf(&drill) : kv::CoursePath();
+    return !path.empty() && doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
+}
+
+void DrillEditPage::Written(bool)
+{
+    // The document's signals show the nodes again.
+    m_form->GoalLineLabel->setText(m_drill->WrittenLine());
 }
 
 void DrillEditPage::UpdateGauge()
@@ -210,11 +190,10 @@ void DrillEditPage::ShowInfo(const QString &text, bool showButtons)
 void DrillEditPage::Show(TEventLoader *drill)
 {
     TAppForm *f = m_form;
-    if (!m_restoring && !OfferSaveBeforeShow(drill))
-        return;
     m_drill = drill;
     m_filling = true;
     f->g_EditorFileName.clear();
+    f->m_textDoc = nullptr;
     f->NotebookDrills->setCurrentIndex(DrillTextEditor);
     f->MakeFile->setVisible(true);
     f->UpdateReviewData->setVisible(true);
@@ -250,9 +229,8 @@ void DrillEditPage::Show(TEventLoader *drill)
         w->setEnabled(known);
     if (!known) {
         ShowInfo(QStringLiteral("This drill type cannot be edited by this KVEditor version!"), false);
-        f->GoalLineLabel->setText(drill->UpdateString());
+        f->GoalLineLabel->setText(drill->WrittenLine());
         m_filling = false;
-        f->g_Changed = false;
         return;
     }
 
@@ -300,12 +278,7 @@ void DrillEditPage::Show(TEventLoader *drill)
             area->setLineWrapMode(look.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         }
         area->setMaximumWidth(look.width);
-        if (m_restoring) {
-            f->g_EditorFileName = m_restoreName;
-            area->setPlainText(m_restoreText);
-        } else {
-            ShowText(*drill);
-        }
+        ShowText(*drill);
     }
 
     const QString text = area->toPlainText();
@@ -322,69 +295,28 @@ void DrillEditPage::Show(TEventLoader *drill)
     for (QPlainTextEdit *box : {area, f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
         box->document()->clearUndoRedoStacks();
     UpdateGauge();
-    f->GoalLineLabel->setText(drill->UpdateString());
+    f->GoalLineLabel->setText(drill->WrittenLine());
     m_filling = false;
-    f->g_Changed = m_restoring;
-    m_restoring = false;
-    const TAppForm::TreePlace place = f->PlaceOf(DrillNode());
-    m_placeFile = place.file;
-    m_placePath = place.path;
+    f->UpdateSaveActions();
 }
 
-bool DrillEditPage::OfferSaveBeforeShow(TEventLoader *next)
+void DrillEditPage::TextEdited()
 {
     TAppForm *f = m_form;
-    if (!f->g_Changed || f->g_EditorFileName.isEmpty() || m_prompting)
-        return true;
-    // The open text still has its own name, type, wrapping, encoding and header here: the
-    // page has not been filled for the next drill yet.
-    m_prompting = true;
-    const int answer = Dialogs().Question(QStringLiteral("File: ") + f->g_EditorFileName,
-                                          QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
-                                          DlgIcon::Question);
-    const bool saved = answer != DlgYes || f->SaveDrillText();
-    m_prompting = false;
-    if (saved) {
-        f->g_Changed = false;
-        return true;
-    }
-    // Not saved: back to the drill whose text it is, with the text still changed.
-    TAppForm::TreePlace place;
-    place.file = m_placeFile;
-    place.path = m_placePath;
-    QTreeWidgetItem *old = f->ItemAt(place);
-    m_restoreText = f->EditArea->toPlainText();
-    m_restoreName = f->g_EditorFileName;
-    if (next != m_drill && (!old || TreeBuilder::Drill(old) != m_drill))
-        return true;  // its drill is gone (the tree was rebuilt)
-    m_restoring = true;
-    if (next == m_drill)
-        return true;  // the same drill shows again, keeping its text
-    f->CourseTree->setCurrentItem(old);
-    m_restoring = false;
-    return false;
+    if (!f->m_textDoc || f->g_EditorFileName.isEmpty() || f->EditArea->isReadOnly())
+        return;
+    kv::DocText text;
+    text.text = f->EditArea->toPlainText();
+    text.key2 = f->G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
+    text.wraps = f->EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
+    f->m_textDoc->SetDrillText(f->g_EditorFileName, ShowDrillLines(f->DrillTextRead.lines).join(u'\n'), text);
+    f->UpdateSaveActions();
 }
 
-void DrillEditPage::OfferSaveOnLeave()
+kv::CourseDocument *DrillEditPage::DocumentOfDrill(TEventLoader &drill) const
 {
-    TAppForm *f = m_form;
-    if (m_prompting || !f->g_Changed || f->g_EditorFileName.isEmpty())
-        return;
-    // Only a move within the main window counts, and not into another of the text boxes.
-    QWidget *to = QApplication::focusWidget();
-    if (!to || to->window() != f)
-        return;
-    for (QPlainTextEdit *box : {f->EditArea, f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
-        if (to == box)
-            return;
-    m_prompting = true;
-    const int answer = Dialogs().Question(QStringLiteral("File: ") + f->g_EditorFileName,
-                                          QStringLiteral("Do you want to save the text changes?"), DlgButtons::YesNo,
-                                          DlgIcon::Question);
-    // A text that could not be saved stays changed (reported by the save).
-    if (answer != DlgYes || f->SaveDrillText())
-        f->g_Changed = false;
-    m_prompting = false;
+    TChapter *lesson = drill.Parent ? drill.Parent->Parent : nullptr;
+    return lesson && lesson->Parent ? m_form->DocumentOf(lesson->Parent) : nullptr;
 }
 
 void DrillEditPage::ShowMessagePage(TEventLoader &drill)
@@ -466,6 +398,7 @@ void DrillEditPage::ShowText(TEventLoader &drill)
         return;
     case DrillTextState::Exists: {
         f->g_EditorFileName = plan.textFileName;
+        f->m_textDoc = DocumentOfDrill(drill);
         f->EditArea->setVisible(false);
         f->LoadDrillText();
         f->EditArea->setVisible(true);
@@ -504,15 +437,13 @@ void DrillEditPage::ShowText(TEventLoader &drill)
         f->EditArea->setEnabled(false);
         return;
     }
-    if (&drill == m_drill)
-        Edit([&plan](TEventLoader &d) {
-            SetDrillField(d, 4, plan.field4);
-            return true;
-        });
-    else
-        SetDrillField(drill, 4, plan.field4);
+    EditDrill(drill, [&plan](TEventLoader &d) {
+        SetDrillField(d, 4, plan.field4);
+        return true;
+    });
     Written();
     f->g_EditorFileName = plan.textFileName;
+    f->m_textDoc = DocumentOfDrill(drill);
     f->LoadDrillText();
 }
 
@@ -578,13 +509,6 @@ bool DrillEditPage::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QPlainTextEdit *>(watched);
     if (!box)
         return false;
-    if (event->type() == QEvent::FocusOut) {
-        // Not when the window loses focus or a menu opens; asked once the focus has moved.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_form->g_Changed)
-            QTimer::singleShot(0, this, &DrillEditPage::OfferSaveOnLeave);
-        return false;
-    }
     if (box->isReadOnly())
         return false;
     if (event->type() == QEvent::KeyPress) {

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QTreeWidgetItem;
 
 namespace kv {
+class CourseDocument;
 class TEventLoader;
 }
 
@@ -40,6 +41,7 @@ private:
     // Makes the change through the course's document, one undo step (merged with the last
     // one of the same mergeKey for typing). True when the drill changed.
     bool Edit(const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
+    bool EditDrill(kv::TEventLoader &drill, const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
     // After each write: the course marked, the line label and the nodes refreshed.
     void Written(bool refreshExercise = false);
     void ShowText(kv::TEventLoader &drill);
@@ -60,22 +62,14 @@ private:
     void GoalEdited(int field, const QString &text);
     void RepeatEdited(int field, const QString &text);
 
-    // The prompts: on leaving a text box (queued after the focus change) and before another
-    // drill shows. False when the text could not be saved.
-    void OfferSaveOnLeave();
-    bool OfferSaveBeforeShow(kv::TEventLoader *next);
+    // The editing area's text goes into the document of the drill's course, one step per
+    // run of typing; leaving the box or the drill keeps it there, unsaved.
+    void TextEdited();
+    kv::CourseDocument *DocumentOfDrill(kv::TEventLoader &drill) const;
 
     TAppForm *m_form;
-    // Where the drill on the page sits in the tree, to go back to it when its text cannot be saved.
-    QString m_placeFile;
-    QList<int> m_placePath;
-    bool m_prompting = false;
-    // Set while the page goes back to a drill whose text could not be saved: the text shown is
-    // m_restoreText for m_restoreName, still changed.
-    bool m_restoring = false;
-    QString m_restoreText, m_restoreName;
     kv::TEventLoader *m_drill = nullptr;
-    // True while the page is being filled: nothing written, g_Changed untouched.
+    // True while the page is being filled: nothing is an edit.
     bool m_filling = false;
     bool m_mirroring = false;
     bool m_introTyping = false;  // typed keys of a key introduction are one undo step

@@ -68,9 +68,12 @@ int PreviewSession::PreviewDrill(TEventLoader &drill)
         ctx.bookmark->Chapter = lesson->ChapterNumber;
         ctx.bookmark->Exercise = ex->ExerciseNumber;
         ctx.bookmark->Event = drill.EventNumber;
+        // A copy runs, with the line as edited: showing the drill writes nothing into it.
+        TEventLoader run = drill;
+        run.EventString = drill.WrittenLine();
         // What an exercise run gives its drills: course id, "BKM" results, show mode, saving.
-        PrepareLoader(drill, ctx, 0);
-        return ExecuteEvent(drill, ctx);
+        PrepareLoader(run, ctx, 0);
+        return ExecuteEvent(run, ctx);
     });
 }
 

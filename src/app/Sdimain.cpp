@@ -177,8 +177,6 @@ bool TAppForm::FormCreate()
         m_restore = OfferRestore();
         if (!LoadCourses(true))
             return false;
-        g_Changed = false;
-        G_CRSChanged = AnyCourseChanged();
         UpdateTitles();
         UpdateSaveActions();
         newuser = s.NewUser;

@@ -81,8 +81,6 @@ public:
     TMyMsgForm *MsgForm() const { return m_msgForm; }
 
     // ---- editor-wide state ----
-    bool g_Changed = false;
-    bool G_CRSChanged = false;
     bool newuser = false;
     QString g_activelang;
     QString g_Contentsfilename; // file name (without folder) of the current course
@@ -209,21 +207,25 @@ public:
     // Builds the course's review database in the generator window (busy guard, save question
     // first); true when the files were written.
     bool RunReviewBuild(kv::TContents *course);
-    // Marks course changed: its EditorChanges, G_CRSChanged, the "*" and the status text.
-    void MarkCourseChanged(kv::TContents *course, bool withStatus);
-    // True while any course holds changes that were not written.
+    // True while any course holds changes that were not written (its stack is not clean).
     bool AnyCourseChanged() const;
     // Save and undo follow the flags.
     void UpdateSaveActions();
     CourseSaver &Saver() { return m_saver; }
     // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
     DrillTextFile DrillTextRead;
-    // Reads course folder + g_EditorFileName into the editing area; false when it was not there
-    // or could not be read (reported, the area keeps its text).
+    // Reads course folder + g_EditorFileName into the editing area (the document's text when
+    // the author has edited it); false when it was not there or could not be read (reported,
+    // the area keeps its text).
     bool LoadDrillText();
-    // Writes the editing area to course folder + g_EditorFileName when it changed or the file
-    // is missing; false when it could not be written (reported, g_Changed kept).
-    bool SaveDrillText();
+    // Writes the document's edited drill texts; false when one could not be written (reported,
+    // it stays unsaved).
+    bool WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed = nullptr);
+    // The text on the drill page differs from its file.
+    bool DrillTextChanged() const;
+    // The editing area edits file (g_EditorFileName), a text of course; its edits go to the
+    // course's document. DrillTextRead is the caller's to fill.
+    void SetDrillTextFile(kv::TContents *course, const QString &file);
     // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
     // offered at the next start. False when they could not be written.
     QString AutosaveFolder() const;
@@ -290,7 +292,12 @@ private:
     bool StructureAllowed(kv::TContents *course, bool deleting) const;
     // Rebuilds the course's branch from the course, keeps open nodes open and selects the node
     // at select (below the course node).
-    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select);
+    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select, bool selectIt = true);
+    // Selects the node at path below the course's node (opening its parents).
+    void SelectCoursePath(kv::TContents *course, const std::vector<int> &path);
+    QTreeWidgetItem *CourseNodeOf(const kv::TContents *course) const;
+    // The tree and the pages follow the document's edits, undos and redos.
+    void ListenTo(kv::CourseDocument &doc, kv::TContents *course);
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
     void BuildNewKeysActions();
@@ -401,6 +408,8 @@ private:
     friend class Host;
     friend class DrillEditPage;
     DrillEditPage *m_drillPage = nullptr;
+    // The document that holds the text on the drill page (g_EditorFileName).
+    QPointer<kv::CourseDocument> m_textDoc;
 
     AppOptions m_options;
     std::unique_ptr<EditorSession> m_session;
@@ -426,7 +435,6 @@ private:
     QUndoGroup *m_undoGroup = nullptr;
     std::map<const kv::TContents *, std::unique_ptr<kv::CourseDocument>> m_documents;
     std::unique_ptr<kv::IKeySequenceGenerator> m_keyGenerator;
-    bool m_applyingEdit = false;
 };
 
 } // namespace kv::app

@@ -37,8 +37,6 @@ void TAppForm::AutoGenerateNewKeysClick()
     // mirror saw no change.
     if (EditArea->toPlainText() != text)
         EditArea->setPlainText(text);
-    g_Changed = true;
-    UpdateSaveActions();
 }
 
 }  // namespace kv::app

@@ -100,9 +100,7 @@ void TAppForm::AddNewkeysClick()
     NewKeysForm1->Edit1->clear();
     if (NewKeysForm1->Run() != QDialog::Accepted || NewKeysForm1->Edit1->text().trimmed().isEmpty())
         return;
-    m_applyingEdit = true;
     const kv::KeysResult r = doc->AddKeys(path, NewKeysForm1->prefix, NewKeysForm1->Edit1->text());
-    m_applyingEdit = false;
     FinishKeysEdit(r, path);
 }
 
@@ -121,9 +119,7 @@ void TAppForm::EditNewkeysClick()
     NewKeysForm1->Edit1->setText(entry.mid(entry.indexOf(u'=') + 1));
     if (NewKeysForm1->Run() != QDialog::Accepted || NewKeysForm1->Edit1->text().trimmed().isEmpty())
         return;
-    m_applyingEdit = true;
     const kv::KeysResult r = doc->ReplaceKeys(path, n, NewKeysForm1->prefix, NewKeysForm1->Edit1->text());
-    m_applyingEdit = false;
     FinishKeysEdit(r, path);
 }
 
@@ -147,9 +143,7 @@ void TAppForm::RemoveNewkeysClick()
                                           "Notice: You should remove these letters from the text drills if any"),
                            DlgButtons::YesNo, DlgIcon::Warning) != DlgYes)
         return;
-    m_applyingEdit = true;
     const bool removed = doc->RemoveKeys(path, n);
-    m_applyingEdit = false;
     FinishKeysEdit(removed ? kv::KeysResult::Added : kv::KeysResult::Empty, path);
 }
 
@@ -163,7 +157,6 @@ void TAppForm::FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exe
     if (result != kv::KeysResult::Added)
         return;
     kv::TContents *course = CurrentContents;
-    MarkCourseChanged(course, true);
     // Later exercises study the change at once: the course is written now. The levels in
     // memory are those the file reads back with, so the course stays as it is.
     const CourseSaveResult r = SaveCourseFile(*course);

@@ -82,15 +82,12 @@ void TAppForm::TestDriveBtnClick()
         statusBar()->showMessage(QStringLiteral("Select a lesson, an exercise or a drill to preview it."), 8000);
         return;
     }
-    // Yes saves everything, as Save All Changes does; the text's flag is cleared only by a save
-    // that succeeded.
-    if (g_Changed && !g_EditorFileName.isEmpty()
+    // The preview reads the text file: Yes saves everything, as Save All Changes does.
+    if (DrillTextChanged()
         && Dialogs().Question(QStringLiteral("File: ") + g_EditorFileName,
                               QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
                               DlgIcon::Question) == DlgYes)
         RunExclusive([this] { SaveAll(false); });
-    if (CurrentEvent)
-        CurrentEvent->UpdateString();
     // Never inside the menu's or the button's handler: the run has its own loops.
     QTimer::singleShot(0, this, [this] {
         if (!m_preview || PreviewRunning() || m_closing)

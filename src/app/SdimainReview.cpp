@@ -54,8 +54,8 @@ bool TAppForm::ReviewBuildNow(TContents *course)
         return false;
     }
     // The build reads the file: unsaved edits are saved first, or the file is built as it is.
-    if ((g_Changed || G_CRSChanged || course->EditorChanges) &&
-        Dialogs().Question(T(1), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
+    if (AnyCourseChanged() &&
+        Dialogs().Question(QStringLiteral("Review Database"), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                            DlgIcon::Question) == DlgYes &&
         SaveAll(false) != SaveAllResult::Done)
         return false;
@@ -75,9 +75,14 @@ bool TAppForm::ReviewBuildNow(TContents *course)
     // A wizard name that is not the course's identifier: the re-read copy is saved with it, and
     // the editor's course takes the name and the file's new stamp.
     setup.saveCourse = [this, course](TContents &copy, QString *error) {
+        // The copy is no course of the session: it gets no document, only the file is written.
         copy.EditorChanges = true;
-        const CourseSaveResult r = SaveCourseFile(copy);
+        const CourseSaveResult r = m_saver.SaveCourseFile(copy);
         m_saver.Forget(&copy);
+        if (r.outcome == SaveOutcome::Saved && PreviewContentsFileName == copy.PureFileName) {
+            PreviewContents.reset();
+            PreviewContentsFileName.clear();
+        }
         if (r.outcome != SaveOutcome::Saved) {
             *error = r.error.isEmpty() ? QStringLiteral("the course was not saved") : r.error;
             return false;

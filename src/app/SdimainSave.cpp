@@ -31,6 +31,15 @@ namespace kv::app {
 CourseSaveResult TAppForm::SaveCourseFile(TContents &course)
 {
     CourseSaveResult r = m_saver.SaveCourseFile(course);
+    // The drill texts are part of the course: it is saved when they are written too.
+    kv::CourseDocument *doc = DocumentOf(&course);
+    QStringList texts;
+    if (r.outcome == SaveOutcome::Saved && !WriteDrillTexts(*doc, &texts)) {
+        r.outcome = SaveOutcome::Failed;
+        r.error = QStringLiteral("drill text not written: ") + texts.join(QStringLiteral(", "));
+    }
+    if (r.outcome == SaveOutcome::Saved)
+        doc->SetSaved();
     // The preview reads the file again; its copy of the old file is stale now.
     if (r.outcome == SaveOutcome::Saved && PreviewContentsFileName == course.PureFileName) {
         PreviewContents.reset();
@@ -38,18 +47,6 @@ CourseSaveResult TAppForm::SaveCourseFile(TContents &course)
     }
     UpdateTitles();
     return r;
-}
-
-void TAppForm::MarkCourseChanged(TContents *course, bool withStatus)
-{
-    if (!course)
-        return;
-    course->EditorChanges = true;
-    G_CRSChanged = true;
-    if (withStatus)
-        statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changes"));
-    UpdateTitles();
-    UpdateSaveActions();
 }
 
 bool TAppForm::AnyCourseChanged() const
@@ -62,10 +59,10 @@ bool TAppForm::AnyCourseChanged() const
 
 void TAppForm::UpdateSaveActions()
 {
-    const bool save = g_Changed || G_CRSChanged;
+    const bool save = AnyCourseChanged();
     SaveChanges1->setEnabled(save);
     ActSave->setEnabled(save);
-    UndoChanges1->setEnabled(g_Changed);
+    UndoChanges1->setEnabled(DrillTextChanged());
 }
 
 void TAppForm::File1Click()
@@ -75,7 +72,7 @@ void TAppForm::File1Click()
 
 void TAppForm::Edit1Click()
 {
-    UndoChanges1->setEnabled(g_Changed);
+    UndoChanges1->setEnabled(DrillTextChanged());
 }
 
 bool TAppForm::RunExclusive(const std::function<void()> &body)
@@ -98,37 +95,56 @@ QString TAppForm::DrillTextPath(QString *error) const
     return PathResolver::Confine(m_session->InstallFolder, m_session->Settings->CrsPath, g_EditorFileName, error);
 }
 
-bool TAppForm::SaveDrillText()
+void TAppForm::SetDrillTextFile(TContents *course, const QString &file)
 {
-    if (g_EditorFileName.isEmpty())
-        return true;
-    const QString writeError = QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" write error");
-    QString error;
-    const QString path = DrillTextPath(&error);
-    if (path.isEmpty()) {
-        ReportError(-501, writeError + QStringLiteral(": ") + error);
-        return false;
+    g_EditorFileName = file;
+    m_textDoc = DocumentOf(course);
+}
+
+bool TAppForm::DrillTextChanged() const
+{
+    return m_textDoc && !g_EditorFileName.isEmpty() && m_textDoc->UnwrittenTexts().contains(g_EditorFileName);
+}
+
+bool TAppForm::WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed)
+{
+    bool ok = true;
+    for (const QString &file : doc.UnwrittenTexts()) {
+        const std::optional<kv::DocText> text = doc.DrillText(file);
+        const QString writeError = QStringLiteral("File ") + file + QStringLiteral(" write error");
+        QString error;
+        const QString path =
+            PathResolver::Confine(m_session->InstallFolder, m_session->Settings->CrsPath, file, &error);
+        // The file keeps its encoding and header lines.
+        DrillTextFile read;
+        if (path.isEmpty() || !ReadDrillText(path, &read)) {
+            ReportError(-501, writeError + QStringLiteral(": ") + error);
+            ok = false;
+            if (failed)
+                *failed << file;
+            continue;
+        }
+        const QStringList lines = NormaliseDrillLines(text->text.split(u'\n'), text->key2, text->wraps);
+        if (!WriteDrillText(path, lines, read, &error)) {
+            ReportError(-501, writeError + QStringLiteral(": ") + error);
+            ok = false;
+            if (failed)
+                *failed << file;
+            continue;
+        }
+        const QString shown = ShowDrillLines(lines).join(u'\n');
+        doc.TextWritten(file, shown);
+        if (&doc != m_textDoc || file != g_EditorFileName)
+            continue;
+        if (DrillTextFile written; ReadDrillText(path, &written))
+            DrillTextRead = written;
+        if (EditArea->toPlainText() != shown) {
+            const QSignalBlocker block(EditArea);
+            EditArea->setPlainText(shown);
+        }
     }
-    // An unchanged text stays as it is: the file may be shared by drills that wrap otherwise.
-    if (!g_Changed && QFileInfo(path).isFile())
-        return true;
-    const bool key2 = G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
-    const bool wraps = EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
-    const QStringList lines = NormaliseDrillLines(EditArea->toPlainText().split(u'\n'), key2, wraps);
-    if (!WriteDrillText(path, lines, DrillTextRead, &error)) {
-        ReportError(-501, writeError + QStringLiteral(": ") + error);
-        return false;
-    }
-    DrillTextFile written;
-    if (ReadDrillText(path, &written))
-        DrillTextRead = written;
-    const QString shown = ShowDrillLines(lines).join(u'\n');
-    if (EditArea->toPlainText() != shown) {
-        const QSignalBlocker block(EditArea);
-        EditArea->setPlainText(shown);
-    }
-    g_Changed = false;
-    return true;
+    UpdateSaveActions();
+    return ok;
 }
 
 bool TAppForm::LoadDrillText()
@@ -151,12 +167,13 @@ bool TAppForm::LoadDrillText()
         return false;
     }
     DrillTextRead = read;
-    const QString text = ShowDrillLines(read.lines).join(u'\n');
+    // What the author typed and has not saved is what shows.
+    const std::optional<kv::DocText> edited = m_textDoc ? m_textDoc->DrillText(g_EditorFileName) : std::nullopt;
+    const QString text = edited ? edited->text : ShowDrillLines(read.lines).join(u'\n');
     for (QPlainTextEdit *box : {EditArea, NewKeysMemo1}) {
         const QSignalBlocker block(box);
         box->setPlainText(text);
     }
-    g_Changed = false;
     UpdateSaveActions();
     return true;
 }
@@ -201,19 +218,16 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
     if (!notExported.isEmpty())
         Dialogs().Message(QStringLiteral("Save Changes"), QStringLiteral("Saved, but not exported:\n") + notExported.join(u'\n'),
                           DlgIcon::Warning);
-    const bool textSaved = SaveDrillText();
-    // A course that could not be written keeps Save enabled and close asking.
-    G_CRSChanged = !failed.isEmpty();
     // The copies follow: what was written goes, what failed is kept for the next start.
     Autosave();
     UpdateTitles();
     UpdateSaveActions();
-    return failed.isEmpty() && textSaved ? SaveAllResult::Done : SaveAllResult::Failed;
+    return failed.isEmpty() ? SaveAllResult::Done : SaveAllResult::Failed;
 }
 
 bool TAppForm::DecideChanges(const QString &goOnAnyway)
 {
-    if (!(g_Changed || G_CRSChanged || AnyCourseChanged()))
+    if (!AnyCourseChanged())
         return true;
     const SaveAllResult r = SaveAll(true);
     if (r == SaveAllResult::Cancelled)
@@ -230,7 +244,33 @@ void TAppForm::SaveChanges1Click()
 
 void TAppForm::UndoChanges1Click()
 {
-    RunExclusive([this] { LoadDrillText(); });
+    // Back to the file's text, as one more step: the edits can be redone.
+    RunExclusive([this] {
+        if (!m_textDoc || g_EditorFileName.isEmpty())
+            return;
+        QString refused;
+        const QString path = DrillTextPath(&refused);
+        DrillTextFile read;
+        const QString file = QStringLiteral("File ") + g_EditorFileName;
+        if (path.isEmpty()) {
+            ReportError(-501, file + QStringLiteral(" not read: ") + refused);
+            return;
+        }
+        if (!ReadDrillText(path, &read)) {
+            ReportError(-501, file + QStringLiteral(" read error"));
+            return;
+        }
+        if (!read.exists) {
+            ReportError(-501, file + QStringLiteral(" is missing!"));
+            return;
+        }
+        const QString saved = ShowDrillLines(read.lines).join(u'\n');
+        const std::optional<kv::DocText> edited = m_textDoc->DrillText(g_EditorFileName);
+        kv::DocText text = edited.value_or(kv::DocText{});
+        text.text = saved;
+        m_textDoc->SetDrillText(g_EditorFileName, saved, text, false);
+        LoadDrillText();
+    });
 }
 
 TAppForm::TreePlace TAppForm::PlaceOf(QTreeWidgetItem *item) const
@@ -265,7 +305,7 @@ void TAppForm::ReloadCourselist1Click()
     if (RefusedWhilePreview())
         return;
     RunExclusive([this] {
-        if ((G_CRSChanged || g_Changed || AnyCourseChanged()) &&
+        if (AnyCourseChanged() &&
             Dialogs().Question(
                 QStringLiteral("Reload Courses"),
                 QStringLiteral("Some changes were made. Are you sure you want to lose unsaved changes to course(s)?"),
@@ -314,8 +354,6 @@ bool TAppForm::ReloadCourses()
     // The flags go only when the courses were really replaced.
     if (!LoadCourses(false))
         return false;
-    G_CRSChanged = false;
-    g_Changed = false;
     g_EditorFileName.clear();
     DrillTextRead = DrillTextFile();
     RemoveAutosave();
@@ -357,7 +395,6 @@ void TAppForm::closeEvent(QCloseEvent *e)
         return;
     }
     m_closing = true;
-    G_CRSChanged = false;
     // The author has decided about every change.
     if (m_autosaveTimer)
         m_autosaveTimer->Stop();
@@ -405,7 +442,7 @@ const QString kDrillTextTarget = QStringLiteral("drilltext.target");
 bool TAppForm::AutosaveDrillText(QStringList *kept)
 {
     QString error;
-    const QString target = g_Changed && !g_EditorFileName.isEmpty() ? DrillTextPath(&error) : QString();
+    const QString target = DrillTextChanged() ? DrillTextPath(&error) : QString();
     if (target.isEmpty())
         return true;
     const QDir dir(AutosaveFolder());

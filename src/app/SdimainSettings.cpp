@@ -1,6 +1,6 @@
-// The settings boxes of the course, lesson and exercise pages: each user change goes into the
-// model and marks the course changed. Filling a page never emits these signals (textEdited,
-// activated and clicked answer the user only).
+// The settings boxes of the course, lesson and exercise pages: each user change is an edit of
+// the course's document. Filling a page never emits these signals (textEdited, activated,
+// clicked and a modified editingFinished answer the user only).
 #include "Sdimain.h"
 
 #include "Chapter.h"
@@ -10,6 +10,7 @@
 #include "PrgSetup.h"
 #include "Services.h"
 #include "StartUp.h"
+#include "DetailPages.h"
 #include "TreeBuilder.h"
 
 #include <QCheckBox>
@@ -32,54 +33,47 @@ int NumberOrZero(const QString &text)
 
 void TAppForm::BuildSettingsHandlers()
 {
-    auto course = [this](const std::function<void(kv::TContents &)> &set, bool withStatus = true) {
-        if (!CurrentContents || CurrentLevel != LevelCourse)
-            return;
-        set(*CurrentContents);
-        TreeBuilder::FormatCourseNode(CourseTree->currentItem());
-        MarkCourseChanged(CurrentContents, withStatus);
+    using kv::DocField;
+    // Each box is one field of the document; typing in it is one step.
+    auto course = [this](DocField field, const QVariant &value, bool merge = true) {
+        if (CurrentContents && CurrentLevel == LevelCourse)
+            DocumentOf(CurrentContents)->SetField(field, {}, value, merge);
     };
     connect(CourseShortName, &QLineEdit::textEdited, this,
-            [course](const QString &t) { course([&](kv::TContents &c) { c.Name = t; }); });
+            [course](const QString &t) { course(DocField::CourseName, t); });
     connect(CourseDescription, &QLineEdit::textEdited, this,
-            [course](const QString &t) { course([&](kv::TContents &c) { c.Description = t; }); });
-    for (QLineEdit *box : {ContentsNewKeysLoop, ContentsWordDrillLoop, ContentsWordDrillMax})
-        connect(box, &QLineEdit::textEdited, this, [this, course] {
-            course([this](kv::TContents &c) {
-                c.newkeysloops = NumberOrZero(ContentsNewKeysLoop->text());
-                c.wordloop = NumberOrZero(ContentsWordDrillLoop->text());
-                c.wordmaxloop = NumberOrZero(ContentsWordDrillMax->text());
-            });
-        });
+            [course](const QString &t) { course(DocField::CourseDescription, t); });
+    const std::pair<QLineEdit *, DocField> loops[] = {{ContentsNewKeysLoop, DocField::CourseNewKeysLoops},
+                                                      {ContentsWordDrillLoop, DocField::CourseWordLoop},
+                                                      {ContentsWordDrillMax, DocField::CourseWordMaxLoop}};
+    for (const auto &[box, field] : loops)
+        connect(box, &QLineEdit::textEdited, this,
+                [course, field = field](const QString &t) { course(field, NumberOrZero(t)); });
     connect(AlternateKeyboards, &QCheckBox::clicked, this,
-            [course](bool on) { course([on](kv::TContents &c) { c.alternateKeyboards = on; }, false); });
+            [course](bool on) { course(DocField::CourseAlternateKeyboards, on, false); });
     connect(ContentsLanguageCombo, &QComboBox::activated, this, [this, course](int i) {
-        course([&](kv::TContents &c) {
-            const QStringList &codes = m_session->LanguageCodes;
-            c.lang = i >= 0 && i < codes.size() ? codes[i].toLower() : ContentsLanguageCombo->itemText(i).toLower();
-        }, false);
+        const QStringList &codes = m_session->LanguageCodes;
+        course(DocField::CourseLanguage,
+               i >= 0 && i < codes.size() ? codes[i].toLower() : ContentsLanguageCombo->itemText(i).toLower(), false);
     });
-    connect(CourseTime, &QComboBox::activated, this, [course](int i) {
-        course([i](kv::TContents &c) {
-            static const int minutes[] = {0, 25, 35, 45, 60};
-            if (c.staticDurationsystem)
-                c.staticDefaultduration = i;
-            else if (i >= 0 && i < 5)
-                c.DefaultDuration = minutes[i];
-        }, false);
+    connect(CourseTime, &QComboBox::activated, this, [this, course](int i) {
+        static const int minutes[] = {0, 25, 35, 45, 60};
+        if (!CurrentContents)
+            return;
+        if (CurrentContents->staticDurationsystem)
+            course(DocField::CourseStaticDefaultDuration, i, false);
+        else if (i >= 0 && i < 5)
+            course(DocField::CourseDefaultDuration, minutes[i], false);
     });
     connect(ContentsKeyboardCombo, &QComboBox::activated, this, [this, course](int i) {
-        course([&](kv::TContents &c) { c.vKeyboardLayout = KeyboardValueAt(i); }, false);
+        course(DocField::CourseKeyboardLayout, KeyboardValueAt(i), false);
         const int n = ContentsKeyboardCombo->count();
         AlternateKeyboards->setEnabled(i > 0 && i < n - 2);
     });
 
     connect(LessonName, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (!CurrentChapter || CurrentLevel != LevelLesson)
-            return;
-        CurrentChapter->Title = t;
-        TreeBuilder::FormatLessonNode(CourseTree->currentItem());
-        MarkCourseChanged(CurrentContents, true);
+        if (CurrentChapter && CurrentLevel == LevelLesson)
+            DocumentOf(CurrentContents)->SetField(DocField::LessonTitle, {CurrentChapter->ChapterNumber - 1}, t);
     });
     connect(LessonDuration, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (!CurrentChapter || CurrentLevel != LevelLesson || t.trimmed().isEmpty())
@@ -92,52 +86,51 @@ void TAppForm::BuildSettingsHandlers()
                               DlgIcon::Error);
             return;
         }
-        // The exercises' minutes follow: reformat them too.
-        if (kv::CourseDocument *doc = DocumentOf(CurrentContents)) {
-            m_applyingEdit = true;  // the tree stays; its nodes are reformatted below
-            doc->SetLessonMinutes({CurrentChapter->ChapterNumber - 1}, minutes);
-            m_applyingEdit = false;
-        }
-        QTreeWidgetItem *node = CourseTree->currentItem();
-        TreeBuilder::FormatLessonNode(node);
-        for (int i = 0; node && i < node->childCount(); ++i)
-            TreeBuilder::FormatExerciseNode(node->child(i));
-        MarkCourseChanged(CurrentContents, true);
+        DocumentOf(CurrentContents)->SetLessonMinutes({CurrentChapter->ChapterNumber - 1}, minutes);
     });
 
-    auto exercise = [this](const std::function<void(kv::TExercise &)> &set) {
+    auto exercise = [this](DocField field, const QString &t) {
         if (!CurrentExercise || CurrentLevel != LevelExercise)
             return;
-        set(*CurrentExercise);
-        QTreeWidgetItem *node = CourseTree->currentItem();
-        // A duration moves the other exercises' minutes too.
-        if (QTreeWidgetItem *lessonNode = node ? node->parent() : nullptr) {
-            TreeBuilder::FormatLessonNode(lessonNode);
-            for (int i = 0; i < lessonNode->childCount(); ++i)
-                TreeBuilder::FormatExerciseNode(lessonNode->child(i));
-        } else {
-            TreeBuilder::FormatExerciseNode(node);
-        }
-        MarkCourseChanged(CurrentContents, true);
+        kv::CourseDocument *doc = DocumentOf(CurrentContents);
+        doc->SetField(field, doc->PathOf(CurrentExercise), t);
     };
     connect(ExerciseName, &QLineEdit::textEdited, this,
-            [exercise](const QString &t) { exercise([&](kv::TExercise &e) { e.ExerciseType = t; }); });
+            [exercise](const QString &t) { exercise(DocField::ExerciseName, t); });
     connect(ExerciseNotes, &QLineEdit::textEdited, this,
-            [exercise](const QString &t) { exercise([&](kv::TExercise &e) { e.Notes = t; }); });
-    connect(ExerciseDuration, &QLineEdit::textEdited, this, [this, exercise](const QString &t) {
-        exercise([&](kv::TExercise &e) {
-            if (kv::CourseDocument *doc = DocumentOf(CurrentContents)) {
-                m_applyingEdit = true;
-                doc->SetExerciseMinutes(doc->PathOf(&e), NumberOrZero(t));
-                m_applyingEdit = false;
-            }
-        });
-        if (CurrentChapter && CurrentChapter->ExerciseItems() < 2)
+            [exercise](const QString &t) { exercise(DocField::ExerciseNotes, t); });
+    // Minutes are taken once, on Enter or when the box is left: every key would share the
+    // lesson out again (and complain) on the way to the number meant.
+    connect(ExerciseDuration, &QLineEdit::editingFinished, this, [this] {
+        if (!CurrentExercise || CurrentLevel != LevelExercise || !ExerciseDuration->isModified())
+            return;
+        ExerciseDuration->setModified(false);
+        kv::TExercise *ex = CurrentExercise;
+        const QString typed = ExerciseDuration->text().trimmed();
+        bool ok = false;
+        const int minutes = typed.toInt(&ok);
+        auto showModel = [this, ex] {
+            if (CurrentExercise == ex)
+                ExerciseDuration->setText(MakeExercisePage(*ex, MaterialBase()).duration);
+        };
+        if (ex->Parent && ex->Parent->ExerciseItems() < 2) {
+            showModel();
             Dialogs().Message(T(1),
                               QStringLiteral("Please add more exercises into this lesson before adjusting the exercise "
                                              "durations.\nThe sum of exercise durations need to match the actual "
                                              "duration of this lesson."),
                               DlgIcon::Error);
+            return;
+        }
+        if (!ok || minutes < 0) {
+            showModel();
+            Dialogs().Message(T(1), QStringLiteral("'") + typed + QStringLiteral("' is not a valid integer value"),
+                              DlgIcon::Error);
+            return;
+        }
+        kv::CourseDocument *doc = DocumentOf(CurrentContents);
+        doc->SetExerciseMinutes(doc->PathOf(ex), minutes, false);
+        showModel();
     });
 }
 

@@ -101,15 +101,71 @@ kv::CourseDocument *TAppForm::DocumentOf(kv::TContents *course)
     if (!doc) {
         doc = std::make_unique<kv::CourseDocument>(*course);
         m_undoGroup->addStack(&doc->UndoStack());
-        // Undo and redo change the structure behind the tree: rebuild it, stay near the place.
-        connect(&doc->UndoStack(), &QUndoStack::indexChanged, this, [this, course] {
-            if (m_applyingEdit)
-                return;
-            RefreshCourseBranch(course, NodePath(CourseTree->currentItem()));
-            MarkCourseChanged(course, true);
-        });
+        ListenTo(*doc, course);
     }
     return doc.get();
+}
+
+QTreeWidgetItem *TAppForm::CourseNodeOf(const kv::TContents *course) const
+{
+    for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
+        if (TreeBuilder::Course(CourseTree->topLevelItem(i)) == course)
+            return CourseTree->topLevelItem(i);
+    return nullptr;
+}
+
+void TAppForm::ListenTo(kv::CourseDocument &doc, kv::TContents *course)
+{
+    // The nodes an edit touches are shown again; the structure's own edits rebuild the branch
+    // and stay near the place.
+    auto node = [this, course](const kv::CoursePath &path) -> QTreeWidgetItem * {
+        QTreeWidgetItem *item = CourseNodeOf(course);
+        return item && NodePath(NodeAt(item, path)) == path ? NodeAt(item, path) : nullptr;
+    };
+    connect(&doc, &kv::CourseDocument::courseChanged, this, [node] { TreeBuilder::FormatCourseNode(node({})); });
+    connect(&doc, &kv::CourseDocument::lessonChanged, this,
+            [node](const kv::CoursePath &p) { TreeBuilder::FormatLessonNode(node(p)); });
+    connect(&doc, &kv::CourseDocument::exerciseChanged, this,
+            [node](const kv::CoursePath &p) { TreeBuilder::FormatExerciseNode(node(p)); });
+    connect(&doc, &kv::CourseDocument::drillChanged, this,
+            [node](const kv::CoursePath &p) { TreeBuilder::FormatDrillNode(node(p)); });
+    connect(&doc, &kv::CourseDocument::lessonNumbersChanged, this, [node](const kv::CoursePath &p) {
+        TreeBuilder::FormatCourseNode(node({}));
+        QTreeWidgetItem *lesson = node(p);
+        if (!lesson)
+            return;
+        TreeBuilder::FormatLessonNode(lesson);
+        for (int i = 0; i < lesson->childCount(); ++i) {
+            QTreeWidgetItem *ex = lesson->child(i);
+            TreeBuilder::FormatExerciseNode(ex);
+            for (int k = 0; k < ex->childCount(); ++k)
+                TreeBuilder::FormatDrillNode(ex->child(k));
+        }
+    });
+    // The command that pushes a structure edit selects the node it made or moved afterwards.
+    kv::CourseDocument *d = &doc;
+    auto rebuild = [this, course, d] {
+        QTreeWidgetItem *current = CourseTree->currentItem();
+        const bool here = current && TreeBuilder::CourseOf(current) == course;
+        RefreshCourseBranch(course, here ? NodePath(current) : kv::CoursePath{}, here && !d->Pushing());
+    };
+    connect(&doc, &kv::CourseDocument::inserted, this, rebuild);
+    connect(&doc, &kv::CourseDocument::removed, this, rebuild);
+    connect(&doc, &kv::CourseDocument::moved, this, rebuild);
+    connect(&doc, &kv::CourseDocument::drillTextChanged, this, &TAppForm::UpdateSaveActions);
+    connect(&doc, &kv::CourseDocument::changedChanged, this, [this] {
+        UpdateTitles();
+        UpdateSaveActions();
+    });
+    connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this, d, course] {
+        if (d->Pushing()) {
+            statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changes"));
+            return;
+        }
+        // An undo or redo: the page shows the values as they are now.
+        if (CurrentContents == course && !m_buildingTree)
+            CourseTreeChange();
+    });
 }
 
 void TAppForm::ActivateUndoStack(kv::TContents *course)
@@ -141,7 +197,7 @@ bool TAppForm::StructureAllowed(kv::TContents *course, bool deleting) const
     return deleting || course->LoadStatus == 0;
 }
 
-void TAppForm::RefreshCourseBranch(kv::TContents *course, const kv::CoursePath &select)
+void TAppForm::RefreshCourseBranch(kv::TContents *course, const kv::CoursePath &select, bool selectIt)
 {
     int index = -1;
     for (int i = 0; i < CourseTree->topLevelItemCount() && index < 0; ++i)
@@ -168,14 +224,25 @@ void TAppForm::RefreshCourseBranch(kv::TContents *course, const kv::CoursePath &
         for (const kv::CoursePath &p : open)
             if (QTreeWidgetItem *item = NodeAt(fresh, p); item && NodePath(item) == p)
                 item->setExpanded(true);
-        CourseTree->setCurrentItem(fresh);
+        if (selectIt || CourseTree->currentItem() == old)
+            CourseTree->setCurrentItem(fresh);
         delete old;
         m_buildingTree = false;
     }
+    if (!selectIt)
+        return;
     QTreeWidgetItem *target = NodeAt(fresh, select);
     for (QTreeWidgetItem *p = target ? target->parent() : nullptr; p; p = p->parent())
         p->setExpanded(true);
     CourseTree->setCurrentItem(nullptr);
+    SelectNode(target);
+}
+
+void TAppForm::SelectCoursePath(kv::TContents *course, const kv::CoursePath &path)
+{
+    QTreeWidgetItem *target = NodeAt(CourseNodeOf(course), path);
+    for (QTreeWidgetItem *p = target ? target->parent() : nullptr; p; p = p->parent())
+        p->setExpanded(true);
     SelectNode(target);
 }
 
@@ -198,7 +265,6 @@ void TAppForm::FileNew1Execute(bool insert)
     kv::CourseDocument *doc = DocumentOf(course);
     kv::CoursePath path = NodePath(item);
     kv::CoursePath select;
-    m_applyingEdit = true;
     switch (level) {
     case LevelCourse:
         if (doc->NewLesson(-1))
@@ -221,11 +287,9 @@ void TAppForm::FileNew1Execute(bool insert)
             select = insert ? path : kv::CoursePath{path[0], path[1], doc->ExerciseAt(path)->NumberOfEvents() - 1};
         break;
     }
-    m_applyingEdit = false;
     if (select.empty())
         return;
-    MarkCourseChanged(course, true);
-    RefreshCourseBranch(course, select);
+    SelectCoursePath(course, select);
 }
 
 void TAppForm::ArrowUpDown(int delta)
@@ -240,15 +304,12 @@ void TAppForm::ArrowUpDown(int delta)
     if (!StructureAllowed(course, false))
         return;
     kv::CoursePath path = NodePath(item);
-    m_applyingEdit = true;
     const bool moved = DocumentOf(course)->Move(path, delta);
-    m_applyingEdit = false;
     // The first up or the last down changes nothing, so nothing is marked.
     if (!moved)
         return;
     path.back() += delta;
-    MarkCourseChanged(course, true);
-    RefreshCourseBranch(course, path);
+    SelectCoursePath(course, path);
     ShowStaleGoalReferences(course);
 }
 
@@ -291,19 +352,16 @@ void TAppForm::DeleteNode()
                            DlgButtons::YesNo, icon) != DlgYes)
         return;
     kv::CoursePath path = NodePath(item);
-    m_applyingEdit = true;
     // The document keeps the object for an undo: the nodes are rebuilt before anything dies.
     const bool deleted = DocumentOf(course)->Delete(path);
-    m_applyingEdit = false;
     if (!deleted)
         return;
-    MarkCourseChanged(course, true);
     // The selection goes to the node above: the previous sibling, else the parent.
     if (path.back() > 0)
         --path.back();
     else
         path.pop_back();
-    RefreshCourseBranch(course, path);
+    SelectCoursePath(course, path);
     ShowStaleGoalReferences(course);
 }
 

@@ -99,14 +99,14 @@ void TAppForm::RunSettings()
 
 bool TAppForm::LetUnsavedChangesGo()
 {
-    if (!g_Changed && !G_CRSChanged && !AnyCourseChanged())
+    if (!AnyCourseChanged())
         return true;
     SaveAll(false);
     QStringList left;
     for (const auto &c : m_session->ContList)
         if (c->EditorChanges)
             left << c->Name;
-    if (g_Changed && !g_EditorFileName.isEmpty())
+    if (DrillTextChanged())
         left << g_EditorFileName;
     if (left.isEmpty())
         return true;

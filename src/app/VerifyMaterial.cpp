@@ -42,7 +42,7 @@ void TAppForm::VerifyMaterial(bool allCourses)
     // returns, until its RunFinished or Cancel; it works on its own copies of the courses and
     // the layout, never on the session's, so a reload or close meanwhile is safe.
     // A run reads the files on disk: unsaved edits of drills or courses would be checked stale.
-    if (g_Changed || G_CRSChanged) {
+    if (AnyCourseChanged()) {
         if (Dialogs().Question(QStringLiteral("Verify Study Material"), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                                DlgIcon::Question) == DlgYes &&
             SaveAll(false) != SaveAllResult::Done)

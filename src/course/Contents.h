@@ -51,6 +51,7 @@ public:
     QString KeyboardBase;
     QString vWizardName;
     std::unique_ptr<ICourseBookMark> vBookMark;
+    // Unsaved changes: kept by the course's CourseDocument (its undo stack is not clean).
     bool EditorChanges = false;
     bool custom_course = false;
     QString crs_icon;

@@ -32,7 +32,59 @@ public:
     void redo() override
     {
         TContents &c = m_doc.Course();
-        m_before.emplace(c);
+        if (m_after) {
+            // A redo: the same structure change, then every value as the first run left it
+            // (the object that comes back still holds what the undo left on it).
+            const CourseState now(c);
+            m_before.emplace(c);
+            switch (m_op) {
+            case Op::Insert: Put(); break;
+            case Op::Remove: Take(); break;
+            case Op::Move: Swap(m_path, m_delta); break;
+            }
+            Renumber(c);
+            m_after->Restore(c, now);
+            m_doc.SetStale(m_stale);
+        } else {
+            m_before.emplace(c);
+            Change(c);
+        }
+        switch (m_op) {
+        case Op::Insert: emit m_doc.inserted(m_path); break;
+        case Op::Remove: emit m_doc.removed(m_path); break;
+        case Op::Move: emit m_doc.moved(m_path, m_delta); break;
+        }
+    }
+
+    void undo() override
+    {
+        switch (m_op) {
+        case Op::Insert: Take(); break;
+        case Op::Remove: Put(); break;
+        case Op::Move: {
+            CoursePath moved = m_path;
+            moved.back() += m_delta;
+            Swap(moved, -m_delta);
+            break;
+        }
+        }
+        m_before->Restore(m_doc.Course(), *m_after);
+        m_doc.SetStale({});
+        switch (m_op) {
+        case Op::Insert: emit m_doc.removed(m_path); break;
+        case Op::Remove: emit m_doc.inserted(m_path); break;
+        case Op::Move: {
+            CoursePath moved = m_path;
+            moved.back() += m_delta;
+            emit m_doc.moved(moved, -m_delta);
+            break;
+        }
+        }
+    }
+
+private:
+    void Change(TContents &c)
+    {
         const GoalReferences refs(c);
         switch (m_op) {
         case Op::Insert: Put(); break;
@@ -50,32 +102,10 @@ public:
         else if (m_op == Op::Insert)
             c.Chapters[size_t(m_path[0])]->Settle();
         RelayKeyLevels(c);
-        m_doc.SetStale(refs.Rewrite(c));
+        m_stale = refs.Rewrite(c);
+        m_doc.SetStale(m_stale);
         m_after.emplace(c);
-        MarkChanged();
     }
-
-    void undo() override
-    {
-        switch (m_op) {
-        case Op::Insert: Take(); break;
-        case Op::Remove: Put(); break;
-        case Op::Move: {
-            CoursePath moved = m_path;
-            moved.back() += m_delta;
-            Swap(moved, -m_delta);
-            break;
-        }
-        }
-        m_before->Restore(m_doc.Course(), *m_after);
-        m_before.reset();
-        m_after.reset();
-        m_doc.SetStale({});
-        MarkChanged();
-    }
-
-private:
-    void MarkChanged() { m_doc.Course().EditorChanges = true; }
 
     void Put()
     {
@@ -130,15 +160,17 @@ private:
     Object m_object;
     int m_delta;
     std::optional<CourseState> m_before, m_after;
+    QStringList m_stale;
 };
 
 // A change that keeps the structure (introduced keys, durations): the course's values before and
 // after it, object by object. The change is made before the push.
 class StateCommand : public QUndoCommand {
 public:
-    StateCommand(CourseDocument &doc, CoursePath path, CourseState before, const QString &text, int mergeKey)
+    StateCommand(CourseDocument &doc, CoursePath path, CourseState before, const QString &text, int mergeKey,
+                 bool keys)
         : QUndoCommand(text), m_doc(doc), m_path(std::move(path)), m_before(std::move(before)),
-          m_after(doc.Course()), m_mergeKey(mergeKey)
+          m_after(doc.Course()), m_mergeKey(mergeKey), m_keys(keys)
     {
     }
 
@@ -155,28 +187,34 @@ public:
 
     void redo() override
     {
-        if (m_applied) {
-            m_applied = false;
-            return;
-        }
-        m_after.Restore(m_doc.Course(), m_before);
-        m_doc.Course().EditorChanges = true;
+        if (!m_applied)
+            m_after.Restore(m_doc.Course(), m_before);
+        m_applied = false;
+        Notify();
     }
 
     void undo() override
     {
         m_before.Restore(m_doc.Course(), m_after);
-        m_doc.Course().EditorChanges = true;
+        Notify();
     }
 
 private:
     static constexpr int kStateCommandId = 0x4b53;
+
+    void Notify()
+    {
+        emit m_doc.lessonNumbersChanged({m_path[0]});
+        if (m_keys)
+            emit m_doc.keysChanged(m_path);
+    }
 
     CourseDocument &m_doc;
     CoursePath m_path;
     CourseState m_before;
     CourseState m_after;
     int m_mergeKey;
+    bool m_keys;
     bool m_applied = true;
 };
 
@@ -207,18 +245,27 @@ public:
 
     void redo() override
     {
-        // The first redo comes from the push: the page has made the change already.
-        if (m_applied) {
-            m_applied = false;
-            return;
-        }
-        Apply(m_after, m_afterState, m_beforeState);
+        // The first redo comes from the push: the change is made already.
+        if (!m_applied)
+            Apply(m_after, m_afterState, m_beforeState);
+        m_applied = false;
+        Notify();
     }
 
-    void undo() override { Apply(m_before, m_beforeState, m_afterState); }
+    void undo() override
+    {
+        Apply(m_before, m_beforeState, m_afterState);
+        Notify();
+    }
 
 private:
     static constexpr int kDrillCommandId = 0x4b44;
+
+    void Notify()
+    {
+        emit m_doc.drillChanged(m_path);
+        emit m_doc.lessonNumbersChanged({m_path[0]});
+    }
 
     void Apply(const TEventLoader &drill, const CourseState &state, const CourseState &from)
     {
@@ -232,7 +279,6 @@ private:
         d->Parent = parent;
         d->EventNumber = number;
         state.Restore(m_doc.Course(), from);
-        m_doc.Course().EditorChanges = true;
     }
 
     CourseDocument &m_doc;
@@ -245,6 +291,74 @@ private:
     bool m_applied = true;
 };
 
+// One field of the course, a lesson or an exercise.
+class FieldCommand : public QUndoCommand {
+public:
+    FieldCommand(CourseDocument &doc, DocField field, CoursePath path, QVariant before, QVariant after, bool merge)
+        : QUndoCommand(QStringLiteral("Edit")), m_doc(doc), m_field(field), m_path(std::move(path)),
+          m_before(std::move(before)), m_after(std::move(after)), m_merge(merge)
+    {
+    }
+
+    int id() const override { return m_merge ? kFieldCommandId : -1; }
+
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = dynamic_cast<const FieldCommand *>(other);
+        if (!o || !o->m_merge || o->m_field != m_field || o->m_path != m_path)
+            return false;
+        m_after = o->m_after;
+        // Typed back to where it was: no step at all.
+        setObsolete(m_after == m_before);
+        return true;
+    }
+
+    void redo() override { m_doc.ApplyField(m_field, m_path, m_after); }
+    void undo() override { m_doc.ApplyField(m_field, m_path, m_before); }
+
+private:
+    static constexpr int kFieldCommandId = 0x4b46;
+
+    CourseDocument &m_doc;
+    DocField m_field;
+    CoursePath m_path;
+    QVariant m_before, m_after;
+    bool m_merge;
+};
+
+// The text of one drill text file.
+class TextCommand : public QUndoCommand {
+public:
+    TextCommand(CourseDocument &doc, QString file, DocText before, DocText after, bool merge)
+        : QUndoCommand(QStringLiteral("Edit Drill Text")), m_doc(doc), m_file(std::move(file)),
+          m_before(std::move(before)), m_after(std::move(after)), m_merge(merge)
+    {
+    }
+
+    int id() const override { return m_merge ? kTextCommandId : -1; }
+
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *o = dynamic_cast<const TextCommand *>(other);
+        if (!o || !o->m_merge || o->m_file != m_file)
+            return false;
+        m_after = o->m_after;
+        return true;
+    }
+
+    void redo() override { m_doc.ApplyText(m_file, m_after); }
+    void undo() override { m_doc.ApplyText(m_file, m_before); }
+
+private:
+    static constexpr int kTextCommandId = 0x4b54;
+
+    CourseDocument &m_doc;
+    QString m_file;
+    DocText m_before;
+    DocText m_after;
+    bool m_merge;
+};
+
 int Place(int index, int size, bool append)
 {
     return append || index < 0 || index > size ? size : index;
@@ -252,10 +366,37 @@ int Place(int index, int size, bool append)
 
 }  // namespace
 
-CourseDocument::CourseDocument(TContents &course) : m_course(course)
+CourseDocument::CourseDocument(TContents &course, QObject *parent) : QObject(parent), m_course(course)
 {
     // Each command keeps the course's numbers and lines from before it: bounded, not endless.
     m_undo.setUndoLimit(500);
+    // Changes made before the document (a restored autosave) stay unsaved.
+    if (m_course.EditorChanges)
+        m_undo.resetClean();
+    connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        m_course.EditorChanges = !clean;
+        emit changedChanged(!clean);
+    });
+}
+
+void CourseDocument::SetSaved()
+{
+    m_undo.setClean();
+    m_course.EditorChanges = false;
+}
+
+void CourseDocument::SetUnsaved()
+{
+    m_undo.resetClean();
+    m_course.EditorChanges = true;
+}
+
+void CourseDocument::Push(QUndoCommand *command)
+{
+    const bool outer = m_pushing;
+    m_pushing = true;
+    m_undo.push(command);
+    m_pushing = outer;
 }
 
 CourseDocument::~CourseDocument()
@@ -319,7 +460,7 @@ TChapter *CourseDocument::NewLesson(int index)
     if (!CanEditStructure())
         return nullptr;
     const int at = Place(index, int(m_course.Chapters.size()), false);
-    m_undo.push(new StructureCommand(*this, Op::Insert, {at}, kv::NewLesson(m_course), 0,
+    Push(new StructureCommand(*this, Op::Insert, {at}, kv::NewLesson(m_course), 0,
                                      QStringLiteral("New Lesson")));
     return m_course.Chapters[size_t(at)].get();
 }
@@ -330,7 +471,7 @@ TExercise *CourseDocument::NewExercise(const CoursePath &place, bool append)
     if (!CanEditStructure() || !ch || (!append && place.size() < 2))
         return nullptr;
     const int at = Place(place.size() > 1 ? place[1] : -1, int(ch->Exercises.size()), append);
-    m_undo.push(new StructureCommand(*this, Op::Insert, {place[0], at}, kv::NewExercise(*ch), 0,
+    Push(new StructureCommand(*this, Op::Insert, {place[0], at}, kv::NewExercise(*ch), 0,
                                      QStringLiteral("New Exercise")));
     return ch->Exercises[size_t(at)].get();
 }
@@ -341,7 +482,7 @@ TEventLoader *CourseDocument::NewDrill(const CoursePath &place, bool append)
     if (!CanEditStructure() || !ex || (!append && place.size() < 3))
         return nullptr;
     const int at = Place(place.size() > 2 ? place[2] : -1, int(ex->EventLoaders.size()), append);
-    m_undo.push(new StructureCommand(*this, Op::Insert, {place[0], place[1], at}, kv::NewDrill(), 0,
+    Push(new StructureCommand(*this, Op::Insert, {place[0], place[1], at}, kv::NewDrill(), 0,
                                      QStringLiteral("New Drill")));
     return ex->EventLoaders[size_t(at)].get();
 }
@@ -355,7 +496,7 @@ bool CourseDocument::Delete(const CoursePath &path)
     if (!found)
         return false;
     static const char *const kNames[] = {"Delete Lesson", "Delete Exercise", "Delete Drill"};
-    m_undo.push(new StructureCommand(*this, Op::Remove, path, {}, 0, QString::fromLatin1(kNames[path.size() - 1])));
+    Push(new StructureCommand(*this, Op::Remove, path, {}, 0, QString::fromLatin1(kNames[path.size() - 1])));
     return true;
 }
 
@@ -376,7 +517,7 @@ bool CourseDocument::Move(const CoursePath &path, int delta)
     if (to < 0 || to >= size)
         return false;
     static const char *const kNames[] = {"Move Lesson", "Move Exercise", "Move Drill"};
-    m_undo.push(new StructureCommand(*this, Op::Move, path, {}, delta, QString::fromLatin1(kNames[path.size() - 1])));
+    Push(new StructureCommand(*this, Op::Move, path, {}, delta, QString::fromLatin1(kNames[path.size() - 1])));
     return true;
 }
 
@@ -431,8 +572,7 @@ void CourseDocument::ChangeState(const CoursePath &path, const QString &text, in
 {
     CourseState before(m_course);
     change();
-    m_course.EditorChanges = true;
-    m_undo.push(new StateCommand(*this, path, std::move(before), text, mergeKey));
+    Push(new StateCommand(*this, path, std::move(before), text, mergeKey, path.size() == 2 && mergeKey == -1));
 }
 
 bool CourseDocument::SetLessonMinutes(const CoursePath &path, int minutes)
@@ -444,12 +584,12 @@ bool CourseDocument::SetLessonMinutes(const CoursePath &path, int minutes)
     return true;
 }
 
-bool CourseDocument::SetExerciseMinutes(const CoursePath &path, int minutes)
+bool CourseDocument::SetExerciseMinutes(const CoursePath &path, int minutes, bool merge)
 {
     TExercise *ex = ExerciseAt(path);
     if (!CanEditStructure() || !ex || path.size() != 2 || minutes < 0 || ex->VDuration == minutes)
         return false;
-    ChangeState(path, QStringLiteral("Exercise Duration"), 2, [&] { kv::SetExerciseMinutes(*ex, minutes); });
+    ChangeState(path, QStringLiteral("Exercise Duration"), merge ? 2 : -3, [&] { kv::SetExerciseMinutes(*ex, minutes); });
     return true;
 }
 
@@ -470,7 +610,7 @@ bool CourseDocument::EditDrill(const CoursePath &path, const QString &text,
     // A type or condition changes how the lesson shares its minutes out.
     if (d->Parent && d->Parent->Parent)
         d->Parent->Parent->Settle();
-    m_undo.push(new DrillCommand(*this, path, std::move(before), std::move(beforeState), text, mergeKey));
+    Push(new DrillCommand(*this, path, std::move(before), std::move(beforeState), text, mergeKey));
     return true;
 }
 
@@ -482,6 +622,127 @@ bool CourseDocument::SetDrillField(const CoursePath &path, int n, const QString 
         kv::SetDrillField(d, n, value);
         return true;
     });
+}
+
+}  // namespace kv
+
+namespace kv {
+
+QVariant CourseDocument::Field(DocField field, const CoursePath &path) const
+{
+    const TContents &c = m_course;
+    switch (field) {
+    case DocField::CourseName: return c.Name;
+    case DocField::CourseDescription: return c.Description;
+    case DocField::CourseNewKeysLoops: return c.newkeysloops;
+    case DocField::CourseWordLoop: return c.wordloop;
+    case DocField::CourseWordMaxLoop: return c.wordmaxloop;
+    case DocField::CourseAlternateKeyboards: return c.alternateKeyboards;
+    case DocField::CourseLanguage: return c.lang;
+    case DocField::CourseDefaultDuration: return c.DefaultDuration;
+    case DocField::CourseStaticDefaultDuration: return c.staticDefaultduration;
+    case DocField::CourseKeyboardLayout: return c.vKeyboardLayout;
+    case DocField::LessonTitle:
+        if (const TChapter *ch = path.size() == 1 ? LessonAt(path) : nullptr)
+            return ch->Title;
+        return {};
+    case DocField::ExerciseName:
+    case DocField::ExerciseNotes:
+        if (const TExercise *ex = path.size() == 2 ? ExerciseAt(path) : nullptr)
+            return field == DocField::ExerciseName ? ex->ExerciseType : ex->Notes;
+        return {};
+    }
+    return {};
+}
+
+bool CourseDocument::SetField(DocField field, const CoursePath &path, const QVariant &value, bool merge)
+{
+    const QVariant before = Field(field, path);
+    if (!before.isValid())
+        return false;
+    QVariant after = value;
+    if (!after.convert(before.metaType()) || after == before)
+        return false;
+    Push(new FieldCommand(*this, field, path, before, after, merge));
+    return true;
+}
+
+void CourseDocument::ApplyField(DocField field, const CoursePath &path, const QVariant &value)
+{
+    TContents &c = m_course;
+    switch (field) {
+    case DocField::CourseName: c.Name = value.toString(); break;
+    case DocField::CourseDescription: c.Description = value.toString(); break;
+    case DocField::CourseNewKeysLoops: c.newkeysloops = value.toInt(); break;
+    case DocField::CourseWordLoop: c.wordloop = value.toInt(); break;
+    case DocField::CourseWordMaxLoop: c.wordmaxloop = value.toInt(); break;
+    case DocField::CourseAlternateKeyboards: c.alternateKeyboards = value.toBool(); break;
+    case DocField::CourseLanguage: c.lang = value.toString(); break;
+    case DocField::CourseDefaultDuration: c.DefaultDuration = value.toInt(); break;
+    case DocField::CourseStaticDefaultDuration: c.staticDefaultduration = value.toInt(); break;
+    case DocField::CourseKeyboardLayout: c.vKeyboardLayout = value.toString(); break;
+    case DocField::LessonTitle:
+        if (TChapter *ch = LessonAt(path)) {
+            ch->Title = value.toString();
+            emit lessonChanged(path);
+        }
+        return;
+    case DocField::ExerciseName:
+    case DocField::ExerciseNotes:
+        if (TExercise *ex = ExerciseAt(path)) {
+            (field == DocField::ExerciseName ? ex->ExerciseType : ex->Notes) = value.toString();
+            emit exerciseChanged(path);
+        }
+        return;
+    }
+    emit courseChanged();
+}
+
+bool CourseDocument::SetDrillText(const QString &file, const QString &saved, const DocText &text, bool merge)
+{
+    if (file.isEmpty())
+        return false;
+    // The first edit's undo puts the saved text back as a text of its own: once a later text
+    // was written, that is what a save must write again.
+    DocText before{saved, text.key2, text.wraps};
+    if (const auto it = m_texts.constFind(file); it != m_texts.constEnd())
+        before = *it;
+    if (!m_written.contains(file))
+        m_written.insert(file, saved);
+    if (before.text == text.text)
+        return false;
+    Push(new TextCommand(*this, file, before, text, merge));
+    return true;
+}
+
+std::optional<DocText> CourseDocument::DrillText(const QString &file) const
+{
+    if (const auto it = m_texts.constFind(file); it != m_texts.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+QStringList CourseDocument::UnwrittenTexts() const
+{
+    QStringList files;
+    for (auto it = m_texts.constBegin(); it != m_texts.constEnd(); ++it)
+        if (it->text != m_written.value(it.key()))
+            files << it.key();
+    files.sort();
+    return files;
+}
+
+void CourseDocument::TextWritten(const QString &file, const QString &text)
+{
+    m_written.insert(file, text);
+    if (const auto it = m_texts.find(file); it != m_texts.end())
+        it->text = text;
+}
+
+void CourseDocument::ApplyText(const QString &file, const DocText &text)
+{
+    m_texts.insert(file, text);
+    emit drillTextChanged(file);
 }
 
 }  // namespace kv

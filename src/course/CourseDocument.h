@@ -1,13 +1,19 @@
 #pragma once
-// One course being edited: every structure edit goes through here as an undoable command on
-// the course's own undo stack, so the editor, its tests and kvtool make the same changes.
+// One course being edited: every edit of it (structure, fields, durations, keys, drill lines
+// and the texts of its drills) goes through here as an undoable command on the course's own
+// undo stack, so the editor, its tests and kvtool make the same changes. The course is changed
+// exactly while the stack is away from its clean index.
 #include "Contents.h"
 #include "CourseEdit.h"
 
+#include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
+#include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -15,16 +21,70 @@ namespace kv {
 // A place in a course, counting from 0: lesson, exercise, drill (as many as the level needs).
 using CoursePath = std::vector<int>;
 
-class CourseDocument {
+// The fields the pages edit, each one undoable step (typing in one box merges into one).
+enum class DocField {
+    CourseName,
+    CourseDescription,
+    CourseNewKeysLoops,
+    CourseWordLoop,
+    CourseWordMaxLoop,
+    CourseAlternateKeyboards,
+    CourseLanguage,
+    CourseDefaultDuration,        // minutes, relative duration system
+    CourseStaticDefaultDuration,  // position in the duration choices, static system
+    CourseKeyboardLayout,
+    LessonTitle,
+    ExerciseName,
+    ExerciseNotes,
+};
+
+// A drill text as the author last left it, with what its writer needs to lay its lines out.
+struct DocText {
+    QString text;
+    bool key2 = false;
+    bool wraps = false;
+};
+
+class CourseDocument : public QObject {
+    Q_OBJECT
 public:
     // The course stays the caller's; it must outlive the document.
-    explicit CourseDocument(TContents &course);
-    ~CourseDocument();
+    explicit CourseDocument(TContents &course, QObject *parent = nullptr);
+    ~CourseDocument() override;
     CourseDocument(const CourseDocument &) = delete;
     CourseDocument &operator=(const CourseDocument &) = delete;
 
+    const TContents &Course() const { return m_course; }
+    // For the commands and the readers that take a non-const course; edits go through the
+    // functions below.
     TContents &Course() { return m_course; }
     QUndoStack &UndoStack() { return m_undo; }
+
+    // Changed = the stack is not at its clean index. A save calls SetSaved; a course whose
+    // unsaved changes came back from elsewhere (an autosave) calls SetUnsaved.
+    bool IsChanged() const { return !m_undo.isClean(); }
+    void SetSaved();
+    void SetUnsaved();
+    // True while a command is pushed (the caller made the edit and shows it already); false
+    // while the stack undoes or redoes one.
+    bool Pushing() const { return m_pushing; }
+
+    // Field edits. path: {} for the course, {lesson} or {lesson, exercise}. False when the path
+    // leads nowhere, the course is read-only or nothing changes. merge: typing in a box, so the
+    // same field of the same object joins the step before.
+    bool SetField(DocField field, const CoursePath &path, const QVariant &value, bool merge = true);
+    QVariant Field(DocField field, const CoursePath &path) const;
+
+    // The texts of this course's drills, by the file name field 4 gives (relative to the
+    // course folder). SetDrillText records an edit (saved: the text the file holds, for the
+    // first edit of that file); typing merges into one step. False when nothing changes.
+    bool SetDrillText(const QString &file, const QString &saved, const DocText &text, bool merge = true);
+    // The text as edited, none for a file not edited in this document.
+    std::optional<DocText> DrillText(const QString &file) const;
+    // Edited texts that differ from what their files were last known to hold.
+    QStringList UnwrittenTexts() const;
+    // After a text was written or read: the file holds text now.
+    void TextWritten(const QString &file, const QString &text);
 
     // Only deleting is allowed on a course whose file could not be read: a save would replace
     // the file with the little that was read.
@@ -52,7 +112,7 @@ public:
     // Duration boxes of the lesson and exercise pages (see SetLessonMinutes in CourseEdit.h),
     // undoable; typing in one box merges into one step. False when nothing changes.
     bool SetLessonMinutes(const CoursePath &lesson, int minutes);
-    bool SetExerciseMinutes(const CoursePath &exercise, int minutes);
+    bool SetExerciseMinutes(const CoursePath &exercise, int minutes, bool merge = true);
 
     // A change of the drill at path (its fields, and the exercise's numbers that follow them)
     // as one undoable command. change reports whether it changed anything; nothing is pushed
@@ -76,6 +136,27 @@ public:
 
     // Set by the commands.
     void SetStale(QStringList stale) { m_stale = std::move(stale); }
+    // The commands' ways to change the course; each tells the listeners.
+    void ApplyField(DocField field, const CoursePath &path, const QVariant &value);
+    void ApplyText(const QString &file, const DocText &text);
+    void Push(QUndoCommand *command);
+
+signals:
+    // A field of the course, lesson or exercise changed.
+    void courseChanged();
+    void lessonChanged(const kv::CoursePath &lesson);
+    void exerciseChanged(const kv::CoursePath &exercise);
+    // Minutes, shares or key levels of the lesson and everything below it changed.
+    void lessonNumbersChanged(const kv::CoursePath &lesson);
+    void drillChanged(const kv::CoursePath &drill);
+    void keysChanged(const kv::CoursePath &exercise);
+    // The object at path came in, went or moved by delta; numbers below and beside it follow.
+    void inserted(const kv::CoursePath &path);
+    void removed(const kv::CoursePath &path);
+    void moved(const kv::CoursePath &path, int delta);
+    void drillTextChanged(const QString &file);
+    // The course became changed or unchanged (the stack left or reached its clean index).
+    void changedChanged(bool changed);
 
 private:
     // Makes a change that keeps the structure and pushes it as one undoable step.
@@ -84,6 +165,9 @@ private:
     TContents &m_course;
     QUndoStack m_undo;
     QStringList m_stale;
+    bool m_pushing = false;
+    QHash<QString, DocText> m_texts;
+    QHash<QString, QString> m_written;
 };
 
 }  // namespace kv

@@ -142,14 +142,26 @@ int TEventLoader::WrittenMinutes() const
 
 QString TEventLoader::UpdateString()
 {
-    if (Parent)
-        for (size_t d = 0; d < Parent->EventLoaders.size(); ++d)
-            if (Parent->EventLoaders[d].get() == this)
-                return UpdateString(Parent->WrittenDrillValues()[d]);
-    return UpdateString(WrittenMinutes());
+    EventString = WrittenLine();
+    return EventString;
 }
 
 QString TEventLoader::UpdateString(int duration)
+{
+    EventString = WrittenLine(duration);
+    return EventString;
+}
+
+QString TEventLoader::WrittenLine() const
+{
+    if (Parent)
+        for (size_t d = 0; d < Parent->EventLoaders.size(); ++d)
+            if (Parent->EventLoaders[d].get() == this)
+                return WrittenLine(Parent->WrittenDrillValues()[d]);
+    return WrittenLine(WrittenMinutes());
+}
+
+QString TEventLoader::WrittenLine(int duration) const
 {
     const QStringList &row = RowList();
     if (row.size() < 3)
@@ -163,8 +175,6 @@ QString TEventLoader::UpdateString(int duration)
         s.append(QString::number(duration));
     for (qsizetype i = 3; i < row.size(); ++i)
         s.append(u';').append(WrittenField(i));
-    // The fields stay as they are; only the line is new.
-    EventString = s;
     return s;
 }
 

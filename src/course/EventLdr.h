@@ -22,6 +22,9 @@ public:
     // there (TExercise::WrittenDrillValues), or duration.
     QString UpdateString();
     QString UpdateString(int duration);
+    // The line a save writes, without storing it: what views and dumps show.
+    QString WrittenLine() const;
+    QString WrittenLine(int duration) const;
     // Whole minutes of an active drill as written: 1 for 1 to 59 seconds.
     int WrittenMinutes() const;
 

@@ -27,11 +27,10 @@ using kvtool::InstallationFolders;
 using kvtool::HomeFolder;
 using kvtool::TakeOption;
 
-Json DrillJson(kv::TEventLoader &d)
+Json DrillJson(const kv::TEventLoader &d)
 {
-    const QString asRead = d.EventString;
-    const QString written = d.UpdateString();
-    d.EventString = asRead;
+    const QString &asRead = d.EventString;
+    const QString written = d.WrittenLine();
     return Json::Object{
         {QStringLiteral("number"), d.EventNumber},
         {QStringLiteral("selector"), d.eventKeyboard},

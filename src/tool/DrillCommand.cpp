@@ -2,6 +2,7 @@
 #include "ToolSupport.h"
 
 #include "Contents.h"
+#include "CourseDocument.h"
 #include "CourseEnv.h"
 #include "DrillEdit.h"
 #include "DrillTables.h"
@@ -121,75 +122,81 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     ctx.alternativeKeyboard = tool.alternativeKeyboard;
     ctx.nameTaken = [&](const QString &name) { return !kv::DrillsUsingTextFile(*course, name, drill).isEmpty(); };
 
-    const QString before = drill->UpdateString();
-    bool changed = false;
+    const QString before = drill->WrittenLine();
+    if (!intro.isEmpty() && intro != u"enter" && intro != u"space" && intro != u"newkeys" &&
+        !intro.startsWith(u"keys=")) {
+        err << kUsage;
+        return 2;
+    }
     QString refused;
     auto refuse = [&](const QString &why) {
         if (refused.isEmpty())
             refused = why;
     };
-    if (typeIndex >= 0)
-        changed |= kv::ChangeDrillType(*drill, typeIndex, ctx).changed;
-    if (layoutIndex >= 0)
-        changed |= kv::SetDrillCondition(*drill, layoutIndex, ctx);
-    if (argsIn.contains(QStringLiteral("--minutes"))) {
-        QString why;
-        if (kv::SetDrillDuration(*drill, minutes, &why))
-            changed = true;
-        else if (!why.isEmpty())
-            refuse(why);
-    }
-    for (const QString &g : goals) {
-        bool ok = false;
-        const int field = g.section(u'=', 0, 0).toInt(&ok);
-        if (!ok || !g.contains(u'=') || field < 11 || field > 16)
-            refuse(QStringLiteral("A goal is FIELD=VALUE with FIELD from 11 to 16: ") + g);
-        else
-            changed |= kv::SetDrillGoal(*drill, field, g.section(u'=', 1));
-    }
-    if (!objective.isEmpty()) {
-        bool ok = false;
-        const int index = objective.toInt(&ok);
-        if (!ok || index < 0)
-            refuse(QStringLiteral("The objective is a list index from 0: ") + objective);
-        else
-            changed |= kv::SetDrillObjective(*drill, index);
-    }
-    if (!intro.isEmpty() || press || show) {
-        if (drill->EventType != u"KEYINTRO") {
-            refuse(QStringLiteral("Key introduction options need a KEYINTRO drill."));
-        } else {
-            kv::KeyIntroOptions o = kv::ReadKeyIntro(*drill);
-            if (intro == u"enter")
-                o.keys = kv::IntroKeys::Enter;
-            else if (intro == u"space")
-                o.keys = kv::IntroKeys::Space;
-            else if (intro == u"newkeys")
-                o.keys = kv::IntroKeys::NewKeys;
-            else if (intro.startsWith(u"keys=")) {
-                o.keys = kv::IntroKeys::Other;
-                o.otherKeys = intro.mid(5);
-            } else if (!intro.isEmpty()) {
-                err << kUsage;
-                return 2;
-            }
-            if (press || show)
-                o.press = press;
-            changed |= kv::SetKeyIntro(*drill, o);
+    // One edit of the course's document, as the drill page makes it.
+    kv::CourseDocument doc(*course);
+    const bool changed = doc.EditDrill({lesson - 1, exercise - 1, drillNo - 1}, QStringLiteral("Edit Drill"),
+                                       [&](kv::TEventLoader &d) {
+        bool changed = false;
+        if (typeIndex >= 0)
+            changed |= kv::ChangeDrillType(d, typeIndex, ctx).changed;
+        if (layoutIndex >= 0)
+            changed |= kv::SetDrillCondition(d, layoutIndex, ctx);
+        if (argsIn.contains(QStringLiteral("--minutes"))) {
+            QString why;
+            if (kv::SetDrillDuration(d, minutes, &why))
+                changed = true;
+            else if (!why.isEmpty())
+                refuse(why);
         }
-    }
-    if (hasTitle) {
-        QString why;
-        if (kv::SetMessageTitle(*drill, title, &why))
-            changed = true;
-        else if (!why.isEmpty())
-            refuse(why);
-    }
-    if (changed)
-        course->EditorChanges = true;
+        for (const QString &g : goals) {
+            bool ok = false;
+            const int field = g.section(u'=', 0, 0).toInt(&ok);
+            if (!ok || !g.contains(u'=') || field < 11 || field > 16)
+                refuse(QStringLiteral("A goal is FIELD=VALUE with FIELD from 11 to 16: ") + g);
+            else
+                changed |= kv::SetDrillGoal(d, field, g.section(u'=', 1));
+        }
+        if (!objective.isEmpty()) {
+            bool ok = false;
+            const int index = objective.toInt(&ok);
+            if (!ok || index < 0)
+                refuse(QStringLiteral("The objective is a list index from 0: ") + objective);
+            else
+                changed |= kv::SetDrillObjective(d, index);
+        }
+        if (!intro.isEmpty() || press || show) {
+            if (d.EventType != u"KEYINTRO") {
+                refuse(QStringLiteral("Key introduction options need a KEYINTRO drill."));
+            } else {
+                kv::KeyIntroOptions o = kv::ReadKeyIntro(d);
+                if (intro == u"enter")
+                    o.keys = kv::IntroKeys::Enter;
+                else if (intro == u"space")
+                    o.keys = kv::IntroKeys::Space;
+                else if (intro == u"newkeys")
+                    o.keys = kv::IntroKeys::NewKeys;
+                else if (intro.startsWith(u"keys=")) {
+                    o.keys = kv::IntroKeys::Other;
+                    o.otherKeys = intro.mid(5);
+                }
+                if (press || show)
+                    o.press = press;
+                changed |= kv::SetKeyIntro(d, o);
+            }
+        }
+        if (hasTitle) {
+            QString why;
+            if (kv::SetMessageTitle(d, title, &why))
+                changed = true;
+            else if (!why.isEmpty())
+                refuse(why);
+        }
+        return changed;
+    });
 
     const kv::DrillTextPlan text = kv::PlanDrillText(*drill, ctx);
-    const QString after = drill->UpdateString();
+    const QString after = drill->WrittenLine();
     out << JsonText(Json::Object{
         {QStringLiteral("drill"), args[1]},
         {QStringLiteral("before"), before},

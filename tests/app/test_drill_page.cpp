@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -75,19 +77,18 @@ TEST_F(DrillPageTest, TypingIsFilteredByTheStudiedKeys)
 {
     form->SelectNode(Node(0, 0, 1));  // WORD2 with alpha1.txt, keys "fj"
     ASSERT_EQ(form->G_thekeys, QStringLiteral("fj"));
-    EXPECT_FALSE(form->g_Changed);
+    EXPECT_FALSE(form->DrillTextChanged());
     form->EditArea->moveCursor(QTextCursor::End);
     QTest::keyClicks(form->EditArea, QStringLiteral(" fjx"));
     EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
     EXPECT_TRUE(form->statusBar()->currentMessage().startsWith(QStringLiteral("Note: The pressed key cannot")));
     EXPECT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Sound), 1);
-    EXPECT_TRUE(form->g_Changed);
+    EXPECT_TRUE(form->DrillTextChanged());
     // Shortcuts pass: the box's own undo takes the typing back.
     QTest::keyClick(form->EditArea, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
 
     // 750 characters for 5 minutes fill the gauge; a cleared duration empties it.
-    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgNo);
     form->SelectNode(Node(0, 0, 1));
     form->EditArea->setPlainText(QString(750, u'f'));
     QTest::keyClick(form->DrillDuration, Qt::Key_A, Qt::ControlModifier);
@@ -177,7 +178,7 @@ TEST_F(DrillPageTest, TabbingThroughChangesNothing)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(Course()->EditorChanges);
-    EXPECT_FALSE(form->g_Changed);
+    EXPECT_FALSE(form->DrillTextChanged());
 }
 
 TEST_F(DrillPageTest, KeyIntroductionOptions)
@@ -200,7 +201,7 @@ TEST_F(DrillPageTest, KeyIntroductionOptions)
     EXPECT_TRUE(form->IntroCustomKeys->isChecked());
     EXPECT_EQ(Drill(0, 0, 0)->Field(5), QStringLiteral("%E9%3B"));
     EXPECT_TRUE(Course()->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
 }
 
 TEST_F(DrillPageTest, GameToWordDrillOffersANewFile)
@@ -241,56 +242,80 @@ TEST_F(DrillPageTest, UnknownTypeDisablesThePage)
     EXPECT_TRUE(form->DrillType->isEnabled());
 }
 
-TEST_F(DrillPageTest, ChangedTextIsOfferedBeforeAnotherDrillShows)
+TEST_F(DrillPageTest, ChangedTextStaysThroughAnotherDrillAndIsSavedWithTheCourse)
 {
     form->SelectNode(Node(0, 0, 1));
     form->EditArea->moveCursor(QTextCursor::End);
     QTest::keyClicks(form->EditArea, QStringLiteral(" jj"));
-    // Saved under its own name and type while the tree already points at the next drill.
-    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgYes);
+    const QString typed = form->EditArea->toPlainText();
+    // Nothing asked and nothing lost: the text is an unsaved edit of the course.
     form->SelectNode(Node(0, 1, 0));
-    EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf jj \r\n"));
-    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 1, 0));
-    EXPECT_FALSE(form->g_Changed);
-
-    // A text that cannot be written: the drill comes back with its text, still changed.
     form->SelectNode(Node(0, 0, 1));
-    form->EditArea->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->EditArea, QStringLiteral(" ff"));
-    const QString text = form->EditArea->toPlainText();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(form->EditArea->toPlainText(), typed);
+    EXPECT_TRUE(form->DrillTextChanged());
+    EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
+    EXPECT_TRUE(form->ActSave->isEnabled());
+    // One undo step takes the typing back, and a redo brings it again.
+    form->Undo1->trigger();
+    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
+    EXPECT_FALSE(form->windowTitle().endsWith(u'*'));
+    form->Redo1->trigger();
+    EXPECT_EQ(form->EditArea->toPlainText(), typed);
+
+    // A text that cannot be written stays, still changed, with the course.
     inst.Remove(QStringLiteral("lessons/alpha1.txt"));
     ASSERT_TRUE(QDir().mkpath(inst.Path(QStringLiteral("lessons/alpha1.txt"))));
     kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/alpha1.txt/x")), "x");
-    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes?"), kv::DlgYes);
-    dlg.ExpectMessage(QStringLiteral("alpha1.txt write error"));
-    form->SelectNode(Node(0, 1, 0));
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course: Alpha Course"), kv::DlgYes)
+        .ExpectMessage(QStringLiteral("alpha1.txt write error"))
+        .ExpectMessage(QStringLiteral("Failed to save"));
+    form->SaveChanges1Click();
     EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
-    EXPECT_EQ(form->EditArea->toPlainText(), text);
-    EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
-    EXPECT_TRUE(form->g_Changed);
+    EXPECT_EQ(form->EditArea->toPlainText(), typed);
+    EXPECT_TRUE(form->DrillTextChanged());
+    EXPECT_TRUE(Course()->EditorChanges);
+
+    QDir(inst.Path(QStringLiteral("lessons/alpha1.txt"))).removeRecursively();
+    kvtest::WriteBytes(inst.Path(QStringLiteral("lessons/alpha1.txt")), "fjf jfj ffj jjf\r\n");
+    Save();
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf jj \r\n"));
+    EXPECT_FALSE(form->DrillTextChanged());
+    EXPECT_FALSE(Course()->EditorChanges);
 }
 
-TEST_F(DrillPageTest, LeavingTheTextBoxOffersToSave)
+TEST_F(DrillPageTest, KeysFromTheTextBoxSaveAndOpenTheMenuWithoutAQuestion)
 {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    // Opened first: in a shown tree, opening a branch selects it.
-    form->SelectNode(course);
-    QTest::keyClick(form->CourseTree, Qt::Key_Asterisk);
     form->SelectNode(Node(0, 0, 1));
-    ASSERT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
     form->EditArea->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditArea->hasFocus(); }, 2000));
     form->EditArea->moveCursor(QTextCursor::End);
     QTest::keyClicks(form->EditArea, QStringLiteral(" f"));
-    dlg.ExpectQuestion(QStringLiteral("Do you want to save the text changes?"), kv::DlgNo);
+    // Leaving the box asks nothing; the text stays changed.
     form->DrillDuration->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(form->DrillDuration->hasFocus());
     QCoreApplication::processEvents();
+    EXPECT_TRUE(form->DrillTextChanged());
+    form->EditArea->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditArea->hasFocus(); }, 2000));
+
+    // Alt+F opens the File menu.
+    QTest::keyClick(form->EditArea, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->File1->isVisible(); }, 2000));
     EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_FALSE(form->g_Changed);
-    // The duration box only took the focus.
-    EXPECT_FALSE(Course()->EditorChanges);
+    QTest::keyClick(form->File1, Qt::Key_Escape);
+    QTest::keyClick(form->menuBar(), Qt::Key_Escape);
+    form->File1->hide();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // Ctrl+S saves it.
+    form->EditArea->setFocus();
+    QCoreApplication::processEvents();
+    dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course: Alpha Course"), kv::DlgYes);
+    QTest::keyClick(form->EditArea, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf f \r\n"));
+    EXPECT_FALSE(form->DrillTextChanged());
 }

@@ -78,7 +78,7 @@ TEST(ImportCourse, UnsavedChangesAreSavedDiscardedOrKept)
         ASSERT_FALSE(form->QuitRequested());
         kv::TContents *alpha = form->ContList().front().get();
         alpha->Name = QStringLiteral("Renamed");
-        form->MarkCourseChanged(alpha, true);
+        form->DocumentOf(alpha)->SetUnsaved();
 
         dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course: Renamed"), c.answer);
         if (c.imported)

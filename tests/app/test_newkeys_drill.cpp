@@ -52,7 +52,7 @@ protected:
         form->SelectNode(node);
         ASSERT_EQ(form->CurrentEvent, drill);
     }
-    bool Marked() const { return alpha->EditorChanges || form->G_CRSChanged; }
+    bool Marked() const { return alpha->EditorChanges || form->AnyCourseChanged(); }
     void Type(QLineEdit *box, const QString &text)
     {
         box->selectAll();
@@ -82,15 +82,14 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
     Type(form->newkeysRep1, QStringLiteral("7"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
 
     Type(form->NewKeysRep2, QStringLiteral("x"));
     EXPECT_EQ(drill->Field(7), QStringLiteral("0"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
 
     // Showing another drill and coming back fills the boxes again without writing.
-    alpha->EditorChanges = false;
-    form->G_CRSChanged = false;
+    form->DocumentOf(alpha)->SetSaved();
     form->SelectNode(node->parent()->parent()->child(0)->child(1));
     form->SelectNode(node);
     EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("7"));
@@ -101,10 +100,9 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
 TEST_F(NewKeysDrillTest, GenerateWithoutTheReviewBuilderLeavesTheSeries)
 {
     form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
-    form->g_Changed = false;
     form->AutoGenerateNewKeys->click();
     EXPECT_EQ(form->NewKeysMemo1->toPlainText(), QStringLiteral("ffjj"));
-    EXPECT_FALSE(form->g_Changed);
+    EXPECT_FALSE(form->DrillTextChanged());
     EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("review builder")));
 }
 
@@ -114,7 +112,6 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     FakeGenerator *gen = fake.get();
     gen->lines = {QStringLiteral("fjfjjfjf"), QStringLiteral("jjffj")};
     form->SetKeySequenceGenerator(std::move(fake));
-    form->g_Changed = false;
     form->AutoGenerateNewKeys->click();
     EXPECT_EQ(gen->keys, form->G_newkeys);
     EXPECT_EQ(gen->level, 3);
@@ -123,5 +120,4 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     const QString expected = QStringLiteral("fjfj jfjf \njjff j");
     EXPECT_EQ(form->NewKeysMemo1->toPlainText(), expected);
     EXPECT_EQ(form->EditArea->toPlainText(), expected);
-    EXPECT_TRUE(form->g_Changed);
 }

@@ -142,11 +142,11 @@ TEST_F(PagesTest, CoursePage)
 
 TEST_F(PagesTest, TitleMarksUnsavedChangesOfTheSelectedCourse)
 {
-    form->ContList().front()->EditorChanges = true;
+    form->DocumentOf(form->ContList().front().get())->SetUnsaved();
     form->SelectNode(Node(1, 0));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course*"));
     EXPECT_EQ(form->Session()->ApplicationTitle, QStringLiteral("Kestrova Course Editor: Alpha Course"));
-    form->ContList().front()->EditorChanges = false;
+    form->DocumentOf(form->ContList().front().get())->SetSaved();
     form->SelectNode(Node(1));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course"));
 }

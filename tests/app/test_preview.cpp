@@ -24,6 +24,7 @@
 #include "UResults.h"
 #include "User.h"
 
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QPointer>
 #include <QEventLoop>
@@ -250,17 +251,16 @@ TEST(Preview, SaveQuestionBeforeThePreview)
         form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
         kv::TContents *course = form->CurrentContents;
         ASSERT_NE(course, nullptr);
-        course->Chapters[0]->Title = QStringLiteral("Renamed for the preview");
-        course->EditorChanges = true;
-        form->g_Changed = true;
-        form->g_EditorFileName = "alpha1.txt";
+        form->DocumentOf(course)->SetField(kv::DocField::LessonTitle, {0}, QStringLiteral("Renamed for the preview"));
+        form->SetDrillTextFile(course, "alpha1.txt");
+        form->EditArea->setPlainText("changed words");
         dlg.ExpectQuestion("Do you want to save the changes?", yes ? kv::DlgYes : kv::DlgNo);
         if (yes)
             dlg.ExpectQuestion("Do you want to save the changes to course: " + course->Name, kv::DlgYes);
         PreviewDriver d(*form, "key Escape");
         d.Run();
         EXPECT_EQ(dlg.Pending(), 0);
-        EXPECT_EQ(form->g_Changed, !yes);
+        EXPECT_EQ(form->DrillTextChanged(), !yes);
         EXPECT_EQ(course->EditorChanges, !yes);
         EXPECT_EQ(kvtest::ReadBytes(inst.Path("lessons/" + course->PureFileName)).contains("Renamed for the preview"),
                   yes);

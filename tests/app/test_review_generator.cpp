@@ -144,7 +144,7 @@ TEST_F(ReviewTest, CloseCancelsARun)
 
 TEST_F(ReviewTest, UnsavedCourseEditsAskBeforeARun)
 {
-    form->G_CRSChanged = true;
+    form->DocumentOf(form->ContList().front().get())->SetUnsaved();
     dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course(s)?"), kv::DlgNo);
     EXPECT_NE(VerifyAll(), nullptr);
     EXPECT_EQ(dlg.Pending(), 0);

@@ -56,20 +56,19 @@ protected:
     }
     void Change(const QString &name)
     {
-        alpha->Name = name;
-        form->MarkCourseChanged(alpha, true);
+        form->DocumentOf(alpha)->SetField(kv::DocField::CourseName, {}, name, false);
     }
     bool SaveEnabled()
     {
         form->File1Click();
         return form->SaveChanges1->isEnabled();
     }
+    // The author types text into the open drill text name.
     void OpenText(const QString &name, const QString &text)
     {
-        form->g_EditorFileName = name;
+        form->SetDrillTextFile(alpha, name);
         ReadDrillText(inst.Path(QStringLiteral("lessons/") + name), &form->DrillTextRead);
         form->EditArea->setPlainText(text);
-        form->g_Changed = true;
     }
 
     TestInstall inst;
@@ -100,7 +99,7 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
     EXPECT_EQ(ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("new words\r\n"));
     EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("new words"));
-    EXPECT_FALSE(alpha->EditorChanges || form->G_CRSChanged || form->g_Changed);
+    EXPECT_FALSE(alpha->EditorChanges || form->AnyCourseChanged() || form->DrillTextChanged());
     EXPECT_FALSE(form->windowTitle().endsWith(u'*'));
     EXPECT_FALSE(SaveEnabled());
 
@@ -111,14 +110,14 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
 }
 
-TEST_F(SaveTest, NoLeavesTheFileAndSaveOffButReloadAndCloseStillAsk)
+TEST_F(SaveTest, NoLeavesTheFileAndTheCourseChangedSoSaveReloadAndCloseStillAsk)
 {
     Change(QStringLiteral("Not Saved"));
     dlg.ExpectQuestion(kAsk, DlgNo);
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_FALSE(SaveEnabled());
+    EXPECT_TRUE(SaveEnabled());
 
     dlg.ExpectQuestion(QStringLiteral("Are you sure you want to lose unsaved changes"), DlgNo);
     form->ReloadCourselist1Click();
@@ -143,7 +142,7 @@ TEST_F(SaveTest, FailedSaveKeepsFlagsAndCloseAsksBeforeLosingThem)
         .ExpectMessage(QStringLiteral("amount of failures: 1\nalpha.cnt: "));
     form->SaveChanges1Click();
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
 
@@ -195,7 +194,7 @@ TEST(SavePartlyRead, CourseCutShortIsWrittenOnlyAfterAQuestion)
         if (c->Name == QStringLiteral("Cut"))
             cut = c.get();
     ASSERT_NE(cut, nullptr);
-    form->MarkCourseChanged(cut, false);
+    form->DocumentOf(cut)->SetUnsaved();
     dlg.ExpectQuestion(kAsk, DlgYes).ExpectQuestion(QStringLiteral("was read only partly"), DlgNo);
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(inst.Path(QStringLiteral("lessons/cut.cnt"))), before);
@@ -242,15 +241,19 @@ TEST_F(SaveTest, DrillTextIsWrittenOnlyWhenChangedAndOnlyInsideTheInstallation)
 {
     const QString text = inst.Path(QStringLiteral("lessons/alpha1.txt"));
     const QByteArray before = ReadBytes(text);
-    OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("other  text"));
-    form->g_Changed = false;
+    DrillTextFile read;
+    ASSERT_TRUE(ReadDrillText(text, &read));
+    OpenText(QStringLiteral("alpha1.txt"), read.lines.join(u'\n'));
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(text), before);
 
     OpenText(QStringLiteral("../../outside.txt"), QStringLiteral("x"));
-    dlg.ExpectMessage(QStringLiteral("File ../../outside.txt write error"));
+    dlg.ExpectQuestion(kAsk, DlgYes)
+        .ExpectMessage(QStringLiteral("File ../../outside.txt write error"))
+        .ExpectMessage(QStringLiteral("outside.txt"));
     form->SaveChanges1Click();
-    EXPECT_TRUE(form->g_Changed);
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_TRUE(form->DrillTextChanged());
     EXPECT_TRUE(SaveEnabled());
     EXPECT_FALSE(QFile::exists(inst.Path(QStringLiteral("../outside.txt"))));
 }
@@ -266,7 +269,7 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
         dlg.ExpectMessage(QString::fromLatin1(c.message));
         form->UndoChanges1Click();
         EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("my edits")) << c.name;
-        EXPECT_TRUE(form->g_Changed) << c.name;
+        EXPECT_TRUE(form->DrillTextChanged()) << c.name;
     }
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("my edits"));
     form->Edit1Click();
@@ -276,7 +279,7 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
     ASSERT_TRUE(ReadDrillText(inst.Path(QStringLiteral("lessons/alpha1.txt")), &read));
     EXPECT_EQ(form->EditArea->toPlainText(), read.lines.join(u'\n'));
     EXPECT_EQ(form->NewKeysMemo1->toPlainText(), read.lines.join(u'\n'));
-    EXPECT_FALSE(form->g_Changed);
+    EXPECT_FALSE(form->DrillTextChanged());
     form->Edit1Click();
     EXPECT_FALSE(form->UndoChanges1->isEnabled());
 }
@@ -406,7 +409,7 @@ TEST(SaveBusy, ReloadWaitsItsTurnAndCloseFollowsTheSave)
     kv::TContents *alpha = form->ContList().front().get();
     form->show();
     alpha->Name = QStringLiteral("Busy");
-    form->MarkCourseChanged(alpha, false);
+    form->DocumentOf(alpha)->SetUnsaved();
     bool closedMeanwhile = true;
     dlg.meanwhile = [&] {
         form->ReloadCourselist1Click(); // would destroy the course being saved
@@ -435,17 +438,18 @@ TEST(SaveAutosave, AnUnsavedDrillTextComesBackAtTheNextStart)
         ExpectDialogs dlg;
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
-        form->g_EditorFileName = QStringLiteral("alpha1.txt");
+        form->SetDrillTextFile(form->ContList().front().get(), QStringLiteral("alpha1.txt"));
         ASSERT_TRUE(ReadDrillText(file, &form->DrillTextRead));
         form->EditArea->setPlainText(QStringLiteral("typed before the crash"));
-        form->g_Changed = true;
         EXPECT_TRUE(form->Autosave());
         form.reset(); // ends without closing, as a crash would
     }
     EXPECT_EQ(ReadBytes(file), original);
     {
         ExpectDialogs dlg;
-        dlg.ExpectQuestion(QStringLiteral("drill text alpha1.txt were not saved when the editor last ended"), DlgYes);
+        // The text is an unsaved edit of its course, which comes back too when asked for.
+        dlg.ExpectQuestion(QStringLiteral("drill text alpha1.txt were not saved when the editor last ended"), DlgYes)
+            .ExpectQuestion(QStringLiteral("Changes to these courses were not saved"), DlgNo);
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
         EXPECT_TRUE(ReadBytes(file).contains("typed before the crash"));
@@ -473,7 +477,7 @@ TEST(SaveAutosave, UnsavedCoursesComeBackAtTheNextStartUnlessDeclined)
         copy = form->AutosaveFolder() + QStringLiteral("/alpha.cnt");
         kv::TContents *alpha = form->ContList().front().get();
         alpha->Name = QStringLiteral("Kept Over");
-        form->MarkCourseChanged(alpha, false);
+        form->DocumentOf(alpha)->SetUnsaved();
         clock.Advance(59000);
         EXPECT_FALSE(QFile::exists(copy));
         clock.Advance(1000);
@@ -535,20 +539,18 @@ TEST(SaveFullDisk, NothingIsCutAndTheChangeStays)
     disk.Fill();
 
     alpha->Name = QStringLiteral("Typed Before The Disk Filled");
-    form->MarkCourseChanged(alpha, true);
+    form->DocumentOf(alpha)->SetUnsaved();
     const QString textPath = inst.Path(QStringLiteral("lessons/alpha1.txt"));
     const QByteArray textBytes = ReadBytes(textPath);
-    form->g_EditorFileName = QStringLiteral("alpha1.txt");
+    form->SetDrillTextFile(alpha, QStringLiteral("alpha1.txt"));
     ReadDrillText(textPath, &form->DrillTextRead);
     form->EditArea->setPlainText(QStringLiteral("typed words"));
-    form->g_Changed = true;
-    dlg.ExpectQuestion(kAsk, DlgYes)
-        .ExpectMessage(QStringLiteral("alpha.cnt: "))
-        .ExpectMessage(QStringLiteral("alpha1.txt write error"));
+    // The texts are written with their course: a course that failed keeps them unsaved too.
+    dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: "));
     form->SaveChanges1Click();
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(ReadBytes(textPath), textBytes);
-    EXPECT_TRUE(form->g_Changed);
+    EXPECT_TRUE(form->DrillTextChanged());
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
     EXPECT_FALSE(form->Autosave());

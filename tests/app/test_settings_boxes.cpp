@@ -55,7 +55,7 @@ TEST_F(SettingsBoxTest, FillingAPageMarksNothing)
     form->SelectNode(node->child(0));
     form->SelectNode(node->child(0)->child(0));
     EXPECT_FALSE(alpha->EditorChanges);
-    EXPECT_FALSE(form->G_CRSChanged);
+    EXPECT_FALSE(form->AnyCourseChanged());
 }
 
 TEST_F(SettingsBoxTest, CourseBoxes)
@@ -64,7 +64,7 @@ TEST_F(SettingsBoxTest, CourseBoxes)
     Type(form->CourseShortName, QStringLiteral("Beta"));
     EXPECT_EQ(alpha->Name, QStringLiteral("Beta"));
     EXPECT_TRUE(alpha->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
     EXPECT_EQ(node->text(0), QStringLiteral("Beta"));
     Type(form->ContentsWordDrillLoop, QStringLiteral("x"));
     EXPECT_EQ(alpha->wordloop, 0);
@@ -105,19 +105,48 @@ TEST_F(SettingsBoxTest, ExerciseBoxes)
     Type(form->ExerciseNotes, QStringLiteral("Slowly"));
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->Notes, QStringLiteral("Slowly"));
     // Notes are a change like any other: saving must not skip them.
-    EXPECT_TRUE(form->G_CRSChanged);
-    // Typed minutes stay as typed; the other exercises share what is left of the lesson, and
-    // the tree shows the minutes a save gives back.
+    EXPECT_TRUE(form->AnyCourseChanged());
+    // Typed minutes stay as typed once Enter takes them; the other exercises share what is
+    // left of the lesson, and the tree shows the minutes a save gives back.
     Type(form->ExerciseDuration, QStringLiteral("30"));
+    EXPECT_NE(alpha->Chapters[0]->Exercises[0]->VDuration, 30);
+    QTest::keyClick(form->ExerciseDuration, Qt::Key_Return);
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VDuration, 30);
     EXPECT_NE(alpha->Chapters[0]->Exercises[1]->VDuration, 0);
     EXPECT_TRUE(node->child(0)->child(1)->text(0).contains(
         QStringLiteral("(%1 min.)").arg(alpha->Chapters[0]->Exercises[1]->VDuration)));
+}
 
-    // A lesson with one exercise: every key tells that there is nothing to share with.
-    form->SelectNode(node->child(1)->child(0));
-    dlg.ExpectMessage(QStringLiteral("Please add more exercises")).ExpectMessage(QStringLiteral("Please add more exercises"));
-    Type(form->ExerciseDuration, QStringLiteral("12"));
-    EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_EQ(alpha->Chapters[1]->Exercises[0]->VDuration, 12);
+TEST_F(SettingsBoxTest, RefusedExerciseMinutesAreSaidOnceAndNeverShown)
+{
+    struct Case {
+        int lesson;
+        const char *typed;  // keys added after the minutes shown
+        const char *message;
+    };
+    const Case cases[] = {
+        {1, "0", "Please add more exercises"},  // one exercise: its minutes are the lesson's
+        {0, "x", "is not a valid integer value"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTreeWidgetItem *exNode = node->child(c.lesson)->child(0);
+        form->SelectNode(exNode);
+        kv::TExercise *ex = alpha->Chapters[size_t(c.lesson)]->Exercises[0].get();
+        const int minutes = ex->VDuration;
+        const QString shown = form->ExerciseDuration->text();
+        const QString tree = exNode->text(0);
+        dlg.ExpectMessage(QString::fromLatin1(c.message));
+        form->ExerciseDuration->end(false);
+        QTest::keyClicks(form->ExerciseDuration, QString::fromLatin1(c.typed));
+        QTest::keyClick(form->ExerciseDuration, Qt::Key_Return);
+        // Enter again and leaving the box say nothing more.
+        QTest::keyClick(form->ExerciseDuration, Qt::Key_Return);
+        emit form->ExerciseDuration->editingFinished();
+        EXPECT_EQ(dlg.Pending(), 0);
+        EXPECT_EQ(ex->VDuration, minutes);
+        EXPECT_EQ(form->ExerciseDuration->text(), shown);
+        EXPECT_EQ(exNode->text(0), tree);
+        EXPECT_FALSE(form->AnyCourseChanged());
+    }
 }

@@ -213,7 +213,7 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
         {"course saved", true, false, kv::DlgYes, 0, true},
         {"course kept unsaved, discarded", true, false, kv::DlgNo, kv::DlgYes, true},
         {"course kept unsaved, not discarded", true, false, kv::DlgNo, kv::DlgNo, false},
-        {"drill text saved with the rest", false, true, 0, 0, true},
+        {"drill text saved with the rest", false, true, kv::DlgYes, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,11 +223,11 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
         QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         kv::TContents *course = form->ContList().front().get();
         if (c.courseChanged)
-            form->MarkCourseChanged(course, false);
+            form->DocumentOf(course)->SetUnsaved();
         if (c.textChanged) {
             form->SelectNode(alpha->child(0)->child(0)->child(1));
             QTest::keyClicks(form->EditArea, QStringLiteral("jf"));
-            ASSERT_TRUE(form->g_Changed);
+            ASSERT_TRUE(form->DrillTextChanged());
         }
         if (c.saveAnswer)
             boxes.ExpectQuestion(QStringLiteral("save the changes to course: Alpha Course"), c.saveAnswer);
@@ -250,7 +250,7 @@ TEST_F(SettingsDialogTest, NothingToReloadWhenNothingThatNeedsItChanged)
 {
     Start();
     kv::TContents *course = form->ContList().front().get();
-    form->MarkCourseChanged(course, false);
+    form->DocumentOf(course)->SetUnsaved();
     // Accepting without a change asks nothing and keeps the unsaved course.
     Author([](TTheSettingsDlg &) {});
     form->Settings1->trigger();

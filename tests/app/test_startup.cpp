@@ -471,8 +471,7 @@ TEST(StartUp, ReloadWithoutCourseFilesKeepsTheOpenCourses)
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
     kv::TContents *course = form->ContList().front().get();
-    course->EditorChanges = true;
-    form->G_CRSChanged = true;
+    form->DocumentOf(course)->SetUnsaved();
 
     inst.Remove(QStringLiteral("lessons/alpha.cnt"));
     dlg.ExpectQuestion(QStringLiteral("Some changes were made"), kv::DlgYes);
@@ -483,7 +482,7 @@ TEST(StartUp, ReloadWithoutCourseFilesKeepsTheOpenCourses)
     ASSERT_EQ(form->ContList().size(), 1u);
     EXPECT_EQ(form->ContList().front().get(), course);
     EXPECT_TRUE(course->EditorChanges);
-    EXPECT_TRUE(form->G_CRSChanged);
+    EXPECT_TRUE(form->AnyCourseChanged());
     EXPECT_EQ(form->CourseTree->topLevelItemCount(), 1);
 }
 

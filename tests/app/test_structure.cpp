@@ -111,7 +111,7 @@ TEST_F(StructureTest, NewObjectsGoWhereTheSelectedNodeSays)
         EXPECT_EQ(Current(), k.expected);
         EXPECT_EQ(form->CurrentLevel, k.level);
         EXPECT_TRUE(alpha->EditorChanges);
-        EXPECT_TRUE(form->G_CRSChanged);
+        EXPECT_TRUE(form->AnyCourseChanged());
         EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
     }
     // The new exercise came with its first drill.
@@ -127,7 +127,7 @@ TEST_F(StructureTest, NothingSelectedDoesNothing)
     form->FileNew1Execute(true);
     form->DeleteNode();
     form->ArrowUpDown(1);
-    EXPECT_FALSE(form->G_CRSChanged);
+    EXPECT_FALSE(form->AnyCourseChanged());
     EXPECT_FALSE(alpha->EditorChanges);
     EXPECT_EQ(dlg.Pending(), 0);
 }

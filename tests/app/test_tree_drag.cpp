@@ -105,5 +105,5 @@ TEST_F(TreeDragTest, OtherDropsAreRefused)
     }
     EXPECT_EQ(Drills(0, 0), before);
     EXPECT_FALSE(alpha->EditorChanges);
-    EXPECT_FALSE(form->G_CRSChanged);
+    EXPECT_FALSE(form->AnyCourseChanged());
 }

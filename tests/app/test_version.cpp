@@ -35,7 +35,7 @@ TEST(Version, AboutBoxSavedCoursesAndMetainfoAgree)
     EXPECT_EQ(shown, QStringLiteral("Version ") + kv::ProgramVersionText());
 
     kv::TContents *alpha = form->ContList().front().get();
-    form->MarkCourseChanged(alpha, true);
+    form->DocumentOf(alpha)->SetUnsaved();
     dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course: "), kv::DlgYes);
     form->SaveChanges1Click();
     EXPECT_TRUE(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha.cnt")))
