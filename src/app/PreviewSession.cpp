@@ -174,6 +174,9 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     if (m_session.Policy)
         setup.policyDefaultWizard = m_session.Policy->GetSettingSS(QStringLiteral("DefaultWizard"));
     CourseRun run(setup);
+    run.env.reloadKeyData = [folder = m_session.Settings->kbdPath, file = LayoutFile] {
+        return LoadRunKeyboard(folder, file);
+    };
     RunContext &ctx = run.ctx;
     ctx.showResultView = ProfileResultViews(book, *m_session.Editor, m_session.Policy.get());
     ctx.log = [settings = m_session.Settings.get()](const QString &text) { settings->LogError(0, text); };

@@ -1,5 +1,6 @@
 #include "DrillEnv.h"
 
+#include "Builder.h"
 #include "KeyDataExt.h"
 
 #include <QStringList>
@@ -25,6 +26,12 @@ QString IDrillEnvironment::PhysicalPattern(const QString &fingers, int row, int 
     if (row >= 0)
         return keys->GenerateRowPattern(row, length);
     return {};
+}
+
+std::unique_ptr<TRevisionBuilder> IDrillEnvironment::MakeRevisionBuilder(const TKeyDataExt *keys)
+{
+    Q_UNUSED(keys);
+    return nullptr;
 }
 
 }  // namespace kv

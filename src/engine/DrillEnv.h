@@ -4,11 +4,15 @@
 // kvtool implement them over the real objects; tests use fakes.
 #include <QDir>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace kv {
 
 class TContents;
 class TKeyDataExt;
+class TRevisionBuilder;
 
 class IDrillEnvironment {
 public:
@@ -30,6 +34,22 @@ public:
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
     virtual QString GetWords(const QString &keys) { Q_UNUSED(keys); return {}; }
+    // The review drill: the learner's key levels, difficult keys and layout, a builder over
+    // them, and a drill line run as a temporary drill (material: its text or word list;
+    // results are not saved). RunSubDrill answers -1 when nothing can run a line here.
+    virtual int KeyLevelInProgress() const { return 1; }
+    virtual QString StudiedKeysAt(int level) const { Q_UNUSED(level); return {}; }
+    virtual QString LevelNewKeys(int level) const { Q_UNUSED(level); return {}; }
+    virtual QString DifficultKeys(int amount) const { Q_UNUSED(amount); return {}; }
+    virtual std::shared_ptr<TKeyDataExt> SharedKeyData() const { return nullptr; }
+    // The layout read again from its file into a new object; none when that failed.
+    virtual std::shared_ptr<TKeyDataExt> ReloadKeyData() const { return nullptr; }
+    virtual std::unique_ptr<TRevisionBuilder> MakeRevisionBuilder(const TKeyDataExt *keys);
+    virtual int RunSubDrill(const QString &line, const QStringList &material, int durationSecs, int keyLevel)
+    {
+        Q_UNUSED(line); Q_UNUSED(material); Q_UNUSED(durationSecs); Q_UNUSED(keyLevel);
+        return -1;
+    }
     // Generated key patterns of the given fingers (a comma list, may be empty) and row (-1 =
     // none) on KeyData(); empty without a layout or with neither fingers nor row.
     virtual QString PhysicalPattern(const QString &fingers, int row, int length);

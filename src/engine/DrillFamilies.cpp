@@ -1,6 +1,7 @@
 // Every drill family registers its keywords here, one line per family.
 #include "DrillFamilies.h"
 
+#include "Buildevt.h"
 #include "KeyEvent.h"
 #include "MsgEvent.h"
 #include "TxtEvent.h"
@@ -9,6 +10,7 @@ namespace kv {
 
 void RegisterAllDrills(DrillRegistry &registry)
 {
+    RegisterBuilderDrill(registry);
     RegisterKeyDrills(registry);
     RegisterMessagePages(registry);
     RegisterTextDrills(registry);

@@ -230,8 +230,10 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
 
     // A key introduction presents the new keys of its own exercise.
     const int keyLevel = ctx.KeyLevelOf(loader.Parent, loader.KeyLevel);
-    if (auto *run = dynamic_cast<RunDrillEnvironment *>(ctx.env))
+    if (auto *run = dynamic_cast<RunDrillEnvironment *>(ctx.env)) {
         run->drillKeyLevel = keyLevel;
+        run->context = &ctx;
+    }
     QString studied = loader.CustomChars;
     if (studied.isEmpty() && keyLevel > 0 && ctx.user)
         studied = ctx.user->StudiedKeys(keyLevel);
@@ -268,6 +270,10 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     drill->VDuration = loader.VDuration;
     ctx.measure->SetErrorFactor(item.ErrorFactor);
     drill->CreateEvent(loader.EventString);
+    // Material made for this run (the review drill's) is the drill's text; "NIL" keeps it.
+    if (!loader.CustomWordList.isEmpty())
+        drill->Text = loader.CustomWordList;
+    report.material = loader.CustomWordList;
     drill->SetShowCancel(loader.ShowCancel);
     drill->MenuVisible = loader.ShowMenu;
 

@@ -107,6 +107,8 @@ struct DrillRunReport {
     bool stored = false;
     bool checked = false;
     bool saveFailed = false;
+    // The material a review drill handed the drill (its text), else empty.
+    QString material;
 };
 
 // The result view after a drill: the interim page until the result views exist.

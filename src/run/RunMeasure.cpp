@@ -5,6 +5,8 @@
 #include "Contents.h"
 #include "Services.h"
 #include "Diffkeys.h"
+#include "EventLdr.h"
+#include "EventRun.h"
 #include "RunContext.h"
 
 namespace kv {
@@ -201,10 +203,10 @@ int RunDrillEnvironment::ConvertSpeedValue(double cpm) const
 namespace {
 
 // The review builder over the run's learner, layout and course.
-TRevisionBuilder RunBuilder(const RunDrillEnvironment &env)
+TRevisionBuilder RunBuilder(const RunDrillEnvironment &env, const TKeyDataExt *keys = nullptr)
 {
     TRevisionSource src;
-    src.keyData = env.keyData.get();
+    src.keyData = keys ? keys : env.keyData.get();
     src.courseFolder = env.crsPath;
     if (env.course)
         src.courseWizard = env.course->vWizardName;
@@ -241,6 +243,54 @@ QString RunDrillEnvironment::GetWords(const QString &keys)
     const int level = BuilderLevel(*this);
     TRevisionBuilder b = RunBuilder(*this);
     return b.GetWords(keys, level, 6) > 0 ? b.DataLines.join(QStringLiteral("\r\n")) : QString();
+}
+
+int RunDrillEnvironment::KeyLevelInProgress() const
+{
+    if (drillKeyLevel > 0)
+        return drillKeyLevel;
+    return user ? user->KeyLevelInProgress() : 1;
+}
+
+QString RunDrillEnvironment::StudiedKeysAt(int level) const
+{
+    return user ? user->StudiedKeys(level) : QString();
+}
+
+QString RunDrillEnvironment::LevelNewKeys(int level) const
+{
+    return user ? user->NewKeys(level) : QString();
+}
+
+QString RunDrillEnvironment::DifficultKeys(int amount) const
+{
+    const TDifficultKeys *keys = Analyzer().ActiveKeys();
+    return keys ? keys->GetDifficultKeys(amount, 0) : QString();
+}
+
+std::unique_ptr<TRevisionBuilder> RunDrillEnvironment::MakeRevisionBuilder(const TKeyDataExt *keys)
+{
+    return std::make_unique<TRevisionBuilder>(RunBuilder(*this, keys));
+}
+
+int RunDrillEnvironment::RunSubDrill(const QString &line, const QStringList &material, int durationSecs, int keyLevel)
+{
+    if (!context)
+        return -1;
+    TEventLoader loader;
+    loader.ParseFromString(line);
+    loader.KeyLevel = keyLevel;
+    loader.SaveResults = false;
+    loader.CustomWordList = material.join(QStringLiteral("\r\n"));
+    if (durationSecs > 0)
+        loader.VDuration = durationSecs;
+    // The review drill goes on at its own level once the practice drill is over.
+    const int level = drillKeyLevel;
+    RunContext *ctx = context;
+    const int r = ExecuteEvent(loader, *ctx);
+    drillKeyLevel = level;
+    context = ctx;
+    return r;
 }
 
 void RunDrillEnvironment::SetSetting(const QString &name, int value)

@@ -11,6 +11,7 @@
 namespace kv {
 
 class IRunUser;
+struct RunContext;
 class TKeyDataExt;
 
 class AnalyzerMeasure : public IDrillMeasure {
@@ -70,7 +71,21 @@ public:
     // The review builder at the drill's key level: KEYBUILDER: and WORDBUILDER: sources.
     QString GetKeySequence(const QString &keys) override;
     QString GetWords(const QString &keys) override;
+    // The review drill: the drill's key level, else the learner's in progress.
+    int KeyLevelInProgress() const override;
+    QString StudiedKeysAt(int level) const override;
+    QString LevelNewKeys(int level) const override;
+    QString DifficultKeys(int amount) const override;
+    std::shared_ptr<TKeyDataExt> SharedKeyData() const override { return keyData; }
+    std::shared_ptr<TKeyDataExt> ReloadKeyData() const override { return reloadKeyData ? reloadKeyData() : nullptr; }
+    std::unique_ptr<TRevisionBuilder> MakeRevisionBuilder(const TKeyDataExt *keys) override;
+    // A temporary drill on the run that is going on (context); its results are not stored.
+    int RunSubDrill(const QString &line, const QStringList &material, int durationSecs, int keyLevel) override;
 
+    // The run the drills of this environment belong to; ExecuteEvent sets it.
+    RunContext *context = nullptr;
+    // Reads the run's layout file again into a new object; none: it cannot be read again.
+    std::function<std::shared_ptr<TKeyDataExt>()> reloadKeyData;
     QString crsPath;
     // The policy's "DefaultWizard": the review database when the course's is missing.
     QString policyDefaultWizard;

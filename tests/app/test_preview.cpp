@@ -17,6 +17,7 @@
 #include "RunContext.h"
 #include "RunPlayer.h"
 #include "SettingsDlg.h"
+#include "ReviewCommand.h"
 #include "StartUp.h"
 #include "SystemKeyboard.h"
 #include "TestSupport.h"
@@ -29,6 +30,10 @@
 #include <QPointer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -482,3 +487,63 @@ TEST(Preview, ShippedLessonSixteenKeepsItsResults)
 }
 
 }  // namespace
+
+// The review drill of lesson 12 previewed: studied keys by a text exercise hand WORD2 the
+// material "kvtool review make" gives for the same keys, level and seed.
+TEST(Preview, ReviewDrillHandsWord2WhatKvtoolMakes)
+{
+    BundledInstall inst;
+    QString out, err;
+    {
+        QTextStream os(&out), es(&err);
+        ASSERT_EQ(RunReviewCommand({"build", "--home", inst.root, "en_qwerty"}, os, es), 0) << err.toStdString();
+    }
+    out.clear();
+    {
+        QTextStream os(&out), es(&err);
+        ASSERT_EQ(RunReviewCommand({"make", "--home", inst.root, "en_qwerty", "v7", "n", "40", "--level", "27",
+                                    "--seed", "7"},
+                                   os, es),
+                  0)
+            << err.toStdString();
+    }
+    const QJsonObject made = QJsonDocument::fromJson(out.toUtf8()).object();
+    QStringList expected;
+    for (const QJsonValue &line : made.value("lines").toArray())
+        expected << line.toString();
+    ASSERT_GT(made.value("count").toInt(), 0) << out.toStdString();
+
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.root);
+    ASSERT_FALSE(form->QuitRequested());
+    form->show();
+    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    ASSERT_NE(course, nullptr);
+    QTreeWidgetItem *drill = course->child(11)->child(4)->child(0);
+    ASSERT_NE(drill, nullptr);
+    form->SelectNode(drill);
+    QStringList handed;
+    {
+        PreviewDriver d(*form, "expect TBuilderStg\nclick CurrentKeys\nclick TextRev\nclick OKBtn\nexpect WORD2\nclose");
+        auto withDriver = form->Preview()->OnContext;
+        form->Preview()->OnContext = [&](kv::RunContext &ctx) {
+            withDriver(ctx);
+            auto report = ctx.onDrill;
+            ctx.onDrill = [&handed, report](const kv::DrillRunReport &r) {
+                report(r);
+                if (!r.material.isEmpty())
+                    handed << r.keyword << r.material;
+            };
+        };
+        kv::SeededRandom seeded(7);
+        kv::IRandom *previous = kv::SetRandom(&seeded);
+        d.Run();
+        kv::SetRandom(previous);
+        EXPECT_TRUE(d.player->failures.isEmpty()) << d.player->failures.join("; ").toStdString() << " / "
+                                                  << d.player->viewsSeen.join(", ").toStdString();
+        EXPECT_TRUE(d.drills.contains("5.1 BUILDER")) << d.drills.join(", ").toStdString();
+    }
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed[0], "WORD2");
+    EXPECT_EQ(handed[1], expected.join("\r\n"));
+}
