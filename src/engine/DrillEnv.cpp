@@ -1,6 +1,7 @@
 #include "DrillEnv.h"
 
 #include "Builder.h"
+#include "Contents.h"
 #include "KeyDataExt.h"
 
 #include <QStringList>
@@ -26,6 +27,12 @@ QString IDrillEnvironment::PhysicalPattern(const QString &fingers, int row, int 
     if (row >= 0)
         return keys->GenerateRowPattern(row, length);
     return {};
+}
+
+int IDrillEnvironment::NewKeysLoops() const
+{
+    const TContents *course = Course();
+    return course ? course->newkeysloops : 0;
 }
 
 std::unique_ptr<TRevisionBuilder> IDrillEnvironment::MakeRevisionBuilder(const TKeyDataExt *keys)

@@ -34,6 +34,8 @@ public:
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
     virtual QString GetWords(const QString &keys) { Q_UNUSED(keys); return {}; }
+    // The course's repetitions of a new-keys drill; 0: the line's own.
+    virtual int NewKeysLoops() const;
     // The review drill: the learner's key levels, difficult keys and layout, a builder over
     // them, and a drill line run as a temporary drill (material: its text or word list;
     // results are not saved). RunSubDrill answers -1 when nothing can run a line here.

@@ -849,9 +849,9 @@ void TNewKeysEventT<Base>::Load()
         this->RepeatRight = IntParam(this->ParamList, 5, 0);
     if (this->ParamList.size() > 6)
         this->MaxRepeat = IntParam(this->ParamList, 6, 0);
-    if (const TContents *course = this->m_env.Course(); course && course->newkeysloops > 0) {
+    if (const int loops = this->m_env.NewKeysLoops(); loops > 0) {
         SpecialRepeatMode = true;
-        this->RepeatRight = this->MaxRepeat = course->newkeysloops;
+        this->RepeatRight = this->MaxRepeat = loops;
     }
     this->ShowLamps();
     if constexpr (second) {

@@ -284,13 +284,22 @@ int RunDrillEnvironment::RunSubDrill(const QString &line, const QStringList &mat
     loader.CustomWordList = material.join(QStringLiteral("\r\n"));
     if (durationSecs > 0)
         loader.VDuration = durationSecs;
-    // The review drill goes on at its own level once the practice drill is over.
-    const int level = drillKeyLevel;
-    RunContext *ctx = context;
-    const int r = ExecuteEvent(loader, *ctx);
-    drillKeyLevel = level;
-    context = ctx;
-    return r;
+    // The review drill goes on at its own level once the practice drill is over; the course
+    // is never changed, so nothing of the practice drill's settings can stay behind.
+    struct Restore {
+        RunDrillEnvironment &env;
+        int level;
+        RunContext *ctx;
+        bool loopsOff;
+        ~Restore()
+        {
+            env.drillKeyLevel = level;
+            env.context = ctx;
+            env.newKeysLoopsOff = loopsOff;
+        }
+    } restore{*this, drillKeyLevel, context, newKeysLoopsOff};
+    newKeysLoopsOff = true;
+    return ExecuteEvent(loader, *context);
 }
 
 void RunDrillEnvironment::SetSetting(const QString &name, int value)

@@ -79,11 +79,14 @@ public:
     std::shared_ptr<TKeyDataExt> SharedKeyData() const override { return keyData; }
     std::shared_ptr<TKeyDataExt> ReloadKeyData() const override { return reloadKeyData ? reloadKeyData() : nullptr; }
     std::unique_ptr<TRevisionBuilder> MakeRevisionBuilder(const TKeyDataExt *keys) override;
+    int NewKeysLoops() const override { return newKeysLoopsOff ? 0 : IDrillEnvironment::NewKeysLoops(); }
     // A temporary drill on the run that is going on (context); its results are not stored.
     int RunSubDrill(const QString &line, const QStringList &material, int durationSecs, int keyLevel) override;
 
     // The run the drills of this environment belong to; ExecuteEvent sets it.
     RunContext *context = nullptr;
+    // While a review's practice drill runs: the course's new-keys repetitions do not apply.
+    bool newKeysLoopsOff = false;
     // Reads the run's layout file again into a new object; none: it cannot be read again.
     std::function<std::shared_ptr<TKeyDataExt>()> reloadKeyData;
     QString crsPath;
