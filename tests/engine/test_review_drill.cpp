@@ -28,8 +28,14 @@ public:
     QString LevelNewKeys(int level) const override { return levels.value(level - 1); }
     QString StudiedKeysAt(int level) const override { return levels.mid(0, level).join(QString()); }
     QString DifficultKeys(int) const override { return difficult; }
+    std::shared_ptr<kv::TKeyDataExt> ReloadKeyData() const override
+    {
+        ++reloads;
+        return reloaded;
+    }
     std::unique_ptr<kv::TRevisionBuilder> MakeRevisionBuilder(const kv::TKeyDataExt *keys) override
     {
+        builtOn = keys;
         kv::TRevisionSource src;
         src.keyData = keys;
         src.courseFolder = folder;
@@ -52,6 +58,9 @@ public:
     QString folder;
     QStringList run;
     std::deque<int> answers;
+    mutable int reloads = 0;
+    std::shared_ptr<kv::TKeyDataExt> reloaded;
+    const kv::TKeyDataExt *builtOn = nullptr;
 };
 
 class ReviewDrill : public ::testing::Test {
@@ -143,6 +152,39 @@ TEST_F(ReviewDrill, WhatTheRunAnswers)
         });
         EXPECT_EQ(r, c.answer) << c.keyDrill;
         EXPECT_EQ(env.run, QStringList{QStringLiteral("Event;KEY2")}) << c.keyDrill;
+    }
+}
+
+// Keys the layout cannot type: it is read again into a new object, used only when that read
+// worked; the layout the page and the run hold is never replaced.
+TEST_F(ReviewDrill, LayoutReadAgainOnlyForUntypableKeys)
+{
+    auto choose = [](const QString &keys) {
+        return [keys](TBuilderView &v) {
+            v.ChooseKeys->click();
+            v.YourKeys->setText(keys);
+            v.KeyboardRev->click();
+            v.OKBtn->click();
+        };
+    };
+    auto fresh = std::make_shared<kv::TKeyDataExt>();
+    ASSERT_EQ(fresh->LoadFromFile(kvtest::DataPath(QStringLiteral("keyboards/qwerty.kbd"))), 1);
+    struct Case {
+        const char *keys;
+        bool readable;
+        int reloads;
+        bool onFresh;
+    } cases[] = {
+        {"fj", true, 0, false},
+        {"f\u00df", true, 1, true},
+        {"f\u00df", false, 1, false},
+    };
+    for (const Case &c : cases) {
+        env.reloads = 0;
+        env.reloaded = c.readable ? fresh : nullptr;
+        Execute(choose(QString::fromUtf8(c.keys)));
+        EXPECT_EQ(env.reloads, c.reloads) << c.keys;
+        EXPECT_EQ(env.builtOn, c.onFresh ? fresh.get() : &layout) << c.keys;
     }
 }
 

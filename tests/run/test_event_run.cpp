@@ -3,6 +3,7 @@
 #include "DrillTables.h"
 #include "Event.h"
 #include "EventRun.h"
+#include "RunMeasure.h"
 #include "RunTestSupport.h"
 
 #include <QLabel>
@@ -287,3 +288,59 @@ TEST_F(EventRun, ReviewDrillAnswerEightPasses)
 }
 
 }  // namespace
+
+namespace {
+
+// What a practice drill of the review drill saw of its run.
+class SeeingDrill : public TEvent {
+public:
+    using TEvent::TEvent;
+    int Execute() override
+    {
+        loops = m_env.NewKeysLoops();
+        text = Text;
+        return 3;
+    }
+    static inline int loops = -1;
+    static inline QString text;
+};
+
+}  // namespace
+
+// Practice drills of a review run on the review's run: with the material as their text, the
+// course's new-keys repetitions off while they run and back afterwards, nothing stored.
+TEST_F(EventRun, ReviewPracticeDrillsRunOnTheReviewsRun)
+{
+    course.newkeysloops = 3;
+    RunDrillEnvironment run;
+    run.course = &course;
+    run.user = &user;
+    ctx.env = &run;
+    for (const char *keyword : {"KEY2", "WORD2"})
+        registry.Register(QString::fromLatin1(keyword), [](TBookFormEx *b, IDrillEnvironment &e, IDrillMeasure &m) {
+            return std::make_unique<SeeingDrill>(b, e, m);
+        });
+    EXPECT_EQ(run.RunSubDrill(QStringLiteral("Event;KEY2;0;ff"), {}, 30, 4), -1);  // no run yet
+    run.context = &ctx;
+    run.drillKeyLevel = 9;
+    struct Case {
+        const char *line;
+        QStringList material;
+        const char *text;
+    } cases[] = {
+        {"Event;KEY2;0;fjfj", {}, ""},  // its text is its line's, read as it loads
+        {"Event;Word2;0;NIL;True", {"ff ff ff", "jj jj jj"}, "ff ff ff\r\njj jj jj"},
+    };
+    for (const Case &c : cases) {
+        reports.clear();
+        SeeingDrill::loops = -1;
+        EXPECT_EQ(run.RunSubDrill(QString::fromLatin1(c.line), c.material, 30, 4), 3) << c.line;
+        EXPECT_EQ(SeeingDrill::loops, 0) << c.line;
+        EXPECT_EQ(SeeingDrill::text, QString::fromLatin1(c.text)) << c.line;
+        ASSERT_EQ(reports.size(), 1u) << c.line;
+        EXPECT_FALSE(reports[0].stored) << c.line;
+        EXPECT_EQ(run.NewKeysLoops(), 3) << c.line;
+        EXPECT_EQ(run.drillKeyLevel, 9) << c.line;
+        EXPECT_EQ(run.context, &ctx) << c.line;
+    }
+}
