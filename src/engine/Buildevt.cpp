@@ -13,7 +13,6 @@
 #include "UBookForm.h"
 
 #include <QButtonGroup>
-#include <QDebug>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,7 +212,7 @@ int TBuilderEvent::Execute()
     }
     if (ResultItem)
         ResultItem->DataFormat = QStringLiteral("REVIEW");
-    qInfo().noquote() << QStringLiteral("TBuilderEvent.Execute: Result=%1").arg(result);
+    m_env.Trace(QStringLiteral("TBuilderEvent.Execute: Result=%1").arg(result));
     return result;
 }
 

@@ -34,6 +34,8 @@ public:
     // there is none.
     virtual QString GetKeySequence(const QString &keys) { Q_UNUSED(keys); return {}; }
     virtual QString GetWords(const QString &keys) { Q_UNUSED(keys); return {}; }
+    // A line for the program's trace log.
+    virtual void Trace(const QString &line) const { Q_UNUSED(line); }
     // The course's repetitions of a new-keys drill; 0: the line's own.
     virtual int NewKeysLoops() const;
     // The review drill: the learner's key levels, difficult keys and layout, a builder over

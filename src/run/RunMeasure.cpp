@@ -245,6 +245,12 @@ QString RunDrillEnvironment::GetWords(const QString &keys)
     return b.GetWords(keys, level, 6) > 0 ? b.DataLines.join(QStringLiteral("\r\n")) : QString();
 }
 
+void RunDrillEnvironment::Trace(const QString &line) const
+{
+    if (context && context->log)
+        context->log(line);
+}
+
 int RunDrillEnvironment::KeyLevelInProgress() const
 {
     if (drillKeyLevel > 0)

@@ -79,6 +79,7 @@ public:
     std::shared_ptr<TKeyDataExt> SharedKeyData() const override { return keyData; }
     std::shared_ptr<TKeyDataExt> ReloadKeyData() const override { return reloadKeyData ? reloadKeyData() : nullptr; }
     std::unique_ptr<TRevisionBuilder> MakeRevisionBuilder(const TKeyDataExt *keys) override;
+    void Trace(const QString &line) const override;
     int NewKeysLoops() const override { return newKeysLoopsOff ? 0 : IDrillEnvironment::NewKeysLoops(); }
     // A temporary drill on the run that is going on (context); its results are not stored.
     int RunSubDrill(const QString &line, const QStringList &material, int durationSecs, int keyLevel) override;
