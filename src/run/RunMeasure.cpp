@@ -290,6 +290,11 @@ int RunDrillEnvironment::RunSubDrill(const QString &line, const QStringList &mat
     loader.CustomWordList = material.join(QStringLiteral("\r\n"));
     if (durationSecs > 0)
         loader.VDuration = durationSecs;
+    // The review's game line ("Tris") names no drill here yet: its page says so.
+    if (!FindDrillKind(loader.EventType)) {
+        TUnavailableDrillView page(context->book, loader.EventType, line);
+        return page.ShowModal();
+    }
     // The review drill goes on at its own level once the practice drill is over; the course
     // is never changed, so nothing of the practice drill's settings can stay behind.
     struct Restore {

@@ -343,4 +343,10 @@ TEST_F(EventRun, ReviewPracticeDrillsRunOnTheReviewsRun)
         EXPECT_EQ(run.drillKeyLevel, 9) << c.line;
         EXPECT_EQ(run.context, &ctx) << c.line;
     }
+    // The game line: the page for what cannot run here yet, answering what it answered.
+    const int r = Play("expect TUnavailableDrillView\nkey Escape", [&] {
+        return run.RunSubDrill(QStringLiteral("Tris;Tris;0;-none-.vcb.ENG"), {"ff", "jj"}, 0, 4);
+    });
+    EXPECT_EQ(r, 2);
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join(", ").toStdString();
 }
