@@ -210,8 +210,6 @@ int TBuilderEvent::Execute()
         BuilderView.reset();
         result = page == crNext && BuilderRequestComplete(r) ? RunPlan(r) : (page == 0 ? 0 : crCancel);
     }
-    if (ResultItem)
-        ResultItem->DataFormat = QStringLiteral("REVIEW");
     m_env.Trace(QStringLiteral("TBuilderEvent.Execute: Result=%1").arg(result));
     return result;
 }
