@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 namespace kv {
 
@@ -50,8 +51,9 @@ void TABC::Load()
     TCustomGameEvent::Load();
     const bool dark = VDestForm && VDestForm->DarkMode();
     Background = dark ? QColor(35, 40, 64) : QColor(183, 190, 255);
-    const int width = VDestForm ? VDestForm->Book->width() - 4 - 50 : 700;
-    GamePicture->setGeometry(4, 6, width, 419);
+    // Inside the page's 6-pixel margin; the circle (centre 350, radius 185) fits either way.
+    const int width = VDestForm ? VDestForm->Book->width() - 6 - 50 : 700;
+    GamePicture->setGeometry(6, 6, width, 419);
 
     const QString alphabet = T(221);
     const QString sequence = CharsStudied.isEmpty() ? alphabet : CharsStudied;
@@ -68,6 +70,9 @@ void TABC::Load()
         ShowInstructions(T(612), {}, 1);
     else
         ShowInstructions(T(612), {line1, T(1433), QString()}, 167);
+    // The short card has room for two lines above its OK button.
+    CardLines[1]->resize(CardLines[1]->width(), GameOKBtn->y() - CardLines[1]->y() - 2);
+    CardLines[2]->hide();
     PaintGameArea();
 }
 
