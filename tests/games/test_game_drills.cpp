@@ -2,6 +2,7 @@
 // runs, keys and pauses, the end, and a game through to its top-ten entry.
 #include "Bubble.h"
 #include "abcgame.h"
+#include "UCloudGame.h"
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "GameDrills.h"
@@ -197,6 +198,25 @@ TEST_F(GameDrills, AbcPlayedToItsEndTakesTheTimeOfTheLastKeyAndNoPause)
     EXPECT_EQ(summary.endedBy, "done");
     EXPECT_EQ(summary.gameMs, 1075);
     EXPECT_EQ(summary.hits, 3);
+}
+
+TEST_F(GameDrills, CloudsTakesEnterAsAKeyAndTheLevelsInterval)
+{
+    kvtest::WriteBytes(dir.filePath(QStringLiteral("words.txt")), "rain\r\n");
+    TCloudGame &game = Show<TCloudGame>(QStringLiteral("EVENT=CLOUDS;60;words.txt;false"), 60);
+    EXPECT_EQ(game.VInterval, 25);
+    Key(u' ');
+    clock.Advance(25);
+    ASSERT_EQ(game.Core.Clouds.size(), 1u);
+    EXPECT_EQ(game.Core.Clouds[0].Word, "rain");
+    for (QChar c : QStringLiteral("rain\r"))
+        Key(c);
+    EXPECT_EQ(game.VPoints, 12);
+    EXPECT_EQ(measure.problems, QStringList{"rain:0"});
+    EXPECT_DOUBLE_EQ(game.Core.Level, 1.7);
+    game.Core.SetLevel(8);
+    Key(u'x');
+    EXPECT_EQ(game.VInterval, 15) << "the game's timer follows the level";
 }
 
 TEST_F(GameDrills, WordTrisFallsByItsIntervalAndReportsTheWord)

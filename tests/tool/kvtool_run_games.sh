@@ -11,14 +11,14 @@ cp -r "$2"/. "$HOME_DIR"/
 COURSE="$HOME_DIR/lessons/en_qwerty.cnt"
 printf 'auto seed=5 typo=0.05\nkey Enter\n' > "$HOME_DIR/play.txt"
 
-for place in 1.6.4 1.6.5; do
+for place in 1.6.4 1.6.5 4.3.2; do
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/a.json" 2> /dev/null \
     || fail "$place exit $?"
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/b.json" 2> /dev/null \
     || fail "$place second exit $?"
   cmp -s "$HOME_DIR/a.json" "$HOME_DIR/b.json" || fail "$place: two runs differ"
   grep -q '"game": {' "$HOME_DIR/a.json" || fail "$place: no game"
-  grep -q '"endedBy": "time"' "$HOME_DIR/a.json" || fail "$place: not played to its time"
+  grep -q '"endedBy": "\(time\|lost\)"' "$HOME_DIR/a.json" || fail "$place: not played to its end"
   grep -q '"written": false' "$HOME_DIR/a.json" || fail "$place: written without --save"
 done
 [ ! -e "$HOME_DIR/Bubbles.kvtopten" ] || fail "a list was written without --save"
