@@ -3,6 +3,7 @@
 #include "Bubble.h"
 #include "abcgame.h"
 #include "UCloudGame.h"
+#include "UCloudRace.h"
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "GameDrills.h"
@@ -217,6 +218,26 @@ TEST_F(GameDrills, CloudsTakesEnterAsAKeyAndTheLevelsInterval)
     game.Core.SetLevel(8);
     Key(u'x');
     EXPECT_EQ(game.VInterval, 15) << "the game's timer follows the level";
+}
+
+TEST_F(GameDrills, CloudRaceRunsSixtySecondsAndFreezesItsScore)
+{
+    kvtest::WriteBytes(dir.filePath(QStringLiteral("words.txt")), "rain\r\nsun\r\n");
+    TCloudRaceGame &game = Show<TCloudRaceGame>(QStringLiteral("EVENT=CLOUDRACE;120;words.txt"), 120);
+    EXPECT_EQ(game.Core.WordBuffer.size(), 2);
+    Key(u' ');
+    clock.Advance(59984);
+    EXPECT_EQ(game.vEventMode, TEventMode::emRunning);
+    EXPECT_EQ(game.TimerLabel->text(), "Time left: 1s");
+    clock.Advance(16);
+    EXPECT_EQ(game.vEventMode, TEventMode::emEnd);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+    EXPECT_EQ(game.MsgLabel1->text(), "GAME OVER. Press Enter.");
+    EXPECT_TRUE(game.MsgLabel2->text().startsWith("Success Rate: 0.0%")) << game.MsgLabel2->text().toStdString();
+    const int points = game.VPoints;
+    for (QChar c : QStringLiteral("rain sun"))
+        Key(c);
+    EXPECT_EQ(game.VPoints, points);
 }
 
 TEST_F(GameDrills, WordTrisFallsByItsIntervalAndReportsTheWord)

@@ -11,7 +11,7 @@ cp -r "$2"/. "$HOME_DIR"/
 COURSE="$HOME_DIR/lessons/en_qwerty.cnt"
 printf 'auto seed=5 typo=0.05\nkey Enter\n' > "$HOME_DIR/play.txt"
 
-for place in 1.6.4 1.6.5 4.3.2; do
+for place in 1.6.4 1.6.5 4.3.2 6.3.2; do
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/a.json" 2> /dev/null \
     || fail "$place exit $?"
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/b.json" 2> /dev/null \
