@@ -5,6 +5,7 @@
 #include "UBookForm.h"
 #include "UCloudGame.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -22,10 +23,13 @@ QFont RaceFont()
     return GameFont(QStringLiteral("DejaVu Serif"), 12, true);
 }
 
+// Labels fit their text; only a change touches them.
 void SetIfChanged(QLabel *l, const QString &text)
 {
-    if (l && l->text() != text)
+    if (l && l->text() != text) {
         l->setText(text);
+        l->adjustSize();
+    }
 }
 
 }  // namespace
@@ -48,7 +52,10 @@ TCloudRaceGame::TCloudRaceGame(TBookFormEx *book, IDrillEnvironment &env, IDrill
     auto label = [this](const char *name, int x, int y, int w, int points) {
         auto *l = new QLabel(BottomTimerPanel);
         l->setObjectName(QLatin1String(name));
-        l->setFont(GameFont(QStringLiteral("DejaVu Sans"), points, true));
+        QFont f = QApplication::font();
+        f.setPixelSize(int(points * 4 / 3.0 + 0.5));
+        f.setBold(true);
+        l->setFont(f);
         l->move(x, y);
         l->resize(w, 16);
         return l;
