@@ -1,5 +1,7 @@
 #include "PipeCell.h"
 
+#include <algorithm>
+
 namespace kv {
 
 using O = TPipeOrientation;
@@ -127,6 +129,64 @@ QString TPipeCell::GetDebugString() const
     if (OpenToBottom)
         s += u'B';
     return s;
+}
+
+const char *const PipeGrid::Rows[GridHeight] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM,.-"};
+
+PipeGrid::PipeGrid()
+{
+    for (int y = 0; y < GridHeight; ++y) {
+        const QString row = QLatin1String(Rows[y]);
+        for (int x = 0; x < row.size(); ++x)
+            m_cells.push_back(std::make_unique<TPipeCell>(row.at(x), x, y));
+    }
+    LinkNeighbours();
+}
+
+TPipeCell *PipeGrid::GetCellAtGrid(int x, int y) const
+{
+    if (y < 0 || y >= GridHeight || x < 0 || x >= int(qstrlen(Rows[y])))
+        return nullptr;
+    for (const auto &c : m_cells)
+        if (c->GridX == x && c->GridY == y)
+            return c.get();
+    return nullptr;
+}
+
+bool PipeGrid::SameKey(QChar a, QChar b)
+{
+    auto fold = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
+    return fold(a) == fold(b);
+}
+
+TPipeCell *PipeGrid::GetCellForKey(QChar key) const
+{
+    for (const auto &c : m_cells)
+        if (SameKey(c->KeyChar, key))
+            return c.get();
+    return nullptr;
+}
+
+void PipeGrid::LinkNeighbours()
+{
+    for (const auto &c : m_cells) {
+        c->CellOnLeft = GetCellAtGrid(c->GridX - 1, c->GridY);
+        c->CellOnRight = GetCellAtGrid(c->GridX + 1, c->GridY);
+        c->CellOnTop = GetCellAtGrid(c->GridX, c->GridY - 1);
+        c->CellOnBottom = GetCellAtGrid(c->GridX, c->GridY + 1);
+    }
+}
+
+QString PipeGrid::LevelKeys(int level)
+{
+    static const char *const keys[] = {
+        "asderfghjki", "EDFGTYUIKL", "ASDERFGHJUI", "ASWERTYUIOP", "QWEDCVBNM", "qwertyhnmju",
+        "QWSXCVFRTyuiol", "zxcvfghjkiop", "WERTYHNM,.", "ASDFGHJUIOL.", "ASWEDFRTGHJKI", "ASDXCVFRTGYHU",
+        "QAWSEDFRGTYHUJ", "ASDFCVBGTYUJM,.LOP", "QAZXSWEDCFRVGTBHYNU", "1QASDE345TYH", "1QASDE34567UIO",
+        "ASDFR4567UIKL", "4RFVBNMJKI890", "1234RFVbnhy67890", "zxsw23EDCVbgt567ujkLO90P",
+        "1QAZXSWEDCVFRTGBYHNUJM,.LO90", "1234567890qwertyuioplkjhgfdsazxcvbnm,.",
+    };
+    return QLatin1String(keys[std::clamp(level, 1, 23) - 1]);
 }
 
 }  // namespace kv

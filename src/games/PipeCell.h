@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace kv {
 
 enum class TPipeType { ptStraight, ptCorner, ptTJunction };
@@ -31,6 +34,29 @@ struct TPipeCell {
     int GetRotationAngle() const;
     // The key, ": " and the open sides as letters L, R, T, B.
     QString GetDebugString() const;
+};
+
+// The board's cells: four keyboard rows (the third has nine keys), linked to their neighbours.
+class PipeGrid {
+public:
+    static constexpr int GridWidth = 10, GridHeight = 4;
+    static const char *const Rows[GridHeight];
+
+    PipeGrid();
+    // The cell at a column and row; none outside the grid or past a short row.
+    TPipeCell *GetCellAtGrid(int x, int y) const;
+    // The first cell whose key matches; a to z match either case.
+    TPipeCell *GetCellForKey(QChar key) const;
+    void LinkNeighbours();
+    const std::vector<std::unique_ptr<TPipeCell>> &Cells() const { return m_cells; }
+
+    // A level's keys in flow order (level 23 and above share one).
+    static QString LevelKeys(int level);
+    // Keys compared as the board compares them: a to z without regard to case.
+    static bool SameKey(QChar a, QChar b);
+
+private:
+    std::vector<std::unique_ptr<TPipeCell>> m_cells;
 };
 
 }  // namespace kv

@@ -80,3 +80,41 @@ TEST(PipeCell, RotationTable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PipeGrid, CellsAndNeighboursFollowTheFourKeyRows)
+{
+    PipeGrid grid;
+    EXPECT_EQ(grid.Cells().size(), 39u);
+    EXPECT_EQ(grid.GetCellAtGrid(9, 2), nullptr) << "the third row has nine keys";
+    EXPECT_EQ(grid.GetCellAtGrid(10, 0), nullptr);
+    EXPECT_EQ(grid.GetCellAtGrid(0, 4), nullptr);
+    EXPECT_EQ(grid.GetCellAtGrid(-1, 1), nullptr);
+    TPipeCell *l = grid.GetCellForKey(u'l');
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->KeyChar, u'L');
+    EXPECT_EQ(l->CellOnRight, nullptr);
+    EXPECT_EQ(l->CellOnTop->KeyChar, u'O');
+    EXPECT_EQ(l->CellOnBottom->KeyChar, u'.');
+    EXPECT_EQ(grid.GetCellForKey(u'P')->CellOnBottom, nullptr) << "no cell below P";
+    EXPECT_EQ(grid.GetCellForKey(u'-')->CellOnTop, nullptr);
+    EXPECT_EQ(grid.GetCellForKey(u'1')->CellOnLeft, nullptr);
+    EXPECT_EQ(grid.GetCellForKey(u';'), nullptr);
+}
+
+TEST(PipeGrid, EveryLevelKeyIsOnTheBoard)
+{
+    PipeGrid grid;
+    for (int level : {1, 6, 12, 20, 21, 22, 23, 40}) {
+        const QString keys = PipeGrid::LevelKeys(level);
+        for (QChar k : keys)
+            EXPECT_NE(grid.GetCellForKey(k), nullptr) << level << " " << k.toLatin1();
+    }
+    EXPECT_EQ(PipeGrid::LevelKeys(1), "asderfghjki");
+    EXPECT_EQ(PipeGrid::LevelKeys(99), PipeGrid::LevelKeys(23));
+    EXPECT_TRUE(PipeGrid::SameKey(u'a', u'A'));
+    EXPECT_FALSE(PipeGrid::SameKey(u',', u'<'));
+}
+
+}  // namespace
