@@ -1,7 +1,9 @@
 // The games' processor use and tick timing: idle CPU before the start, paused and after the end
 // against a loop that wakes every 4 ms; Bubbles at level 10 on real timers (tick gaps, tick and
-// paint against a plain fill of the area, CPU); and a 180-second game on the fake clock.
+// paint against a plain fill of the area, CPU); and a 180-second game of each game on the fake clock.
 #include "Bubble.h"
+#include "GameDrills.h"
+#include "DrillRegistry.h"
 #include "Clock.h"
 #include "DrillEnv.h"
 #include "UBookForm.h"
@@ -9,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QThread>
@@ -27,7 +31,8 @@ namespace {
 
 class BenchEnv : public IDrillEnvironment {
 public:
-    QString CrsPath() const override { return QString(); }
+    QString CrsPath() const override { return path; }
+    QString path;
     int Setting(const QString &, int def) const override { return def; }
     void SetSetting(const QString &, int) override {}
     const TKeyDataExt *KeyData() const override { return nullptr; }
@@ -259,6 +264,60 @@ int main(int argc, char **argv)
         SetClock(oldClock);
         std::printf("180 s on the fake clock  %.0f ms, %d keys (target < 1000)\n", ms, keys);
         ok = ok && ms < 1000;
+    }
+    // Clouds, the race and ABC: up to 180 s each on the fake clock, a due key every 200 ms.
+    {
+        QTemporaryDir dir;
+        QFile words(dir.filePath(QStringLiteral("words.txt")));
+        if (words.open(QIODevice::WriteOnly))
+            words.write("rain\r\nsun\r\nstorm\r\ncloud\r\nwind\r\nhail\r\nsnow\r\nmist\r\nfog\r\nice\r\n");
+        words.close();
+        env.path = dir.path();
+        DrillRegistry registry;
+        RegisterGameDrills(registry);
+        const struct {
+            const char *keyword, *line;
+        } games[] = {{"CLOUDS", "EVENT=CLOUDS;180;words.txt;false"},
+                     {"CLOUDRACE", "EVENT=CLOUDRACE;180;words.txt"},
+                     {"ABC", "EVENT=ABC;180"}};
+        for (const auto &g : games) {
+            FakeClock clock;
+            IClock *oldClock = SetClock(&clock);
+            ITimerFactory *oldTimers = SetTimers(&clock);
+            QElapsedTimer wall;
+            wall.start();
+            int keys = 0, ticks = 0;
+            {
+                BenchMeasure fresh;  // its typing time starts on this clock
+                auto made = registry.Make(QLatin1String(g.keyword), &book, env, fresh);
+                auto *game = static_cast<TCustomGameEvent *>(made.get());
+                game->VDuration = 180;
+                game->CreateEvent(QLatin1String(g.line));
+                game->CharsStudied = QStringLiteral("abcdefghijklmnopqrstuvwxyz");  // ABC's sequence
+                game->Show();
+                game->TimerStart();
+                qint64 lastKey = 0;
+                while (game->vEventMode == TEventMode::emRunning) {
+                    clock.Advance(game->VInterval);
+                    const QString due = game->DueKeys();
+                    if (!due.isEmpty() && clock.TickMs() - lastKey >= 200) {
+                        const QChar c = due.front();
+                        QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(book.Book, &press);
+                        lastKey = clock.TickMs();
+                        ++keys;
+                    }
+                }
+                ticks = game->Ticks;
+                bool cancel = false;
+                game->Close(cancel);
+            }
+            const double ms = double(wall.nsecsElapsed()) / 1e6;
+            SetTimers(oldTimers);
+            SetClock(oldClock);
+            std::printf("%-10s on the fake clock  %.0f ms, %d ticks, %d keys (target < 1000)\n", g.keyword, ms, ticks, keys);
+            ok = ok && ms < 1000;
+        }
     }
     return ok ? 0 : 1;
 }

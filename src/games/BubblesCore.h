@@ -21,6 +21,7 @@ struct Tbubble {
     int gameSteps = 1;
     int AnimFrame = 0;
     qint64 ReleasedMs = 0;  // tick of its release
+    int tx = 0, ty = 0;     // a drifting bubble's step per tick
 
     void Enable(double pSpeed);
     void Disable();

@@ -257,7 +257,7 @@ void TCustomGameEvent::KeyPressed(QChar &key)
     case TEventMode::emRunning:
         break;
     }
-    if (key == u'\r' || key == u'\x1b')
+    if ((key == u'\r' && !EnterIsAKey) || key == u'\x1b')
         return;
     GameKey(key);
 }

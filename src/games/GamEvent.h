@@ -82,6 +82,7 @@ public:
     qint64 StartedMs = -1;
     qint64 EndedMs = -1;
     bool LostGame = false;  // ended by the game's own rule, not the time
+    bool EnterIsAKey = false;  // Enter reaches GameKey (it confirms a word in Clouds)
 
     // The stage's controls, moved onto the page while the game shows.
     std::unique_ptr<QWidget> GameStg;

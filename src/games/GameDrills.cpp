@@ -1,6 +1,9 @@
 #include "GameDrills.h"
 
 #include "Bubble.h"
+#include "UCloudGame.h"
+#include "UCloudRace.h"
+#include "abcgame.h"
 #include "DrillRegistry.h"
 #include "UWordtris.h"
 
@@ -13,6 +16,15 @@ void RegisterGameDrills(DrillRegistry &registry)
     });
     registry.Register(QStringLiteral("WORDTRIS"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
         return std::make_unique<TWTrisEvent>(book, env, measure);
+    });
+    registry.Register(QStringLiteral("CLOUDS"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
+        return std::make_unique<TCloudGame>(book, env, measure);
+    });
+    registry.Register(QStringLiteral("CLOUDRACE"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
+        return std::make_unique<TCloudRaceGame>(book, env, measure);
+    });
+    registry.Register(QStringLiteral("ABC"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
+        return std::make_unique<TABC>(book, env, measure);
     });
 }
 

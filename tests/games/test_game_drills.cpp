@@ -1,6 +1,9 @@
 // The game drills in a book window on the fake clock: one timer that runs only while the game
 // runs, keys and pauses, the end, and a game through to its top-ten entry.
 #include "Bubble.h"
+#include "abcgame.h"
+#include "UCloudGame.h"
+#include "UCloudRace.h"
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "GameDrills.h"
@@ -154,6 +157,87 @@ TEST_F(GameDrills, RefusedCloseAfterTheEndKeepsTheEnd)
     clock.Advance(5000);
     Key(u'a');
     EXPECT_EQ(game.VPoints, 17);
+}
+
+TEST_F(GameDrills, AbcPlayedToItsEndTakesTheTimeOfTheLastKeyAndNoPause)
+{
+    SetTextSource([](int n) {
+        switch (n) {
+        case 221: return QStringLiteral("abc");
+        case 130: return QStringLiteral("Time");
+        case 1432: return QStringLiteral("Type the letters in order.");
+        case 142: return QStringLiteral("Game over!");
+        default: return QString();
+        }
+    });
+    TABC &game = Show<TABC>(QStringLiteral("EVENT=ABC;60"), 60);
+    EXPECT_EQ(game.Core.charsAvailable, "abc");
+    EXPECT_EQ(game.Core.maxScore, 100);
+    EXPECT_EQ(game.InstructionCard->height(), 167);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+    Key(u'x');  // starts only
+    EXPECT_EQ(game.vEventMode, TEventMode::emRunning);
+    EXPECT_EQ(game.Core.WrongKeys, 0);
+    clock.Advance(30);
+    EXPECT_EQ(game.Ticks, 1);
+    EXPECT_EQ(game.DueKeys(), "a");
+    Key(u'a');
+    clock.Advance(1000);
+    game.TimerPause();
+    clock.Advance(10000);
+    Key(u'b');  // resumes, then counts as if the pause had not been
+    EXPECT_EQ(game.VPoints, 100 + 99);
+    clock.Advance(45);
+    Key(u'c');
+    EXPECT_EQ(game.vEventMode, TEventMode::emEnd);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+    EXPECT_EQ(game.MsgLabel1->text(), "Time: 00:01.075");
+    clock.Advance(500);
+    Key(u'x');
+    EXPECT_EQ(game.VPoints, 199);
+    const auto summary = game.GameSummary();
+    EXPECT_EQ(summary.endedBy, "done");
+    EXPECT_EQ(summary.gameMs, 1075);
+    EXPECT_EQ(summary.hits, 3);
+}
+
+TEST_F(GameDrills, CloudsTakesEnterAsAKeyAndTheLevelsInterval)
+{
+    kvtest::WriteBytes(dir.filePath(QStringLiteral("words.txt")), "rain\r\n");
+    TCloudGame &game = Show<TCloudGame>(QStringLiteral("EVENT=CLOUDS;60;words.txt;false"), 60);
+    EXPECT_EQ(game.VInterval, 25);
+    Key(u' ');
+    clock.Advance(25);
+    ASSERT_EQ(game.Core.Clouds.size(), 1u);
+    EXPECT_EQ(game.Core.Clouds[0].Word, "rain");
+    for (QChar c : QStringLiteral("rain\r"))
+        Key(c);
+    EXPECT_EQ(game.VPoints, 12);
+    EXPECT_EQ(measure.problems, QStringList{"rain:0"});
+    EXPECT_DOUBLE_EQ(game.Core.Level, 1.7);
+    game.Core.SetLevel(8);
+    Key(u'x');
+    EXPECT_EQ(game.VInterval, 15) << "the game's timer follows the level";
+}
+
+TEST_F(GameDrills, CloudRaceRunsSixtySecondsAndFreezesItsScore)
+{
+    kvtest::WriteBytes(dir.filePath(QStringLiteral("words.txt")), "rain\r\nsun\r\n");
+    TCloudRaceGame &game = Show<TCloudRaceGame>(QStringLiteral("EVENT=CLOUDRACE;120;words.txt"), 120);
+    EXPECT_EQ(game.Core.WordBuffer.size(), 2);
+    Key(u' ');
+    clock.Advance(59984);
+    EXPECT_EQ(game.vEventMode, TEventMode::emRunning);
+    EXPECT_EQ(game.TimerLabel->text(), "Time left: 1s");
+    clock.Advance(16);
+    EXPECT_EQ(game.vEventMode, TEventMode::emEnd);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+    EXPECT_EQ(game.MsgLabel1->text(), "GAME OVER. Press Enter.");
+    EXPECT_TRUE(game.MsgLabel2->text().startsWith("Success Rate: 0.0%")) << game.MsgLabel2->text().toStdString();
+    const int points = game.VPoints;
+    for (QChar c : QStringLiteral("rain sun"))
+        Key(c);
+    EXPECT_EQ(game.VPoints, points);
 }
 
 TEST_F(GameDrills, WordTrisFallsByItsIntervalAndReportsTheWord)

@@ -11,17 +11,29 @@ cp -r "$2"/. "$HOME_DIR"/
 COURSE="$HOME_DIR/lessons/en_qwerty.cnt"
 printf 'auto seed=5 typo=0.05\nkey Enter\n' > "$HOME_DIR/play.txt"
 
-for place in 1.6.4 1.6.5; do
+for place in 1.6.4 1.6.5 4.3.2 6.3.2; do
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/a.json" 2> /dev/null \
     || fail "$place exit $?"
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/b.json" 2> /dev/null \
     || fail "$place second exit $?"
   cmp -s "$HOME_DIR/a.json" "$HOME_DIR/b.json" || fail "$place: two runs differ"
   grep -q '"game": {' "$HOME_DIR/a.json" || fail "$place: no game"
-  grep -q '"endedBy": "time"' "$HOME_DIR/a.json" || fail "$place: not played to its time"
+  grep -q '"endedBy": "\(time\|lost\)"' "$HOME_DIR/a.json" || fail "$place: not played to its end"
   grep -q '"written": false' "$HOME_DIR/a.json" || fail "$place: written without --save"
 done
 [ ! -e "$HOME_DIR/Bubbles.kvtopten" ] || fail "a list was written without --save"
+
+# ABC is played through its sequence (the 30 characters studied by 12.3.2), the same twice.
+for i in a b; do
+  "$KVTOOL" run "$COURSE" 12.3.2 --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/abc-$i.json" 2> /dev/null \
+    || fail "ABC exit $?"
+done
+printf 'auto seed=5\nexpect TTopTenView\nkey Backspace\ntype Anna\nkey Enter\nkey Enter\n' > "$HOME_DIR/abc-save.txt"
+cmp -s "$HOME_DIR/abc-a.json" "$HOME_DIR/abc-b.json" || fail "ABC: two runs differ"
+grep -q '"endedBy": "done"' "$HOME_DIR/abc-a.json" || fail "ABC: not typed to its end"
+grep -q '"hits": 30,' "$HOME_DIR/abc-a.json" || fail "ABC: not every character typed"
+"$KVTOOL" run "$COURSE" 12.3.2 --home "$HOME_DIR" --keys "$HOME_DIR/abc-save.txt" --save > /dev/null 2>&1 || fail "ABC save exit $?"
+"$KVTOOL" topten ABCGame --home "$HOME_DIR" | grep -q '"name": "Anna"' || fail "ABC: no entry for Anna"
 
 printf 'auto seed=5\nexpect TTopTenView\nkey Backspace\ntype Anna\nkey Enter\nkey Enter\n' > "$HOME_DIR/save.txt"
 "$KVTOOL" run "$COURSE" 1.6.4 --home "$HOME_DIR" --keys "$HOME_DIR/save.txt" --save > "$HOME_DIR/s.json" 2> /dev/null \
