@@ -35,6 +35,22 @@ QFont GameFont(const QString &family, int points, bool bold)
     return f;
 }
 
+void DrawTypedWord(QPainter &p, double x, double y, const QString &typed, const QString &rest, const QColor &typedColour)
+{
+    const QFontMetricsF fm(p.font());
+    for (const auto &[part, colour] : {std::pair{typed, typedColour}, std::pair{rest, QColor(Qt::white)}}) {
+        const QRectF box(x, y, fm.horizontalAdvance(part) + 2, fm.height());
+        p.setPen(Qt::black);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy)
+                    p.drawText(box.translated(dx, dy), Qt::AlignLeft | Qt::AlignTop, part);
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop, part);
+        x += fm.horizontalAdvance(part);
+    }
+}
+
 namespace {
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &r, int points, bool bold = false)

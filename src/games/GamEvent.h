@@ -22,6 +22,9 @@ namespace kv {
 
 // A font of a size given in points at 96 pixels per inch (N points: N * 4/3 pixels).
 QFont GameFont(const QString &family, int points, bool bold);
+// A cloud's word from its left edge at x, top at y: the typed part in typedColour, the rest in
+// white, both outlined in black so they read on any sky.
+void DrawTypedWord(QPainter &p, double x, double y, const QString &typed, const QString &rest, const QColor &typedColour);
 
 // The game's picture: paints what the game holds whenever Qt asks (exposes included).
 class TGameArea : public QWidget {

@@ -176,19 +176,8 @@ void TCloudGame::PaintGame(QPainter &p)
             continue;
         const QString typed = c.Word.left(c.TypingIndex - 1), rest = c.Word.mid(c.TypingIndex - 1);
         const int y = c.Y + CloudsCore::kPictureHeight + 2;
-        double x = c.X + (c.Width() - c.WordWidth) / 2;
-        const QFontMetricsF fm(p.font());
-        for (const auto &[part, colour] : {std::pair{typed, QColor(81, 63, 255)}, std::pair{rest, QColor(Qt::white)}}) {
-            const QRectF box(x, y, fm.horizontalAdvance(part) + 2, fm.height());
-            p.setPen(Qt::black);
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy)
-                        p.drawText(box.translated(dx, dy), Qt::AlignLeft | Qt::AlignTop, part);
-            p.setPen(colour);
-            p.drawText(box, Qt::AlignLeft | Qt::AlignTop, part);
-            x += fm.horizontalAdvance(part);
-        }
+        const double x = c.X + (c.Width() - c.WordWidth) / 2;
+        DrawTypedWord(p, x, y, typed, rest, QColor(81, 63, 255));
     }
 }
 

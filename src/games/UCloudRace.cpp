@@ -165,19 +165,9 @@ void TCloudRaceGame::PaintGame(QPainter &p)
             p.drawRoundedRect(QRectF(x - 3, y - 3, CloudRaceCore::kPictureWidth + 7, CloudRaceCore::kPictureHeight + 7), 4, 4);
         }
         const QString typed = c.Word.left(c.TypingIndex - 1), rest = c.Word.mid(c.TypingIndex - 1);
-        double tx = x + (CloudRaceCore::kPictureWidth - fm.horizontalAdvance(c.Word)) / 2;
+        const double tx = x + (CloudRaceCore::kPictureWidth - fm.horizontalAdvance(c.Word)) / 2;
         const int ty = y + CloudRaceCore::kPictureHeight + 4;
-        for (const auto &[part, colour] : {std::pair{typed, QColor(0, 128, 0)}, std::pair{rest, QColor(Qt::white)}}) {
-            const QRectF box(tx, ty, fm.horizontalAdvance(part) + 2, fm.height());
-            p.setPen(Qt::black);
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy)
-                        p.drawText(box.translated(dx, dy), Qt::AlignLeft | Qt::AlignTop, part);
-            p.setPen(colour);
-            p.drawText(box, Qt::AlignLeft | Qt::AlignTop, part);
-            tx += fm.horizontalAdvance(part);
-        }
+        DrawTypedWord(p, tx, ty, typed, rest, QColor(0, 128, 0));
         if (c.PointValue > 10) {
             p.setFont(GameFont(QStringLiteral("DejaVu Sans"), 9, true));
             p.setPen(QColor(255, 255, 0));
