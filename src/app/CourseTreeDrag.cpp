@@ -1,26 +1,27 @@
 #include "CourseTreeDrag.h"
 
 #include "CourseDocument.h"
+#include "CourseTreeModel.h"
 #include "Sdimain.h"
 #include "TreeBuilder.h"
 
 #include <QDropEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace kv::app {
 
-TreeDropPlan PlanTreeDrop(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target, bool below)
+TreeDropPlan PlanTreeDrop(const QModelIndex &dragged, const QModelIndex &target, bool below)
 {
     TreeDropPlan plan;
-    if (!dragged || !target || dragged == target || !dragged->parent() || dragged->parent() != target->parent())
+    if (!dragged.isValid() || !target.isValid() || dragged == target || !dragged.parent().isValid() ||
+        dragged.parent() != target.parent())
         return plan;
     const int level = TreeBuilder::Level(dragged);
     if ((level != LevelExercise && level != LevelDrill) || TreeBuilder::Level(target) != level ||
         !TreeBuilder::Object(dragged) || !TreeBuilder::Object(target))
         return plan;
-    QTreeWidgetItem *parent = dragged->parent();
-    plan.from = parent->indexOfChild(const_cast<QTreeWidgetItem *>(dragged));
-    int to = parent->indexOfChild(const_cast<QTreeWidgetItem *>(target)) + (below ? 1 : 0);
+    plan.from = dragged.row();
+    int to = target.row() + (below ? 1 : 0);
     // The dragged node leaves its place first.
     if (plan.from < to)
         --to;
@@ -29,7 +30,7 @@ TreeDropPlan PlanTreeDrop(const QTreeWidgetItem *dragged, const QTreeWidgetItem 
     return plan;
 }
 
-bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below)
+bool TAppForm::CourseTreeDrop(const QModelIndex &dragged, const QModelIndex &target, bool below)
 {
     if (RefusedWhilePreview())
         return false;
@@ -39,9 +40,7 @@ bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target,
     kv::TContents *course = TreeBuilder::CourseOf(dragged);
     if (!StructureAllowed(course, false))
         return false;
-    kv::CoursePath path;
-    for (const QTreeWidgetItem *item = dragged; item && item->parent(); item = item->parent())
-        path.insert(path.begin(), item->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(item)));
+    kv::CoursePath path = CourseTreeModel::PathOf(dragged);
     kv::CourseDocument *doc = DocumentOf(course);
     const int step = plan.to > plan.from ? 1 : -1;
     // One drop is one undo step.
@@ -62,7 +61,7 @@ bool TAppForm::CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target,
     return true;
 }
 
-CourseTreeDrag::CourseTreeDrag(TAppForm &form, QTreeWidget &tree) : QObject(&tree), m_form(form), m_tree(tree), m_viewport(tree.viewport())
+CourseTreeDrag::CourseTreeDrag(TAppForm &form, QTreeView &tree) : QObject(&tree), m_form(form), m_tree(tree), m_viewport(tree.viewport())
 {
     tree.setDragEnabled(true);
     tree.setAcceptDrops(true);
@@ -78,13 +77,13 @@ bool CourseTreeDrag::eventFilter(QObject *watched, QEvent *event)
     if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || watched != m_viewport)
         return QObject::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
-    QTreeWidgetItem *dragged = drop->source() == &m_tree ? m_tree.currentItem() : nullptr;
+    const QModelIndex dragged = drop->source() == &m_tree ? m_tree.currentIndex() : QModelIndex();
     const QPoint pos = drop->position().toPoint();
-    QTreeWidgetItem *target = m_tree.itemAt(pos);
-    const bool below = target && pos.y() > m_tree.visualItemRect(target).center().y();
+    const QModelIndex target = m_tree.indexAt(pos);
+    const bool below = target.isValid() && pos.y() > m_tree.visualRect(target).center().y();
     if (type == QEvent::DragEnter) {
         // Refusing the enter would end the drag; the moves over the nodes decide.
-        if (dragged)
+        if (dragged.isValid())
             drop->acceptProposedAction();
         else
             drop->ignore();
@@ -95,8 +94,8 @@ bool CourseTreeDrag::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (type == QEvent::Drop) {
-        // A copy action keeps the view from removing the dragged rows itself; the tree is
-        // rebuilt from the course instead.
+        // A copy action keeps the view from removing the dragged rows itself; the document
+        // moves them.
         m_form.CourseTreeDrop(dragged, target, below);
         drop->setDropAction(Qt::CopyAction);
     }

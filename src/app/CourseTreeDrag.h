@@ -3,9 +3,9 @@
 // drill among the drills of its exercise. Anything else is refused.
 #include <QObject>
 
-class QTreeWidget;
+class QTreeView;
 class QWidget;
-class QTreeWidgetItem;
+class QModelIndex;
 
 namespace kv::app {
 
@@ -19,20 +19,20 @@ struct TreeDropPlan {
     int to = -1;
 };
 // Dropped on target's upper half (below false) or lower half (below true).
-TreeDropPlan PlanTreeDrop(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target, bool below);
+TreeDropPlan PlanTreeDrop(const QModelIndex &dragged, const QModelIndex &target, bool below);
 
 // Watches the tree's viewport: accepts only the drags PlanTreeDrop allows and hands the drop to
 // the window, so the tree never moves nodes on its own.
 class CourseTreeDrag : public QObject {
 public:
-    CourseTreeDrag(TAppForm &form, QTreeWidget &tree);
+    CourseTreeDrag(TAppForm &form, QTreeView &tree);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TAppForm &m_form;
-    QTreeWidget &m_tree;
+    QTreeView &m_tree;
     QWidget *m_viewport;
 };
 

@@ -35,7 +35,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTreeWidget>
 
 #include <array>
 
@@ -144,12 +143,6 @@ void DrillEditPage::Connect()
         list->installEventFilter(this);
         list->setFocusPolicy(Qt::StrongFocus);
     }
-}
-
-QTreeWidgetItem *DrillEditPage::DrillNode() const
-{
-    QTreeWidgetItem *item = m_form->CourseTree->currentItem();
-    return item && TreeBuilder::Drill(item) == m_drill ? item : nullptr;
 }
 
 bool DrillEditPage::Edit(const std::function<bool(TEventLoader &)> &change, int mergeKey)

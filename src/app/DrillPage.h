@@ -10,7 +10,6 @@
 #include <functional>
 
 class QPlainTextEdit;
-class QTreeWidgetItem;
 
 namespace kv {
 class CourseDocument;
@@ -51,7 +50,6 @@ private:
     // Key filter: replaces what the drill's keys do not allow by "_". True when it acted.
     bool FilterTyped(QPlainTextEdit *box, const QString &typed);
     bool FiltersKeys() const;
-    QTreeWidgetItem *DrillNode() const;
 
     void TypeActivated(int index);
     void LayoutActivated(int index);

@@ -10,23 +10,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "CourseTreeModel.h"
 
 namespace kv::app {
 
 namespace {
 
-QTreeWidgetItem *CourseNode(QTreeWidget *tree, const QString &fileName)
+QModelIndex CourseNode(const CourseTreeModel &tree, const QString &fileName)
 {
-    QTreeWidgetItem *caseless = nullptr;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = tree->topLevelItem(i);
+    QModelIndex caseless;
+    for (int i = 0; i < tree.CourseCount(); ++i) {
+        const QModelIndex item = tree.CourseIndex(i);
         const kv::TContents *c = TreeBuilder::Course(item);
         if (!c)
             continue;
         if (c->PureFileName == fileName)
             return item;
-        if (!caseless && c->PureFileName.compare(fileName, Qt::CaseInsensitive) == 0)
+        if (!caseless.isValid() && c->PureFileName.compare(fileName, Qt::CaseInsensitive) == 0)
             caseless = item;
     }
     return caseless;
@@ -66,14 +67,14 @@ bool TAppForm::SelectCourseFile(const QString &path)
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
         LoadCourseList();
     }
-    QTreeWidgetItem *node = CourseNode(CourseTree, file.fileName());
-    if (!node) {
+    const QModelIndex node = CourseNode(*m_treeModel, file.fileName());
+    if (!node.isValid()) {
         Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file ") + file.fileName() +
                                     QStringLiteral(" could not be opened."), DlgIcon::Warning);
         return false;
     }
     SelectNode(node);
-    CourseTree->scrollToItem(node);
+    CourseTree->scrollTo(node);
     return true;
 }
 

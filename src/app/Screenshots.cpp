@@ -16,7 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "CourseTreeModel.h"
 
 namespace kv::app {
 namespace {
@@ -31,14 +32,16 @@ bool Save(TAppForm &form, const QString &folder, const QString &name)
 // picture is taken of the screen when there is one.
 bool SaveDamaged(TAppForm &form, const QString &folder)
 {
-    QTreeWidget *tree = form.CourseTree;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *node = tree->topLevelItem(i);
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("CourseTree"));
+    const CourseTreeModel &model = form.TreeModel();
+    for (int i = 0; i < model.CourseCount(); ++i) {
+        const QModelIndex node = model.CourseIndex(i);
         if (TreeBuilder::Problems(node).isEmpty())
             continue;
-        tree->scrollToItem(node);
-        const QRect r = tree->visualItemRect(node);
-        QToolTip::showText(tree->viewport()->mapToGlobal(r.center()), node->toolTip(0), tree->viewport());
+        tree->scrollTo(node);
+        const QRect r = tree->visualRect(node);
+        QToolTip::showText(tree->viewport()->mapToGlobal(r.center()), node.data(Qt::ToolTipRole).toString(),
+                           tree->viewport());
         QEventLoop settle; // the tip shows after a short delay
         QTimer::singleShot(400, &settle, &QEventLoop::quit);
         settle.exec();
@@ -55,7 +58,7 @@ bool SaveDamaged(TAppForm &form, const QString &folder)
 
 // The drill page for a text drill, a key introduction, a message page and a game: the first
 // drill of each kind whose text needs no question.
-int SaveDrillKinds(TAppForm &form, QTreeWidgetItem *course, const QString &folder)
+int SaveDrillKinds(TAppForm &form, const QModelIndex &course, const QString &folder)
 {
     const std::pair<const char *, QStringList> kinds[] = {
         {"drill-text", {QStringLiteral("WORD2"), QStringLiteral("SENTENCE2"), QStringLiteral("TEXT2")}},
@@ -65,23 +68,21 @@ int SaveDrillKinds(TAppForm &form, QTreeWidgetItem *course, const QString &folde
     };
     int written = 0;
     for (const auto &[name, types] : kinds) {
-        QTreeWidgetItem *found = nullptr;
-        for (int l = 0; l < course->childCount() && !found; ++l)
-            for (int e = 0; e < course->child(l)->childCount() && !found; ++e)
-                for (QTreeWidgetItem *ex = course->child(l)->child(e); QTreeWidgetItem *d : [&] {
-                         QList<QTreeWidgetItem *> list;
-                         for (int i = 0; i < ex->childCount(); ++i)
-                             list << ex->child(i);
-                         return list;
-                     }()) {
-                    const TEventLoader *drill = TreeBuilder::Drill(d);
-                    if (!found && drill && types.contains(drill->EventType))
-                        found = d;
+        const QAbstractItemModel &m = *course.model();
+        QModelIndex found;
+        for (int l = 0; l < m.rowCount(course) && !found.isValid(); ++l) {
+            const QModelIndex lesson = m.index(l, 0, course);
+            for (int e = 0; e < m.rowCount(lesson) && !found.isValid(); ++e) {
+                const QModelIndex ex = m.index(e, 0, lesson);
+                for (int i = 0; i < m.rowCount(ex) && !found.isValid(); ++i) {
+                    const TEventLoader *drill = TreeBuilder::Drill(m.index(i, 0, ex));
+                    if (drill && types.contains(drill->EventType))
+                        found = m.index(i, 0, ex);
                 }
-        if (!found)
+            }
+        }
+        if (!found.isValid())
             continue;
-        form.CourseTree->expandItem(found->parent()->parent());
-        form.CourseTree->expandItem(found->parent());
         form.SelectNode(found);
         written += Save(form, folder, QString::fromLatin1(name)) ? 1 : 0;
     }
@@ -145,36 +146,39 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     QDir().mkpath(folder);
     // Pictures of the pages, not of the first-start settings dialog.
     form.newuser = false;
-    QTreeWidget *tree = form.CourseTree;
-    if (tree->topLevelItemCount() == 0)
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("CourseTree"));
+    const CourseTreeModel &model = form.TreeModel();
+    if (model.CourseCount() == 0)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
     int written = Save(form, folder, QStringLiteral("start"));
     written += SaveDamaged(form, folder) ? 1 : 0;
     written += SaveVerifyLog(form, folder) ? 1 : 0;
     // The largest course shows the most.
-    QTreeWidgetItem *course = tree->topLevelItem(0);
-    for (int i = 1; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->childCount() > course->childCount())
-            course = tree->topLevelItem(i);
+    QModelIndex course = model.CourseIndex(0);
+    for (int i = 1; i < model.CourseCount(); ++i)
+        if (model.rowCount(model.CourseIndex(i)) > model.rowCount(course))
+            course = model.CourseIndex(i);
 
     form.SelectNode(course);
     written += Save(form, folder, QStringLiteral("course"));
-    if (course->childCount() == 0)
+    if (model.rowCount(course) == 0)
         return written;
-    QTreeWidgetItem *lesson = course->child(0);
-    tree->expandItem(course);
+    const QModelIndex lesson = model.index(0, 0, course);
+    tree->expand(course);
     form.SelectNode(lesson);
     written += Save(form, folder, QStringLiteral("lesson"));
-    if (lesson->childCount() < 1)
+    const int exercises = model.rowCount(lesson);
+    if (exercises < 1)
         return written;
-    QTreeWidgetItem *exercise = lesson->child(lesson->childCount() > 1 ? 1 : 0);
-    tree->expandItem(lesson);
+    const QModelIndex exercise = model.index(exercises > 1 ? 1 : 0, 0, lesson);
+    tree->expand(lesson);
     form.SelectNode(exercise);
     written += Save(form, folder, QStringLiteral("exercise"));
-    if (exercise->childCount() < 1)
+    const int drills = model.rowCount(exercise);
+    if (drills < 1)
         return written;
-    tree->expandItem(exercise);
-    form.SelectNode(exercise->child(exercise->childCount() - 1));
+    tree->expand(exercise);
+    form.SelectNode(model.index(drills - 1, 0, exercise));
     form.AdvancedGoals1->trigger();
     written += Save(form, folder, QStringLiteral("drill"));
     form.AdvancedGoals1->trigger();

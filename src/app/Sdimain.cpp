@@ -23,6 +23,7 @@
 #include "StartUp.h"
 #include "StrUtils.h"
 #include "TreeBuilder.h"
+#include "CourseTreeModel.h"
 #include "User.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace kv::app {
 namespace {
@@ -120,7 +121,7 @@ TAppForm::~TAppForm()
     m_preview.reset();
     // Tree nodes and the preview copy refer into the session's objects: they go first.
     m_buildingTree = true;
-    CourseTree->clear();
+    m_treeModel->Clear();
     PreviewContents.reset();
     m_session.reset();
 }
@@ -281,26 +282,25 @@ bool TAppForm::LoadCourses(bool firstStart)
 
     CourseTree->setUpdatesEnabled(false);
     m_buildingTree = true;
-    CourseTree->clear();
+    m_treeModel->Clear();
     ForgetCurrent();
     PreviewContents.reset();
     PreviewContentsFileName.clear();
     ForgetDocuments();
     s.ContList.clear();
     s.ReadProblems.clear();
-    QList<QTreeWidgetItem *> branches;
-    branches.reserve(qsizetype(courses.size()));
-    QTreeWidgetItem *firstSound = nullptr;
+    std::vector<CourseTreeModel::CourseEntry> branches;
+    branches.reserve(courses.size());
+    int firstSound = -1;
     for (CourseRead &read : courses) {
-        QTreeWidgetItem *branch = TreeBuilder::MakeCourseBranch(read.course.get(), read.problems);
-        branches.append(branch);
-        if (read.problems.isEmpty() && !firstSound)
-            firstSound = branch;
+        branches.push_back({read.course.get(), read.problems});
+        if (read.problems.isEmpty() && firstSound < 0)
+            firstSound = int(branches.size()) - 1;
         if (!read.problems.isEmpty())
             s.ReadProblems.insert(read.course.get(), read.problems);
         s.ContList.push_back(std::move(read.course));
     }
-    CourseTree->addTopLevelItems(branches);
+    m_treeModel->SetCourses(branches);
     m_buildingTree = false;
     // What each file held when it was read, so a save can tell another program's change.
     m_saver.SetFolders(crsPath, s.Settings->RootPath);
@@ -314,8 +314,8 @@ bool TAppForm::LoadCourses(bool firstStart)
         m_msgForm->HideProgress();
     // The pages show a real course from the start, as after a click on it; a course that read
     // with errors waits for the author to pick it (its messages have been shown once).
-    if (firstSound)
-        SelectNode(firstSound);
+    if (firstSound >= 0)
+        SelectNode(m_treeModel->CourseIndex(firstSound));
     return true;
 }
 
@@ -328,25 +328,30 @@ void TAppForm::ForgetCurrent()
     CurrentEvent = nullptr;
 }
 
-void TAppForm::SelectNode(QTreeWidgetItem *item)
+QModelIndex TAppForm::CurrentNode() const
 {
-    if (!item)
+    return CourseTree->currentIndex();
+}
+
+void TAppForm::SelectNode(const QModelIndex &item)
+{
+    if (!item.isValid())
         return;
     // Qt opens a collapsed branch to show the new current node, and opening a node selects it:
     // open the branch first, quietly, so the node asked for is the one selected.
-    QList<QTreeWidgetItem *> closed;
-    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-        if (!p->isExpanded())
+    QList<QModelIndex> closed;
+    for (QModelIndex p = item.parent(); p.isValid(); p = p.parent())
+        if (!CourseTree->isExpanded(p))
             closed.prepend(p);
     if (!closed.isEmpty()) {
         const QScopedValueRollback quiet(m_expandingAll, true);
-        for (QTreeWidgetItem *p : closed)
-            CourseTree->expandItem(p);
+        for (const QModelIndex &p : closed)
+            CourseTree->expand(p);
     }
-    if (CourseTree->currentItem() == item)
+    if (CourseTree->currentIndex() == item)
         CourseTreeChange();
     else
-        CourseTree->setCurrentItem(item);
+        CourseTree->setCurrentIndex(item);
 }
 
 void TAppForm::SetNewCaptions(int level)
@@ -376,7 +381,8 @@ void TAppForm::SetNewCaptions(int level)
 
 void TAppForm::CourseTreeChange()
 {
-    QTreeWidgetItem *item = CourseTree->currentItem();
+    const QModelIndex item = CourseTree->currentIndex();
+    m_changeDeferred = false;
     NewKeysLabel->clear();
     DebugLabel->clear();
     const int level = TreeBuilder::Level(item);
@@ -456,24 +462,24 @@ bool TAppForm::eventFilter(QObject *watched, QEvent *event)
 
 void TAppForm::ExpandAllBelowCurrent()
 {
-    QTreeWidgetItem *current = CourseTree->currentItem();
-    if (!current)
+    const QModelIndex current = CourseTree->currentIndex();
+    if (!current.isValid())
         return;
     // Opening a branch by hand selects it; opening them all at once must not walk the
     // selection through every node, or tree and page part ways.
     m_expandingAll = true;
-    CourseTree->expandRecursively(CourseTree->indexFromItem(current));
+    CourseTree->expandRecursively(current);
     m_expandingAll = false;
 }
 
-void TAppForm::CourseTreeExpanding(QTreeWidgetItem *item)
+void TAppForm::CourseTreeExpanding(const QModelIndex &node)
 {
-    m_expandSelected = CourseTree->currentItem() != item;
+    m_expandSelected = CourseTree->currentIndex() != node;
     if (m_expandSelected)
-        CourseTree->setCurrentItem(item);
+        CourseTree->setCurrentIndex(node);
 }
 
-void TAppForm::CourseTreeExpanded(QTreeWidgetItem *)
+void TAppForm::CourseTreeExpanded(const QModelIndex &)
 {
     // A node that expanding just selected has shown its page already.
     if (!m_expandSelected)
@@ -483,8 +489,8 @@ void TAppForm::CourseTreeExpanded(QTreeWidgetItem *)
 
 void TAppForm::CourseTreeMouseDown(const QPoint &pos)
 {
-    QTreeWidgetItem *item = CourseTree->itemAt(pos);
-    if (!item)
+    const QModelIndex item = CourseTree->indexAt(pos);
+    if (!item.isValid())
         return;
     SelectNode(item);
     PopupMenu1->popup(CourseTree->viewport()->mapToGlobal(pos));

@@ -9,6 +9,8 @@
 #include "MsgForm.h"
 #include "TreeBuilder.h"
 
+#include <QModelIndex>
+
 #include <QMainWindow>
 #include <QHash>
 #include <QPointer>
@@ -33,6 +35,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBar;
+class QTreeView;
 
 namespace kv {
 class TKeyDataExt;
@@ -52,6 +55,7 @@ class TAboutBox;
 class TKeyboardWindow;
 class TReviewGenerator;
 class PreviewSession;
+class CourseTreeModel;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
@@ -98,7 +102,6 @@ public:
     QString PreviewContentsFileName;
 
     // ---- controls (object names are these member names) ----
-    QTreeWidget *CourseTree = nullptr;
     QStackedWidget *Notebook1 = nullptr;
     QLabel *DebugLabel = nullptr;
 
@@ -168,8 +171,11 @@ public:
     // Scans the course folder and rebuilds ContList and the tree. At the first start a missing
     // course file ends the program; a later reload keeps what is loaded.
     void LoadCourseList();
-    // Selects item (as a user click does) and fills its page.
-    void SelectNode(QTreeWidgetItem *item);
+    // The course tree: its model, and the node selected in it.
+    CourseTreeModel &TreeModel() const { return *m_treeModel; }
+    QModelIndex CurrentNode() const;
+    // Selects the node (as a user click does) and fills its page.
+    void SelectNode(const QModelIndex &node);
     // Selects the course of a file given on the command line; a file from outside the course
     // folder is offered to be copied in.
     bool SelectCourseFile(const QString &path);
@@ -196,7 +202,7 @@ public:
     void AutoGenerateNewKeysClick();
     // Moves the dragged exercise or drill before (below false) or after target, its sibling,
     // as one undo step (CourseTreeDrag.cpp). False when refused.
-    bool CourseTreeDrop(QTreeWidgetItem *dragged, QTreeWidgetItem *target, bool below);
+    bool CourseTreeDrop(const QModelIndex &dragged, const QModelIndex &target, bool below);
     void SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator> generator);
     // The course's document with its undo stack, made when first asked for.
     kv::CourseDocument *DocumentOf(kv::TContents *course);
@@ -257,8 +263,8 @@ public:
 
 public slots:
     void CourseTreeChange();
-    void CourseTreeExpanded(QTreeWidgetItem *item);
-    void CourseTreeExpanding(QTreeWidgetItem *item);
+    void CourseTreeExpanded(const QModelIndex &node);
+    void CourseTreeExpanding(const QModelIndex &node);
     void CourseTreeMouseDown(const QPoint &pos);
     void ReloadCourselist1Click();
     void ImportCourse1Click();
@@ -290,13 +296,9 @@ private:
     void ActivateUndoStack(kv::TContents *course);
     void ForgetDocuments();
     bool StructureAllowed(kv::TContents *course, bool deleting) const;
-    // Rebuilds the course's branch from the course, keeps open nodes open and selects the node
-    // at select (below the course node).
-    void RefreshCourseBranch(kv::TContents *course, const std::vector<int> &select, bool selectIt = true);
     // Selects the node at path below the course's node (opening its parents).
     void SelectCoursePath(kv::TContents *course, const std::vector<int> &path);
-    QTreeWidgetItem *CourseNodeOf(const kv::TContents *course) const;
-    // The tree and the pages follow the document's edits, undos and redos.
+    // The pages follow the document's edits, undos and redos (the tree model listens itself).
     void ListenTo(kv::CourseDocument &doc, kv::TContents *course);
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
@@ -376,8 +378,8 @@ private:
         QString file;
         QList<int> path;
     };
-    TreePlace PlaceOf(QTreeWidgetItem *item) const;
-    QTreeWidgetItem *ItemAt(const TreePlace &place) const;
+    TreePlace PlaceOf(const QModelIndex &node) const;
+    QModelIndex ItemAt(const TreePlace &place) const;
     QList<TreePlace> OpenBranches() const;
     void ReopenBranches(const QList<TreePlace> &open);
     // The window's geometry, the keyboard window's, the Keys button, the selected node and the
@@ -408,6 +410,11 @@ private:
     friend class Host;
     friend class DrillEditPage;
     DrillEditPage *m_drillPage = nullptr;
+    QTreeView *CourseTree = nullptr;
+    CourseTreeModel *m_treeModel = nullptr;
+    // The selection moved while the tree's rows were changing: the page follows once they are.
+    bool m_treeChanging = false;
+    bool m_changeDeferred = false;
     // The document that holds the text on the drill page (g_EditorFileName).
     QPointer<kv::CourseDocument> m_textDoc;
 

@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include "CourseTreeModel.h"
 
 namespace kv::app {
 
@@ -28,10 +28,10 @@ QString CourseFileFor(const QString &source)
     return (base.isEmpty() ? QStringLiteral("imported") : base) + QStringLiteral(".cnt");
 }
 
-bool Listed(QTreeWidget *tree, const QString &fileName)
+bool Listed(const CourseTreeModel &tree, const QString &fileName)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (const TContents *c = TreeBuilder::Course(tree->topLevelItem(i)); c && c->PureFileName == fileName)
+    for (int i = 0; i < tree.CourseCount(); ++i)
+        if (const TContents *c = TreeBuilder::Course(tree.CourseIndex(i)); c && c->PureFileName == fileName)
             return true;
     return false;
 }
@@ -96,7 +96,7 @@ bool TAppForm::ImportNow(const QString &source)
         Dialogs().Message(QStringLiteral("Import Course"), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
         return false;
     }
-    const bool shown = ReloadCourses() && Listed(CourseTree, name) && SelectCourseFile(target);
+    const bool shown = ReloadCourses() && Listed(*m_treeModel, name) && SelectCourseFile(target);
     QString report = QStringLiteral("Imported %1 lessons into %2.").arg(r.lessons).arg(target);
     report += r.layoutFile.isEmpty() ? QString() : QStringLiteral("\nKeyboard layout: ") + r.layoutFile;
     if (!r.unmapped.isEmpty())

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
 
 namespace kv::app {
 
@@ -166,7 +165,7 @@ void TAppForm::FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exe
                               QStringLiteral("\n") + r.error,
                           DlgIcon::Error);
     UpdateSaveActions();
-    RefreshCourseBranch(course, exercisePath);
+    SelectCoursePath(course, exercisePath);
 }
 
 } // namespace kv::app

@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace kv::app {
 namespace {
@@ -38,7 +38,7 @@ void TAppForm::KeepWindowPlaces()
     if (!m_keyboardGeometry.isEmpty())
         profile->SetSetting(EditorKey::EditorKeyboardWindow, QString::fromLatin1(m_keyboardGeometry.toBase64()));
     profile->SetSetting(EditorKey::EditorKeys, m_keysOn);
-    const TreePlace current = PlaceOf(CourseTree->currentItem());
+    const TreePlace current = PlaceOf(CourseTree->currentIndex());
     QStringList lines{PlaceLine(current.file, current.path)};
     for (const TreePlace &p : OpenBranches())
         lines << PlaceLine(p.file, p.path);
@@ -91,17 +91,17 @@ void TAppForm::RestoreTreePlace()
     if (places.isEmpty() || places.front().file.isEmpty())
         return;
     const TreePlace selected = places.takeFirst();
-    const TreePlace atStart = PlaceOf(CourseTree->currentItem());
+    const TreePlace atStart = PlaceOf(CourseTree->currentIndex());
     // Run once the window shows: the start selects the first course, which the author's last
     // node then replaces, unless a course named on the command line was selected meanwhile.
     QTimer::singleShot(0, this, [this, selected, places, atStart] {
         if (!m_started || m_closing)
             return;
         ReopenBranches(places);
-        const TreePlace now = PlaceOf(CourseTree->currentItem());
+        const TreePlace now = PlaceOf(CourseTree->currentIndex());
         if (now.file != atStart.file || now.path != atStart.path)
             return;
-        if (QTreeWidgetItem *item = ItemAt(selected); item && PlaceOf(item).path == selected.path)
+        if (const QModelIndex item = ItemAt(selected); item.isValid() && PlaceOf(item).path == selected.path)
             SelectNode(item);
     });
 }

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace kv::app {
 
@@ -24,7 +24,7 @@ void TAppForm::BuildReviewActions()
 {
     connect(UpdateReviewData, &QPushButton::clicked, this, &TAppForm::UpdateReviewWizard1Click);
     // After the tree's own handler has set the current course.
-    connect(CourseTree, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(CourseTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         QTimer::singleShot(0, this, [this] {
             const bool readable = CurrentContents && CurrentContents->LoadStatus == 0;
             UpdateReviewWizard1->setEnabled(readable);

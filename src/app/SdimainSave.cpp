@@ -22,7 +22,8 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "CourseTreeModel.h"
 
 #include <algorithm>
 
@@ -273,29 +274,30 @@ void TAppForm::UndoChanges1Click()
     });
 }
 
-TAppForm::TreePlace TAppForm::PlaceOf(QTreeWidgetItem *item) const
+TAppForm::TreePlace TAppForm::PlaceOf(const QModelIndex &node) const
 {
     TreePlace place;
-    for (; item && item->parent(); item = item->parent())
-        place.path.prepend(item->parent()->indexOfChild(item));
-    if (const TContents *c = item ? TreeBuilder::CourseOf(item) : nullptr)
+    for (const int i : CourseTreeModel::PathOf(node))
+        place.path << i;
+    if (const TContents *c = TreeBuilder::CourseOf(node))
         place.file = c->PureFileName;
     return place;
 }
 
-QTreeWidgetItem *TAppForm::ItemAt(const TreePlace &place) const
+QModelIndex TAppForm::ItemAt(const TreePlace &place) const
 {
-    QTreeWidgetItem *item = nullptr;
-    for (int i = 0; i < CourseTree->topLevelItemCount() && !item; ++i) {
-        const TContents *c = TreeBuilder::CourseOf(CourseTree->topLevelItem(i));
+    QModelIndex item;
+    for (int i = 0; i < m_treeModel->CourseCount() && !item.isValid(); ++i) {
+        const TContents *c = TreeBuilder::CourseOf(m_treeModel->CourseIndex(i));
         if (c && c->PureFileName == place.file)
-            item = CourseTree->topLevelItem(i);
+            item = m_treeModel->CourseIndex(i);
     }
     // A lesson or drill that is gone leaves the author at its last sibling, or its parent.
     for (int index : place.path) {
-        if (!item || item->childCount() == 0)
+        const int count = item.isValid() ? m_treeModel->rowCount(item) : 0;
+        if (count == 0)
             break;
-        item = item->child(std::clamp(index, 0, item->childCount() - 1));
+        item = m_treeModel->index(std::clamp(index, 0, count - 1), 0, item);
     }
     return item;
 }
@@ -325,15 +327,15 @@ void TAppForm::ReloadCourselist1Click()
 QList<TAppForm::TreePlace> TAppForm::OpenBranches() const
 {
     QList<TreePlace> open;
-    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *item) {
-        if (!item->isExpanded())
+    std::function<void(const QModelIndex &)> collect = [&](const QModelIndex &item) {
+        if (!CourseTree->isExpanded(item))
             return;
         open << PlaceOf(item);
-        for (int i = 0; i < item->childCount(); ++i)
-            collect(item->child(i));
+        for (int i = 0; i < m_treeModel->rowCount(item); ++i)
+            collect(m_treeModel->index(i, 0, item));
     };
-    for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
-        collect(CourseTree->topLevelItem(i));
+    for (int i = 0; i < m_treeModel->CourseCount(); ++i)
+        collect(m_treeModel->CourseIndex(i));
     return open;
 }
 
@@ -341,14 +343,14 @@ void TAppForm::ReopenBranches(const QList<TreePlace> &open)
 {
     m_buildingTree = true;
     for (const TreePlace &p : open)
-        if (QTreeWidgetItem *item = ItemAt(p); item && PlaceOf(item).path == p.path)
-            item->setExpanded(true);
+        if (const QModelIndex item = ItemAt(p); item.isValid() && PlaceOf(item).path == p.path)
+            CourseTree->expand(item);
     m_buildingTree = false;
 }
 
 bool TAppForm::ReloadCourses()
 {
-    const TreePlace current = PlaceOf(CourseTree->currentItem());
+    const TreePlace current = PlaceOf(CourseTree->currentIndex());
     const QList<TreePlace> open = OpenBranches();
 
     // The flags go only when the courses were really replaced.
@@ -358,8 +360,8 @@ bool TAppForm::ReloadCourses()
     DrillTextRead = DrillTextFile();
     RemoveAutosave();
     ReopenBranches(open);
-    if (QTreeWidgetItem *item = current.file.isEmpty() ? nullptr : ItemAt(current))
-        SelectNode(item);
+    if (!current.file.isEmpty())
+        SelectNode(ItemAt(current));
     UpdateTitles();
     UpdateSaveActions();
     return true;
@@ -404,7 +406,7 @@ void TAppForm::closeEvent(QCloseEvent *e)
     KeepWindowPlaces();
     EditorSession &s = *m_session;
     m_buildingTree = true;
-    CourseTree->clear();
+    m_treeModel->Clear();
     ForgetCurrent();
     PreviewContents.reset();
     PreviewContentsFileName.clear();

@@ -1,11 +1,12 @@
 // Structure edits from the tree: new, delete, move, undo and redo. The course document makes
-// the change; the tree is then rebuilt for that course, so no node outlives its object.
+// the change and the tree model follows it row by row.
 #include "Sdimain.h"
 
 #include "Clock.h"
 #include "Contents.h"
 #include "CourseCatalogue.h"
 #include "CourseDocument.h"
+#include "CourseTreeModel.h"
 #include "CourseTrash.h"
 #include "Dialogs.h"
 #include "DynamicSettings.h"
@@ -22,9 +23,10 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <functional>
@@ -33,24 +35,9 @@ namespace kv::app {
 
 namespace {
 
-// The node's place below its course node, counting from 0.
-kv::CoursePath NodePath(const QTreeWidgetItem *item)
+kv::CoursePath NodePath(const QModelIndex &item)
 {
-    kv::CoursePath path;
-    for (; item && item->parent(); item = item->parent())
-        path.insert(path.begin(), item->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(item)));
-    return path;
-}
-
-QTreeWidgetItem *NodeAt(QTreeWidgetItem *courseNode, const kv::CoursePath &path)
-{
-    QTreeWidgetItem *item = courseNode;
-    for (int index : path) {
-        if (!item || item->childCount() == 0)
-            break;
-        item = item->child(std::clamp(index, 0, item->childCount() - 1));
-    }
-    return item;
+    return CourseTreeModel::PathOf(item);
 }
 
 } // namespace
@@ -101,57 +88,15 @@ kv::CourseDocument *TAppForm::DocumentOf(kv::TContents *course)
     if (!doc) {
         doc = std::make_unique<kv::CourseDocument>(*course);
         m_undoGroup->addStack(&doc->UndoStack());
+        m_treeModel->Listen(course, *doc);
         ListenTo(*doc, course);
     }
     return doc.get();
 }
 
-QTreeWidgetItem *TAppForm::CourseNodeOf(const kv::TContents *course) const
-{
-    for (int i = 0; i < CourseTree->topLevelItemCount(); ++i)
-        if (TreeBuilder::Course(CourseTree->topLevelItem(i)) == course)
-            return CourseTree->topLevelItem(i);
-    return nullptr;
-}
-
 void TAppForm::ListenTo(kv::CourseDocument &doc, kv::TContents *course)
 {
-    // The nodes an edit touches are shown again; the structure's own edits rebuild the branch
-    // and stay near the place.
-    auto node = [this, course](const kv::CoursePath &path) -> QTreeWidgetItem * {
-        QTreeWidgetItem *item = CourseNodeOf(course);
-        return item && NodePath(NodeAt(item, path)) == path ? NodeAt(item, path) : nullptr;
-    };
-    connect(&doc, &kv::CourseDocument::courseChanged, this, [node] { TreeBuilder::FormatCourseNode(node({})); });
-    connect(&doc, &kv::CourseDocument::lessonChanged, this,
-            [node](const kv::CoursePath &p) { TreeBuilder::FormatLessonNode(node(p)); });
-    connect(&doc, &kv::CourseDocument::exerciseChanged, this,
-            [node](const kv::CoursePath &p) { TreeBuilder::FormatExerciseNode(node(p)); });
-    connect(&doc, &kv::CourseDocument::drillChanged, this,
-            [node](const kv::CoursePath &p) { TreeBuilder::FormatDrillNode(node(p)); });
-    connect(&doc, &kv::CourseDocument::lessonNumbersChanged, this, [node](const kv::CoursePath &p) {
-        TreeBuilder::FormatCourseNode(node({}));
-        QTreeWidgetItem *lesson = node(p);
-        if (!lesson)
-            return;
-        TreeBuilder::FormatLessonNode(lesson);
-        for (int i = 0; i < lesson->childCount(); ++i) {
-            QTreeWidgetItem *ex = lesson->child(i);
-            TreeBuilder::FormatExerciseNode(ex);
-            for (int k = 0; k < ex->childCount(); ++k)
-                TreeBuilder::FormatDrillNode(ex->child(k));
-        }
-    });
-    // The command that pushes a structure edit selects the node it made or moved afterwards.
     kv::CourseDocument *d = &doc;
-    auto rebuild = [this, course, d] {
-        QTreeWidgetItem *current = CourseTree->currentItem();
-        const bool here = current && TreeBuilder::CourseOf(current) == course;
-        RefreshCourseBranch(course, here ? NodePath(current) : kv::CoursePath{}, here && !d->Pushing());
-    };
-    connect(&doc, &kv::CourseDocument::inserted, this, rebuild);
-    connect(&doc, &kv::CourseDocument::removed, this, rebuild);
-    connect(&doc, &kv::CourseDocument::moved, this, rebuild);
     connect(&doc, &kv::CourseDocument::drillTextChanged, this, &TAppForm::UpdateSaveActions);
     connect(&doc, &kv::CourseDocument::changedChanged, this, [this] {
         UpdateTitles();
@@ -197,60 +142,16 @@ bool TAppForm::StructureAllowed(kv::TContents *course, bool deleting) const
     return deleting || course->LoadStatus == 0;
 }
 
-void TAppForm::RefreshCourseBranch(kv::TContents *course, const kv::CoursePath &select, bool selectIt)
-{
-    int index = -1;
-    for (int i = 0; i < CourseTree->topLevelItemCount() && index < 0; ++i)
-        if (TreeBuilder::Course(CourseTree->topLevelItem(i)) == course)
-            index = i;
-    if (index < 0)
-        return;
-    QTreeWidgetItem *old = CourseTree->topLevelItem(index);
-    QList<kv::CoursePath> open;
-    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *item) {
-        if (!item->isExpanded())
-            return;
-        open << NodePath(item);
-        for (int i = 0; i < item->childCount(); ++i)
-            collect(item->child(i));
-    };
-    collect(old);
-    QTreeWidgetItem *fresh = TreeBuilder::MakeCourseBranch(course, TreeBuilder::Problems(old));
-    {
-        // The old nodes go without a selection change in between: the new ones take over.
-        const QSignalBlocker block(CourseTree);
-        m_buildingTree = true;
-        CourseTree->insertTopLevelItem(index, fresh);
-        for (const kv::CoursePath &p : open)
-            if (QTreeWidgetItem *item = NodeAt(fresh, p); item && NodePath(item) == p)
-                item->setExpanded(true);
-        if (selectIt || CourseTree->currentItem() == old)
-            CourseTree->setCurrentItem(fresh);
-        delete old;
-        m_buildingTree = false;
-    }
-    if (!selectIt)
-        return;
-    QTreeWidgetItem *target = NodeAt(fresh, select);
-    for (QTreeWidgetItem *p = target ? target->parent() : nullptr; p; p = p->parent())
-        p->setExpanded(true);
-    CourseTree->setCurrentItem(nullptr);
-    SelectNode(target);
-}
-
 void TAppForm::SelectCoursePath(kv::TContents *course, const kv::CoursePath &path)
 {
-    QTreeWidgetItem *target = NodeAt(CourseNodeOf(course), path);
-    for (QTreeWidgetItem *p = target ? target->parent() : nullptr; p; p = p->parent())
-        p->setExpanded(true);
-    SelectNode(target);
+    SelectNode(m_treeModel->IndexAt(course, path));
 }
 
 void TAppForm::FileNew1Execute(bool insert)
 {
     if (RefusedWhilePreview())
         return;
-    QTreeWidgetItem *item = CourseTree->currentItem();
+    const QModelIndex item = CourseTree->currentIndex();
     const int level = TreeBuilder::Level(item);
     // Nothing selected (an empty tree): nothing to add to, and nothing is marked.
     if (level == LevelNone || !TreeBuilder::Object(item))
@@ -296,7 +197,7 @@ void TAppForm::ArrowUpDown(int delta)
 {
     if (RefusedWhilePreview())
         return;
-    QTreeWidgetItem *item = CourseTree->currentItem();
+    const QModelIndex item = CourseTree->currentIndex();
     const int level = TreeBuilder::Level(item);
     if ((level != LevelLesson && level != LevelExercise && level != LevelDrill) || !TreeBuilder::Object(item))
         return;
@@ -325,7 +226,7 @@ void TAppForm::DeleteNode()
 {
     if (RefusedWhilePreview())
         return;
-    QTreeWidgetItem *item = CourseTree->currentItem();
+    const QModelIndex item = CourseTree->currentIndex();
     const int level = TreeBuilder::Level(item);
     if (level == LevelNone || !TreeBuilder::Object(item))
         return;
@@ -401,17 +302,17 @@ void TAppForm::DeleteCourse(kv::TContents *course)
         if (!trashed.kept.isEmpty())
             where += QStringLiteral("\n\nThese stayed where they were:\n") + trashed.kept.join(u'\n');
     }
-    int index = -1;
-    for (int i = 0; i < CourseTree->topLevelItemCount() && index < 0; ++i)
-        if (TreeBuilder::Course(CourseTree->topLevelItem(i)) == course)
-            index = i;
+    const int index = m_treeModel->CourseIndex(course).row();
     // Selection first, then the node, then the objects.
-    QTreeWidgetItem *next = index > 0 ? CourseTree->topLevelItem(index - 1) : CourseTree->topLevelItem(index + 1);
-    if (next)
+    const QModelIndex next = m_treeModel->CourseIndex(index > 0 ? index - 1 : index + 1);
+    if (next.isValid())
         SelectNode(next);
     else
-        CourseTree->setCurrentItem(nullptr);
-    delete CourseTree->takeTopLevelItem(index);
+        CourseTree->setCurrentIndex({});
+    {
+        const QScopedValueRollback quiet(m_buildingTree, true);
+        m_treeModel->RemoveCourse(course);
+    }
     if (m_undoGroup && m_documents.count(course))
         m_undoGroup->removeStack(&m_documents[course]->UndoStack());
     m_documents.erase(course);
@@ -427,7 +328,7 @@ void TAppForm::DeleteCourse(kv::TContents *course)
             list.erase(it);
             break;
         }
-    if (!next)
+    if (!next.isValid())
         CourseTreeChange();
     UpdateSaveActions();
     if (!where.isEmpty())
@@ -473,9 +374,8 @@ void TAppForm::AddNewCourse1Click()
     kv::TContents *course = read.course.get();
     m_saver.Remember(course, false);
     m_session->ContList.push_back(std::move(read.course));
-    QTreeWidgetItem *node = TreeBuilder::MakeCourseBranch(course);
-    CourseTree->addTopLevelItem(node);
-    SelectNode(node);
+    m_treeModel->AddCourse(course);
+    SelectNode(m_treeModel->CourseIndex(course));
     if (ostrel)
         Dialogs().Message(QStringLiteral("Kestrova Ostrel"),
                           QStringLiteral("The new course has been created.\nNotice: You must restart Kestrova Ostrel "

@@ -1,5 +1,6 @@
 // The main window's controls: menus, tool bar, tree and the four detail pages.
 #include "CourseTreeDrag.h"
+#include "CourseTreeModel.h"
 #include "DrillTable.h"
 #include "MsgForm.h"
 #include "Sdimain.h"
@@ -29,7 +30,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -597,9 +599,27 @@ void TAppForm::BuildUi()
     BuildMenus();
 
     auto *split = Named(new QSplitter(Qt::Horizontal), "MainSplitter");
-    CourseTree = Named(new QTreeWidget, "CourseTree");
+    CourseTree = Named(new QTreeView, "CourseTree");
+    m_treeModel = new CourseTreeModel(this);
+    // Before the view's own. A selection that moved off a node going away is shown once the
+    // edit is over: the editing command selects its own node, an undo shows its result.
+    const auto changing = [this] { m_treeChanging = true; };
+    const auto changed = [this] {
+        m_treeChanging = false;
+        if (m_changeDeferred)
+            QTimer::singleShot(0, this, [this] {
+                if (std::exchange(m_changeDeferred, false) && !m_buildingTree)
+                    CourseTreeChange();
+            });
+    };
+    connect(m_treeModel, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(m_treeModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(m_treeModel, &QAbstractItemModel::rowsAboutToBeMoved, this, changing);
+    connect(m_treeModel, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_treeModel, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_treeModel, &QAbstractItemModel::rowsMoved, this, changed);
+    CourseTree->setModel(m_treeModel);
     CourseTree->setHeaderHidden(true);
-    CourseTree->setColumnCount(1);
     CourseTree->setIconSize(QSize(18, 18));
     CourseTree->setUniformRowHeights(true);
     CourseTree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -634,11 +654,13 @@ void TAppForm::BuildUi()
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    connect(CourseTree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!m_buildingTree)
+    connect(CourseTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (m_treeChanging)
+            m_changeDeferred = true;
+        else if (!m_buildingTree)
             CourseTreeChange();
     });
-    connect(CourseTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+    connect(CourseTree, &QTreeView::expanded, this, [this](const QModelIndex &item) {
         if (m_buildingTree || m_expandingAll)
             return;
         CourseTreeExpanding(item);

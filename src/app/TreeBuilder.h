@@ -1,13 +1,11 @@
 #pragma once
-// The course tree: one branch per course (course, lessons, exercises, drills), the texts and
-// images of its nodes, and the renumbering and rescaling after changes. The nodes of a branch
-// work out their texts and images when the view asks for them.
+// The course tree's nodes: their texts and images, and what a node of the course tree model
+// stands for (see CourseTreeModel).
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
 
 namespace kv {
 class TContents;
@@ -43,44 +41,19 @@ QString DrillText(const kv::TEventLoader &drill);
 // Image of a drill by the position of its type in the drill type list.
 int DrillImage(const QString &eventType);
 
-// ---- node data ----
-int Level(const QTreeWidgetItem *item);
-void *Object(const QTreeWidgetItem *item);
-kv::TContents *Course(const QTreeWidgetItem *item);
-kv::TChapter *Lesson(const QTreeWidgetItem *item);
-kv::TExercise *Exercise(const QTreeWidgetItem *item);
-kv::TEventLoader *Drill(const QTreeWidgetItem *item);
-void SetData(QTreeWidgetItem *item, int level, void *object);
+// ---- node data (any index of the course tree model) ----
+int Level(const QModelIndex &index);
+void *Object(const QModelIndex &index);
+kv::TContents *Course(const QModelIndex &index);
+kv::TChapter *Lesson(const QModelIndex &index);
+kv::TExercise *Exercise(const QModelIndex &index);
+kv::TEventLoader *Drill(const QModelIndex &index);
 // The course, lesson and exercise the node belongs to (null where the level is above).
-kv::TContents *CourseOf(const QTreeWidgetItem *item);
-kv::TChapter *LessonOf(const QTreeWidgetItem *item);
-kv::TExercise *ExerciseOf(const QTreeWidgetItem *item);
-
-// ---- building ----
-// Adds the branch of one course at the end of the tree; counts each exercise's drills that
-// are not active and makes every drill's parent its exercise.
-QTreeWidgetItem *AddCourseBranch(QTreeWidget *tree, kv::TContents *course);
-// The same branch, in no tree yet (the caller adds it or deletes it). A course that read with
-// problems gets a marked picture and the problems as its tip.
-QTreeWidgetItem *MakeCourseBranch(kv::TContents *course, const QStringList &problems = {});
+kv::TContents *CourseOf(const QModelIndex &index);
+kv::TChapter *LessonOf(const QModelIndex &index);
+kv::TExercise *ExerciseOf(const QModelIndex &index);
 // What went wrong reading the course of a course node (empty for a clean one).
-QStringList Problems(const QTreeWidgetItem *courseNode);
-
-// ---- formatting ----
-// Brings the node's text, image, state image, colour and tip up to date with its object
-// (nothing when the node is of another level).
-void FormatCourseNode(QTreeWidgetItem *item);
-void FormatLessonNode(QTreeWidgetItem *item);
-void FormatExerciseNode(QTreeWidgetItem *item);
-void FormatDrillNode(QTreeWidgetItem *item);
-
-// ---- updates after changes ----
-// Lessons of a course node get the numbers 1, 2, 3 ... in tree order.
-void RenumberCourse(QTreeWidgetItem *courseNode);
-// The lesson's minutes are shared among its exercises in proportion to their minutes.
-void RescaleLesson(QTreeWidgetItem *lessonNode);
-// Drills are renumbered and, outside the static system, share the exercise's minutes.
-void RescaleExercise(QTreeWidgetItem *exerciseNode);
+QStringList Problems(const QModelIndex &courseNode);
 
 } // namespace TreeBuilder
 } // namespace kv::app

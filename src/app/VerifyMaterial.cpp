@@ -21,7 +21,8 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "CourseTreeModel.h"
 
 
 namespace kv::app {
@@ -113,20 +114,21 @@ void TAppForm::VerifyMaterial(bool allCourses)
 void TAppForm::ShowFinding(const TVerifyEntry &entry)
 {
     const QStringList led = entry.led.split(u'.');
-    QTreeWidgetItem *found = nullptr;
-    for (int i = 0; i < CourseTree->topLevelItemCount() && !found; ++i) {
-        QTreeWidgetItem *courseNode = CourseTree->topLevelItem(i);
+    const CourseTreeModel &tree = *m_treeModel;
+    QModelIndex found;
+    for (int i = 0; i < tree.CourseCount() && !found.isValid(); ++i) {
+        const QModelIndex courseNode = tree.CourseIndex(i);
         const TContents *c = TreeBuilder::Course(courseNode);
         if (!c || c->PureFileName.compare(entry.course, Qt::CaseInsensitive) != 0 || led.size() != 3)
             continue;
         // Lesson, exercise and drill by their numbers, as the log names them.
-        QTreeWidgetItem *node = courseNode;
+        QModelIndex node = courseNode;
         const int levels[] = {LevelLesson, LevelExercise, LevelDrill};
-        for (int depth = 0; depth < 3 && node; ++depth) {
-            QTreeWidgetItem *next = nullptr;
+        for (int depth = 0; depth < 3 && node.isValid(); ++depth) {
+            QModelIndex next;
             const int want = led[depth].toInt();
-            for (int k = 0; k < node->childCount() && !next; ++k) {
-                QTreeWidgetItem *child = node->child(k);
+            for (int k = 0; k < tree.rowCount(node) && !next.isValid(); ++k) {
+                const QModelIndex child = tree.index(k, 0, node);
                 if (TreeBuilder::Level(child) != levels[depth])
                     continue;
                 int number = 0;
@@ -143,18 +145,18 @@ void TAppForm::ShowFinding(const TVerifyEntry &entry)
         }
         found = node;
     }
-    if (!found) {
+    if (!found.isValid()) {
         statusBar()->showMessage(QStringLiteral("The drill ") + entry.led + QStringLiteral(" of ") + entry.course +
                                  QStringLiteral(" is no longer there."));
         return;
     }
     // Open the branch first: opening a collapsed node selects it, and the drill's page must be
     // filled once (it may ask about a missing text).
-    QList<QTreeWidgetItem *> parents;
-    for (QTreeWidgetItem *p = found->parent(); p; p = p->parent())
+    QList<QModelIndex> parents;
+    for (QModelIndex p = found.parent(); p.isValid(); p = p.parent())
         parents.prepend(p);
-    for (QTreeWidgetItem *p : parents)
-        CourseTree->expandItem(p);
+    for (const QModelIndex &p : parents)
+        CourseTree->expand(p);
     SelectNode(found);
     const QString word = entry.Word();
     if (!word.isEmpty() && EditArea && EditArea->toPlainText().contains(word)) {

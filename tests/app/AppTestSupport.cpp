@@ -6,7 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "CourseTreeModel.h"
 #include <gtest/gtest.h>
 
 namespace kvtest {
@@ -59,19 +60,76 @@ std::unique_ptr<kv::app::TAppForm> StartEditor(const QString &root)
     return form;
 }
 
-QTreeWidgetItem *CourseNode(kv::app::TAppForm &form, const QString &name)
+namespace {
+
+QTreeView *ViewOf(const QModelIndex &index)
 {
-    for (int i = 0; i < form.CourseTree->topLevelItemCount(); ++i)
-        if (form.CourseTree->topLevelItem(i)->text(0) == name)
-            return form.CourseTree->topLevelItem(i);
-    return nullptr;
+    auto *form = index.model() ? qobject_cast<kv::app::TAppForm *>(index.model()->parent()) : nullptr;
+    return form ? Tree(*form) : nullptr;
+}
+
+} // namespace
+
+Node Node::child(int row) const
+{
+    return m_index.isValid() ? Node(m_index.model()->index(row, 0, m_index)) : Node();
+}
+
+int Node::childCount() const
+{
+    return m_index.isValid() ? m_index.model()->rowCount(m_index) : 0;
+}
+
+bool Node::isExpanded() const
+{
+    QTreeView *view = ViewOf(m_index);
+    return view && view->isExpanded(m_index);
+}
+
+void Node::setExpanded(bool open) const
+{
+    if (QTreeView *view = ViewOf(m_index))
+        view->setExpanded(m_index, open);
+}
+
+void PrintTo(const Node &node, std::ostream *os)
+{
+    *os << (QModelIndex(node).isValid() ? '"' + node.text().toStdString() + '"' : std::string("(no node)"));
+}
+
+QTreeView *Tree(kv::app::TAppForm &form)
+{
+    return form.findChild<QTreeView *>(QStringLiteral("CourseTree"));
+}
+
+Node Current(kv::app::TAppForm &form)
+{
+    return Node(form.CurrentNode());
+}
+
+Node TopLevel(kv::app::TAppForm &form, int row)
+{
+    return Node(form.TreeModel().CourseIndex(row));
+}
+
+int TopLevelCount(kv::app::TAppForm &form)
+{
+    return form.TreeModel().CourseCount();
+}
+
+Node CourseNode(kv::app::TAppForm &form, const QString &name)
+{
+    for (int i = 0; i < TopLevelCount(form); ++i)
+        if (TopLevel(form, i).text() == name)
+            return TopLevel(form, i);
+    return Node();
 }
 
 QStringList TopLevelTexts(kv::app::TAppForm &form)
 {
     QStringList out;
-    for (int i = 0; i < form.CourseTree->topLevelItemCount(); ++i)
-        out << form.CourseTree->topLevelItem(i)->text(0);
+    for (int i = 0; i < TopLevelCount(form); ++i)
+        out << TopLevel(form, i).text();
     return out;
 }
 

@@ -2,11 +2,16 @@
 // A copy of the small test installation per test, and an editor started on it.
 #include "Sdimain.h"
 
+#include <QBrush>
+#include <QIcon>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstddef>
 #include <memory>
+#include <ostream>
 
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace kvtest {
 
@@ -31,8 +36,43 @@ private:
 // An editor window on root whose start-up has run (FormCreate); check QuitRequested().
 std::unique_ptr<kv::app::TAppForm> StartEditor(const QString &root);
 
-// Top-level node whose text is name, or nullptr.
-QTreeWidgetItem *CourseNode(kv::app::TAppForm &form, const QString &name);
+// A node of the editor's course tree; it follows its row through edits. An invalid node is
+// "no node".
+class Node {
+public:
+    Node() = default;
+    Node(std::nullptr_t) {}
+    Node(const QModelIndex &index) : m_index(index) {}
+    operator QModelIndex() const { return m_index; }
+    explicit operator bool() const { return m_index.isValid(); }
+    const Node *operator->() const { return this; }
+    bool operator==(const Node &other) const { return QModelIndex(m_index) == QModelIndex(other.m_index); }
+    bool operator==(std::nullptr_t) const { return !m_index.isValid(); }
+
+    Node child(int row) const;
+    Node parent() const { return Node(m_index.parent()); }
+    int childCount() const;
+    QVariant data(int, int role) const { return m_index.data(role); }
+    QString text(int = 0) const { return m_index.data(Qt::DisplayRole).toString(); }
+    QString toolTip(int = 0) const { return m_index.data(Qt::ToolTipRole).toString(); }
+    QIcon icon(int = 0) const { return m_index.data(Qt::DecorationRole).value<QIcon>(); }
+    QBrush foreground(int = 0) const { return m_index.data(Qt::ForegroundRole).value<QBrush>(); }
+    // Open in the editor's tree view.
+    bool isExpanded() const;
+    void setExpanded(bool open) const;
+
+private:
+    QPersistentModelIndex m_index;
+};
+void PrintTo(const Node &node, std::ostream *os);
+
+// The editor's tree view, its selected node, and its course nodes.
+QTreeView *Tree(kv::app::TAppForm &form);
+Node Current(kv::app::TAppForm &form);
+Node TopLevel(kv::app::TAppForm &form, int row);
+int TopLevelCount(kv::app::TAppForm &form);
+// Top-level node whose text is name, or no node.
+Node CourseNode(kv::app::TAppForm &form, const QString &name);
 QStringList TopLevelTexts(kv::app::TAppForm &form);
 
 } // namespace kvtest

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUndoStack>
 #include <functional>
 #include <gtest/gtest.h>
@@ -82,9 +82,9 @@ protected:
             bytes.remove(at, bytes.indexOf('\n', at) - at);
         return bytes;
     }
-    QTreeWidgetItem *Node(const std::vector<int> &path)
+    kvtest::Node Node(const std::vector<int> &path)
     {
-        QTreeWidgetItem *item = courseNode;
+        kvtest::Node item = courseNode;
         for (int i : path)
             item = item->child(i);
         return item;
@@ -95,7 +95,7 @@ protected:
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
     kv::TContents *alpha = nullptr;
-    QTreeWidgetItem *courseNode = nullptr;
+    kvtest::Node courseNode;
 };
 
 } // namespace

@@ -20,7 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -39,7 +39,7 @@ protected:
         course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         ASSERT_NE(course, nullptr);
     }
-    QTreeWidgetItem *Node(int lesson, int exercise, int drill)
+    kvtest::Node Node(int lesson, int exercise, int drill)
     {
         return course->child(lesson)->child(exercise)->child(drill);
     }
@@ -68,7 +68,7 @@ protected:
     TestInstall inst;
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
-    QTreeWidgetItem *course = nullptr;
+    kvtest::Node course;
 };
 
 }  // namespace
@@ -158,7 +158,7 @@ TEST_F(DrillPageTest, DrillChangesUndoThroughTheEditMenu)
     trigger(form->Undo1);
     EXPECT_EQ(Drill(0, 0, 1)->EventString, read);
     EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("WORD2"));
-    EXPECT_EQ(form->CourseTree->currentItem(), Node(0, 0, 1));
+    EXPECT_EQ(kvtest::Current(*form), Node(0, 0, 1));
     EXPECT_EQ(form->DrillType->currentIndex(), 4);
     EXPECT_EQ(form->GoalLineLabel->text(), Drill(0, 0, 1)->UpdateString());
 

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -42,7 +42,7 @@ protected:
         win = form->KeyboardWindow;
     }
     // Lesson 1, exercise 2 ("D and K"), its drill: studied f j d k, new d k.
-    QTreeWidgetItem *DrillOfSecondExercise() { return course->child(0)->child(1)->child(0); }
+    kvtest::Node DrillOfSecondExercise() { return course->child(0)->child(1)->child(0); }
     QStringList Highlighted() const
     {
         QStringList out;
@@ -56,7 +56,7 @@ protected:
     TestInstall inst;
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
-    QTreeWidgetItem *course = nullptr;
+    kvtest::Node course;
     TKeyboardWindow *win = nullptr;
 };
 
@@ -67,8 +67,8 @@ TEST_F(KeyboardWindowTest, DrillSelectionShowsTheKeysAndLeavesTheFocusOnTheTree)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->CourseTree->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CourseTree->hasFocus(); }, 2000));
+    kvtest::Tree(*form)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kvtest::Tree(*form)->hasFocus(); }, 2000));
     form->SelectNode(DrillOfSecondExercise());
     QCoreApplication::processEvents();
     ASSERT_TRUE(win->isVisible());
@@ -80,7 +80,7 @@ TEST_F(KeyboardWindowTest, DrillSelectionShowsTheKeysAndLeavesTheFocusOnTheTree)
     EXPECT_TRUE(form->ShowVirtualKbd->isChecked());
     EXPECT_TRUE(form->ShowVirtualKbd1->isChecked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 2000));
-    EXPECT_TRUE(form->CourseTree->hasFocus());
+    EXPECT_TRUE(kvtest::Tree(*form)->hasFocus());
     // The window draws on its own copy: the active layout carries no marks.
     EXPECT_NE(win->KeyboardPic->KeyData(), kv::CurrentKeyData());
     // An exercise refreshes the visible window with its keys.

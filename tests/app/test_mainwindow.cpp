@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,10 +47,10 @@ protected:
     TestInstall inst;
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
-    QTreeWidgetItem *course = nullptr;
+    kvtest::Node course;
 };
 
-void ForEachNode(QTreeWidgetItem *node, const std::function<void(QTreeWidgetItem *)> &f)
+void ForEachNode(kvtest::Node node, const std::function<void(kvtest::Node )> &f)
 {
     f(node);
     for (int i = 0; i < node->childCount(); ++i)
@@ -73,12 +73,12 @@ TEST_F(MainWindowTest, StarKeyOpensTheBranchAndKeepsTheSelection)
 {
     ShowActive();
     form->SelectNode(course);
-    form->CourseTree->setFocus();
-    QTest::keyClick(form->CourseTree, Qt::Key_Asterisk);
+    kvtest::Tree(*form)->setFocus();
+    QTest::keyClick(kvtest::Tree(*form), Qt::Key_Asterisk);
     int closed = 0;
-    ForEachNode(course, [&](QTreeWidgetItem *n) { closed += n->childCount() > 0 && !n->isExpanded(); });
+    ForEachNode(course, [&](kvtest::Node n) { closed += n->childCount() > 0 && !n->isExpanded(); });
     EXPECT_EQ(closed, 0);
-    EXPECT_EQ(form->CourseTree->currentItem(), course);
+    EXPECT_EQ(kvtest::Current(*form), course);
     EXPECT_EQ(form->CurrentLevel, int(LevelCourse));
     EXPECT_EQ(form->CurrentChapter, nullptr);
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ToolBarArrowsArePicturesAndSeparatorsNeverPair)
         EXPECT_FALSE(button->toolTip().isEmpty());
     }
     // A course hides the arrows, an exercise shows them.
-    for (QTreeWidgetItem *node : {course, course->child(0)->child(0), course->child(0)}) {
+    for (kvtest::Node node : {course, course->child(0)->child(0), course->child(0)}) {
         form->SelectNode(node);
         SCOPED_TRACE(node->text(0).toStdString());
         for (const QList<QAction *> &actions :
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, PagesFitASmallScreenAtDoubleScale)
     form->show();
     // Every page, the drill page with the goal panel open.
     form->AdvancedGoals1->trigger();
-    for (QTreeWidgetItem *node : {course, course->child(0), course->child(0)->child(0),
+    for (kvtest::Node node : {course, course->child(0), course->child(0)->child(0),
                                   course->child(0)->child(0)->child(1)}) {
         form->SelectNode(node);
         QCoreApplication::processEvents();
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, PreviewIsOfferedOnlyWhereItCanStart)
     ASSERT_EQ(form->CurrentLevel, int(LevelCourse));
     EXPECT_FALSE(enabled());
     struct Case {
-        QTreeWidgetItem *node;
+        kvtest::Node node;
         bool on;
     } cases[] = {
         {course->child(0), true},

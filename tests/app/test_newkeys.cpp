@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -39,7 +39,7 @@ protected:
     }
     void SelectExercise(int l, int x)
     {
-        QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(l)->child(x);
+        kvtest::Node node = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(l)->child(x);
         form->SelectNode(node);
         ASSERT_EQ(form->CurrentExercise, alpha->Chapters[size_t(l)]->Exercises[size_t(x)].get());
     }

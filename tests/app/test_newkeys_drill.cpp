@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -42,7 +42,7 @@ protected:
     {
         form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
-        QTreeWidgetItem *course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        kvtest::Node course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         ASSERT_NE(course, nullptr);
         node = course->child(0)->child(1)->child(0);  // KEY2;2;dkdk;SPACE;2;4
         drill = TreeBuilder::Drill(node);
@@ -61,7 +61,7 @@ protected:
 
     TestInstall inst;
     std::unique_ptr<TAppForm> form;
-    QTreeWidgetItem *node = nullptr;
+    kvtest::Node node;
     kv::TEventLoader *drill = nullptr;
     kv::TContents *alpha = nullptr;
 };

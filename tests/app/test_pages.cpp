@@ -22,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,9 +60,9 @@ protected:
         ASSERT_NE(course, nullptr);
     }
     // Lesson i, exercise j, drill k of the Alpha course (from 0).
-    QTreeWidgetItem *Node(int lesson, int exercise = -1, int drill = -1)
+    kvtest::Node Node(int lesson, int exercise = -1, int drill = -1)
     {
-        QTreeWidgetItem *n = course->child(lesson);
+        kvtest::Node n = course->child(lesson);
         if (exercise >= 0)
             n = n->child(exercise);
         if (drill >= 0)
@@ -73,7 +73,7 @@ protected:
     TestInstall inst;
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
-    QTreeWidgetItem *course = nullptr;
+    kvtest::Node course;
 };
 
 } // namespace
@@ -102,7 +102,7 @@ TEST_F(PagesTest, TreeTextsImagesAndInactiveDrills)
     };
     for (const DrillCase &d : drills) {
         SCOPED_TRACE(d.text);
-        QTreeWidgetItem *n = Node(0, 0, d.index);
+        kvtest::Node n = Node(0, 0, d.index);
         EXPECT_EQ(n->text(0), QString::fromLatin1(d.text));
         EXPECT_EQ(n->data(0, RoleImage).toInt(), d.image);
         EXPECT_EQ(n->data(0, RoleStateImage).toInt(), d.inactive ? 5 : 0);
@@ -232,8 +232,8 @@ TEST_F(PagesTest, DrillPageShowsTheDrill)
 TEST_F(PagesTest, ExpandingANodeSelectsIt)
 {
     form->SelectNode(course);
-    form->CourseTree->expandItem(Node(1));
-    EXPECT_EQ(form->CourseTree->currentItem(), Node(1));
+    kvtest::Tree(*form)->expand(Node(1));
+    EXPECT_EQ(kvtest::Current(*form), Node(1));
     EXPECT_EQ(form->LessonName->text(), QStringLiteral("More keys"));
 }
 
@@ -255,8 +255,8 @@ TEST(Pages, KeysComeFromTheSelectedExercisesCourse)
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
-    QTreeWidgetItem *beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
+    kvtest::Node alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    kvtest::Node beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
     ASSERT_TRUE(alpha && beta);
 
     for (int round = 0; round < 2; ++round) {
@@ -292,7 +292,7 @@ TEST(Pages, StaticCourseLessonTimeChoices)
         ExpectDialogs dlg;
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
-        QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Static"));
+        kvtest::Node node = kvtest::CourseNode(*form, QStringLiteral("Static"));
         ASSERT_NE(node, nullptr);
         form->SelectNode(node);
         EXPECT_EQ(Items(form->CourseTime), c.items);
@@ -316,14 +316,14 @@ TEST(Pages, PreviewCopyIsReadOncePerCourse)
     // Read by the catalogue, and once more for the preview of the course shown at start.
     EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), 2);
     EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), 1);
-    QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
-    QTreeWidgetItem *beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
+    kvtest::Node alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    kvtest::Node beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
     ASSERT_NE(form->PreviewContents, nullptr);
     EXPECT_NE(form->PreviewContents.get(), form->ContList().front().get());
     EXPECT_EQ(form->PreviewContentsFileName, QStringLiteral("alpha.cnt"));
 
     struct Step {
-        QTreeWidgetItem *node;
+        kvtest::Node node;
         int alphaReads, betaReads;
         const char *previewFile;
     } steps[] = {
@@ -358,7 +358,7 @@ TEST(Pages, LanguageBoxShowsTheCoursesCode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.course);
-        QTreeWidgetItem *node = kvtest::CourseNode(*form, QString::fromLatin1(c.course));
+        kvtest::Node node = kvtest::CourseNode(*form, QString::fromLatin1(c.course));
         ASSERT_NE(node, nullptr);
         form->SelectNode(node);
         EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QString::fromLatin1(c.shown));
@@ -375,7 +375,7 @@ TEST(Pages, ShowingACourseNeverChangesIt)
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Dvorak"));
+    kvtest::Node node = kvtest::CourseNode(*form, QStringLiteral("Dvorak"));
     ASSERT_NE(node, nullptr);
     kv::TContents *course = TreeBuilder::Course(node);
     // The editor writes only inside its installation.
@@ -383,7 +383,7 @@ TEST(Pages, ShowingACourseNeverChangesIt)
     const QString after = inst.Path(QStringLiteral("after.cnt"));
     ASSERT_EQ(course->SaveToFile(before), 0);
 
-    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *n) {
+    std::function<void(kvtest::Node )> visit = [&](kvtest::Node n) {
         form->SelectNode(n);
         for (int i = 0; i < n->childCount(); ++i)
             visit(n->child(i));

@@ -39,7 +39,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,7 +160,7 @@ TEST(Preview, LessonThroughTheBookWindow)
     form->show();
     const auto editorKeys = form->Session()->KeyData;
     const QString keymap = kv::SystemKeyboard().ActiveLayoutId();
-    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+    form->SelectNode(kvtest::TopLevel(*form, 0)->child(0));
 
     // The drills are typed by the player; the word drill runs its full three minutes (a key a
     // second) and is stored, the key drill needs ten seconds of typing to count as done.
@@ -188,9 +188,9 @@ TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
     form->show();
-    QTreeWidgetItem *lesson = form->CourseTree->topLevelItem(0)->child(0);
+    kvtest::Node lesson = kvtest::TopLevel(*form, 0)->child(0);
     form->SelectNode(lesson->child(0)->child(0));
-    QTreeWidgetItem *exercise = lesson->child(0);
+    kvtest::Node exercise = lesson->child(0);
     const int drills = exercise->childCount();
 
     PreviewDriver d(*form, "expect KEYINTRO");
@@ -253,7 +253,7 @@ TEST(Preview, SaveQuestionBeforeThePreview)
         ExpectDialogs dlg;
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
-        form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+        form->SelectNode(kvtest::TopLevel(*form, 0)->child(0));
         kv::TContents *course = form->CurrentContents;
         ASSERT_NE(course, nullptr);
         form->DocumentOf(course)->SetField(kv::DocField::LessonTitle, {0}, QStringLiteral("Renamed for the preview"));
@@ -312,7 +312,7 @@ TEST(Preview, ClosedMidRunThenPreviewedAgain)
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    form->SelectNode(form->CourseTree->topLevelItem(0)->child(0));
+    form->SelectNode(kvtest::TopLevel(*form, 0)->child(0));
     {
         PreviewDriver first(*form, "key Enter\nexpect KEYINTRO\nclose");
         first.Run();
@@ -335,7 +335,7 @@ TEST(Preview, ShippedLessonOnePages)
     auto form = StartEditor(inst.root);
     ASSERT_FALSE(form->QuitRequested());
     form->show();
-    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    kvtest::Node course = CourseNode(*form, "English Touch Typing (US QWERTY)");
     ASSERT_NE(course, nullptr) << kvtest::TopLevelTexts(*form).join(", ").toStdString();
     form->SelectNode(course->child(0));
 
@@ -372,9 +372,9 @@ TEST(Preview, ShippedGameToItsTopTenEntry)
     auto form = StartEditor(inst.root);
     ASSERT_FALSE(form->QuitRequested());
     form->show();
-    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    kvtest::Node course = CourseNode(*form, "English Touch Typing (US QWERTY)");
     ASSERT_NE(course, nullptr);
-    QTreeWidgetItem *game = course->child(0)->child(5)->child(3);
+    kvtest::Node game = course->child(0)->child(5)->child(3);
     ASSERT_NE(game, nullptr);
     form->SelectNode(game);
     {
@@ -421,9 +421,9 @@ TEST(Preview, ShippedLessonSixteenKeepsItsResults)
     form->show();
     const auto editorKeys = form->Session()->KeyData;
     const QString keymap = kv::SystemKeyboard().ActiveLayoutId();
-    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    kvtest::Node course = CourseNode(*form, "English Touch Typing (US QWERTY)");
     ASSERT_NE(course, nullptr);
-    QTreeWidgetItem *lesson = course->child(15);
+    kvtest::Node lesson = course->child(15);
     ASSERT_NE(lesson, nullptr);
     const int studiedBefore = form->Session()->Editor->GetGSettingAny("TimeStudied", 1, 1).toInt();
 
@@ -517,9 +517,9 @@ TEST(Preview, ReviewDrillHandsWord2WhatKvtoolMakes)
     auto form = StartEditor(inst.root);
     ASSERT_FALSE(form->QuitRequested());
     form->show();
-    QTreeWidgetItem *course = CourseNode(*form, "English Touch Typing (US QWERTY)");
+    kvtest::Node course = CourseNode(*form, "English Touch Typing (US QWERTY)");
     ASSERT_NE(course, nullptr);
-    QTreeWidgetItem *drill = course->child(11)->child(4)->child(0);
+    kvtest::Node drill = course->child(11)->child(4)->child(0);
     ASSERT_NE(drill, nullptr);
     form->SelectNode(drill);
     QStringList handed;

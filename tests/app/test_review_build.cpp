@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -35,11 +35,11 @@ protected:
     // Selects the course whose file is name.
     void Select(const QString &file)
     {
-        for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *node = form->CourseTree->topLevelItem(i);
+        for (int i = 0; i < kvtest::TopLevelCount(*form); ++i) {
+            kvtest::Node node = kvtest::TopLevel(*form, i);
             const kv::TContents *c = TreeBuilder::Course(node);
             if (c && c->PureFileName.compare(file, Qt::CaseInsensitive) == 0) {
-                form->CourseTree->setCurrentItem(node);
+                kvtest::Tree(*form)->setCurrentIndex(node);
                 QTest::qWait(1);
                 return;
             }

@@ -17,7 +17,7 @@
 #include <QListView>
 #include <QStatusBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gmock/gmock.h>
 
 using namespace kv::app;
@@ -119,7 +119,7 @@ TEST_F(ReviewTest, DoubleClickSelectsTheDrillOrSaysItIsGone)
     // The drill page offers to create the missing text; the finding is only looked at.
     dlg.ExpectQuestion(QStringLiteral("does not exist yet"), kv::DlgNo);
     emit w->Progress->doubleClicked(w->Model()->index(row));
-    QTreeWidgetItem *item = form->CourseTree->currentItem();
+    kvtest::Node item = kvtest::Current(*form);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(TreeBuilder::Level(item), LevelDrill);
     EXPECT_THAT(TreeBuilder::Drill(item)->EventString.toStdString(), HasSubstr("FILE:gone.txt"));
@@ -128,7 +128,7 @@ TEST_F(ReviewTest, DoubleClickSelectsTheDrillOrSaysItIsGone)
     gone.led = QStringLiteral("9.1.1");
     emit w->DrillRequested(gone);
     EXPECT_THAT(form->statusBar()->currentMessage().toStdString(), HasSubstr("9.1.1"));
-    EXPECT_EQ(form->CourseTree->currentItem(), item);
+    EXPECT_EQ(kvtest::Current(*form), item);
 }
 
 TEST_F(ReviewTest, CloseCancelsARun)

@@ -19,7 +19,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -286,16 +286,16 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
 
 TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
 {
-    QTreeWidgetItem *exercise = form->CourseTree->topLevelItem(0)->child(0)->child(1);
-    form->CourseTree->topLevelItem(0)->setExpanded(true);
-    form->CourseTree->topLevelItem(0)->child(0)->setExpanded(true);
+    kvtest::Node exercise = kvtest::TopLevel(*form, 0)->child(0)->child(1);
+    kvtest::TopLevel(*form, 0)->setExpanded(true);
+    kvtest::TopLevel(*form, 0)->child(0)->setExpanded(true);
     form->SelectNode(exercise);
     form->g_EditorFileName = QStringLiteral("alpha1.txt");
 
     form->ReloadCourselist1Click();
-    QTreeWidgetItem *top = form->CourseTree->topLevelItem(0);
+    kvtest::Node top = kvtest::TopLevel(*form, 0);
     EXPECT_NE(form->ContList().front().get(), alpha);
-    EXPECT_EQ(form->CourseTree->currentItem(), top->child(0)->child(1));
+    EXPECT_EQ(kvtest::Current(*form), top->child(0)->child(1));
     EXPECT_EQ(form->CurrentExercise, TreeBuilder::ExerciseOf(top->child(0)->child(1)));
     EXPECT_TRUE(top->isExpanded());
     EXPECT_TRUE(top->child(0)->isExpanded());

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "TreeBuilder.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using kvtest::ExpectDialogs;
@@ -18,22 +18,22 @@ TEST(SelectNode, ANodeInACollapsedBranchIsTheOneSelected)
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
     form->show();
-    QTreeWidgetItem *course = form->CourseTree->topLevelItem(0);
+    kvtest::Node course = kvtest::TopLevel(*form, 0);
     ASSERT_NE(course, nullptr);
-    form->CourseTree->collapseAll();
-    QTreeWidgetItem *exercise = course->child(0)->child(0);
+    kvtest::Tree(*form)->collapseAll();
+    kvtest::Node exercise = course->child(0)->child(0);
     ASSERT_NE(exercise, nullptr);
-    for (QTreeWidgetItem *target : {exercise, exercise->child(0)}) {
+    for (kvtest::Node target : {exercise, exercise->child(0)}) {
         if (!target)
             continue;
-        form->CourseTree->collapseAll();
+        kvtest::Tree(*form)->collapseAll();
         form->SelectNode(target);
-        EXPECT_EQ(form->CourseTree->currentItem(), target);
+        EXPECT_EQ(kvtest::Current(*form), target);
         EXPECT_EQ(form->CurrentLevel, kv::app::TreeBuilder::Level(target));
     }
     // Opening a branch by hand still selects the node opened.
     form->SelectNode(course->child(0)->child(0));
-    form->CourseTree->collapseAll();
-    form->CourseTree->expandItem(course);
-    EXPECT_EQ(form->CourseTree->currentItem(), course);
+    kvtest::Tree(*form)->collapseAll();
+    kvtest::Tree(*form)->expand(course);
+    EXPECT_EQ(kvtest::Current(*form), course);
 }

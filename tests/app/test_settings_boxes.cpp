@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -44,7 +44,7 @@ protected:
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
     kv::TContents *alpha = nullptr;
-    QTreeWidgetItem *node = nullptr;
+    kvtest::Node node;
 };
 
 } // namespace
@@ -130,7 +130,7 @@ TEST_F(SettingsBoxTest, RefusedExerciseMinutesAreSaidOnceAndNeverShown)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        QTreeWidgetItem *exNode = node->child(c.lesson)->child(0);
+        kvtest::Node exNode = node->child(c.lesson)->child(0);
         form->SelectNode(exNode);
         kv::TExercise *ex = alpha->Chapters[size_t(c.lesson)]->Exercises[0].get();
         const int minutes = ex->VDuration;

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -121,7 +121,7 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
     CopyShippedLayout(inst, QStringLiteral("qwertz.kbd"));
     WriteGermanCourse(inst);
     Start();
-    QTreeWidgetItem *german = kvtest::CourseNode(*form, QStringLiteral("Deutsch Kurs"));
+    kvtest::Node german = kvtest::CourseNode(*form, QStringLiteral("Deutsch Kurs"));
     ASSERT_NE(german, nullptr);
     form->SelectNode(german->child(0)->child(1));
     EXPECT_TRUE(form->ExcInfo2->text().contains(QStringLiteral("Not on this layout: ö")))
@@ -220,7 +220,7 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
         TestInstall fresh;
         ExpectDialogs boxes;
         form = StartEditor(fresh.Root());
-        QTreeWidgetItem *alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+        kvtest::Node alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         kv::TContents *course = form->ContList().front().get();
         if (c.courseChanged)
             form->DocumentOf(course)->SetUnsaved();
@@ -371,7 +371,7 @@ TEST_F(SettingsDialogTest, FirstStartDialogOpensAfterTheSelectionIsHandled)
 {
     Start();
     form->newuser = true;
-    QTreeWidgetItem *lesson = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0);
+    kvtest::Node lesson = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0);
     // Accepting reloads the courses, which replaces every node.
     Author([](TTheSettingsDlg &d) { Choose(d.LangFilter, QStringLiteral("English")); });
     form->SelectNode(lesson);
@@ -380,7 +380,7 @@ TEST_F(SettingsDialogTest, FirstStartDialogOpensAfterTheSelectionIsHandled)
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(form->g_activelang, QStringLiteral("ENG"));
-    ASSERT_NE(form->CourseTree->currentItem(), nullptr);
+    ASSERT_NE(kvtest::Current(*form), nullptr);
     EXPECT_EQ(form->CurrentChapter, form->ContList().front()->Chapters[0].get());
 }
 
@@ -390,7 +390,7 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     CopyShippedLayout(inst, QStringLiteral("qwertz.kbd"));
     dlg.ExpectMessage(QStringLiteral("qwerty.kbd not found!"));
     Start();
-    EXPECT_EQ(form->CourseTree->topLevelItemCount(), 0);
+    EXPECT_EQ(kvtest::TopLevelCount(*form), 0);
     for (QAction *a :
          {form->Settings1, form->SettingsBtn, form->HelpAbout1, form->ShowVirtualKbd1, form->ShowVirtualKbd})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();

@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -192,7 +192,7 @@ TEST(StartUp, MissingLayoutFileOpensWithAnEmptyTree)
     ASSERT_EQ(dlg.Shown().size(), 1u);
     EXPECT_TRUE(dlg.Shown()[0].text.contains(QStringLiteral("keyboard ")));
     EXPECT_TRUE(dlg.Shown()[0].text.contains(QStringLiteral("qwerty.kbd not found!")));
-    EXPECT_EQ(form->CourseTree->topLevelItemCount(), 0);
+    EXPECT_EQ(kvtest::TopLevelCount(*form), 0);
     EXPECT_TRUE(form->ContList().empty());
 }
 
@@ -357,19 +357,19 @@ TEST(StartUp, EmptyOrDamagedCourseFilesAreListedByFileName)
               (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("empty.cnt"), QStringLiteral("noise.cnt")}));
     // Marked, with the reason as the tip, and not chosen for the author.
     for (int i : {1, 2}) {
-        QTreeWidgetItem *node = form->CourseTree->topLevelItem(i);
+        kvtest::Node node = kvtest::TopLevel(*form, i);
         SCOPED_TRACE(node->text(0).toStdString());
         EXPECT_FALSE(kv::app::TreeBuilder::Problems(node).isEmpty());
         EXPECT_TRUE(node->toolTip(0).startsWith(QStringLiteral("This course file read with errors")));
         EXPECT_FALSE(node->icon(0).pixmap(16).toImage() ==
-                     form->CourseTree->topLevelItem(0)->icon(0).pixmap(16).toImage());
+                     kvtest::TopLevel(*form, 0)->icon(0).pixmap(16).toImage());
     }
-    EXPECT_TRUE(kv::app::TreeBuilder::Problems(form->CourseTree->topLevelItem(0)).isEmpty());
-    EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
-    form->SelectNode(form->CourseTree->topLevelItem(1));
+    EXPECT_TRUE(kv::app::TreeBuilder::Problems(kvtest::TopLevel(*form, 0)).isEmpty());
+    EXPECT_EQ(kvtest::Current(*form), kvtest::TopLevel(*form, 0));
+    form->SelectNode(kvtest::TopLevel(*form, 1));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: empty.cnt"));
     // Every node of every course shows its page, and a reload reads the same files again.
-    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *node) {
+    std::function<void(kvtest::Node )> visit = [&](kvtest::Node node) {
         form->SelectNode(node);
         for (int i = 0; i < node->childCount(); ++i)
             visit(node->child(i));
@@ -377,8 +377,8 @@ TEST(StartUp, EmptyOrDamagedCourseFilesAreListedByFileName)
     for (int round = 0; round < 2; ++round) {
         // The one drill whose text file is missing offers to create it.
         dlg.ExpectQuestion(QStringLiteral("Text file de.txt does not exist yet."), kv::DlgNo);
-        for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i)
-            visit(form->CourseTree->topLevelItem(i));
+        for (int i = 0; i < kvtest::TopLevelCount(*form); ++i)
+            visit(kvtest::TopLevel(*form, i));
         form->ReloadCourselist1Click();
     }
     EXPECT_EQ(form->ContList().size(), 3u);
@@ -405,11 +405,11 @@ TEST(StartUp, DamagedFirstCourseIsReadOnceAndWaitsToBePicked)
         texts << box.text;
     EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join(u'|').toStdString();
 
-    QTreeWidgetItem *brokenNode = kvtest::CourseNode(*form, QStringLiteral("Broken"));
+    kvtest::Node brokenNode = kvtest::CourseNode(*form, QStringLiteral("Broken"));
     ASSERT_NE(brokenNode, nullptr);
     EXPECT_EQ(kv::app::TreeBuilder::Problems(brokenNode), texts);
     EXPECT_TRUE(brokenNode->toolTip(0).contains(texts.front()));
-    EXPECT_EQ(form->CourseTree->currentItem(), kvtest::CourseNode(*form, QStringLiteral("Alpha Course")));
+    EXPECT_EQ(kvtest::Current(*form), kvtest::CourseNode(*form, QStringLiteral("Alpha Course")));
     // Picking it shows its page; its messages are not shown a second time.
     form->SelectNode(brokenNode);
     EXPECT_EQ(form->CurrentContents, kv::app::TreeBuilder::Course(brokenNode));
@@ -430,10 +430,10 @@ TEST(StartUp, WindowComesBackWhereTheAuthorLeftIt)
     form->setWindowState(Qt::WindowNoState);
     const QRect left(40, 60, 700, 500);
     form->setGeometry(left);
-    QTreeWidgetItem *course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
+    kvtest::Node course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
     ASSERT_NE(course, nullptr);
     course->child(1)->setExpanded(true);
-    QTreeWidgetItem *drill = course->child(0)->child(1)->child(0);
+    kvtest::Node drill = course->child(0)->child(1)->child(0);
     form->SelectNode(drill);
     // Activation leaves a window whose title bar is on the screen where it is.
     form->FormActivate();
@@ -447,8 +447,8 @@ TEST(StartUp, WindowComesBackWhereTheAuthorLeftIt)
     EXPECT_EQ(form->geometry(), left);
     course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
     ASSERT_NE(course, nullptr);
-    ASSERT_NE(form->CourseTree->currentItem(), nullptr);
-    EXPECT_EQ(form->CourseTree->currentItem(), course->child(0)->child(1)->child(0));
+    ASSERT_NE(kvtest::Current(*form), nullptr);
+    EXPECT_EQ(kvtest::Current(*form), course->child(0)->child(1)->child(0));
     EXPECT_EQ(form->CurrentLevel, int(kv::app::LevelDrill));
     EXPECT_TRUE(course->child(1)->isExpanded());
     EXPECT_TRUE(course->child(0)->child(1)->isExpanded());
@@ -483,7 +483,7 @@ TEST(StartUp, ReloadWithoutCourseFilesKeepsTheOpenCourses)
     EXPECT_EQ(form->ContList().front().get(), course);
     EXPECT_TRUE(course->EditorChanges);
     EXPECT_TRUE(form->AnyCourseChanged());
-    EXPECT_EQ(form->CourseTree->topLevelItemCount(), 1);
+    EXPECT_EQ(kvtest::TopLevelCount(*form), 1);
 }
 
 TEST(StartUp, ReloadReadsTheFolderAgain)
@@ -505,7 +505,7 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
     // The course page never shows empty boxes as if they belonged to a course.
-    EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
+    EXPECT_EQ(kvtest::Current(*form), kvtest::TopLevel(*form, 0));
     EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
     EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
@@ -514,13 +514,13 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
     form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
     inst.WriteCourse(QStringLiteral("aaa.cnt"), QStringLiteral("First Now"));
     form->ReloadCourselist1Click();
-    EXPECT_EQ(form->CourseTree->currentItem(), kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
+    EXPECT_EQ(kvtest::Current(*form), kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageChapter));
 
     // ... and shows the first course when that course is gone.
     inst.Remove(QStringLiteral("lessons/beta.cnt"));
     form->ReloadCourselist1Click();
-    EXPECT_EQ(form->CourseTree->currentItem(), form->CourseTree->topLevelItem(0));
+    EXPECT_EQ(kvtest::Current(*form), kvtest::TopLevel(*form, 0));
     EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
     EXPECT_EQ(form->CurrentChapter, nullptr);
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
@@ -587,7 +587,7 @@ TEST(StartUp, EmptyOrForeignInstallFolder)
         ExpectDialogs dlg;
         auto form = StartEditor(tmp.path());
         ASSERT_FALSE(form->QuitRequested());
-        EXPECT_GT(form->CourseTree->topLevelItemCount(), 0);
+        EXPECT_GT(kvtest::TopLevelCount(*form), 0);
     }
     {
         QTemporaryDir tmp;
@@ -611,7 +611,7 @@ TEST(StartUp, BundledInstallationOpensWithEveryCourse)
     ExpectDialogs dlg; // the bundled courses read without a single complaint
     auto form = StartEditor(root);
     ASSERT_FALSE(form->QuitRequested());
-    EXPECT_EQ(form->CourseTree->topLevelItemCount(), files.size());
-    for (int i = 0; i < form->CourseTree->topLevelItemCount(); ++i)
-        EXPECT_GT(form->CourseTree->topLevelItem(i)->childCount(), 0) << files.value(i).toStdString();
+    EXPECT_EQ(kvtest::TopLevelCount(*form), files.size());
+    for (int i = 0; i < kvtest::TopLevelCount(*form); ++i)
+        EXPECT_GT(kvtest::TopLevel(*form, i)->childCount(), 0) << files.value(i).toStdString();
 }

@@ -4,6 +4,7 @@
 #include "Chapter.h"
 #include "Contents.h"
 #include "TestSupport.h"
+#include "CourseTreeModel.h"
 #include "TreeBuilder.h"
 
 #include <QAction>
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kv::app;
@@ -25,34 +26,31 @@ namespace {
 
 using Path = std::vector<int>;
 
-QTreeWidgetItem *NodeAt(QTreeWidgetItem *item, const Path &path)
+kvtest::Node NodeAt(kvtest::Node item, const Path &path)
 {
     for (int i : path)
         item = item ? item->child(i) : nullptr;
     return item;
 }
 
-Path PathOf(QTreeWidgetItem *item)
+Path PathOf(kvtest::Node item)
 {
-    Path p;
-    for (; item && item->parent(); item = item->parent())
-        p.insert(p.begin(), item->parent()->indexOfChild(item));
-    return p;
+    return kv::app::CourseTreeModel::PathOf(item);
 }
 
 // Whether every node stands for the object at its place in the course.
-bool TreeMatches(QTreeWidgetItem *courseNode, kv::TContents &c)
+bool TreeMatches(kvtest::Node courseNode, kv::TContents &c)
 {
     if (courseNode->childCount() != int(c.Chapters.size()))
         return false;
     for (int l = 0; l < courseNode->childCount(); ++l) {
-        QTreeWidgetItem *ln = courseNode->child(l);
+        kvtest::Node ln = courseNode->child(l);
         kv::TChapter &ch = *c.Chapters[size_t(l)];
         if (TreeBuilder::Lesson(ln) != &ch || ln->childCount() != ch.ExerciseItems())
             return false;
         for (int x = 0; x < ln->childCount(); ++x) {
             kv::TExercise &ex = *ch.Exercises[size_t(x)];
-            QTreeWidgetItem *xn = ln->child(x);
+            kvtest::Node xn = ln->child(x);
             if (TreeBuilder::Exercise(xn) != &ex || xn->childCount() != ex.NumberOfEvents())
                 return false;
             for (int d = 0; d < xn->childCount(); ++d)
@@ -73,9 +71,9 @@ protected:
         ASSERT_FALSE(form->QuitRequested());
         alpha = form->ContList().front().get();
     }
-    QTreeWidgetItem *CourseNode() { return kvtest::CourseNode(*form, QStringLiteral("Alpha Course")); }
+    kvtest::Node CourseNode() { return kvtest::CourseNode(*form, QStringLiteral("Alpha Course")); }
     void Select(const Path &p) { form->SelectNode(NodeAt(CourseNode(), p)); }
-    Path Current() { return PathOf(form->CourseTree->currentItem()); }
+    Path Current() { return PathOf(kvtest::Current(*form)); }
 
     TestInstall inst;
     ExpectDialogs dlg;
@@ -120,7 +118,7 @@ TEST_F(StructureTest, NewObjectsGoWhereTheSelectedNodeSays)
 
 TEST_F(StructureTest, NothingSelectedDoesNothing)
 {
-    form->CourseTree->setCurrentItem(nullptr);
+    kvtest::Tree(*form)->setCurrentIndex({});
     EXPECT_EQ(form->CurrentContents, nullptr);
     EXPECT_FALSE(form->ArrowUp->isVisible());
     form->FileNew1Execute(false);
@@ -142,7 +140,7 @@ TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
         SCOPED_TRACE(k.arrow);
         Restart();
         Select(k.first);
-        void *first = TreeBuilder::Object(form->CourseTree->currentItem());
+        void *first = TreeBuilder::Object(kvtest::Current(*form));
         EXPECT_TRUE(form->ArrowDown->isVisible());
         EXPECT_EQ(form->ArrowDown->text(), QString::fromLatin1(k.arrow));
         form->ArrowUpDown(-1);
@@ -151,7 +149,7 @@ TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
         Path second = k.first;
         ++second.back();
         EXPECT_EQ(Current(), second);
-        EXPECT_EQ(TreeBuilder::Object(form->CourseTree->currentItem()), first);
+        EXPECT_EQ(TreeBuilder::Object(kvtest::Current(*form)), first);
         EXPECT_TRUE(alpha->EditorChanges);
         EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
         form->Undo1->trigger();
@@ -204,20 +202,20 @@ TEST_F(StructureTest, CourseFileGoesOnlyAfterTheSecondYes)
 {
     kvtest::ScopedTrash trash;
     const QString file = inst.Path(QStringLiteral("lessons/alpha.cnt"));
-    const int courses = form->CourseTree->topLevelItemCount();
+    const int courses = kvtest::TopLevelCount(*form);
     form->SelectNode(CourseNode());
     dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
         .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgNo);
     form->DeleteNode();
     EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(form->CourseTree->topLevelItemCount(), courses);
+    EXPECT_EQ(kvtest::TopLevelCount(*form), courses);
 
     dlg.ExpectQuestion(QStringLiteral("will be deleted"), DlgYes)
         .ExpectQuestion(QStringLiteral("move this course to the trash"), DlgYes)
         .ExpectMessage(QStringLiteral("moved to the trash"));
     form->DeleteNode();
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_EQ(form->CourseTree->topLevelItemCount(), courses - 1);
+    EXPECT_EQ(kvtest::TopLevelCount(*form), courses - 1);
     EXPECT_EQ(kvtest::CourseNode(*form, QStringLiteral("Alpha Course")), nullptr);
     for (const auto &c : form->ContList())
         EXPECT_NE(c.get(), alpha);
@@ -372,10 +370,10 @@ TEST_F(StructureTest, EditCourseStructureOpensTheCourseFile)
 
 TEST_F(StructureTest, CreateNewCourseWritesItAndSelectsIt)
 {
-    const int courses = form->CourseTree->topLevelItemCount();
+    const int courses = kvtest::TopLevelCount(*form);
     form->SelectNode(CourseNode());
     form->FileNew1Execute(true);
-    ASSERT_EQ(form->CourseTree->topLevelItemCount(), courses + 1);
+    ASSERT_EQ(kvtest::TopLevelCount(*form), courses + 1);
     kv::TContents *made = form->CurrentContents;
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, alpha);
@@ -387,4 +385,46 @@ TEST_F(StructureTest, CreateNewCourseWritesItAndSelectsIt)
     // Its first lesson comes with the reader's practice time.
     form->FileNew1Execute(false);
     EXPECT_EQ(made->Chapters.size(), 1u);
+}
+
+// The author's place in the tree stays on its drill, with the branches that were open, through
+// edits around it, their undo and redo.
+TEST_F(StructureTest, SelectionAndOpenBranchesSurviveEditsUndoAndRedo)
+{
+    const kvtest::Node secondLesson = NodeAt(CourseNode(), {1});
+    secondLesson->setExpanded(true);
+    Select({0, 1, 0});
+    const kvtest::Node drillNode = kvtest::Current(*form);
+    const kvtest::Node closedExercise = NodeAt(CourseNode(), {0, 0});
+    void *const drill = TreeBuilder::Object(drillNode);
+    kv::CourseDocument *doc = form->DocumentOf(alpha);
+    auto kept = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(TreeBuilder::Object(kvtest::Current(*form)), drill);
+        EXPECT_EQ(form->CurrentEvent, drill);
+        EXPECT_TRUE(drillNode->parent()->isExpanded());
+        EXPECT_TRUE(drillNode->parent()->parent()->isExpanded());
+        EXPECT_TRUE(secondLesson->isExpanded());
+        EXPECT_FALSE(closedExercise->isExpanded());
+    };
+    ASSERT_TRUE(doc->SetField(kv::DocField::LessonTitle, {0}, QStringLiteral("Renamed")));
+    kept("a field edit");
+    ASSERT_TRUE(doc->NewLesson(0));
+    EXPECT_EQ(Current(), (Path{1, 1, 0}));
+    kept("a lesson before it");
+    ASSERT_TRUE(doc->Move({1, 1}, -1));
+    kept("its exercise moved");
+    ASSERT_TRUE(doc->Delete({0}));
+    kept("the lesson before it deleted");
+    for (int i = 0; i < 4; ++i) {
+        form->Undo1->trigger();
+        kept("undo");
+    }
+    EXPECT_EQ(Current(), (Path{0, 1, 0}));
+    EXPECT_FALSE(form->AnyCourseChanged());
+    for (int i = 0; i < 4; ++i) {
+        form->Redo1->trigger();
+        kept("redo");
+    }
+    EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
 }

@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "TreeBuilder.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ protected:
     }
     // The branch is rebuilt after every edit.
     void Refind() { course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course")); }
-    QTreeWidgetItem *Node(std::initializer_list<int> path)
+    kvtest::Node Node(std::initializer_list<int> path)
     {
-        QTreeWidgetItem *item = course;
+        kvtest::Node item = course;
         for (int i : path)
             item = item->child(i);
         return item;
@@ -45,7 +45,7 @@ protected:
 
     TestInstall inst;
     std::unique_ptr<TAppForm> form;
-    QTreeWidgetItem *course = nullptr;
+    kvtest::Node course;
     kv::TContents *alpha = nullptr;
 };
 
@@ -62,7 +62,7 @@ TEST_F(TreeDragTest, DrillMovesWithinItsExerciseAsOneUndoStep)
     EXPECT_TRUE(alpha->EditorChanges);
     // The tree follows the course and the moved drill stays selected.
     EXPECT_EQ(TreeBuilder::Drill(Node({0, 0, 2})), before[0]);
-    EXPECT_EQ(form->CourseTree->currentItem(), Node({0, 0, 2}));
+    EXPECT_EQ(kvtest::Current(*form), Node({0, 0, 2}));
 
     form->DocumentOf(alpha)->UndoStack().undo();
     EXPECT_EQ(Drills(0, 0), before);
@@ -95,7 +95,7 @@ TEST_F(TreeDragTest, OtherDropsAreRefused)
     const auto before = Drills(0, 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QTreeWidgetItem *dragged = course, *target = course;
+        kvtest::Node dragged = course, target = course;
         for (int i : c.dragged)
             dragged = dragged->child(i);
         for (int i : c.target)

@@ -1,5 +1,5 @@
 // The pieces of the tree and the pages that need no window: images, minutes, the keyboard
-// choice of the course page, goals, and the rescaling of lessons and exercises.
+// choice of the course page and goals.
 #include "Chapter.h"
 #include "Contents.h"
 #include "DetailPages.h"
@@ -8,7 +8,6 @@
 #include "Services.h"
 #include "TreeBuilder.h"
 
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -142,102 +141,4 @@ TEST(TreeUnits, NewKeyRowsOfTheActiveLayout)
                             QStringLiteral("NEW KEYS_QWERTY=y"), QStringLiteral("new keys_azerty=é")};
     EXPECT_EQ(NewKeyRows(lines, QStringLiteral("qwerty")),
               (QStringList{QStringLiteral("fj"), QStringLiteral("y [qwerty layout only]")}));
-}
-
-namespace {
-
-// A lesson of three exercises whose drills last 2, 3 and 0 minutes.
-struct Branch {
-    TContents course{QStringLiteral("x.cnt"), 0, 35};
-    QTreeWidget tree;
-    QTreeWidgetItem *courseNode = nullptr;
-
-    Branch()
-    {
-        auto lesson = std::make_unique<TChapter>();
-        lesson->VDuration = 40;
-        lesson->Title = QStringLiteral("L");
-        for (int minutes : {1, 1, 2}) {
-            auto ex = std::make_unique<TExercise>();
-            ex->ExerciseType = QStringLiteral("E");
-            for (int d : {2, 3, 0}) {
-                auto drill = TEventLoader::CreateFromString(QStringLiteral("EVENT=WORD2;1;x"));
-                drill->VDuration = d * 60;
-                drill->VDurationRatio = d;
-                ex->AddEvent(std::move(drill));
-            }
-            ex->VDuration = minutes;
-            lesson->AddExercise(std::move(ex));
-        }
-        course.AddChapter(std::move(lesson));
-        courseNode = TreeBuilder::AddCourseBranch(&tree, &course);
-    }
-};
-
-} // namespace
-
-TEST(TreeUnits, RescalingALessonSharesItsMinutes)
-{
-    Branch b;
-    QTreeWidgetItem *lessonNode = b.courseNode->child(0);
-    TreeBuilder::RescaleLesson(lessonNode);
-    const auto &exercises = b.course.Chapters[0]->Exercises;
-    // 40 minutes over weights 1, 1 and 2.
-    EXPECT_EQ(exercises[0]->VDuration, 10);
-    EXPECT_EQ(exercises[1]->VDuration, 10);
-    EXPECT_EQ(exercises[2]->VDuration, 20);
-    EXPECT_EQ(exercises[2]->ExerciseNumber, 3);
-    EXPECT_EQ(lessonNode->child(2)->text(0), QStringLiteral("1.3 E (20 min.)"));
-}
-
-TEST(TreeUnits, RescalingAnExerciseSharesItsMinutesAmongDrills)
-{
-    Branch b;
-    QTreeWidgetItem *exNode = b.courseNode->child(0)->child(0);
-    TExercise *ex = TreeBuilder::Exercise(exNode);
-    ex->VDuration = 10;
-    for (const auto &d : ex->EventLoaders) {
-        d->VDuration = (d->VDurationRatio) * 60;
-        d->EventNumber = 0;
-    }
-    TreeBuilder::RescaleExercise(exNode);
-    // Whole minutes 2, 3 and 0 of 10 minutes: 4, 6 and 0.
-    EXPECT_EQ(ex->EventLoaders[0]->VDuration, 240);
-    EXPECT_EQ(ex->EventLoaders[1]->VDuration, 360);
-    EXPECT_EQ(ex->EventLoaders[2]->VDuration, 0);
-    EXPECT_EQ(ex->EventLoaders[2]->EventNumber, 3);
-    EXPECT_EQ(exNode->child(1)->text(0), QStringLiteral("1.1.2 Word Drill (6 min.)"));
-}
-
-TEST(TreeUnits, RenumberingFollowsTreeOrder)
-{
-    Branch b;
-    auto second = std::make_unique<TChapter>();
-    second->Title = QStringLiteral("M");
-    TChapter *m = b.course.AddChapter(std::move(second));
-    auto *node = new QTreeWidgetItem;
-    TreeBuilder::SetData(node, LevelLesson, m);
-    b.courseNode->insertChild(0, node);
-    TreeBuilder::RenumberCourse(b.courseNode);
-    EXPECT_EQ(m->ChapterNumber, 1);
-    EXPECT_EQ(b.course.Chapters[0]->ChapterNumber, 2);
-    EXPECT_TRUE(node->text(0).contains(QStringLiteral("1 M (")));
-}
-
-TEST(TreeUnits, NodesFollowTheirObjectsAndTellTheView)
-{
-    Branch b;
-    QTreeWidgetItem *exNode = b.courseNode->child(0)->child(0);
-    TExercise *ex = TreeBuilder::Exercise(exNode);
-    int changes = 0;
-    QObject::connect(b.tree.model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
-    // A title is shown as it stands, place holders included.
-    ex->ExerciseType = QStringLiteral("50%2 %1 faster");
-    TreeBuilder::FormatExerciseNode(exNode);
-    EXPECT_EQ(exNode->text(0), QStringLiteral("1.1 50%2 %1 faster (1 min.)"));
-    EXPECT_GT(changes, 0);
-    // A node of another level is left alone.
-    changes = 0;
-    TreeBuilder::FormatDrillNode(exNode);
-    EXPECT_EQ(changes, 0);
 }

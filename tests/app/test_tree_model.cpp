@@ -1,0 +1,175 @@
+// The course tree model over the documents: it keeps the item-model rules through every kind of
+// edit, undo and redo, shows what a fresh read of the saved course would show, and tells its
+// views of each change so selection and open branches stay.
+#include "Chapter.h"
+#include "CourseDocument.h"
+#include "CourseEdit.h"
+#include "CourseTestSupport.h"
+#include "CourseTreeModel.h"
+#include "EventLdr.h"
+#include "Exercise.h"
+#include "TreeBuilder.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <random>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace {
+
+// What a node shows, with everything below it, one line per node.
+void Describe(const QAbstractItemModel &m, const QModelIndex &node, int depth, QStringList &out)
+{
+    out << QString(depth, u' ') + node.data().toString() + u'|' + node.data(RoleImage).toString() + u'|' +
+               node.data(RoleStateImage).toString() + u'|' + node.data(Qt::ToolTipRole).toString() + u'|' +
+               QString::number(node.data(RoleLevel).toInt());
+    for (int i = 0; i < m.rowCount(node); ++i)
+        Describe(m, m.index(i, 0, node), depth + 1, out);
+}
+
+QStringList Describe(const CourseTreeModel &m)
+{
+    QStringList out;
+    for (int i = 0; i < m.CourseCount(); ++i)
+        Describe(m, m.CourseIndex(i), 0, out);
+    return out;
+}
+
+class TreeModelTest : public kvtest::CourseTest {
+protected:
+    // The model a fresh read of the course's save shows.
+    QStringList Fresh(TContents &c)
+    {
+        Save(c, QStringLiteral("fresh.cnt"));
+        auto read = LoadFile(dir.filePath(QStringLiteral("fresh.cnt")));
+        CourseTreeModel m;
+        m.SetCourses({{read.get(), {}}});
+        return Describe(m);
+    }
+};
+
+} // namespace
+
+// Random edits of every kind, undone and redone at random: the tester checks every change the
+// model reports, and after each step the tree is the one a save and a fresh read would show.
+TEST_F(TreeModelTest, FollowsEveryEditUndoAndRedoLikeAFreshRead)
+{
+    for (const char *name : {"lessons/en_qwerty.cnt", "lessons/de_qwertz.cnt", "lessons/numpad.cnt"}) {
+        SCOPED_TRACE(name);
+        auto c = LoadFile(kvtest::DataPath(QString::fromLatin1(name)));
+        ASSERT_TRUE(c);
+        CourseDocument doc(*c);
+        CourseTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.SetCourses({{c.get(), {}}});
+        model.Listen(c.get(), doc);
+        const QByteArray original = kvtest::DropCreatedLine(Save(*c, QStringLiteral("orig.cnt")));
+        ASSERT_EQ(Describe(model), Fresh(*c));
+        std::mt19937 rng(7);
+        auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng)); };
+        for (int step = 0; step < 60; ++step) {
+            const int l = pick(int(c->Chapters.size()));
+            TChapter &ch = *c->Chapters[size_t(l)];
+            const int x = pick(ch.ExerciseItems());
+            const int d = pick(ch.NumberOfEvents(x + 1));
+            const QString text = QStringLiteral("T %1").arg(step);
+            const int kind = pick(17);
+            SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind));
+            switch (kind) {
+            case 0: doc.NewLesson(pick(2) ? l : -1); break;
+            case 1: doc.NewExercise({l, x}, pick(2) == 0); break;
+            case 2: doc.NewDrill({l, x, d}, pick(2) == 0); break;
+            case 3: doc.Delete({l, x, d}); break;
+            case 4: doc.Delete({l, x}); break;
+            case 5: doc.Move({l, x, d}, pick(2) ? 1 : -1); break;
+            case 6: doc.Move({l, x}, pick(2) ? 1 : -1); break;
+            case 7: doc.Move({l}, pick(2) ? 1 : -1); break;
+            case 8: doc.SetField(DocField::CourseName, {}, text); break;
+            case 9: doc.SetField(DocField::LessonTitle, {l}, text); break;
+            case 10: doc.SetField(DocField::ExerciseName, {l, x}, text, pick(2) == 0); break;
+            case 11: doc.SetLessonMinutes({l}, 20 + pick(40)); break;
+            case 12: doc.SetExerciseMinutes({l, x}, 1 + pick(20), pick(2) == 0); break;
+            case 13: doc.AddKeys({l, x}, QStringLiteral("new keys"), QStringLiteral("q") + QString::number(step)); break;
+            case 14: doc.SetDrillField({l, x, d}, 0, pick(2) ? QStringLiteral("TEXT2") : QStringLiteral("MESSAGE")); break;
+            case 15: doc.UndoStack().undo(); break;
+            case 16: doc.UndoStack().redo(); break;
+            }
+            ASSERT_EQ(Describe(model), Fresh(*c));
+        }
+        while (doc.UndoStack().canUndo())
+            doc.UndoStack().undo();
+        EXPECT_EQ(Describe(model), Fresh(*c));
+        EXPECT_EQ(kvtest::DropCreatedLine(Save(*c, QStringLiteral("undone.cnt"))), original);
+    }
+}
+
+// Views keep their place through persistent indexes: a node stays on its object when rows come,
+// go and move around it, and one that goes is reported as gone.
+TEST_F(TreeModelTest, PersistentIndexesFollowTheirObjects)
+{
+    auto c = LoadFile(kvtest::DataPath(QStringLiteral("lessons/en_qwerty.cnt")));
+    ASSERT_TRUE(c && c->Chapters.size() > 2);
+    CourseDocument doc(*c);
+    CourseTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetCourses({{c.get(), {}}});
+    model.Listen(c.get(), doc);
+    const QPersistentModelIndex drill = model.IndexAt(c.get(), {1, 1, 0});
+    const QPersistentModelIndex lesson = model.IndexAt(c.get(), {2});
+    void *const drillObject = TreeBuilder::Object(drill);
+    void *const lessonObject = TreeBuilder::Object(lesson);
+    auto same = [&] {
+        EXPECT_EQ(TreeBuilder::Object(drill), drillObject);
+        EXPECT_EQ(TreeBuilder::Object(lesson), lessonObject);
+    };
+    ASSERT_TRUE(doc.NewLesson(0));
+    EXPECT_EQ(CourseTreeModel::PathOf(drill), (CoursePath{2, 1, 0}));
+    same();
+    ASSERT_TRUE(doc.Move({2, 1}, -1));
+    EXPECT_EQ(CourseTreeModel::PathOf(drill), (CoursePath{2, 0, 0}));
+    same();
+    doc.UndoStack().undo();
+    doc.UndoStack().undo();
+    EXPECT_EQ(CourseTreeModel::PathOf(drill), (CoursePath{1, 1, 0}));
+    same();
+    ASSERT_TRUE(doc.Delete({2}));
+    EXPECT_FALSE(lesson.isValid());
+    EXPECT_EQ(TreeBuilder::Object(drill), drillObject);
+}
+
+// A field edit tells the views of its own node, which then shows the text as typed
+// (place holders included); minutes shared out show on every node of the lesson.
+TEST_F(TreeModelTest, FieldEditsReportTheirNodes)
+{
+    auto c = LoadFile(kvtest::DataPath(QStringLiteral("lessons/en_qwerty.cnt")));
+    ASSERT_TRUE(c);
+    CourseDocument doc(*c);
+    CourseTreeModel model;
+    model.SetCourses({{c.get(), {}}});
+    model.Listen(c.get(), doc);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex exercise = model.IndexAt(c.get(), {0, 1});
+    ASSERT_TRUE(doc.SetField(DocField::ExerciseName, {0, 1}, QStringLiteral("50%2 %1 faster")));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex(), exercise);
+    EXPECT_TRUE(exercise.data().toString().startsWith(QStringLiteral("1.2 50%2 %1 faster (")));
+
+    changes.clear();
+    ASSERT_TRUE(doc.SetLessonMinutes({0}, 99));
+    QSet<QModelIndex> told;
+    for (const QList<QVariant> &change : changes) {
+        const QModelIndex from = change[0].toModelIndex(), to = change[1].toModelIndex();
+        for (int row = from.row(); row <= to.row(); ++row)
+            told << from.siblingAtRow(row);
+    }
+    const QModelIndex lesson = model.IndexAt(c.get(), {0});
+    EXPECT_TRUE(told.contains(lesson));
+    for (int x = 0; x < model.rowCount(lesson); ++x) {
+        EXPECT_TRUE(told.contains(model.index(x, 0, lesson))) << x;
+        EXPECT_TRUE(told.contains(model.index(0, 0, model.index(x, 0, lesson)))) << x;
+    }
+    EXPECT_TRUE(lesson.data().toString().contains(QStringLiteral("(99 min.)")));
+}
