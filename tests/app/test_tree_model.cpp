@@ -76,7 +76,7 @@ TEST_F(TreeModelTest, FollowsEveryEditUndoAndRedoLikeAFreshRead)
             const int x = pick(ch.ExerciseItems());
             const int d = pick(ch.NumberOfEvents(x + 1));
             const QString text = QStringLiteral("T %1").arg(step);
-            const int kind = pick(17);
+            const int kind = pick(21);
             SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind));
             switch (kind) {
             case 0: doc.NewLesson(pick(2) ? l : -1); break;
@@ -94,8 +94,12 @@ TEST_F(TreeModelTest, FollowsEveryEditUndoAndRedoLikeAFreshRead)
             case 12: doc.SetExerciseMinutes({l, x}, 1 + pick(20), pick(2) == 0); break;
             case 13: doc.AddKeys({l, x}, QStringLiteral("new keys"), QStringLiteral("q") + QString::number(step)); break;
             case 14: doc.SetDrillField({l, x, d}, 0, pick(2) ? QStringLiteral("TEXT2") : QStringLiteral("MESSAGE")); break;
-            case 15: doc.UndoStack().undo(); break;
-            case 16: doc.UndoStack().redo(); break;
+            case 15: doc.SetField(DocField::CourseDescription, {}, text); break;
+            case 16: doc.SetField(DocField::CourseWordLoop, {}, pick(9)); break;
+            case 17: doc.SetField(DocField::ExerciseNotes, {l, x}, text); break;
+            case 18: doc.SetDrillField({l, x, d}, 11, QString::number(50 + pick(50))); break;
+            case 19: doc.UndoStack().undo(); break;
+            case 20: doc.UndoStack().redo(); break;
             }
             ASSERT_EQ(Describe(model), Fresh(*c));
         }
