@@ -9,7 +9,6 @@
 #include "TreeIcons.h"
 
 #include <QBrush>
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -78,21 +77,23 @@ CourseTreeModel::CourseTreeModel(QObject *parent) : QAbstractItemModel(parent) {
 
 CourseTreeModel::~CourseTreeModel() = default;
 
-std::unique_ptr<CourseTreeModel::Node> CourseTreeModel::MakeNode(int level, void *object, Node *parent, int row)
+std::unique_ptr<CourseTreeModel::Node> CourseTreeModel::MakeNode(int level, void *object, Node *parent, int row,
+                                                                 bool counting)
 {
     auto node = std::make_unique<Node>();
     node->level = level;
     node->object = object;
     node->parent = parent;
     node->row = row;
-    Fill(*node);
+    Fill(*node, counting);
     return node;
 }
 
-void CourseTreeModel::Fill(Node &node)
+void CourseTreeModel::Fill(Node &node, bool counting)
 {
-    if (node.level == LevelExercise) {
-        // What the exercise page reports, and the drills' way up to their exercise.
+    if (counting && node.level == LevelExercise) {
+        // What the exercise page reports, and the drills' way up to their exercise, for a
+        // course as read (its document keeps them from then on).
         auto *ex = static_cast<TExercise *>(node.object);
         ex->nonactiveevents = 0;
         for (const auto &d : ex->EventLoaders) {
@@ -101,7 +102,7 @@ void CourseTreeModel::Fill(Node &node)
         }
     }
     ForEachChildObject(node.level, node.object, [&](int level, void *object) {
-        node.children.push_back(MakeNode(level, object, &node, int(node.children.size())));
+        node.children.push_back(MakeNode(level, object, &node, int(node.children.size()), counting));
     });
 }
 
@@ -118,7 +119,7 @@ void CourseTreeModel::SetCourses(const std::vector<CourseEntry> &courses)
     m_problems.clear();
     m_courses.reserve(courses.size());
     for (const CourseEntry &c : courses) {
-        m_courses.push_back(MakeNode(LevelCourse, c.course, nullptr, int(m_courses.size())));
+        m_courses.push_back(MakeNode(LevelCourse, c.course, nullptr, int(m_courses.size()), true));
         if (!c.problems.isEmpty())
             m_problems.insert(c.course, c.problems);
     }
@@ -129,7 +130,7 @@ void CourseTreeModel::AddCourse(kv::TContents *course, const QStringList &proble
 {
     const int row = int(m_courses.size());
     beginInsertRows({}, row, row);
-    m_courses.push_back(MakeNode(LevelCourse, course, nullptr, row));
+    m_courses.push_back(MakeNode(LevelCourse, course, nullptr, row, true));
     if (!problems.isEmpty())
         m_problems.insert(course, problems);
     endInsertRows();
@@ -180,7 +181,7 @@ void CourseTreeModel::Inserted(kv::TContents *course, kv::CourseDocument &doc, c
     if (!parent || !object || row < 0 || row > int(parent->children.size()))
         return;
     beginInsertRows(IndexOf(parent), row, row);
-    parent->children.insert(parent->children.begin() + row, MakeNode(int(path.size()), object, parent, row));
+    parent->children.insert(parent->children.begin() + row, MakeNode(int(path.size()), object, parent, row, false));
     Renumber(*parent, row);
     endInsertRows();
     // Numbers and minutes around the new node changed with it.

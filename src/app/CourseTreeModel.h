@@ -63,9 +63,10 @@ private:
         int row = 0;
         std::vector<std::unique_ptr<Node>> children;
     };
-    static std::unique_ptr<Node> MakeNode(int level, void *object, Node *parent, int row);
-    // The node of the object and the nodes of everything below it.
-    static void Fill(Node &node);
+    // The node of the object and the nodes of everything below it; counting: a course as read,
+    // whose exercises count their inactive drills here.
+    static std::unique_ptr<Node> MakeNode(int level, void *object, Node *parent, int row, bool counting);
+    static void Fill(Node &node, bool counting);
     static void Renumber(Node &parent, int from);
     QModelIndex IndexOf(const Node *node) const;
     Node *CourseNode(const kv::TContents *course) const;

@@ -489,3 +489,57 @@ TEST_F(CourseTest, DrillChangeUndoFindsItsDrillAfterStructureEdits)
     EXPECT_EQ(b.EventLoaders[2]->Field(2), u"DRILL"_qs);
     EXPECT_EQ(b.EventLoaders[2]->EventNumber, 3);
 }
+
+namespace {
+
+// A lesson of 40 minutes with three exercises of weight 1, 1 and 2, each with drills of 2, 3
+// and 0 whole minutes.
+std::unique_ptr<TContents> SharedLesson()
+{
+    auto course = std::make_unique<TContents>(QStringLiteral("x.cnt"), 0, 35);
+    auto lesson = std::make_unique<TChapter>();
+    lesson->VDuration = 40;
+    lesson->Title = QStringLiteral("L");
+    for (int minutes : {1, 1, 2}) {
+        auto ex = std::make_unique<TExercise>();
+        ex->ExerciseType = QStringLiteral("E");
+        for (int d : {2, 3, 0}) {
+            auto drill = TEventLoader::CreateFromString(QStringLiteral("EVENT=WORD2;1;x"));
+            drill->VDuration = d * 60;
+            drill->VDurationRatio = d;
+            ex->AddEvent(std::move(drill));
+        }
+        ex->VDuration = minutes;
+        lesson->AddExercise(std::move(ex));
+    }
+    course->AddChapter(std::move(lesson));
+    Renumber(*course);
+    return course;
+}
+
+} // namespace
+
+TEST_F(CourseTest, RescalingALessonSharesItsMinutesByTheExercisesWeights)
+{
+    auto course = SharedLesson();
+    RescaleLesson(*course->Chapters[0]);
+    const auto &exercises = course->Chapters[0]->Exercises;
+    EXPECT_EQ(exercises[0]->VDuration, 10);
+    EXPECT_EQ(exercises[1]->VDuration, 10);
+    EXPECT_EQ(exercises[2]->VDuration, 20);
+    EXPECT_EQ(exercises[2]->ExerciseNumber, 3);
+}
+
+TEST_F(CourseTest, RescalingAnExerciseSharesItsMinutesAmongItsDrills)
+{
+    auto course = SharedLesson();
+    TExercise &ex = *course->Chapters[0]->Exercises[0];
+    ex.VDuration = 10;
+    RescaleExercise(ex);
+    // Whole minutes 2, 3 and 0 share the exercise's minutes (the lesson settles them first).
+    EXPECT_EQ(ex.EventLoaders[0]->VDuration * 3, ex.EventLoaders[1]->VDuration * 2);
+    EXPECT_EQ(ex.EventLoaders[0]->VDuration + ex.EventLoaders[1]->VDuration, ex.VDuration * 60);
+    EXPECT_GT(ex.EventLoaders[0]->VDuration, 0);
+    EXPECT_EQ(ex.EventLoaders[2]->VDuration, 0);
+    EXPECT_EQ(ex.EventLoaders[2]->EventNumber, 3);
+}
