@@ -84,6 +84,24 @@ TEST_F(MainWindowTest, StarKeyOpensTheBranchAndKeepsTheSelection)
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
 }
 
+TEST_F(MainWindowTest, ArrowKeysWalkTheTreeAndThePageFollows)
+{
+    ShowActive();
+    form->SelectNode(course);
+    QTreeView *tree = kvtest::Tree(*form);
+    tree->collapseAll();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_TRUE(course->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(kvtest::Current(*form), course->child(0));
+    EXPECT_EQ(form->CurrentLevel, int(LevelLesson));
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
+    QTest::keyClick(tree, Qt::Key_Left);
+    EXPECT_EQ(kvtest::Current(*form), course);
+    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
+}
+
 TEST_F(MainWindowTest, CommandsShowTheirKeys)
 {
     struct Case {
