@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <functional>
 #include <random>
 
 using namespace kv;
@@ -20,23 +21,65 @@ using namespace kv::app;
 
 namespace {
 
-// What a node shows, with everything below it, one line per node.
-void Describe(const QAbstractItemModel &m, const QModelIndex &node, int depth, QStringList &out)
+// What a node shows.
+QString Line(const QModelIndex &node)
 {
-    out << QString(depth, u' ') + node.data().toString() + u'|' + node.data(RoleImage).toString() + u'|' +
-               node.data(RoleStateImage).toString() + u'|' + node.data(Qt::ToolTipRole).toString() + u'|' +
-               QString::number(node.data(RoleLevel).toInt());
-    for (int i = 0; i < m.rowCount(node); ++i)
-        Describe(m, m.index(i, 0, node), depth + 1, out);
+    return node.data().toString() + u'|' + node.data(RoleImage).toString() + u'|' +
+           node.data(RoleStateImage).toString() + u'|' + node.data(Qt::ToolTipRole).toString() + u'|' +
+           QString::number(node.data(RoleLevel).toInt());
 }
 
-QStringList Describe(const CourseTreeModel &m)
+// Every node of the model with everything below it, one line per node, as line() gives it.
+template <class F> void Describe(const QAbstractItemModel &m, const QModelIndex &node, int depth, F line, QStringList &out)
+{
+    out << QString(depth, u' ') + line(node);
+    for (int i = 0; i < m.rowCount(node); ++i)
+        Describe(m, m.index(i, 0, node), depth + 1, line, out);
+}
+
+QStringList Describe(const QAbstractItemModel &m, const std::function<QString(const QModelIndex &)> &line = Line)
 {
     QStringList out;
-    for (int i = 0; i < m.CourseCount(); ++i)
-        Describe(m, m.CourseIndex(i), 0, out);
+    for (int i = 0; i < m.rowCount(); ++i)
+        Describe(m, m.index(i, 0), 0, line, out);
     return out;
 }
+
+// What a view shows that asks for a node's looks only when the model says they changed: the
+// model must report every node an edit changes.
+class Shown : public QObject {
+public:
+    explicit Shown(const QAbstractItemModel &m) : m_model(m)
+    {
+        connect(&m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            for (int row = from.row(); row <= to.row(); ++row)
+                Take(from.siblingAtRow(row), false);
+        });
+        connect(&m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                Take(m_model.index(row, 0, parent), true);
+        });
+        connect(&m, &QAbstractItemModel::modelReset, this, [this] {
+            m_lines.clear();
+            for (int row = 0; row < m_model.rowCount(); ++row)
+                Take(m_model.index(row, 0), true);
+        });
+    }
+    QStringList Describe() const
+    {
+        return ::Describe(m_model, [this](const QModelIndex &node) { return m_lines.value(node.internalPointer()); });
+    }
+
+private:
+    void Take(const QModelIndex &node, bool deep)
+    {
+        m_lines[node.internalPointer()] = Line(node);
+        for (int row = 0; deep && row < m_model.rowCount(node); ++row)
+            Take(m_model.index(row, 0, node), true);
+    }
+    const QAbstractItemModel &m_model;
+    QHash<void *, QString> m_lines;  // by node: each keeps its own through moves
+};
 
 class TreeModelTest : public kvtest::CourseTest {
 protected:
@@ -54,7 +97,8 @@ protected:
 } // namespace
 
 // Random edits of every kind, undone and redone at random: the tester checks every change the
-// model reports, and after each step the tree is the one a save and a fresh read would show.
+// model reports, and after each step the tree, and what a view told of its changes shows, is
+// the one a save and a fresh read would show.
 TEST_F(TreeModelTest, FollowsEveryEditUndoAndRedoLikeAFreshRead)
 {
     for (const char *name : {"lessons/en_qwerty.cnt", "lessons/de_qwertz.cnt", "lessons/numpad.cnt"}) {
@@ -64,6 +108,7 @@ TEST_F(TreeModelTest, FollowsEveryEditUndoAndRedoLikeAFreshRead)
         CourseDocument doc(*c);
         CourseTreeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const Shown shown(model);
         model.SetCourses({{c.get(), {}}});
         model.Listen(c.get(), doc);
         const QByteArray original = kvtest::DropCreatedLine(Save(*c, QStringLiteral("orig.cnt")));
@@ -101,7 +146,9 @@ TEST_F(TreeModelTest, FollowsEveryEditUndoAndRedoLikeAFreshRead)
             case 19: doc.UndoStack().undo(); break;
             case 20: doc.UndoStack().redo(); break;
             }
-            ASSERT_EQ(Describe(model), Fresh(*c));
+            const QStringList fresh = Fresh(*c);
+            ASSERT_EQ(Describe(model), fresh);
+            ASSERT_EQ(shown.Describe(), fresh);
         }
         while (doc.UndoStack().canUndo())
             doc.UndoStack().undo();
