@@ -102,6 +102,20 @@ TEST_F(MainWindowTest, ArrowKeysWalkTheTreeAndThePageFollows)
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
 }
 
+TEST_F(MainWindowTest, RightClickSelectsTheNodeAndOpensItsMenu)
+{
+    ShowActive();
+    form->SelectNode(course->child(0)->child(0));
+    QTreeView *tree = kvtest::Tree(*form);
+    const kvtest::Node lesson = course->child(0);
+    emit tree->customContextMenuRequested(tree->visualRect(lesson).center());
+    EXPECT_EQ(kvtest::Current(*form), lesson);
+    EXPECT_EQ(form->CurrentLevel, int(LevelLesson));
+    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Lesson"));
+    EXPECT_TRUE(form->PopupMenu1->isVisible());
+    form->PopupMenu1->hide();
+}
+
 TEST_F(MainWindowTest, CommandsShowTheirKeys)
 {
     struct Case {
