@@ -138,7 +138,7 @@ QString CandidateOfLower(const QString &lower)
 }
 
 // Tokens a step cuts at most, so one step of a long text stays short.
-constexpr int kTokensPerStep = 8000;
+constexpr int kTokensPerStep = 4000;
 
 // SelectReviewWords over candidate indices, keeping what a build needs: the words raised to
 // the front (in the order they were raised; the list shows them reversed), the first `keep`
