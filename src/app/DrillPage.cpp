@@ -245,6 +245,11 @@ void DrillEditPage::Show(TEventLoader *drill)
                  true);
         area->setEnabled(false);
         f->MakeFile->setVisible(false);
+        // Once the page shows: the build runs in its own window.
+        QTimer::singleShot(0, f, [f, drill] {
+            if (f->CurrentEvent == drill)
+                f->OfferReviewUpdate(f->CurrentContents, QStringLiteral("Do you want to update Review Database now?"));
+        });
     } else if (t == u"BUBBLES" || t == u"ABC") {
         ShowInfo(QStringLiteral("This game drill will use the following studied keys:\n") + f->G_thekeys, false);
     } else if (t == u"TEST") {

@@ -13,6 +13,7 @@
 #include "GameDrills.h"
 #include "KeyDataExt.h"
 #include "KeyTranslator.h"
+#include "LangRes.h"
 #include "LessonRun.h"
 #include "LessonViews.h"
 #include "PrgSetup.h"
@@ -173,6 +174,8 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     setup.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
     if (m_session.Policy)
         setup.policyDefaultWizard = m_session.Policy->GetSettingSS(QStringLiteral("DefaultWizard"));
+    if (m_session.Localize)
+        setup.languageCode = m_session.Localize->ActiveLanguage();
     CourseRun run(setup);
     run.env.reloadKeyData = [folder = m_session.Settings->kbdPath, file = LayoutFile] {
         return LoadRunKeyboard(folder, file);

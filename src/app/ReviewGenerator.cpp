@@ -25,7 +25,9 @@ namespace {
 
 // How long a slice of the run may keep window events waiting.
 constexpr qint64 kSliceMs = 25;
-constexpr qsizetype kShownLineMax = 2000;
+// A review build's steps are longer than the verifier's (a key of many words, a sort).
+constexpr qint64 kBuildSliceMs = 12;
+constexpr qsizetype kShownLineMax = 400;
 
 template <class W>
 W *Named(W *w, const char *name)
@@ -274,7 +276,7 @@ void TReviewGenerator::Slice()
         QElapsedTimer t;
         t.start();
         bool more = true;
-        while (more && t.elapsed() < kSliceMs)
+        while (more && t.elapsed() < kBuildSliceMs)
             more = m_reviewBuild->Step();
         m_longestSlice = std::max(m_longestSlice, t.elapsed());
         m_model->Append(std::move(m_pending));

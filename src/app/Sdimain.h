@@ -213,6 +213,9 @@ public:
     // Builds the course's review database in the generator window (busy guard, save question
     // first); true when the files were written.
     bool RunReviewBuild(kv::TContents *course);
+    // When the course has no review data yet: asks "... now?" (question, the second line) and
+    // builds on Yes. Answers whether a build completed.
+    bool OfferReviewUpdate(kv::TContents *course, const QString &question);
     // True while any course holds changes that were not written (its stack is not clean).
     bool AnyCourseChanged() const;
     // Save and undo follow the flags.

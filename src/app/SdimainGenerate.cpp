@@ -1,9 +1,17 @@
 // "Generate Drill" on the new-keys drill page: fills the key-series box from the key-sequence
-// generator.
+// generator, the review builder over the current course and layout.
 #include "Sdimain.h"
 
+#include "Builder.h"
+#include "Contents.h"
+#include "CourseKeyboard.h"
+#include "DynamicSettings.h"
 #include "EventLdr.h"
-#include "KeySequenceGenerator.h"
+#include "KeyLevels.h"
+#include "PrgSetup.h"
+#include "Services.h"
+#include "StartUp.h"
+#include "User.h"
 
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -12,7 +20,31 @@ namespace kv::app {
 
 void TAppForm::SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator> generator)
 {
-    m_keyGenerator = generator ? std::move(generator) : std::make_unique<kv::NoKeySequenceGenerator>();
+    if (generator) {
+        m_keyGenerator = std::move(generator);
+        return;
+    }
+    // Read at each request: the current course, its key levels with the session's layout.
+    m_keyGenerator = std::make_unique<kv::TRevisionKeySequenceGenerator>([this] {
+        kv::TRevisionSource src;
+        src.keyData = m_session->KeyData.get();
+        if (m_session->Settings)
+            src.courseFolder = m_session->Settings->CrsPath;
+        if (m_session->Editor)
+            src.userDefaultWizard = m_session->Editor->RunSetting(QStringLiteral("DefaultWizard"));
+        if (m_session->Policy)
+            src.policyDefaultWizard = m_session->Policy->GetSettingSS(QStringLiteral("DefaultWizard"));
+        if (CurrentContents) {
+            src.courseWizard = CurrentContents->vWizardName;
+            const QStringList levels = kv::RunKeyLevels(*CurrentContents, m_session->KeyData).levels;
+            src.studiedKeys = [levels](int level) { return kv::StudiedKeysOf(levels, level); };
+        }
+        if (!T(13).isEmpty())
+            src.lowerLetters = T(13);
+        if (!T(14).isEmpty())
+            src.upperLetters = T(14);
+        return src;
+    });
 }
 
 void TAppForm::AutoGenerateNewKeysClick()
@@ -24,13 +56,15 @@ void TAppForm::AutoGenerateNewKeysClick()
     const QStringList lines = m_keyGenerator->Generate(G_newkeys, CurrentEvent->KeyLevel, true, 8);
     // Nothing generated: the series the author has stay as they are.
     if (lines.isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("Generating key series needs the review builder, which is not available."));
+        statusBar()->showMessage(QStringLiteral("No key series could be made for the keys \"") + G_newkeys +
+                                 QStringLiteral("\"."));
         return;
     }
     QStringList grouped;
     grouped.reserve(lines.size());
+    // The builder's own blanks part groups of four to six keys; the page's series are fours.
     for (const QString &line : lines)
-        grouped << kv::GroupKeySeries(line);
+        grouped << kv::GroupKeySeries(QString(line).remove(u' '));
     const QString text = grouped.join(u'\n');
     NewKeysMemo1->setPlainText(text);
     // The box mirrors into the editing area; make sure it holds the series even when the

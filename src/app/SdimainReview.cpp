@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "KeyDataExt.h"
 #include "KeyDataLevels.h"
+#include "PathResolver.h"
 #include "PrgSetup.h"
 #include "ReviewGenerator.h"
 #include "Services.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -45,6 +47,23 @@ bool TAppForm::RunReviewBuild(TContents *course)
     if (!ran)
         statusBar()->showMessage(QStringLiteral("Another command is running"));
     return completed;
+}
+
+bool TAppForm::OfferReviewUpdate(TContents *course, const QString &question)
+{
+    if (!course || course->LoadStatus != 0 || !m_session->Settings)
+        return false;
+    const QString folder = m_session->Settings->CrsPath;
+    QString found;
+    if (!course->vWizardName.isEmpty() &&
+        PathResolver::FindConfined(folder, folder, QString(course->vWizardName + QStringLiteral(".wzd")), &found) &&
+        QFileInfo(found).isFile())
+        return false;
+    if (Dialogs().Question(QStringLiteral("Review Wizard Data"),
+                           QStringLiteral("There isn't yet updated Review Data available\n") + question, DlgButtons::YesNo,
+                           DlgIcon::Question) != DlgYes)
+        return false;
+    return RunReviewBuild(course);
 }
 
 bool TAppForm::ReviewBuildNow(TContents *course)

@@ -1,6 +1,6 @@
 #pragma once
-// Where the new-keys drill's "Generate Drill" gets its key series from. The review builder will
-// answer with real series; until it exists the editor uses NoKeySequenceGenerator.
+// Where the new-keys drill's "Generate Drill" gets its key series from. The editor's is the
+// review builder (TRevisionKeySequenceGenerator); NoKeySequenceGenerator answers none.
 #include <QString>
 #include <QStringList>
 #include <QStringView>

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kv {
 
@@ -37,9 +38,12 @@ bool IsReviewLetter(QChar c)
     return c.unicode() < table.size() && table[c.unicode()];
 }
 
-int Score(const QString &word, QChar key)
+int Score(QStringView word, QChar key)
 {
-    return (word.startsWith(key) ? 12 : 0) + int(word.lastIndexOf(key)) + 1;
+    qsizetype last = word.size() - 1;
+    while (last >= 0 && word[last] != key)
+        --last;
+    return (!word.isEmpty() && word.front() == key ? 12 : 0) + int(last) + 1;
 }
 
 }  // namespace
@@ -96,23 +100,31 @@ bool NextReviewToken(QStringView text, qsizetype &pos, QString &cut, QStringView
     return true;
 }
 
-QString LowerToken(QStringView t)
+// The token in lower case into out, whose buffer is reused while nothing else shares it.
+void LowerToken(QStringView t, QString &out)
 {
-    QString out(t.size(), Qt::Uninitialized);
+    out.resize(t.size());
     QChar *o = out.data();
     for (QChar c : t) {
         const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return t.toString().toLower();
+        if (u >= 0x80) {
+            out = t.toString().toLower();
+            return;
+        }
         *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
     }
-    return out;
+}
+
+// Lower-case ASCII letters and "'" only: the token is its own candidate.
+bool IsPlain(const QString &lower)
+{
+    return std::all_of(lower.cbegin(), lower.cend(), [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'\''; });
 }
 
 // The candidate of a token already in lower case; plain words are shared, not copied.
 QString CandidateOfLower(const QString &lower)
 {
-    if (std::all_of(lower.cbegin(), lower.cend(), [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'\''; }))
+    if (IsPlain(lower))
         return lower;
     QString out;
     out.reserve(lower.size());
@@ -126,9 +138,132 @@ QString CandidateOfLower(const QString &lower)
 }
 
 // Tokens a step cuts at most, so one step of a long text stays short.
-constexpr int kTokensPerStep = 20000;
+constexpr int kTokensPerStep = 4000;
+
+// SelectReviewWords over candidate indices, keeping what a build needs: the words raised to
+// the front (in the order they were raised; the list shows them reversed), the first `keep`
+// words appended behind them, and how many were appended.
+struct Selection {
+    std::vector<int> front, back;
+    qsizetype appended = 0;
+    qsizetype Size() const { return qsizetype(front.size()) + appended; }
+    // The whole list as a comma text (ToCommaText), made without a string per word.
+    template <class Text>
+    QString CommaText(const Text &text) const
+    {
+        QString out;
+        auto add = [&out](QStringView w) {
+            if (!out.isEmpty())
+                out.append(u',');
+            const bool quote = w.isEmpty() || std::any_of(w.begin(), w.end(), [](QChar c) {
+                                   return c.unicode() <= 32 || c == u',' || c == u'"';
+                               });
+            if (quote)
+                out.append(u'"').append(w.toString().replace(u"\""_qs, u"\"\""_qs)).append(u'"');
+            else
+                out.append(w);
+        };
+        for (auto it = front.rbegin(); it != front.rend(); ++it)
+            add(text(*it));
+        for (int i : back)
+            add(text(i));
+        return out;
+    }
+    // The first n words of the list; text(i) is candidate i's word.
+    template <class Text>
+    QStringList First(const Text &text, qsizetype n) const
+    {
+        QStringList out;
+        for (auto it = front.rbegin(); it != front.rend() && out.size() < n; ++it)
+            out.append(text(*it).toString());
+        for (auto it = back.begin(); it != back.end() && out.size() < n; ++it)
+            out.append(text(*it).toString());
+        return out;
+    }
+};
+
+// A word holding a key and the word's score for it (Score).
+struct KeyWord {
+    int word;
+    int score;
+};
+
+Selection SelectIndices(const std::vector<KeyWord> &candidates, int threshold, size_t keep)
+{
+    Selection s;
+    int best = 0;
+    for (const auto [i, score] : candidates) {
+        if (score >= best) {
+            s.front.push_back(i);
+            best = score;
+        } else if (score > threshold) {
+            if (s.back.size() < keep)
+                s.back.push_back(i);
+            ++s.appended;
+        }
+    }
+    return s;
+}
 
 }  // namespace
+
+// Words kept in one buffer and numbered, found by their text: a course has hundreds of
+// thousands, which as strings of their own cost more to allocate and free than to find.
+class TReviewWordTable {
+public:
+    TReviewWordTable() { m_slots.assign(1024, -1); }
+    // The number of text; added tells whether it was new.
+    int Find(QStringView text, bool &added)
+    {
+        if ((m_off.size() + 1) * 2 > m_slots.size())
+            Grow();
+        const quint32 h = Hash(text);
+        const size_t mask = m_slots.size() - 1;
+        size_t i = h & mask;
+        for (qint32 id; (id = m_slots[i]) >= 0; i = (i + 1) & mask)
+            if (m_hash[size_t(id)] == h && View(id) == text) {
+                added = false;
+                return id;
+            }
+        const int id = int(m_off.size());
+        m_off.push_back(quint32(m_text.size()));
+        m_len.push_back(quint32(text.size()));
+        m_hash.push_back(h);
+        m_text.insert(m_text.end(), text.utf16(), text.utf16() + text.size());
+        m_slots[i] = id;
+        added = true;
+        return id;
+    }
+    // Valid until the next word is added.
+    QStringView View(int id) const
+    {
+        return QStringView(m_text.data() + m_off[size_t(id)], qsizetype(m_len[size_t(id)]));
+    }
+    size_t Size() const { return m_off.size(); }
+
+private:
+    static quint32 Hash(QStringView s)
+    {
+        quint32 h = 2166136261u;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    void Grow()
+    {
+        m_slots.assign(m_slots.size() * 2, -1);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t id = 0; id < m_off.size(); ++id) {
+            size_t i = m_hash[id] & mask;
+            while (m_slots[i] >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = qint32(id);
+        }
+    }
+    std::vector<char16_t> m_text;
+    std::vector<quint32> m_off, m_len, m_hash;
+    std::vector<qint32> m_slots;
+};
 
 void ForEachReviewToken(const QString &textIn, const std::function<void(QStringView token)> &take)
 {
@@ -153,7 +288,8 @@ QString ReviewCandidate(QStringView token)
 }
 
 TReviewBuild::TReviewBuild(TReviewBuildSetup setup, QString coursePath, Sink log)
-    : m_setup(std::move(setup)), m_coursePath(std::move(coursePath)), m_sink(std::move(log))
+    : m_setup(std::move(setup)), m_coursePath(std::move(coursePath)), m_sink(std::move(log)),
+      m_words(std::make_unique<TReviewWordTable>())
 {
     m_files.SetInstallFolder(m_setup.installFolder);
     m_status = QStringLiteral("Please wait...");
@@ -268,9 +404,9 @@ void TReviewBuild::Open()
 // An exercise being built: its keys, its texts cut so far, the key next.
 struct TReviewBuild::ExerciseWork {
     struct Word {
-        QString word;
-        QString chars;  // the lower-case tokens it comes from
-        int id = 0;     // the course-wide number of the word
+        int id = 0;        // the course-wide number of the word
+        quint64 head = 0;  // its first four units, for sorting
+        int extra = -1;    // tokens it comes from besides itself (in extras)
     };
     const TExercise *ex = nullptr;
     QString keys, newKeys;
@@ -280,14 +416,21 @@ struct TReviewBuild::ExerciseWork {
     qsizetype pos = -1;  // where in it; -1: none is
     QString cut;
     qsizetype key = 0;
-    bool sorted = false;
+    int prepared = 0;  // 1: words sorted, 2: keys indexed
     // Each drill text is cut once per exercise and each distinct token reduced once. Tokens
     // that reduce to the same word are one candidate, which a key takes when any of them holds
     // the key; the words are sorted once, so a key only tests containment, in order.
     std::vector<Word> words;
-    QHash<QString, int> wordAt;
-    std::vector<QString> dropped;  // lower-case tokens whose reduction lost a letter or digit
-    QSet<QString> seen;
+    std::vector<QString> extras;  // lower-case tokens that are not their word, by word
+    QString lower;                // the token being looked at, in lower case
+    TReviewWordTable seen;        // lower-case tokens that are not their own word
+    std::vector<int> dropped;     // those whose reduction lost a letter or digit
+    // Once sorted: the distinct keys, for each the words holding it (in order) and the
+    // dropped tokens holding it, so a key's step visits only its own words.
+    QString keySet;
+    std::vector<std::vector<KeyWord>> keyWords;
+    std::vector<int> keyDropped;
+    int KeyIndex(QChar key) const { return int(keySet.indexOf(key)); }
 };
 
 void TReviewBuild::StartExercise()
@@ -318,10 +461,29 @@ void TReviewBuild::StartExercise()
     if (keys.isEmpty())
         return;
     m_work = std::make_unique<ExerciseWork>();
+    ++m_exerciseSerial;
     m_work->ex = &ex;
     m_work->keys = keys;
     m_work->newKeys = newKeys;
     m_work->level = level;
+}
+
+bool TReviewBuild::AddWord(QStringView word, int &at)
+{
+    bool added = false;
+    m_wordId = m_words->Find(word, added);
+    if (added) {
+        m_wordExercise.push_back(-1);
+        m_wordSlot.push_back(-1);
+    }
+    const size_t id = size_t(m_wordId);
+    if (m_wordExercise[id] == m_exerciseSerial) {
+        at = m_wordSlot[id];
+        return false;
+    }
+    m_wordExercise[id] = m_exerciseSerial;
+    m_wordSlot[id] = int(m_work->words.size());
+    return true;
 }
 
 // The step after StartExercise: one drill's text cut, or the words sorted and one key built.
@@ -352,23 +514,34 @@ void TReviewBuild::WorkStep()
             if (t.size() <= 3 || t.size() > 10)
                 continue;
             // What a token gives depends on its lower case alone.
-            QString lower = LowerToken(t);
-            const qsizetype before = w.seen.size();
-            w.seen.insert(lower);
-            if (w.seen.size() == before)
+            LowerToken(t, w.lower);
+            int at = 0;
+            if (IsPlain(w.lower)) {
+                // Its own word: a repeat adds no letter the word's tokens lack.
+                if (AddWord(w.lower, at))
+                    w.words.push_back({m_wordId, 0, -1});
                 continue;
-            QString candidate = CandidateOfLower(lower);
+            }
+            bool added = false;
+            const int seen = w.seen.Find(w.lower, added);
+            if (!added)
+                continue;
+            const QString candidate = CandidateOfLower(w.lower);
             if (candidate.isEmpty()) {
-                w.dropped.push_back(std::move(lower));
+                w.dropped.push_back(seen);
                 continue;
             }
-            const auto it = w.wordAt.constFind(candidate);
-            if (it != w.wordAt.constEnd()) {
-                w.words[size_t(*it)].chars += lower;
-                continue;
+            if (AddWord(candidate, at)) {
+                at = int(w.words.size());
+                w.words.push_back({m_wordId, 0, -1});
             }
-            w.wordAt.insert(candidate, int(w.words.size()));
-            w.words.push_back({std::move(candidate), std::move(lower), 0});
+            Word &word = w.words[size_t(at)];
+            if (word.extra < 0) {
+                word.extra = int(w.extras.size());
+                w.extras.push_back(w.lower);
+            } else {
+                w.extras[size_t(word.extra)] += w.lower;
+            }
         }
         if (n < kTokensPerStep) {
             w.pos = -1;
@@ -376,18 +549,82 @@ void TReviewBuild::WorkStep()
         }
         return;
     }
-    if (!w.sorted) {
-        w.sorted = true;
-        std::sort(w.words.begin(), w.words.end(), [](const Word &a, const Word &b) { return a.word < b.word; });
+    // Sorting and indexing are steps of their own: each takes a while on a large exercise.
+    if (w.prepared == 0) {
+        w.prepared = 1;
+        // UTF-16 code-unit order; most words differ in their first four units.
+        const TReviewWordTable &table = *m_words;
         for (Word &word : w.words) {
-            const auto it = m_wordIds.constFind(word.word);
-            if (it != m_wordIds.constEnd()) {
-                word.id = *it;
-            } else {
-                word.id = int(m_wordIds.size());
-                m_wordIds.insert(word.word, word.id);
-            }
+            const QStringView text = table.View(word.id);
+            quint64 head = 0;
+            for (qsizetype i = 0; i < 4; ++i)
+                head = head << 16 | (i < text.size() ? text[i].unicode() : 0u);
+            word.head = head;
         }
+        std::sort(w.words.begin(), w.words.end(), [&table](const Word &a, const Word &b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            const QStringView x = table.View(a.id), y = table.View(b.id);
+            return x.mid(std::min<qsizetype>(4, x.size())) < y.mid(std::min<qsizetype>(4, y.size()));
+        });
+        return;
+    }
+    if (w.prepared == 1) {
+        w.prepared = 2;
+        const TReviewWordTable &table = *m_words;
+        for (QChar raw : w.keys)
+            if (!w.keySet.contains(raw.toLower()))
+                w.keySet += raw.toLower();
+        // Review keys lie below U+0180: a table finds a character's key.
+        std::array<qint16, 0x180> index;
+        index.fill(-1);
+        for (qsizetype k = 0; k < w.keySet.size(); ++k)
+            if (w.keySet[k].unicode() < index.size())
+                index[w.keySet[k].unicode()] = qint16(k);
+        auto keyOf = [&](QChar c) {
+            return c.unicode() < index.size() ? int(index[c.unicode()]) : w.KeyIndex(c);
+        };
+        w.keyWords.assign(size_t(w.keySet.size()), {});
+        w.keyDropped.assign(size_t(w.keySet.size()), 0);
+        std::vector<int> last(size_t(w.keySet.size()), -1);
+        // A word's score for a key comes from the word itself; a key only its other tokens
+        // hold scores 0.
+        for (size_t i = 0; i < w.words.size(); ++i) {
+            const QStringView text = table.View(w.words[i].id);
+            for (qsizetype p = 0; p < text.size(); ++p) {
+                const int k = keyOf(text[p]);
+                if (k < 0)
+                    continue;
+                const int score = (text.front() == text[p] ? 12 : 0) + int(p) + 1;
+                if (last[size_t(k)] != int(i)) {
+                    last[size_t(k)] = int(i);
+                    w.keyWords[size_t(k)].push_back({int(i), score});
+                } else {
+                    w.keyWords[size_t(k)].back().score = score;
+                }
+            }
+            if (w.words[i].extra >= 0)
+                for (QChar c : std::as_const(w.extras[size_t(w.words[i].extra)])) {
+                    const int k = keyOf(c);
+                    if (k >= 0 && last[size_t(k)] != int(i)) {
+                        last[size_t(k)] = int(i);
+                        w.keyWords[size_t(k)].push_back({int(i), 0});
+                    }
+                }
+        }
+        last.assign(last.size(), -1);
+        for (size_t i = 0; i < w.dropped.size(); ++i)
+            for (QChar c : w.seen.View(w.dropped[i])) {
+                const int k = keyOf(c);
+                if (k >= 0 && last[size_t(k)] != int(i)) {
+                    last[size_t(k)] = int(i);
+                    ++w.keyDropped[size_t(k)];
+                }
+            }
+        w.extras = {};
+        w.dropped = {};
+        w.seen = TReviewWordTable();
+        return;
     }
     if (w.key >= w.keys.size()) {
         m_work.reset();
@@ -396,35 +633,43 @@ void TReviewBuild::WorkStep()
     const QChar raw = w.keys[w.key++];
     const QChar key = raw.toLower();
     m_keyWords[key];  // a key without words is a thin one too
-    for (const auto &drill : w.ex->EventLoaders)
-        Log(drill->EventString);
-    for (const QString &d : w.dropped)
-        m_dropped += d.contains(key) ? 1 : 0;
-    QStringList candidates;
-    for (const Word &word : w.words) {
-        if (!word.chars.contains(key))
-            continue;
-        // Each (key, word) pair serves once per course.
-        if (m_pairs.insert(quint64(key.unicode()) << 32 | quint32(word.id)).second)
-            candidates.append(word.word);
+    if (m_sink)
+        for (const auto &drill : w.ex->EventLoaders)
+            Log(drill->EventString);
+    const size_t k = size_t(w.KeyIndex(key));
+    m_dropped += w.keyDropped[k];
+    // Each (key, word) pair serves once per course.
+    std::vector<bool> &used = m_used[key.unicode()];
+    used.resize(m_words->Size());
+    std::vector<KeyWord> candidates;
+    for (const KeyWord &c : w.keyWords[k]) {
+        const size_t id = size_t(w.words[size_t(c.word)].id);
+        if (!used[id]) {
+            used[id] = true;
+            candidates.push_back(c);
+        }
     }
-    QStringList selection;
+    // Only the log shows the whole selection; the database takes its first words.
+    const size_t keep = m_sink ? candidates.size() : 10;
+    const TReviewWordTable &table = *m_words;
+    const auto text = [&w, &table](int i) { return table.View(w.words[size_t(i)].id); };
+    Selection selection;
     int limit = 4;
-    if (w.newKeys.contains(key) && !candidates.isEmpty()) {
-        selection = SelectReviewWords(candidates, key, 2);
-        if (selection.size() < 10)
-            selection = SelectReviewWords(candidates, key, 1);
+    if (w.newKeys.contains(key) && !candidates.empty()) {
+        selection = SelectIndices(candidates, 2, keep);
+        if (selection.Size() < 10)
+            selection = SelectIndices(candidates, 1, keep);
         limit = 10;
     } else {
-        selection = SelectReviewWords(candidates, key, 5);
+        selection = SelectIndices(candidates, 5, keep);
     }
-    Log(QString(key) + u':' + ToCommaText(selection));
-    m_status = QStringLiteral("Amount of accepted words:") + QString::number(selection.size());
-    const qsizetype take = std::min<qsizetype>(limit, selection.size());
+    if (m_sink)
+        Log(QString(key) + u':' + selection.CommaText(text));
+    m_status = QStringLiteral("Amount of accepted words:") + QString::number(selection.Size());
     QStringList taken;
-    for (qsizetype i = 0; i < take; ++i)
-        if (selection[i].size() < 25)
-            taken.append(selection[i]);
+    for (const QString &word : selection.First(text, limit))
+        if (word.size() < 25)
+            taken.append(word);
     if (taken.isEmpty())
         return;
     // The first-word index is 16 bits: past it no group can be addressed.

@@ -14,12 +14,14 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace kv {
 
 class TContents;
 class TExercise;
+class TReviewWordTable;
 
 struct TReviewBuildSetup {
     // The layout that decides which drills are active and what key levels mean.
@@ -87,6 +89,9 @@ public:
 private:
     void Open();
     struct ExerciseWork;
+    // Numbers word course-wide; true when the exercise being cut does not have it yet, else
+    // at is its place among the exercise's words.
+    bool AddWord(QStringView word, int &at);
     void StartExercise();
     void WorkStep();
     void Finish();
@@ -113,8 +118,12 @@ private:
     size_t m_exercise = 0;
     int m_done = 0;
     int m_exerciseCount = 0;
-    std::unordered_set<quint64> m_pairs;  // key << 32 | word number
-    QHash<QString, int> m_wordIds;
+    std::unordered_map<char16_t, std::vector<bool>> m_used;  // by key: the word numbers it took
+    std::unique_ptr<TReviewWordTable> m_words;  // every word of the course, numbered
+    // By word number: the exercise that last took the word and its place among its words.
+    std::vector<int> m_wordExercise, m_wordSlot;
+    int m_exerciseSerial = 0;
+    int m_wordId = 0;  // what AddWord found or added
     std::map<QChar, int> m_keyWords;
     int m_dropped = 0;
     QSet<QString> m_unreadable;

@@ -398,4 +398,18 @@ int TRevisionBuilder::GetKeySequence(const QString &keysIn, int keyLevel, bool e
     return 1;
 }
 
+TRevisionKeySequenceGenerator::TRevisionKeySequenceGenerator(std::function<TRevisionSource()> source)
+    : m_source(std::move(source))
+{
+}
+
+QStringList TRevisionKeySequenceGenerator::Generate(const QString &keys, int keyLevel, bool escaping, int length)
+{
+    // No keys is no series, not an error box.
+    if (keys.isEmpty())
+        return {};
+    TRevisionBuilder b(m_source ? m_source() : TRevisionSource());
+    return b.GetKeySequence(keys, keyLevel, escaping, length) > 0 ? b.DataLines : QStringList();
+}
+
 }  // namespace kv

@@ -2,6 +2,7 @@
 // Practice material for a handful of keys: key groups from the layout's finger and row
 // relations, and word lists from the course's review database. Widget-free: the review drill,
 // KEYBUILDER:/WORDBUILDER: drill sources and kvtool all use it.
+#include "KeySequenceGenerator.h"
 #include "ReviewDb.h"
 
 #include <QHash>
@@ -68,6 +69,17 @@ private:
     bool m_readable = false;
     TReviewDatabase m_db;
     QHash<QChar, bool> m_typable;
+};
+
+// The key series of the new-keys drill's "Generate Drill": GetKeySequence on a builder over
+// what source answers at the time of the request (the current course, layout and learner).
+class TRevisionKeySequenceGenerator final : public IKeySequenceGenerator {
+public:
+    explicit TRevisionKeySequenceGenerator(std::function<TRevisionSource()> source);
+    QStringList Generate(const QString &keys, int keyLevel, bool escaping, int length) override;
+
+private:
+    std::function<TRevisionSource()> m_source;
 };
 
 }  // namespace kv

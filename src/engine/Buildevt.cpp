@@ -185,6 +185,7 @@ int TBuilderEvent::Execute()
     IDrillEnvironment &env = m_env;
     base.studiedKeys = BuilderStudiedKeys([&env](int l) { return env.LevelNewKeys(l); }, CurrentChapterKeyLevel);
     base.difficultKeys = m_env.DifficultKeys(8);
+    base.languageCode = m_env.LanguageCode();
 
     int result = crCancel;
     // Unset reads "0" from a profile. The keys serve one review only.

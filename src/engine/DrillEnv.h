@@ -46,6 +46,8 @@ public:
     virtual QString LevelNewKeys(int level) const { Q_UNUSED(level); return {}; }
     virtual QString DifficultKeys(int amount) const { Q_UNUSED(amount); return {}; }
     virtual std::shared_ptr<TKeyDataExt> SharedKeyData() const { return nullptr; }
+    // The active language's code ("en"): the review's game names its word list after it.
+    virtual QString LanguageCode() const { return {}; }
     // The layout read again from its file into a new object; none when that failed.
     virtual std::shared_ptr<TKeyDataExt> ReloadKeyData() const { return nullptr; }
     virtual std::unique_ptr<TRevisionBuilder> MakeRevisionBuilder(const TKeyDataExt *keys);

@@ -13,6 +13,7 @@ CourseRun::CourseRun(const CourseRunSetup &s)
     env.keyData = s.keyData;
     env.course = s.course;
     env.policyDefaultWizard = s.policyDefaultWizard;
+    env.languageCode = s.languageCode;
     bookmark.CourseID = s.course->VCourseID;
     // Read from the profile, positioned by the caller, never saved back.
     if (s.profile)

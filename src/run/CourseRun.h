@@ -29,6 +29,8 @@ struct CourseRunSetup {
     QHash<const TExercise *, int> exerciseLevels;
     // The policy's "DefaultWizard", for review material when the course's database is missing.
     QString policyDefaultWizard;
+    // The active language's code (the review's game word list).
+    QString languageCode;
 };
 
 class CourseRun {

@@ -340,7 +340,9 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
         }
     }
 
-    if (loader.SaveResults && results) {
+    // The review types nothing itself and its practice drills are not stored: its item would be
+    // an empty record (no time, no speed) in the learner's results.
+    if (loader.SaveResults && results && keyword != u"BUILDER") {
         if (!item.Started && item.TypingTime < 10)
             item.Checked = false;
         bool store = !((item.DataFormat == u"EXAM" || item.DataFormat == u"EXAM2") && item.TypingTime <= 10);

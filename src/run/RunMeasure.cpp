@@ -7,6 +7,7 @@
 #include "Diffkeys.h"
 #include "EventLdr.h"
 #include "EventRun.h"
+#include "KeyDataExt.h"
 #include "RunContext.h"
 
 namespace kv {
@@ -202,6 +203,16 @@ int RunDrillEnvironment::ConvertSpeedValue(double cpm) const
 
 namespace {
 
+// A learner without key levels studies text 12 (the whole alphabet, as a profile answers it);
+// the review practises the layout's home row instead.
+QString ReviewStudiedKeys(IRunUser *user, int level, const TKeyDataExt *layout)
+{
+    const QString studied = user ? user->StudiedKeys(level) : QString();
+    if (layout && !layout->HomeRow.isEmpty() && !studied.isEmpty() && studied == T(12))
+        return layout->HomeRow;
+    return studied;
+}
+
 // The review builder over the run's learner, layout and course.
 TRevisionBuilder RunBuilder(const RunDrillEnvironment &env, const TKeyDataExt *keys = nullptr)
 {
@@ -213,7 +224,8 @@ TRevisionBuilder RunBuilder(const RunDrillEnvironment &env, const TKeyDataExt *k
     src.userDefaultWizard = env.StringSetting(QStringLiteral("DefaultWizard"));
     src.policyDefaultWizard = env.policyDefaultWizard;
     IRunUser *user = env.user;
-    src.studiedKeys = [user](int l) { return user ? user->StudiedKeys(l) : QString(); };
+    const TKeyDataExt *layout = src.keyData;
+    src.studiedKeys = [user, layout](int l) { return ReviewStudiedKeys(user, l, layout); };
     // The language's letters; without a text table the defaults stand.
     if (!T(13).isEmpty())
         src.lowerLetters = T(13);
@@ -260,7 +272,7 @@ int RunDrillEnvironment::KeyLevelInProgress() const
 
 QString RunDrillEnvironment::StudiedKeysAt(int level) const
 {
-    return user ? user->StudiedKeys(level) : QString();
+    return ReviewStudiedKeys(user, level, keyData.get());
 }
 
 QString RunDrillEnvironment::LevelNewKeys(int level) const

@@ -77,6 +77,7 @@ public:
     QString LevelNewKeys(int level) const override;
     QString DifficultKeys(int amount) const override;
     std::shared_ptr<TKeyDataExt> SharedKeyData() const override { return keyData; }
+    QString LanguageCode() const override { return languageCode; }
     std::shared_ptr<TKeyDataExt> ReloadKeyData() const override { return reloadKeyData ? reloadKeyData() : nullptr; }
     std::unique_ptr<TRevisionBuilder> MakeRevisionBuilder(const TKeyDataExt *keys) override;
     void Trace(const QString &line) const override;
@@ -93,6 +94,8 @@ public:
     QString crsPath;
     // The policy's "DefaultWizard": the review database when the course's is missing.
     QString policyDefaultWizard;
+    // The active language's code.
+    QString languageCode;
     // The installation root; empty: the course folder's parent.
     QString installPath;
     // The key level of the drill that runs (its exercise's); 0: the learner's level in progress.

@@ -322,6 +322,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     setup.alternativeKeyboard = profile ? profile->alternativeKeyboard : toolEnv.alternativeKeyboard;
     setup.exerciseLevels = levels.exercises;
     setup.policyDefaultWizard = toolEnv.PolicyText(QStringLiteral("DefaultWizard"));
+    setup.languageCode = texts.ActiveLanguage();
     kv::CourseRun run(setup);
     kv::RunContext &ctx = run.ctx;
     kv::AnalyzerMeasure &measure = run.measure;

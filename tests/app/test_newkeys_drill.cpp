@@ -97,13 +97,33 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
     EXPECT_FALSE(Marked());
 }
 
-TEST_F(NewKeysDrillTest, GenerateWithoutTheReviewBuilderLeavesTheSeries)
+TEST_F(NewKeysDrillTest, NothingGeneratedLeavesTheSeries)
 {
+    form->SetKeySequenceGenerator(std::make_unique<kv::NoKeySequenceGenerator>());
     form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
     form->AutoGenerateNewKeys->click();
     EXPECT_EQ(form->NewKeysMemo1->toPlainText(), QStringLiteral("ffjj"));
     EXPECT_FALSE(form->DrillTextChanged());
-    EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("review builder")));
+    EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("No key series")));
+}
+
+// The editor's generator is the review builder on the session's layout: series over the
+// exercise's new keys and their partners, grouped in fours.
+TEST_F(NewKeysDrillTest, TheReviewBuilderMakesTheSeries)
+{
+    ASSERT_FALSE(form->G_newkeys.isEmpty());
+    form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
+    form->AutoGenerateNewKeys->click();
+    const QString text = form->NewKeysMemo1->toPlainText();
+    EXPECT_NE(text, QStringLiteral("ffjj"));
+    EXPECT_EQ(form->EditArea->toPlainText(), text);
+    for (const QString &line : text.split(u'\n')) {
+        const QString keys = QString(line).remove(u' ');
+        EXPECT_EQ(line, kv::GroupKeySeries(keys)) << line.toStdString();
+    }
+    for (QChar k : form->G_newkeys)
+        if (!k.isSpace())
+            EXPECT_TRUE(text.contains(k)) << text.toStdString();
 }
 
 TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)

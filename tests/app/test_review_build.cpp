@@ -132,3 +132,33 @@ TEST_F(EditorReviewBuild, EscapeCancelsAndOtherCommandsWaitMeanwhile)
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.hdr"))), QByteArray("old header"));
     EXPECT_FALSE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/en_qwerty.wzd"))));
 }
+
+// A review drill's page offers the build while its course has no review data; Yes builds it.
+TEST_F(EditorReviewBuild, TheReviewDrillPageOffersTheBuildWithoutData)
+{
+    Start();
+    QTreeWidgetItem *course = kvtest::CourseNode(*form, QStringLiteral("English Touch Typing (US QWERTY)"));
+    ASSERT_NE(course, nullptr);
+    QTreeWidgetItem *review = course->child(11)->child(4)->child(0);
+    ASSERT_EQ(TreeBuilder::Drill(review)->EventType, QStringLiteral("BUILDER"));
+    QTreeWidgetItem *other = course->child(0);
+    const QString data = inst.Path(QStringLiteral("lessons/en_qwerty.wzd"));
+    const QString question = QStringLiteral("Do you want to update Review Database now?");
+    auto show = [&] {
+        form->SelectNode(other);
+        form->SelectNode(review);
+        QCoreApplication::processEvents();
+    };
+    dlg.ExpectQuestion(question, kv::DlgNo);
+    show();
+    EXPECT_FALSE(QFileInfo::exists(data));
+    dlg.ExpectQuestion(question, kv::DlgYes);
+    show();
+    EXPECT_TRUE(QFileInfo::exists(data));
+    auto *w = form->findChild<TReviewGenerator *>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->BuildState(), kv::TReviewBuild::Completed);
+    // With the data there the page asks nothing.
+    show();
+    EXPECT_EQ(dlg.Pending(), 0);
+}

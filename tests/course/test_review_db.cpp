@@ -276,7 +276,8 @@ TEST_F(ReviewBundled, NoEmptyWordsAndNoCourseWrite)
 }
 
 // The build as first described: for each key every drill's text is read and cut again.
-kv::TReviewDatabase PerKeyLoop(const QString &course, const kv::TReviewBuildSetup &setup)
+// lines: each key's log line, the whole selection.
+kv::TReviewDatabase PerKeyLoop(const QString &course, const kv::TReviewBuildSetup &setup, QStringList *lines = nullptr)
 {
     kv::TReviewDatabase db;
     const kv::TPrivateCourse c = kv::LoadPrivateCourse(course, setup.layout, setup.hasKeyData);
@@ -321,6 +322,8 @@ kv::TReviewDatabase PerKeyLoop(const QString &course, const kv::TReviewBuildSetu
                 } else {
                     sel = kv::SelectReviewWords(candidates, key, 5);
                 }
+                if (lines)
+                    *lines << QString(key) + u':' + kv::ToCommaText(sel);
                 sel = sel.mid(0, limit);
                 if (!sel.isEmpty()) {
                     db.groups.push_back({key.unicode(), std::min(k, 99), 1, int(db.words.size()), int(sel.size())});
@@ -337,10 +340,23 @@ TEST_F(ReviewBundled, TheCachedBuildEqualsThePerKeyLoop)
     QDir().mkpath(setup.outFolder);
     const Built b = BuildCourse(Course(QStringLiteral("en_qwerty.cnt")), setup);
     ASSERT_EQ(b.state, TReviewBuild::Completed);
-    const kv::TReviewDatabase slow = PerKeyLoop(Course(QStringLiteral("en_qwerty.cnt")), setup);
+    QStringList slowLines;
+    const kv::TReviewDatabase slow = PerKeyLoop(Course(QStringLiteral("en_qwerty.cnt")), setup, &slowLines);
     EXPECT_GT(slow.groups.size(), 100u);
     EXPECT_EQ(b.db.groups, slow.groups);
     EXPECT_EQ(b.db.words, slow.words);
+    // The window's lines list each key's whole selection; without a log the build takes only
+    // the first words, to the same database.
+    QStringList keyLines;
+    for (const QString &line : b.log)
+        if (line.size() >= 2 && line[1] == u':')
+            keyLines << line;
+    EXPECT_EQ(keyLines, slowLines);
+    TReviewBuild quiet(setup, Course(QStringLiteral("en_qwerty.cnt")), nullptr);
+    quiet.Run();
+    ASSERT_EQ(quiet.GetState(), TReviewBuild::Completed);
+    EXPECT_EQ(quiet.Database().groups, slow.groups);
+    EXPECT_EQ(quiet.Database().words, slow.words);
 }
 
 TEST_F(ReviewBundled, TheProfileIsNotTouched)

@@ -2,6 +2,8 @@
 // practice drills it is asked to run.
 #include "Builder.h"
 #include "Buildevt.h"
+#include "Contents.h"
+#include "ReviewDb.h"
 #include "EngineTestSupport.h"
 #include "KeyDataExt.h"
 #include "Services.h"
@@ -44,9 +46,11 @@ public:
         src.studiedKeys = [l](int level) { return l.mid(0, level).join(QString()); };
         return std::make_unique<kv::TRevisionBuilder>(src);
     }
+    QString LanguageCode() const override { return language; }
     int RunSubDrill(const QString &line, const QStringList &, int, int) override
     {
         run << line.section(u';', 0, 1);
+        lines << line;
         if (answers.empty())
             return 1;
         const int r = answers.front();
@@ -56,7 +60,8 @@ public:
     QStringList levels{QStringLiteral("fj"), QStringLiteral("dk")};
     QString difficult;
     QString folder;
-    QStringList run;
+    QStringList run, lines;
+    QString language;
     std::deque<int> answers;
     mutable int reloads = 0;
     std::shared_ptr<kv::TKeyDataExt> reloaded;
@@ -186,6 +191,26 @@ TEST_F(ReviewDrill, LayoutReadAgainOnlyForUntypableKeys)
         EXPECT_EQ(env.reloads, c.reloads) << c.keys;
         EXPECT_EQ(env.builtOn, c.onFresh ? fresh.get() : &layout) << c.keys;
     }
+}
+
+// The game's word list is named after the active language.
+TEST_F(ReviewDrill, GameWordListCarriesTheLanguageCode)
+{
+    kv::TReviewDatabase db;
+    db.words = QStringList{QStringLiteral("fjord"), QStringLiteral("jiffy")};
+    db.groups = {{u'f', 1, kv::kReviewWords, 0, 2}, {u'j', 1, kv::kReviewWords, 0, 2}};
+    ASSERT_TRUE(kv::WriteReviewDatabase(dir.filePath("none.hdr"), dir.filePath("none.wzd"), db));
+    kv::TContents course(dir.filePath("x.cnt"), 0, 35, true);
+    course.vWizardName = QStringLiteral("none");
+    env.course = &course;
+    env.language = QStringLiteral("de");
+    Execute([](TBuilderView &v) {
+        v.ChooseKeys->click();
+        v.YourKeys->setText(QStringLiteral("fj"));
+        v.GameMethod->click();
+        v.OKBtn->click();
+    });
+    EXPECT_EQ(env.lines, QStringList{QStringLiteral("Tris;Tris;0;-none-.vcb.de")});
 }
 
 }  // namespace

@@ -285,6 +285,10 @@ TEST_F(EventRun, ReviewDrillAnswerEightPasses)
     Canned("BUILDER", 8);
     TEventLoader *l = Line("EVENT=BUILDER;60;abc;");
     EXPECT_EQ(ExecuteEvent(*l, ctx), 8);
+    // The review stores no result of its own, even with one filled in.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_FALSE(reports.back().stored);
+    EXPECT_TRUE(user.results.ResultList.empty());
 }
 
 }  // namespace

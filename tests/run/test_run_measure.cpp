@@ -7,6 +7,7 @@
 #include "Contents.h"
 #include "KeyDataExt.h"
 #include "ReviewDb.h"
+#include "Services.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -140,4 +141,27 @@ TEST(RunEnvironment, BuilderSourcesTakeTheCoursesDatabaseAtTheDrillsLevel)
     ASSERT_EQ(env.keyData->LoadFromFile(kvtest::DataPath("keyboards/qwerty.kbd")), 1);
     const QString seq = env.GetKeySequence("fj");
     EXPECT_EQ(seq.count(u' '), 4 + 4 * 2 + 4);  // four f, fj four times, four j
+}
+
+// A learner without key levels studies text 12, the whole alphabet: the review practises the
+// home row, both in its key check and in the partners of its key groups.
+TEST(RunEnvironment, StudiedKeysOfTextTwelveAreTheHomeRow)
+{
+    SetTextSource([](int n) { return n == 12 ? QStringLiteral("abcdefghijklmnopqrstuvwxyz") : QString(); });
+    MemoryRunUser user;
+    RunDrillEnvironment env;
+    env.user = &user;
+    env.keyData = std::make_shared<TKeyDataExt>();
+    ASSERT_EQ(env.keyData->LoadFromFile(kvtest::DataPath("keyboards/qwerty.kbd")), 1);
+    const QString home = env.keyData->HomeRow;
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(env.StudiedKeysAt(3), home);
+    env.drillKeyLevel = 3;
+    const QString seq = env.GetKeySequence("f");
+    ASSERT_FALSE(seq.isEmpty());
+    for (QChar c : seq)
+        EXPECT_TRUE(c == u' ' || home.contains(c, Qt::CaseInsensitive)) << seq.toStdString();
+    user.keyLevels = {"fj", "dk"};
+    EXPECT_EQ(env.StudiedKeysAt(2), "fjdk");
+    SetTextSource(nullptr);
 }
