@@ -40,6 +40,14 @@ grep -q '"levelsWon": [1-9]' "$HOME_DIR/a.json" || fail "pipe: no level won"
 "$KVTOOL" run "$COURSE" 8.3.2 --home "$HOME_DIR" --keys "$HOME_DIR/abc-save.txt" --save > /dev/null 2>&1 || fail "pipe save exit $?"
 "$KVTOOL" topten PipeGame --home "$HOME_DIR" | grep -q '"name": "Anna"' || fail "pipe: no entry for Anna"
 
+# The pipe game's levels as built: every one has a route; level 12's keys were bridged.
+"$KVTOOL" run "$COURSE" 8.3.2 --plan --levels 1-23 --seed 3 --home "$HOME_DIR" > "$HOME_DIR/levels.json" 2> /dev/null \
+  || fail "pipe levels exit $?"
+[ "$(grep -c '"winnable": true' "$HOME_DIR/levels.json")" = 23 ] || fail "pipe: a level without a route"
+grep -q '"levelKeys": "ASDXCVFRTGYHJU"' "$HOME_DIR/levels.json" || fail "pipe: level 12 not bridged"
+"$KVTOOL" run "$COURSE" 1.6.4 --plan --levels 1-2 --home "$HOME_DIR" > /dev/null 2>&1
+[ $? = 2 ] || fail "--levels on a drill that is no pipe game"
+
 printf 'auto seed=5\nexpect TTopTenView\nkey Backspace\ntype Anna\nkey Enter\nkey Enter\n' > "$HOME_DIR/save.txt"
 "$KVTOOL" run "$COURSE" 1.6.4 --home "$HOME_DIR" --keys "$HOME_DIR/save.txt" --save > "$HOME_DIR/s.json" 2> /dev/null \
   || fail "save exit $?"
