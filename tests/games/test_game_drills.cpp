@@ -421,7 +421,7 @@ TEST_F(GameDrills, PipeGameWonLostRetriedAndLeft)
     game.VDuration = 600;
     game.ResultItem = &result;
     game.CreateEvent(QStringLiteral("EVENT=PIPEGAME;600"));
-    int closeResult = -1;
+    int closeResult = -1, postedSawLevel = -1;
     QTimer::singleShot(0, [&] {
         QTest::keyClick(book.Book, Qt::Key_Space);
         // Won: the cells ahead of the water turned onto a route.
@@ -436,6 +436,8 @@ TEST_F(GameDrills, PipeGameWonLostRetriedAndLeft)
         const int won = game.VPoints;
         QTest::keyClick(book.Book, Qt::Key_A);
         EXPECT_EQ(game.Core.CurrentLevel, 1) << "only Enter goes on";
+        // Posted before the Enter, run after its set-up: building a level runs no events.
+        QTimer::singleShot(0, &book, [&] { postedSawLevel = game.Core.GameStarted ? game.Core.CurrentLevel : 0; });
         QTest::keyClick(book.Book, Qt::Key_Return);
         EXPECT_EQ(game.Core.CurrentLevel, 2);
         EXPECT_FALSE(game.MsgPanel->isVisible());
@@ -454,6 +456,8 @@ TEST_F(GameDrills, PipeGameWonLostRetriedAndLeft)
     });
     closeResult = drill->Execute();
     EXPECT_NE(closeResult, -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(postedSawLevel, 2);
     EXPECT_EQ(book.ModalDepth(), 0);
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
