@@ -1,8 +1,10 @@
 #include "UPipeGame.h"
 
+#include "DrillEnv.h"
 #include "Services.h"
 #include "UBookForm.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -82,6 +84,59 @@ QImage PipeTiles::Draw(int index, qreal dpr)
     return img;
 }
 
+QPoint PipeTiles::SheetCell(int index)
+{
+    switch (index) {
+    case 1: return {0, 4};
+    case 3: return {1, 4};
+    case 4: return {5, 4};
+    case 5: return {0, 0};
+    case 6: return {1, 0};
+    case 7: return {2, 0};
+    default: return {5, 3};
+    }
+}
+
+QImage PipeTiles::Sheet(int scale)
+{
+    QImage sheet(QSize(512, 512) * scale, QImage::Format_RGB32);
+    sheet.fill(QColor(68, 102, 136));
+    QPainter p(&sheet);
+    for (int index : {0, 1, 3, 4, 5, 6, 7}) {
+        QImage tile = Draw(index, scale);
+        tile.setDevicePixelRatio(1);  // pixel for pixel
+        p.drawImage(SheetCell(index) * kTile * scale, tile);
+    }
+    p.end();
+    return sheet.convertToFormat(QImage::Format_RGB888);
+}
+
+QString PipeTiles::LoadTileset(const QString &folder)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString name = i == 0 ? QStringLiteral("pipe_tileset.bmp") : QStringLiteral("pipe_tileset@2x.bmp");
+        QImage img(QDir(folder).filePath(name));
+        m_sheet[i] = img.size() == QSize(512, 512) * (i + 1) ? img.convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    Clear();
+    if (m_sheet[0].isNull())
+        return QStringLiteral("Tileset not found, drawing the tiles");
+    return QStringLiteral("Tileset loaded: %1x%2").arg(m_sheet[0].width()).arg(m_sheet[0].height());
+}
+
+QImage PipeTiles::Source(int index, qreal dpr) const
+{
+    const int i = dpr > 1.5 && !m_sheet[1].isNull() ? 1 : 0;
+    if (m_sheet[i].isNull())
+        return Draw(index, dpr);
+    const int scale = i + 1;
+    QImage tile = m_sheet[i].copy(QRect(SheetCell(index) * kTile * scale, QSize(kTile, kTile) * scale));
+    if (!qFuzzyCompare(dpr, qreal(scale)))
+        tile = tile.scaled(QSize(kTile, kTile) * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    tile.setDevicePixelRatio(dpr);
+    return tile;
+}
+
 void PipeTiles::Tint(QImage &img, Wetness wet, int fillPx, int pulse, qreal dpr)
 {
     if (wet == Dry)
@@ -114,7 +169,7 @@ QImage PipeTiles::Tile(int index, int angle, qreal dpr, Wetness wet, int fillPx,
     fillPx = std::clamp(fillPx, 0, kTile);
     const quint64 base = quint64(index) | quint64((angle / 90) & 3) << 4 | quint64(std::lround(dpr * 100)) << 8;
     auto rotated = [&] {
-        QImage img = Draw(index, dpr);
+        QImage img = Source(index, dpr);
         if (angle % 360 != 0) {
             img = img.transformed(QTransform().rotate(angle));
             img.setDevicePixelRatio(dpr);
@@ -262,6 +317,7 @@ void TPipeGame::Load()
                           + QLatin1Char(' ') + tr("Be Super Fast!")},
                      309);
     CardLines[2]->resize(CardLines[2]->width(), GameOKBtn->y() - CardLines[2]->y() - 2);
+    m_env.Trace(GameKeyboard->Tiles.LoadTileset(m_env.InstallPath()));
     // Building a level runs no events: nothing can free the board under it.
     Core.InitializeLevel(1);
     SetGameInterval(16);

@@ -26,12 +26,22 @@ public:
     int CacheSize() const { return int(m_rotated.size() + m_tinted.size()); }
     void Clear();
 
-    // The unturned tile.
+    // The unturned tile: cut from a loaded tile set, else drawn.
+    QImage Source(int index, qreal dpr) const;
     static QImage Draw(int index, qreal dpr);
+    // Column and row of a tile in the tile set (64-pixel cells of a 512 x 512 picture).
+    static QPoint SheetCell(int index);
+    // The tile set as the program draws it, at scale (1: 512 x 512), the unused cells in the
+    // flat fill.
+    static QImage Sheet(int scale);
+    // "pipe_tileset.bmp" and its "@2x" twin from folder; a missing or unreadable file leaves
+    // the drawn tiles. Answers the trace line.
+    QString LoadTileset(const QString &folder);
     // Recolours green-dominant pixels left of fillPx (logical pixels).
     static void Tint(QImage &img, Wetness wet, int fillPx, int pulse, qreal dpr);
 
 private:
+    QImage m_sheet[2];  // 1x and 2x
     QHash<quint64, QImage> m_rotated;
     QHash<quint64, QImage> m_tinted;
 };
