@@ -354,6 +354,10 @@ int main(int argc, char **argv)
                 keys.stop();
                 const int interval = game->VInterval;
                 game->TimerStop();
+                // The end's own repaint first: then nothing should run.
+                QCoreApplication::processEvents();
+                QThread::msleep(100);
+                QCoreApplication::processEvents();
                 const double ended = IdlePercent(idleMs / 2);
                 const double gapP99 = Percentile(timers.gaps, 0.99);
                 std::printf("%-10s idle before %.3f %%, ended %.3f %%; %zu ticks, gap p50 %.2f p99 %.2f ms (target <= %d); "
@@ -362,8 +366,16 @@ int main(int argc, char **argv)
                             interval + 5, cpu);
                 ok = ok && std::max(before, ended) <= 0.05 && gapP99 <= interval + 5 && cpu <= 10;
                 if (auto *pipe = qobject_cast<TPipeGame *>(game)) {
-                    // The board with the water of the play so far, drawn with and without the tile cache.
+                    // The board with water in every pipe, a third of them filling, drawn with and
+                    // without the tile cache.
                     TPipeGameKeyboard *board = pipe->GameKeyboard;
+                    pipe->Core.InitializeLevel(23);
+                    int n = 0;
+                    for (const auto &c : pipe->Core.Grid->Cells())
+                        if (c->IsActive) {
+                            c->HasWater = true;
+                            c->WaterFlowProgress = n++ % 3 == 0 ? 20 + n : 100;
+                        }
                     const qreal dpr = board->devicePixelRatioF();
                     QImage image(board->size() * dpr, QImage::Format_RGB32);
                     image.setDevicePixelRatio(dpr);
@@ -373,6 +385,9 @@ int main(int argc, char **argv)
                         std::vector<double> t;
                         for (int i = 0; i < 200; ++i) {
                             ++board->FWaterAnimFrame;
+                            for (const auto &c : pipe->Core.Grid->Cells())
+                                if (c->HasWater && c->WaterFlowProgress < 100)
+                                    c->WaterFlowProgress += 0.8;  // one 16-ms tick at speed 2
                             const double p0 = ThreadCpuMs();
                             QPainter p(&image);
                             board->DrawGameBoard(p);

@@ -4,6 +4,7 @@
 #include "abcgame.h"
 #include "UCloudGame.h"
 #include "UCloudRace.h"
+#include "BookLayout.h"
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "GameDrills.h"
@@ -356,6 +357,7 @@ TEST_F(GameDrills, AGameThroughToItsTopTenEntry)
     view.ResultItem = &item;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(view.NameBox && view.NameBox->isVisible());
+        EXPECT_EQ(BookLayoutFaults(book), QStringList()) << "the list keeps off the fold";
         // With the box focused in the active window each key still goes in once.
         QApplication::setActiveWindow(&book);
         view.NameBox->setFocus();
