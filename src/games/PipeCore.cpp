@@ -552,7 +552,7 @@ std::vector<PipeCore::RouteStep> PipeCore::FindRoute() const
     return route;
 }
 
-QString PipeCore::DueKey()
+QString PipeCore::DueKey() const
 {
     if (Ended || !GameStarted)
         return {};

@@ -67,7 +67,7 @@ public:
     static bool Carries(const TPipeCell &c, TPipeSide in, TPipeSide out);
     // The key an automatic player presses next: Enter after a won or lost level, else the
     // first route cell not yet filled that does not carry its water; empty when none.
-    QString DueKey();
+    QString DueKey() const;
     // Key pairs of LevelKeys whose cells are not adjacent.
     int Gaps() const;
     // The grid as four lines: a cell's key when active, "." when not.
@@ -93,8 +93,9 @@ public:
 
 private:
     bool IsLevelKey(QChar key) const { return LevelKeyPosition(key) > 0; }
-    std::vector<RouteStep> m_route;  // the automatic player's route, found once per level
-    bool m_routeFound = false;
+    // The automatic player's route, found once per level.
+    mutable std::vector<RouteStep> m_route;
+    mutable bool m_routeFound = false;
 };
 
 }  // namespace kv

@@ -380,7 +380,7 @@ void TPipeGame::GameKey(QChar key)
 
 QString TPipeGame::DueKeys() const
 {
-    return const_cast<PipeCore &>(Core).DueKey();
+    return Core.DueKey();
 }
 
 TCustomGameEvent::Summary TPipeGame::GameSummary() const
