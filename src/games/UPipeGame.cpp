@@ -1,6 +1,7 @@
 #include "UPipeGame.h"
 
 #include "DrillEnv.h"
+#include "KeyDataExt.h"
 #include "Services.h"
 #include "UBookForm.h"
 
@@ -371,6 +372,11 @@ void TPipeGame::GameTick()
 
 void TPipeGame::GameKey(QChar key)
 {
+    // Shift gives a key's upper character ("!" on the 1 key): the layout names the key's cell.
+    if (m_shift && !Core.CellForKey(key))
+        if (const TKeyDataExt *keys = m_env.KeyData())
+            if (const TKeyInfoExt *info = keys->getKeyInfo(QString(key)); info && info->Captions[0].size() == 1)
+                key = info->Captions[0].front();
     const PipeCore::KeyResult r = Core.Key(key, m_shift);
     if (r == PipeCore::KeyResult::NextLevel || r == PipeCore::KeyResult::Retry)
         MsgPanel->hide();

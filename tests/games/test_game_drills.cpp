@@ -403,6 +403,11 @@ TEST_F(GameDrills, PipeGameWithoutLayoutDataTurnsCellsByKeyAndShift)
         QTest::keyClick(book.Book, Qt::Key_K, Qt::ShiftModifier);
         EXPECT_EQ(k->GetRotationAngle(), angle) << "Shift turns back";
         EXPECT_EQ(game.VPoints, 2);
+        if (keys) {
+            // Shift+1 types "!": the layout says whose cell that is.
+            QTest::keyClick(book.Book, Qt::Key_Exclam, Qt::ShiftModifier);
+            EXPECT_EQ(game.Core.LastCellPressed, game.Core.CellForKey(u'1'));
+        }
         QTest::keyClick(book.Book, Qt::Key_Space);
         QTest::keyClick(book.Book, Qt::Key_Space);
         EXPECT_EQ(game.Core.WaterFlowSpeed, 6);
