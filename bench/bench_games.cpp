@@ -2,6 +2,7 @@
 // against a loop that wakes every 4 ms; Bubbles at level 10 on real timers (tick gaps, tick and
 // paint against a plain fill of the area, CPU); and a 180-second game of each game on the fake clock.
 #include "Bubble.h"
+#include "UPipeGame.h"
 #include "GameDrills.h"
 #include "DrillRegistry.h"
 #include "Clock.h"
@@ -150,6 +151,46 @@ protected:
     }
 };
 
+// Timers whose timeouts are timed: the gaps between a game's ticks, whatever the game.
+class GapTimer : public ITimer {
+public:
+    explicit GapTimer(std::vector<double> *gaps) : m_inner(QtTimerFactory().CreateTimer()), m_gaps(gaps)
+    {
+        m_inner->OnTimeout = [this] {
+            if (m_since.isValid())
+                m_gaps->push_back(double(m_since.nsecsElapsed()) / 1e6);
+            m_since.start();
+            if (OnTimeout)
+                OnTimeout();
+        };
+    }
+    void Start(int ms) override
+    {
+        m_since.invalidate();
+        m_inner->Start(ms);
+    }
+    void Stop() override { m_inner->Stop(); }
+    bool IsActive() const override { return m_inner->IsActive(); }
+
+private:
+    std::unique_ptr<ITimer> m_inner;
+    std::vector<double> *m_gaps;
+    QElapsedTimer m_since;
+};
+
+class GapTimers : public ITimerFactory {
+public:
+    std::unique_ptr<ITimer> CreateTimer() override { return std::make_unique<GapTimer>(&gaps); }
+    std::vector<double> gaps;
+};
+
+void SendChar(TBookFormEx &book, QChar c)
+{
+    const int key = c == u' ' ? Qt::Key_Space : c == u'\r' ? Qt::Key_Return : Qt::Key_A;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(book.Book, &press);
+}
+
 // Processor time of one plain fill of the game area, as the paint's floor.
 double PlainFillMs(QWidget *area, int rounds)
 {
@@ -265,21 +306,119 @@ int main(int argc, char **argv)
         std::printf("180 s on the fake clock  %.0f ms, %d keys (target < 1000)\n", ms, keys);
         ok = ok && ms < 1000;
     }
-    // Clouds, the race and ABC: up to 180 s each on the fake clock, a due key every 200 ms.
+    // Clouds, the race, ABC and the pipe game on real timers: idle before the start and after
+    // the end, then playMs of play with a due key every 200 ms (tick gaps, CPU).
+    QTemporaryDir dir;
     {
-        QTemporaryDir dir;
         QFile words(dir.filePath(QStringLiteral("words.txt")));
         if (words.open(QIODevice::WriteOnly))
             words.write("rain\r\nsun\r\nstorm\r\ncloud\r\nwind\r\nhail\r\nsnow\r\nmist\r\nfog\r\nice\r\n");
-        words.close();
-        env.path = dir.path();
+    }
+    env.path = dir.path();
+    const struct {
+        const char *keyword, *line;
+    } newGames[] = {{"CLOUDS", "EVENT=CLOUDS;3600;words.txt;false"},
+                    {"CLOUDRACE", "EVENT=CLOUDRACE;3600;words.txt"},
+                    {"ABC", "EVENT=ABC;3600"},
+                    {"PIPEGAME", "EVENT=PIPEGAME;3600"}};
+    {
+        DrillRegistry registry;
+        RegisterGameDrills(registry);
+        for (const auto &g : newGames) {
+            GapTimers timers;
+            ITimerFactory *oldTimers = SetTimers(&timers);
+            {
+                auto made = registry.Make(QLatin1String(g.keyword), &book, env, measure);
+                auto *game = static_cast<TCustomGameEvent *>(made.get());
+                game->VDuration = 3600;
+                game->CreateEvent(QLatin1String(g.line));
+                game->CharsStudied = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+                game->Show();
+                QCoreApplication::processEvents();
+                const double before = IdlePercent(idleMs / 2);
+                game->TimerStart();
+                QTimer keys;
+                QObject::connect(&keys, &QTimer::timeout, [&] {
+                    const QString due = game->DueKeys();
+                    if (!due.isEmpty())
+                        SendChar(book, due.front());
+                });
+                keys.start(200);
+                const double c0 = CpuSeconds();
+                QElapsedTimer wall;
+                wall.start();
+                QEventLoop loop;
+                QTimer::singleShot(playMs, &loop, &QEventLoop::quit);
+                loop.exec();
+                const double cpu = 100.0 * (CpuSeconds() - c0) / (double(wall.nsecsElapsed()) / 1e9);
+                keys.stop();
+                const int interval = game->VInterval;
+                game->TimerStop();
+                // The end's own repaint first: then nothing should run.
+                QCoreApplication::processEvents();
+                QThread::msleep(100);
+                QCoreApplication::processEvents();
+                const double ended = IdlePercent(idleMs / 2);
+                const double gapP99 = Percentile(timers.gaps, 0.99);
+                std::printf("%-10s idle before %.3f %%, ended %.3f %%; %zu ticks, gap p50 %.2f p99 %.2f ms (target <= %d); "
+                            "cpu %.2f %%\n",
+                            g.keyword, before, ended, timers.gaps.size(), Percentile(timers.gaps, 0.5), gapP99,
+                            interval + 5, cpu);
+                ok = ok && std::max(before, ended) <= 0.05 && gapP99 <= interval + 5 && cpu <= 10;
+                if (auto *pipe = qobject_cast<TPipeGame *>(game)) {
+                    // The board with water in every pipe, a third of them filling, drawn with and
+                    // without the tile cache.
+                    TPipeGameKeyboard *board = pipe->GameKeyboard;
+                    pipe->Core.InitializeLevel(23);
+                    int n = 0;
+                    for (const auto &c : pipe->Core.Grid->Cells())
+                        if (c->IsActive) {
+                            c->HasWater = true;
+                            c->WaterFlowProgress = n++ % 3 == 0 ? 20 + n : 100;
+                        }
+                    const qreal dpr = board->devicePixelRatioF();
+                    QImage image(board->size() * dpr, QImage::Format_RGB32);
+                    image.setDevicePixelRatio(dpr);
+                    for (bool cached : {true, false}) {
+                        board->Tiles.Cached = cached;
+                        board->Tiles.Clear();
+                        std::vector<double> t;
+                        for (int i = 0; i < 200; ++i) {
+                            ++board->FWaterAnimFrame;
+                            for (const auto &c : pipe->Core.Grid->Cells())
+                                if (c->HasWater && c->WaterFlowProgress < 100)
+                                    c->WaterFlowProgress += 0.8;  // one 16-ms tick at speed 2
+                            const double p0 = ThreadCpuMs();
+                            QPainter p(&image);
+                            board->DrawGameBoard(p);
+                            p.end();
+                            t.push_back(ThreadCpuMs() - p0);
+                        }
+                        int wet = 0;
+                        for (const auto &c : pipe->Core.Grid->Cells())
+                            wet += c->HasWater ? 1 : 0;
+                        std::printf("pipe board %s  p50 %.3f ms, p99 %.3f ms (%d wet cells)\n",
+                                    cached ? "cached  " : "uncached", Percentile(t, 0.5), Percentile(t, 0.99), wet);
+                    }
+                    board->Tiles.Cached = true;
+                }
+                bool cancel = false;
+                game->Close(cancel);
+            }
+            SetTimers(oldTimers);
+        }
+    }
+
+    // Clouds, the race, ABC and the pipe game: up to 180 s each on the fake clock, a due key every 200 ms.
+    {
         DrillRegistry registry;
         RegisterGameDrills(registry);
         const struct {
             const char *keyword, *line;
         } games[] = {{"CLOUDS", "EVENT=CLOUDS;180;words.txt;false"},
                      {"CLOUDRACE", "EVENT=CLOUDRACE;180;words.txt"},
-                     {"ABC", "EVENT=ABC;180"}};
+                     {"ABC", "EVENT=ABC;180"},
+                     {"PIPEGAME", "EVENT=PIPEGAME;180"}};
         for (const auto &g : games) {
             FakeClock clock;
             IClock *oldClock = SetClock(&clock);
@@ -301,9 +440,7 @@ int main(int argc, char **argv)
                     clock.Advance(game->VInterval);
                     const QString due = game->DueKeys();
                     if (!due.isEmpty() && clock.TickMs() - lastKey >= 200) {
-                        const QChar c = due.front();
-                        QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
-                        QApplication::sendEvent(book.Book, &press);
+                        SendChar(book, due.front());
                         lastKey = clock.TickMs();
                         ++keys;
                     }

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -73,6 +75,8 @@ public:
         int hits = 0;
         int wrongKeys = 0;
         int words = 0;
+        // A game's own counts, reported under their names.
+        std::vector<std::pair<QString, double>> extra;
     };
     virtual Summary GameSummary() const;
 

@@ -4,6 +4,7 @@
 #include "UCloudGame.h"
 #include "UCloudRace.h"
 #include "abcgame.h"
+#include "UPipeGame.h"
 #include "DrillRegistry.h"
 #include "UWordtris.h"
 
@@ -25,6 +26,9 @@ void RegisterGameDrills(DrillRegistry &registry)
     });
     registry.Register(QStringLiteral("ABC"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
         return std::make_unique<TABC>(book, env, measure);
+    });
+    registry.Register(QStringLiteral("PIPEGAME"), [](TBookFormEx *book, IDrillEnvironment &env, IDrillMeasure &measure) {
+        return std::make_unique<TPipeGame>(book, env, measure);
     });
 }
 

@@ -51,17 +51,15 @@ void TTopTenView::Load()
     m_form = std::make_unique<QWidget>();
     ListPanel = new QWidget(m_form.get());
     ListPanel->setObjectName(QStringLiteral("ListPanel"));
-    ListPanel->setGeometry(189, 30, 384, 338);
-    ListPanel->setAutoFillBackground(true);
-    QPalette pal = ListPanel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    ListPanel->setPalette(pal);
+    // The list spans the open book like a spread: places and names on the left page, points
+    // and dates on the right, nothing over the fold (page x 385..405, here 371..391).
+    ListPanel->setGeometry(0, 30, 762, 338);
     for (int i = 0; i < 10; ++i) {
         const int y = kRowTop + kRowStep * i;
-        RowLabel(ListPanel, QRect(8, y, 34, 24), Qt::AlignRight)->setText(QStringLiteral("%1.").arg(i + 1));
-        NameList[size_t(i)] = RowLabel(ListPanel, QRect(50, y, 170, 24), Qt::AlignLeft);
-        PointsList[size_t(i)] = RowLabel(ListPanel, QRect(222, y, 60, 24), Qt::AlignRight);
-        DateList[size_t(i)] = RowLabel(ListPanel, QRect(290, y, 88, 24), Qt::AlignRight);
+        RowLabel(ListPanel, QRect(150, y, 34, 24), Qt::AlignRight)->setText(QStringLiteral("%1.").arg(i + 1));
+        NameList[size_t(i)] = RowLabel(ListPanel, QRect(192, y, 170, 24), Qt::AlignLeft);
+        PointsList[size_t(i)] = RowLabel(ListPanel, QRect(400, y, 80, 24), Qt::AlignRight);
+        DateList[size_t(i)] = RowLabel(ListPanel, QRect(496, y, 120, 24), Qt::AlignLeft);
     }
     NameBox = new QLineEdit(ListPanel);
     NameBox->setObjectName(QStringLiteral("NameBox"));
@@ -101,8 +99,12 @@ void TTopTenView::SetUpList()
     Place = ResultItem ? TopTen.addToTop10List(ResultItem->Score, Name) : 0;
     FillRows();
     m_boxShown = Place >= 1 && Place <= 10;
+    for (QLabel *row : NameList)
+        row->show();
     if (m_boxShown) {
-        const QLabel *row = NameList[size_t(Place - 1)];
+        // The box takes the place of its row's name.
+        QLabel *row = NameList[size_t(Place - 1)];
+        row->hide();
         NameBox->setGeometry(row->x(), row->y() - 4, row->width(), row->height() + 6);
         NameBox->setText(Name);
         NameBox->selectAll();
@@ -142,6 +144,8 @@ bool TTopTenView::ConfirmName()
         Place = TopTen.addToTop10List(ResultItem->Score, name);
     }
     NameBox->hide();
+    for (QLabel *row : NameList)
+        row->show();
     FillRows();
     if (VDestForm)
         VDestForm->KeyTarget()->setFocus();

@@ -11,6 +11,7 @@
 #include "Exercise.h"
 #include "KeyDataExt.h"
 #include "PathResolver.h"
+#include "PipeCore.h"
 #include "PrgSetup.h"
 #include "Services.h"
 #include "StrUtils.h"
@@ -70,6 +71,30 @@ Json GoalsJson(const kv::DrillGoals &g)
     };
 }
 
+// The pipe game's levels as built with the seed: the repaired keys, the gaps left, the
+// validator's answer, whether an exhaustive search finds a route, and the board.
+Json PipeLevelsJson(int from, int to, int seed, bool *allWinnable)
+{
+    Json::Array levels;
+    for (int level = from; level <= to; ++level) {
+        kv::SeededRandom random{quint32(seed)};
+        kv::IRandom *old = kv::SetRandom(&random);
+        kv::PipeCore core;
+        core.InitializeLevel(level);
+        const bool winnable = !core.FindRoute().empty();
+        kv::SetRandom(old);
+        *allWinnable = *allWinnable && winnable;
+        levels.emplace_back(Json::Object{{QStringLiteral("level"), level},
+                                         {QStringLiteral("levelKeys"), core.LevelKeys},
+                                         {QStringLiteral("gaps"), core.Gaps()},
+                                         {QStringLiteral("validated"), core.Validated},
+                                         {QStringLiteral("winnable"), winnable},
+                                         {QStringLiteral("speed"), core.WaterFlowSpeed},
+                                         {QStringLiteral("grid"), Json::List(core.GridLines())}});
+    }
+    return levels;
+}
+
 }  // namespace
 
 int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
@@ -84,6 +109,7 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     const QString layout = TakeOption(args, QStringLiteral("--layout"), &bad);
     const QString goalLevel = TakeOption(args, QStringLiteral("--goal-level"), &bad);
     const QString seed = TakeOption(args, QStringLiteral("--seed"), &bad);
+    const QString levels = TakeOption(args, QStringLiteral("--levels"), &bad);
     const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
     const auto place = kvtool::ParseDrillPlace(args.value(1));
     const bool refOk = place.has_value();
@@ -93,8 +119,15 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         bad = true;
     if (!seed.isEmpty() && !kv::TryStrToInt(seed, seedValue))
         bad = true;
+    int levelFrom = 0, levelTo = 0;
+    if (!levels.isEmpty()) {
+        const QStringList ends = levels.split(u'-');
+        bad = bad || ends.size() > 2 || !kv::TryStrToInt(ends.first(), levelFrom)
+              || !kv::TryStrToInt(ends.last(), levelTo) || levelFrom < 1 || levelTo < levelFrom || levelTo > 1000;
+    }
     if (bad || !plan || args.size() != 2 || !refOk) {
-        err << "usage: kvtool run FILE L.E.D --plan [--home DIR] [--layout NAME.kbd] [--goal-level N] [--seed N]\n";
+        err << "usage: kvtool run FILE L.E.D --plan [--home DIR] [--layout NAME.kbd] [--goal-level N] [--seed N]"
+               " [--levels A-B (a pipe game)]\n";
         return 2;
     }
 
@@ -113,6 +146,11 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (!line) {
         kv::SetRandom(oldRandom);
         err << "kvtool: no drill " << args[1] << " in " << args[0] << "\n";
+        return 2;
+    }
+    if (levelFrom > 0 && line->EventType.compare(QLatin1String("PIPEGAME"), Qt::CaseInsensitive) != 0) {
+        kv::SetRandom(oldRandom);
+        err << "kvtool: --levels is for a pipe game; " << args[1] << " is " << line->EventType << "\n";
         return 2;
     }
     // The layout asked for, else the course's own.
@@ -167,7 +205,7 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     kv::SetErrorReporter(oldReporter.report, oldReporter.reportCode);
     kv::SetRandom(oldRandom);
 
-    const Json root = Json::Object{
+    Json::Object root{
         {QStringLiteral("drill"), args[1]},
         {QStringLiteral("type"), line->EventType},
         {QStringLiteral("params"), Json::List(params)},
@@ -182,10 +220,13 @@ int RunRunCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         {QStringLiteral("text"), text},
         {QStringLiteral("errors"), std::move(errors)},
     };
-    const bool hadErrors = !std::get<Json::Array>(std::get<Json::Object>(root.v).back().second.v).empty();
-    out << JsonText(root);
+    const bool hadErrors = !std::get<Json::Array>(root.back().second.v).empty();
+    bool allWinnable = true;
+    if (levelFrom > 0)
+        root.emplace_back(QStringLiteral("pipeLevels"), PipeLevelsJson(levelFrom, levelTo, seedValue, &allWinnable));
+    out << JsonText(Json(std::move(root)));
     out.flush();
-    return hadErrors ? 1 : 0;
+    return hadErrors || !allWinnable ? 1 : 0;
 }
 
 int RunRunCommand(const QStringList &args)

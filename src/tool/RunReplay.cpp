@@ -71,11 +71,14 @@ public:
 
 Json GameJson(const kv::TCustomGameEvent::Summary &g)
 {
-    return Json::Object{{QStringLiteral("score"), g.score},           {QStringLiteral("endedBy"), g.endedBy},
-                        {QStringLiteral("gameMs"), g.gameMs},         {QStringLiteral("ticks"), g.ticks},
-                        {QStringLiteral("level"), std::round(g.level * 1000) / 1000},
-                        {QStringLiteral("lost"), g.lost},             {QStringLiteral("hits"), g.hits},
-                        {QStringLiteral("wrongKeys"), g.wrongKeys},   {QStringLiteral("words"), g.words}};
+    Json::Object o{{QStringLiteral("score"), g.score},           {QStringLiteral("endedBy"), g.endedBy},
+                   {QStringLiteral("gameMs"), g.gameMs},         {QStringLiteral("ticks"), g.ticks},
+                   {QStringLiteral("level"), std::round(g.level * 1000) / 1000},
+                   {QStringLiteral("lost"), g.lost},             {QStringLiteral("hits"), g.hits},
+                   {QStringLiteral("wrongKeys"), g.wrongKeys},   {QStringLiteral("words"), g.words}};
+    for (const auto &[name, value] : g.extra)
+        o.emplace_back(name, value == std::floor(value) ? Json(qint64(value)) : Json(value));
+    return o;
 }
 
 // The game's list after the run: as the top-ten view left it, else (no profile, so no view and

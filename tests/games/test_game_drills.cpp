@@ -4,6 +4,7 @@
 #include "abcgame.h"
 #include "UCloudGame.h"
 #include "UCloudRace.h"
+#include "BookLayout.h"
 #include "DrillRegistry.h"
 #include "EngineTestSupport.h"
 #include "GameDrills.h"
@@ -13,6 +14,7 @@
 #include "TopTenView.h"
 #include "UBookForm.h"
 #include "UResults.h"
+#include "UPipeGame.h"
 #include "UWordtris.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace kv;
@@ -354,6 +357,7 @@ TEST_F(GameDrills, AGameThroughToItsTopTenEntry)
     view.ResultItem = &item;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(view.NameBox && view.NameBox->isVisible());
+        EXPECT_EQ(BookLayoutFaults(book), QStringList()) << "the list keeps off the fold";
         // With the box focused in the active window each key still goes in once.
         QApplication::setActiveWindow(&book);
         view.NameBox->setFocus();
@@ -377,6 +381,92 @@ TEST_F(GameDrills, AGameThroughToItsTopTenEntry)
     EXPECT_EQ(read.TopTableList[0].Name, "Anna");
     EXPECT_EQ(read.TopTableList[0].Score, 1000 + points);
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("Bubbles.kvtopten"))).size(), 2680);
+}
+
+TEST_F(GameDrills, PipeGameWithoutLayoutDataTurnsCellsByKeyAndShift)
+{
+    auto layout = LoadKeyData(kvtest::DataPath(QStringLiteral("keyboards/qwerty.kbd")));
+    for (const TKeyDataExt *keys : {static_cast<const TKeyDataExt *>(nullptr), static_cast<const TKeyDataExt *>(layout.get())}) {
+        env.keyData = keys;
+        TPipeGame &game = Show<TPipeGame>(QStringLiteral("EVENT=PIPEGAME;60"), 60);
+        ASSERT_TRUE(game.GameKeyboard);
+        EXPECT_TRUE(game.GameKeyboard->isVisible());
+        EXPECT_FALSE(game.GameKeyboard->KeyData()) << "the board holds no layout";
+        EXPECT_EQ(game.Core.Grid->Cells().size(), 39u);
+        EXPECT_EQ(game.VInterval, 16);
+        EXPECT_EQ(game.CardTitle->text(), "PIPE MASTER GAME!");
+        QTest::keyClick(book.Book, Qt::Key_K);  // starts only
+        EXPECT_EQ(game.vEventMode, TEventMode::emRunning);
+        TPipeCell *k = game.Core.CellForKey(u'k');
+        const int angle = k->GetRotationAngle();
+        QTest::keyClick(book.Book, Qt::Key_K);
+        QTest::keyClick(book.Book, Qt::Key_K, Qt::ShiftModifier);
+        EXPECT_EQ(k->GetRotationAngle(), angle) << "Shift turns back";
+        EXPECT_EQ(game.VPoints, 2);
+        if (keys) {
+            // Shift+1 types "!": the layout says whose cell that is.
+            QTest::keyClick(book.Book, Qt::Key_Exclam, Qt::ShiftModifier);
+            EXPECT_EQ(game.Core.LastCellPressed, game.Core.CellForKey(u'1'));
+        }
+        QTest::keyClick(book.Book, Qt::Key_Space);
+        QTest::keyClick(book.Book, Qt::Key_Space);
+        EXPECT_EQ(game.Core.WaterFlowSpeed, 6);
+        QTest::keyClick(book.Book, Qt::Key_Backspace);
+        EXPECT_EQ(game.Core.WaterFlowSpeed, 2);
+        bool cancel = false;
+        game.Close(cancel);
+        drill.reset();
+        EXPECT_EQ(env.keyData, keys) << "the shared layout stays";
+    }
+    env.keyData = nullptr;
+}
+
+TEST_F(GameDrills, PipeGameWonLostRetriedAndLeft)
+{
+    drill.reset(static_cast<TCustomGameEvent *>(registry.Make(QStringLiteral("PIPEGAME"), &book, env, measure).release()));
+    auto &game = static_cast<TPipeGame &>(*drill);
+    game.VDuration = 600;
+    game.ResultItem = &result;
+    game.CreateEvent(QStringLiteral("EVENT=PIPEGAME;600"));
+    int closeResult = -1, postedSawLevel = -1;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(book.Book, Qt::Key_Space);
+        // Won: the cells ahead of the water turned onto a route.
+        for (int i = 0; i < 20000 && !game.Core.GameWon; ++i) {
+            for (QChar c : game.DueKeys())
+                QTest::keyClick(book.Book, c.toLatin1());
+            clock.Advance(16);
+        }
+        ASSERT_TRUE(game.Core.GameWon);
+        EXPECT_EQ(game.MsgLabel1->text(), "Level 1 Complete!");
+        EXPECT_TRUE(game.MsgPanel->isVisible());
+        const int won = game.VPoints;
+        QTest::keyClick(book.Book, Qt::Key_A);
+        EXPECT_EQ(game.Core.CurrentLevel, 1) << "only Enter goes on";
+        // Posted before the Enter, run after its set-up: building a level runs no events.
+        QTimer::singleShot(0, &book, [&] { postedSawLevel = game.Core.GameStarted ? game.Core.CurrentLevel : 0; });
+        QTest::keyClick(book.Book, Qt::Key_Return);
+        EXPECT_EQ(game.Core.CurrentLevel, 2);
+        EXPECT_FALSE(game.MsgPanel->isVisible());
+        // Lost: no key turns anything until the water leaks.
+        for (int i = 0; i < 20000 && !game.Core.GameOver && !game.Core.GameWon; ++i)
+            clock.Advance(16);
+        ASSERT_TRUE(game.Core.GameOver);
+        EXPECT_EQ(game.MsgLabel1->text(), "GAME OVER. Water Leak!");
+        EXPECT_EQ(game.MsgLabel2->text(), "Press Enter to retry");
+        EXPECT_EQ(game.VPoints, won);
+        QTest::keyClick(book.Book, Qt::Key_Return);
+        EXPECT_EQ(game.Core.CurrentLevel, 2);
+        EXPECT_FALSE(game.Core.GameOver);
+        EXPECT_EQ(game.vEventMode, TEventMode::emRunning);
+        QTest::keyClick(book.Book, Qt::Key_Escape);
+    });
+    closeResult = drill->Execute();
+    EXPECT_NE(closeResult, -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(postedSawLevel, 2);
+    EXPECT_EQ(book.ModalDepth(), 0);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
 }  // namespace

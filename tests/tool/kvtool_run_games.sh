@@ -11,7 +11,7 @@ cp -r "$2"/. "$HOME_DIR"/
 COURSE="$HOME_DIR/lessons/en_qwerty.cnt"
 printf 'auto seed=5 typo=0.05\nkey Enter\n' > "$HOME_DIR/play.txt"
 
-for place in 1.6.4 1.6.5 4.3.2 6.3.2; do
+for place in 1.6.4 1.6.5 4.3.2 6.3.2 8.3.2; do
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/a.json" 2> /dev/null \
     || fail "$place exit $?"
   "$KVTOOL" run "$COURSE" $place --home "$HOME_DIR" --keys "$HOME_DIR/play.txt" > "$HOME_DIR/b.json" 2> /dev/null \
@@ -34,6 +34,19 @@ grep -q '"endedBy": "done"' "$HOME_DIR/abc-a.json" || fail "ABC: not typed to it
 grep -q '"hits": 30,' "$HOME_DIR/abc-a.json" || fail "ABC: not every character typed"
 "$KVTOOL" run "$COURSE" 12.3.2 --home "$HOME_DIR" --keys "$HOME_DIR/abc-save.txt" --save > /dev/null 2>&1 || fail "ABC save exit $?"
 "$KVTOOL" topten ABCGame --home "$HOME_DIR" | grep -q '"name": "Anna"' || fail "ABC: no entry for Anna"
+
+# The pipe game is won level after level by turning the cells ahead of the water.
+grep -q '"levelsWon": [1-9]' "$HOME_DIR/a.json" || fail "pipe: no level won"
+"$KVTOOL" run "$COURSE" 8.3.2 --home "$HOME_DIR" --keys "$HOME_DIR/abc-save.txt" --save > /dev/null 2>&1 || fail "pipe save exit $?"
+"$KVTOOL" topten PipeGame --home "$HOME_DIR" | grep -q '"name": "Anna"' || fail "pipe: no entry for Anna"
+
+# The pipe game's levels as built: every one has a route; level 12's keys were bridged.
+"$KVTOOL" run "$COURSE" 8.3.2 --plan --levels 1-23 --seed 3 --home "$HOME_DIR" > "$HOME_DIR/levels.json" 2> /dev/null \
+  || fail "pipe levels exit $?"
+[ "$(grep -c '"winnable": true' "$HOME_DIR/levels.json")" = 23 ] || fail "pipe: a level without a route"
+grep -q '"levelKeys": "ASDXCVFRTGYHJU"' "$HOME_DIR/levels.json" || fail "pipe: level 12 not bridged"
+"$KVTOOL" run "$COURSE" 1.6.4 --plan --levels 1-2 --home "$HOME_DIR" > /dev/null 2>&1
+[ $? = 2 ] || fail "--levels on a drill that is no pipe game"
 
 printf 'auto seed=5\nexpect TTopTenView\nkey Backspace\ntype Anna\nkey Enter\nkey Enter\n' > "$HOME_DIR/save.txt"
 "$KVTOOL" run "$COURSE" 1.6.4 --home "$HOME_DIR" --keys "$HOME_DIR/save.txt" --save > "$HOME_DIR/s.json" 2> /dev/null \

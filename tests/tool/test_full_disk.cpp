@@ -38,7 +38,8 @@ Outcome Call(Command command, const QStringList &args)
 
 TEST(KvtoolFullDisk, WritersFailAndKeepTheOldFiles)
 {
-    kvtest::FullDisk disk(4 * 1024 * 1024);
+    // Room for the installation copied below (its tile sets are 3.8 MB) before it is filled.
+    kvtest::FullDisk disk(12 * 1024 * 1024);
     const QString home = disk.Path() + QStringLiteral("/home");
     kvtest::CopyTree(kvtest::DataPath(), home);
     const QString course = home + QStringLiteral("/lessons/en_qwerty.cnt");
