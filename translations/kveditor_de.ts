@@ -352,6 +352,10 @@ Verwerfen?</translation>
         <source>n/a</source>
         <translation>k. A.</translation>
     </message>
+    <message>
+        <source>%1 Course Editor</source>
+        <translation>%1-Kurseditor</translation>
+    </message>
 </context>
 <context>
     <name>TKeyboardEvent</name>

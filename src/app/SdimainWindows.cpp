@@ -40,8 +40,7 @@ void TAppForm::BuildWindows()
 
 void TAppForm::HelpAbout1Click()
 {
-    AboutBox->Fill(T(1) + QStringLiteral(" Course Editor"), MainWindowText::tr("Version %1").arg(ProgramVersionText())
-, T(301));
+    AboutBox->Fill(EditorTitle(), MainWindowText::tr("Version %1").arg(ProgramVersionText()), T(301));
     AboutBox->Run();
 }
 
@@ -175,8 +174,7 @@ bool TAppForm::ApplySettings(const SettingsEdits &asked)
         // The windows take the editor's own captions in the new language at once.
         kv::InstallUiTranslation(*edits.uiLanguage);
         s.Localize->CheckLanguageChanged(*edits.uiLanguage);
-
-        s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
+        s.ApplicationTitle = EditorTitle();
         setWindowTitle(s.ApplicationTitle);
     }
     // The start's steps after the layout, when the start could not reach them, and the texts of

@@ -101,13 +101,18 @@ void StartUp::AfterKeyData()
                               QDir::toNativeSeparators(m_s.PolicyFile) + u')');
 }
 
+QString EditorTitle()
+{
+    return QCoreApplication::translate("StartUp", "%1 Course Editor").arg(T(1));
+}
+
 int StartUp::LoadTextTable()
 {
     m_s.Localize = std::make_unique<TLocalize>(m_s.InstallFolder);
     // LoadAuto also lays "language.icr" over the table when the installation has one.
     if (m_s.Localize->LoadAuto(QStringLiteral("language"), TLocalize::Replace) != 0)
         return ExitTextTable;
-    m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
+    m_s.ApplicationTitle = EditorTitle();
     return ExitNone;
 }
 
@@ -243,8 +248,9 @@ int StartUp::OpenEditorProfile()
     // The author's own interface language counts from here on, before any text is shown.
     const QString ui = m_s.Editor->GetSettingSS(EditorKey::EditorUILanguage);
     kv::InstallUiTranslation(ui);
-    if (!ui.isEmpty() && m_s.Localize && m_s.Localize->CheckLanguageChanged(ui))
-        m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
+    if (!ui.isEmpty() && m_s.Localize)
+        m_s.Localize->CheckLanguageChanged(ui);
+    m_s.ApplicationTitle = EditorTitle();
     // Previews feed the editor's typing into its difficult-key set.
     m_s.Editor->getDiffKeys(kEditorKeySet);
     m_s.Settings->SetProfile(m_s.Editor.get());
