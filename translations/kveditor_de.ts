@@ -562,6 +562,45 @@ Verwerfen?</translation>
     </message>
 </context>
 <context>
+    <name>kv::TInterimResultView</name>
+    <message>
+        <source>Result: %1</source>
+        <translation>Ergebnis: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 points for %3</source>
+        <translation>%1: %2 Punkte für %3</translation>
+    </message>
+    <message>
+        <source>Speed: %1 gross, %2 net</source>
+        <translation>Geschwindigkeit: %1 brutto, %2 netto</translation>
+    </message>
+    <message>
+        <source>Accuracy: %1 %</source>
+        <translation>Genauigkeit: %1 %</translation>
+    </message>
+    <message>
+        <source>Efficiency: %1 %</source>
+        <translation>Effizienz: %1 %</translation>
+    </message>
+    <message>
+        <source>Rhythm: %1</source>
+        <translation>Rhythmus: %1</translation>
+    </message>
+    <message>
+        <source>Typing time: %1 s</source>
+        <translation>Tippzeit: %1 s</translation>
+    </message>
+    <message>
+        <source>Keys: %1, errors: %2</source>
+        <translation>Anschläge: %1, Fehler: %2</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+</context>
+<context>
     <name>kv::TTextResultStg</name>
     <message>
         <source>Net speed in this session&apos;s attempts</source>
@@ -614,6 +653,17 @@ Verwerfen?</translation>
     <message>
         <source>Typing time:</source>
         <translation>Tippzeit:</translation>
+    </message>
+</context>
+<context>
+    <name>kv::TUnavailableDrillView</name>
+    <message>
+        <source>(no type)</source>
+        <translation>(kein Typ)</translation>
+    </message>
+    <message>
+        <source>This drill type cannot be previewed yet.</source>
+        <translation>Für diese Art von Aufgabe gibt es noch keine Vorschau.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "AboutBox.h"
 #include "AppTestSupport.h"
 #include "Buildevt.h"
+#include "EventRun.h"
 #include "Eventstg.h"
 #include "Graph.h"
 #include "NewKeysForm.h"
@@ -169,9 +170,9 @@ TEST_F(GermanCaptions, ChosenInTheSettingsAndAtTheNextStart)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
-// The practice window's own captions: the book's buttons, the drill and result stages and the
-// review page, each made in English and then in German (what they show of the course and the
-// language file is not made here).
+// The practice window's own captions: the book's buttons, the drill and result stages, the
+// review page and the page of a drill that cannot run, each made in English and then in German
+// (what they show of the course and the language file is not made here).
 TEST(GermanPracticeWindow, StagesSpeakGerman)
 {
     struct English {
@@ -187,6 +188,8 @@ TEST(GermanPracticeWindow, StagesSpeakGerman)
         out[QStringLiteral("result")] = Read(result);
         kv::TBuilderView review(&book);
         out[QStringLiteral("review")] = Read(*review.TBuilderStg);
+        kv::TUnavailableDrillView unavailable(&book, QStringLiteral("NOSUCHDRILL"), QStringLiteral("Event;NOSUCHDRILL"));
+        out[QStringLiteral("unavailable")] = Read(*unavailable.Stage);
         return out;
     };
     const auto english = read();
@@ -194,7 +197,11 @@ TEST(GermanPracticeWindow, StagesSpeakGerman)
     const auto german = read();
     for (const auto &[stage, captions] : english) {
         EXPECT_GT(captions.size(), 2u) << stage.toStdString();
-        const QStringList left = SameInBoth(captions, german.at(stage), kSameWords);
+        // The drill line and its type name are the course's.
+        const QStringList left = SameInBoth(captions, german.at(stage),
+                                            kSameWords + QStringList{QStringLiteral("CaptionLbl"),
+                                                                     QStringLiteral("KeywordLbl"),
+                                                                     QStringLiteral("LineLbl")});
         EXPECT_TRUE(left.isEmpty()) << stage.toStdString() << ":\n" << left.join(u'\n').toStdString();
     }
 }
