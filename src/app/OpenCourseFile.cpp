@@ -39,7 +39,8 @@ bool TAppForm::SelectCourseFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile()) {
-        Dialogs().Message(MainWindowText::tr("Open Course"), MainWindowText::tr("The course file %1 does not exist.").arg(file.absoluteFilePath()),
+        Dialogs().Message(MainWindowText::tr("Open Course"),
+                          MainWindowText::tr("The course file %1 does not exist.").arg(file.absoluteFilePath()),
                           DlgIcon::Warning);
         return false;
     }
@@ -50,10 +51,11 @@ bool TAppForm::SelectCourseFile(const QString &path)
         // as a copy, never by overwriting a course of the same name.
         const QString target = QDir(crsPath).filePath(file.fileName());
         if (QFileInfo::exists(target)) {
-            Dialogs().Message(MainWindowText::tr("Open Course"),
-                              MainWindowText::tr("%1 is not in the course folder %2, which already holds a course named %3.")
-                                  .arg(file.absoluteFilePath(), folder, file.fileName()),
-                              DlgIcon::Warning);
+            Dialogs().Message(
+                MainWindowText::tr("Open Course"),
+                MainWindowText::tr("%1 is not in the course folder %2, which already holds a course named %3.")
+                    .arg(file.absoluteFilePath(), folder, file.fileName()),
+                DlgIcon::Warning);
             return false;
         }
         if (Dialogs().Question(MainWindowText::tr("Open Course"),
@@ -62,7 +64,8 @@ bool TAppForm::SelectCourseFile(const QString &path)
                                DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
             return false;
         if (!QFile::copy(file.absoluteFilePath(), target)) {
-            Dialogs().Message(MainWindowText::tr("Open Course"), MainWindowText::tr("Cannot copy %1 to %2.").arg(file.absoluteFilePath(), target),
+            Dialogs().Message(MainWindowText::tr("Open Course"),
+                              MainWindowText::tr("Cannot copy %1 to %2.").arg(file.absoluteFilePath(), target),
                               DlgIcon::Error);
             return false;
         }
@@ -71,7 +74,8 @@ bool TAppForm::SelectCourseFile(const QString &path)
     }
     QTreeWidgetItem *node = CourseNode(CourseTree, file.fileName());
     if (!node) {
-        Dialogs().Message(MainWindowText::tr("Open Course"), MainWindowText::tr("The course file %1 could not be opened.").arg(file.fileName()),
+        Dialogs().Message(MainWindowText::tr("Open Course"),
+                          MainWindowText::tr("The course file %1 could not be opened.").arg(file.fileName()),
                           DlgIcon::Warning);
 
         return false;

@@ -135,9 +135,9 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
             box->raise();
             const QString base = book->windowTitle();
             auto caption = [book, base, courseLayout, desktopLayout](bool course) {
-                book->setWindowTitle(base + QStringLiteral(" \u2013 ")
-                                     + (course ? tr("layout %1").arg(courseLayout)
-                                               : tr("desktop layout %1").arg(desktopLayout)));
+                book->setWindowTitle(
+                    base + QStringLiteral(" \u2013 ") +
+                    (course ? tr("layout %1").arg(courseLayout) : tr("desktop layout %1").arg(desktopLayout)));
             };
             caption(true);
             QObject::connect(box, &QCheckBox::toggled, book, [translator, caption](bool on) {

@@ -387,8 +387,8 @@ void TReviewGenerator::SaveLogClick()
     const QDateTime now = DayCountToDateTime(Clock().Now());
     const QString name = tr("Test Log ") + now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
     const QString folder = m_saveFolder.isEmpty() ? QDir::homePath() : m_saveFolder;
-    QString path = Dialogs().SaveFileName(tr("Save LOG File"), QDir(folder).filePath(name),
-                                          tr("Text files (*.txt *.TXT)"));
+    QString path =
+        Dialogs().SaveFileName(tr("Save LOG File"), QDir(folder).filePath(name), tr("Text files (*.txt *.TXT)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -402,8 +402,7 @@ void TReviewGenerator::SaveLogClick()
         text += e.text + QStringLiteral("\r\n");
     QString error;
     if (!AtomicWriter::WriteFile(path, text.toUtf8(), &error))
-        Dialogs().Message(tr("Save LOG File"),
-                          tr("The log could not be saved to %1:\n%2").arg(path, error),
+        Dialogs().Message(tr("Save LOG File"), tr("The log could not be saved to %1:\n%2").arg(path, error),
 
                           DlgIcon::Error);
 }

@@ -58,7 +58,8 @@ void TAppForm::ImportCourse1Click()
         return;
     const QString source = Dialogs().OpenFileName(
         MainWindowText::tr("Import a course"), ImportStartFolder(),
-        MainWindowText::tr("Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
+        MainWindowText::tr(
+            "Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
     if (!source.isEmpty())
         ImportCourseFile(source);
 }
@@ -82,7 +83,7 @@ bool TAppForm::ImportNow(const QString &source)
     const bool taken = ImportWouldReplace(target);
     if (taken && Dialogs().Question(MainWindowText::tr("Import Course"),
                                     MainWindowText::tr("The course folder already holds %1 or its texts (%2/).\n"
-                                       "Replace them with the imported course?")
+                                                       "Replace them with the imported course?")
                                         .arg(name, QFileInfo(texts).fileName()),
                                     DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
         return false;
@@ -95,7 +96,8 @@ bool TAppForm::ImportNow(const QString &source)
     PathResolver::Find(Session()->Settings->ExeRootPath, u"KVKeyb.ini", &keyb);
     const ImportResult r = ImportCourse(format, source, target, keyb, taken);
     if (r.status != ImportResult::Written) {
-        Dialogs().Message(MainWindowText::tr("Import Course"), MainWindowText::tr("Cannot import %1:\n%2").arg(source, r.error), DlgIcon::Error);
+        Dialogs().Message(MainWindowText::tr("Import Course"),
+                          MainWindowText::tr("Cannot import %1:\n%2").arg(source, r.error), DlgIcon::Error);
         return false;
     }
     const bool shown = ReloadCourses() && Listed(CourseTree, name) && SelectCourseFile(target);

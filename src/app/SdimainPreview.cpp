@@ -84,11 +84,11 @@ void TAppForm::TestDriveBtnClick()
         return;
     }
     // The preview reads the text file: Yes saves everything, as Save All Changes does.
-    if (DrillTextChanged()
-        && Dialogs().Question(MainWindowText::tr("File: %1").arg(g_EditorFileName),
-                              MainWindowText::tr("Do you want to save the changes?"), DlgButtons::YesNo,
+    if (DrillTextChanged() &&
+        Dialogs().Question(MainWindowText::tr("File: %1").arg(g_EditorFileName),
+                           MainWindowText::tr("Do you want to save the changes?"), DlgButtons::YesNo,
 
-                              DlgIcon::Question) == DlgYes)
+                           DlgIcon::Question) == DlgYes)
         RunExclusive([this] { SaveAll(false); });
     // Never inside the menu's or the button's handler: the run has its own loops.
     QTimer::singleShot(0, this, [this] {

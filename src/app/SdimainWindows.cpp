@@ -6,8 +6,8 @@
 #include "Contents.h"
 #include "Dialogs.h"
 #include "EditorSettings.h"
-#include "KeyboardWindow.h"
 #include "KeyDataExt.h"
+#include "KeyboardWindow.h"
 #include "LangRes.h"
 #include "MainWindowText.h"
 #include "PathResolver.h"
@@ -114,7 +114,7 @@ bool TAppForm::LetUnsavedChangesGo()
         return true;
     return Dialogs().Question(MainWindowText::tr("Keyboard Layout Settings"),
                               MainWindowText::tr("The new settings reload the courses. These changes are not saved "
-                                 "and will be lost:\n%1\n\nDiscard them?")
+                                                 "and will be lost:\n%1\n\nDiscard them?")
                                   .arg(left.join(u'\n')),
                               DlgButtons::YesNo, DlgIcon::Warning) == DlgYes;
 }

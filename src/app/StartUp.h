@@ -107,7 +107,6 @@ QString EditorTitle();
 
 class StartUp {
 public:
-
     StartUp(EditorSession &session, IStartUpHost *host) : m_s(session), m_host(host) {}
 
     // Runs every step up to the course catalogue. ExitNone to go on; any other value is the

@@ -44,7 +44,8 @@ void TAppForm::VerifyMaterial(bool allCourses)
     // the layout, never on the session's, so a reload or close meanwhile is safe.
     // A run reads the files on disk: unsaved edits of drills or courses would be checked stale.
     if (AnyCourseChanged()) {
-        if (Dialogs().Question(MainWindowText::tr("Verify Study Material"), MainWindowText::tr("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
+        if (Dialogs().Question(MainWindowText::tr("Verify Study Material"),
+                               MainWindowText::tr("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                                DlgIcon::Question) == DlgYes &&
             SaveAll(false) != SaveAllResult::Done)
             return; // the failure was shown; checking the old files would mislead
@@ -145,7 +146,8 @@ void TAppForm::ShowFinding(const TVerifyEntry &entry)
         found = node;
     }
     if (!found) {
-        statusBar()->showMessage(MainWindowText::tr("The drill %1 of %2 is no longer there.").arg(entry.led, entry.course));
+        statusBar()->showMessage(
+            MainWindowText::tr("The drill %1 of %2 is no longer there.").arg(entry.led, entry.course));
 
         return;
     }

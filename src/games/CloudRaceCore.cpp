@@ -246,12 +246,12 @@ void CloudRaceCore::CheckPerformance()
 QString CloudRaceCore::DifficultyName() const
 {
     const double d = CurrentDifficulty;
-    return d < 1.4 ? QCoreApplication::translate("CloudRaceCore", "Easy")
+    return d < 1.4   ? QCoreApplication::translate("CloudRaceCore", "Easy")
            : d < 2.2 ? QCoreApplication::translate("CloudRaceCore", "Medium")
-           : d < 3 ? QCoreApplication::translate("CloudRaceCore", "Hard")
-           : d < 4 ? QCoreApplication::translate("CloudRaceCore", "Expert")
-           : d < 5 ? QCoreApplication::translate("CloudRaceCore", "Master")
-                   : QCoreApplication::translate("CloudRaceCore", "Insane");
+           : d < 3   ? QCoreApplication::translate("CloudRaceCore", "Hard")
+           : d < 4   ? QCoreApplication::translate("CloudRaceCore", "Expert")
+           : d < 5   ? QCoreApplication::translate("CloudRaceCore", "Master")
+                     : QCoreApplication::translate("CloudRaceCore", "Insane");
 }
 
 bool CloudRaceCore::Tick()
@@ -374,13 +374,12 @@ QString CloudRaceCore::PowerUpStatus() const
 QStringList CloudRaceCore::GameOverLines() const
 {
     const double s = SuccessRate();
-    const QString verdict = s >= 80 ? QCoreApplication::translate("CloudRaceCore", "Excellent performance!")
+    const QString verdict = s >= 80   ? QCoreApplication::translate("CloudRaceCore", "Excellent performance!")
                             : s >= 60 ? QCoreApplication::translate("CloudRaceCore", "Good job!")
                                       : QCoreApplication::translate("CloudRaceCore", "Keep practicing!");
     return {QCoreApplication::translate("CloudRaceCore", "GAME OVER. Press Enter."),
             QCoreApplication::translate("CloudRaceCore", "Success Rate: %1%").arg(QString::asprintf("%.1f", s)) +
                 u'\n' + verdict};
-
 }
 
 std::vector<int> CloudRaceCore::PaintOrder() const

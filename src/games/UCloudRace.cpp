@@ -96,8 +96,7 @@ void TCloudRaceGame::Load()
     UpdateLabels();
     ShowInstructions(tr("CLOUD RACE Challenge!"),
                      {tr("Type falling clouds for 60 seconds! Game starts easy and gets harder as you improve."),
-                      tr("Sunny clouds = bonus points"),
-                      tr("Use SPACE to cycle between clouds, collect power-ups!")},
+                      tr("Sunny clouds = bonus points"), tr("Use SPACE to cycle between clouds, collect power-ups!")},
                      237);
     PaintGameArea();
 }
@@ -114,8 +113,7 @@ void TCloudRaceGame::UpdateLabels()
     SetIfChanged(ScoreLabel, tr("Words: %1").arg(Core.WordsCompleted));
     SetIfChanged(TimerLabel, tr("Time left: %1s").arg(Core.SecondsLeft()));
     SetIfChanged(SpeedLabel, tr("Speed: %1 WPM").arg(Core.CurrentWpm()));
-    SetIfChanged(DifficultyLabel, tr("Level: %1").arg(Core.DifficultyName())
-);
+    SetIfChanged(DifficultyLabel, tr("Level: %1").arg(Core.DifficultyName()));
     SetIfChanged(PowerUpStatusLabel, Core.PowerUpStatus());
     if (ProgressBar && ProgressBar->value() != Core.SecondsLeft())
         ProgressBar->setValue(Core.SecondsLeft());

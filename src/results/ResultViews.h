@@ -26,7 +26,6 @@ class TUser;
 // lupdate's parser loses the namespace after one, and files the view's texts wrongly.)
 enum ResultViewAnswer { rvReview = 97, rvSkipWelcome = 98 };
 
-
 // The stage form of the result views: a result panel with an inner panel and an OK button.
 class TResultStg : public QWidget {
     Q_OBJECT

@@ -426,12 +426,9 @@ TInterimResultView::TInterimResultView(TBookFormEx *book, const ResultViewReques
     lines << tr("Result: %1").arg(r.DataFormat);
     if (request.kind == ResultViewRequest::TopTen)
         lines << tr("%1: %2 points for %3").arg(request.topTenName).arg(r.Score).arg(request.playerName);
-    lines << tr("Speed: %1 gross, %2 net").arg(r.GrossSpeed).arg(r.NetSpeed)
-          << tr("Accuracy: %1 %").arg(r.Accuracy)
-          << tr("Efficiency: %1 %").arg(r.Efficiency)
-          << tr("Rhythm: %1").arg(r.Rhythm)
-          << tr("Typing time: %1 s").arg(r.TypingTime)
-          << tr("Keys: %1, errors: %2").arg(r.GrossHits).arg(r.Errors);
+    lines << tr("Speed: %1 gross, %2 net").arg(r.GrossSpeed).arg(r.NetSpeed) << tr("Accuracy: %1 %").arg(r.Accuracy)
+          << tr("Efficiency: %1 %").arg(r.Efficiency) << tr("Rhythm: %1").arg(r.Rhythm)
+          << tr("Typing time: %1 s").arg(r.TypingTime) << tr("Keys: %1, errors: %2").arg(r.GrossHits).arg(r.Errors);
     ValuesLbl->setText(lines.join(u'\n'));
     // The values on the left page, the advice beside them.
     TipLbl = StageLabel(Stage.get(), "TipLbl", page::RightHalf.adjusted(0, 44, 0, -150), 16);

@@ -8,8 +8,8 @@
 #include "StartUp.h"
 #include "TestSupport.h"
 #include "UiTranslation.h"
-#include "Version.h"
 #include "User.h"
+#include "Version.h"
 
 #include <QAction>
 #include <QComboBox>

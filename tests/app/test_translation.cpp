@@ -42,8 +42,7 @@ QString PathOf(const QObject *o, const QObject *root)
 {
     QStringList names;
     for (; o && o != root; o = o->parent())
-        names.prepend(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
-                                                : o->objectName());
+        names.prepend(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName());
     return names.join(u'/');
 }
 
@@ -188,7 +187,8 @@ TEST(GermanPracticeWindow, StagesSpeakGerman)
         out[QStringLiteral("result")] = Read(result);
         kv::TBuilderView review(&book);
         out[QStringLiteral("review")] = Read(*review.TBuilderStg);
-        kv::TUnavailableDrillView unavailable(&book, QStringLiteral("NOSUCHDRILL"), QStringLiteral("Event;NOSUCHDRILL"));
+        kv::TUnavailableDrillView unavailable(&book, QStringLiteral("NOSUCHDRILL"),
+                                              QStringLiteral("Event;NOSUCHDRILL"));
         out[QStringLiteral("unavailable")] = Read(*unavailable.Stage);
         return out;
     };
@@ -198,10 +198,10 @@ TEST(GermanPracticeWindow, StagesSpeakGerman)
     for (const auto &[stage, captions] : english) {
         EXPECT_GT(captions.size(), 2u) << stage.toStdString();
         // The drill line and its type name are the course's.
-        const QStringList left = SameInBoth(captions, german.at(stage),
-                                            kSameWords + QStringList{QStringLiteral("CaptionLbl"),
-                                                                     QStringLiteral("KeywordLbl"),
-                                                                     QStringLiteral("LineLbl")});
+        const QStringList left =
+            SameInBoth(captions, german.at(stage),
+                       kSameWords + QStringList{QStringLiteral("CaptionLbl"), QStringLiteral("KeywordLbl"),
+                                                QStringLiteral("LineLbl")});
         EXPECT_TRUE(left.isEmpty()) << stage.toStdString() << ":\n" << left.join(u'\n').toStdString();
     }
 }
