@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 
 #include "DialogRun.h"
+#include "Retranslate.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -61,7 +62,6 @@ QString SystemUserDisplayName()
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
     auto *grid = new QGridLayout(this);
     ProgramIcon = new QLabel;
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
@@ -82,15 +82,20 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     f.setBold(true);
     ProductName->setFont(f);
     auto *buttons = new QDialogButtonBox;
-    AboutQtButton = buttons->addButton(QStringLiteral("About Qt"), QDialogButtonBox::ActionRole);
+    AboutQtButton = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
     AboutQtButton->setObjectName(QStringLiteral("AboutQtButton"));
-    OKButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    OKButton = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     // The toolkit's licence goes with the program.
     connect(AboutQtButton, &QPushButton::clicked, this, [this] { QApplication::aboutQt(); });
     grid->addWidget(buttons, row, 0, 1, 2);
+    Retranslated(this, [this] {
+        setWindowTitle(tr("About"));
+        AboutQtButton->setText(tr("About Qt"));
+        OKButton->setText(tr("OK"));
+    });
 }
 
 void TAboutBox::Fill(const QString &product, const QString &version, const QString &notice)

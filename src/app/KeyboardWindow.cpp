@@ -40,7 +40,7 @@ TKeyboardWindow::TKeyboardWindow(QWidget *parent) : QWidget(parent, Qt::Tool | Q
     NoteLabel->setWordWrap(true);
     NoteLabel->hide();
     v->addWidget(NoteLabel);
-    setWindowTitle(QStringLiteral("Active Keyboard: "));
+    setWindowTitle(tr("Active Keyboard: "));
 }
 
 void TKeyboardWindow::Showit(std::shared_ptr<TKeyDataExt> data)
@@ -54,7 +54,7 @@ void TKeyboardWindow::Showit(std::shared_ptr<TKeyDataExt> data)
     delete layout()->replaceWidget(KeyboardPic, pic);
     delete KeyboardPic;
     KeyboardPic = pic;
-    setWindowTitle(QStringLiteral("Active Keyboard: ") + data->materialBase);
+    setWindowTitle(tr("Active Keyboard: ") + data->materialBase);
     if (!newkeys.isEmpty())
         KeyboardPic->MarkKeys(newkeys, QString());
     if (!keys.isEmpty())

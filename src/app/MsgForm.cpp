@@ -19,7 +19,7 @@ TMyMsgForm::TMyMsgForm(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::Customi
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    MsgText = new QLabel(QStringLiteral("Processing database, please wait..."), this);
+    MsgText = new QLabel(tr("Processing database, please wait..."), this);
     MsgText->setObjectName(QStringLiteral("MsgText"));
     MsgText->setAlignment(Qt::AlignCenter);
     MsgText->setWordWrap(true);
@@ -63,7 +63,7 @@ void TMyMsgForm::HideProgress()
 void TMyMsgForm::showEvent(QShowEvent *e)
 {
     // Named by what it shows; the courses are what it waits for.
-    setWindowTitle(QStringLiteral("Loading Courses"));
+    setWindowTitle(tr("Loading Courses"));
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(e);

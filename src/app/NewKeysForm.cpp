@@ -1,5 +1,7 @@
 #include "NewKeysForm.h"
 
+#include "Retranslate.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,20 +20,19 @@ struct LayoutEntry {
     const char *prefix;
 };
 constexpr LayoutEntry kLayouts[] = {
-    {"All Keyboards (recommended)", "new keys"}, {"QWERTY Keyboard", "new keys_qwerty"},
-    {"QWERTZ Keyboard", "new keys_qwertz"},     {"AZERTY Keyboard", "new keys_azerty"},
-    {"DVORAK Keyboard", "new keys_dvorak"},
+    {QT_TRANSLATE_NOOP("kv::app::TNewKeysForm1", "All Keyboards (recommended)"), "new keys"},
+    {QT_TRANSLATE_NOOP("kv::app::TNewKeysForm1", "QWERTY Keyboard"), "new keys_qwerty"},
+    {QT_TRANSLATE_NOOP("kv::app::TNewKeysForm1", "QWERTZ Keyboard"), "new keys_qwertz"},
+    {QT_TRANSLATE_NOOP("kv::app::TNewKeysForm1", "AZERTY Keyboard"), "new keys_azerty"},
+    {QT_TRANSLATE_NOOP("kv::app::TNewKeysForm1", "DVORAK Keyboard"), "new keys_dvorak"},
 };
 } // namespace
 
 TNewKeysForm1::TNewKeysForm1(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewKeysForm1"));
-    setWindowTitle(QStringLiteral("Introduced Keys"));
     auto *v = new QVBoxLayout(this);
-    auto *explain = new QLabel(QStringLiteral(
-        "Please enter the keys to be taught in this exercise. There can be one or more keys (or Capital keys), "
-        "however usually the key pairs are used. You can also choose whether keys are studied with all keyboards. "));
+    auto *explain = new QLabel;
     explain->setWordWrap(true);
     v->addWidget(explain);
     auto *form = new QFormLayout;
@@ -39,15 +40,28 @@ TNewKeysForm1::TNewKeysForm1(QWidget *parent) : QDialog(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     LayoutCombo = new QComboBox;
     LayoutCombo->setObjectName(QStringLiteral("LayoutCombo"));
-    for (const LayoutEntry &e : kLayouts)
-        LayoutCombo->addItem(QString::fromLatin1(e.caption));
-    form->addRow(QStringLiteral("New Keys:"), Edit1);
-    form->addRow(QStringLiteral("Layout:"), LayoutCombo);
+    for (int i = 0; i < int(std::size(kLayouts)); ++i)
+        LayoutCombo->addItem(QString());
+    auto *keysLabel = new QLabel, *layoutLabel = new QLabel;
+    form->addRow(keysLabel, Edit1);
+    form->addRow(layoutLabel, LayoutCombo);
     v->addLayout(form);
-    v->addWidget(new QLabel(QStringLiteral("Note: Pressing OK causes a whole course to be saved!")));
+    auto *note = new QLabel;
+    v->addWidget(note);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    Retranslated(this, [=, this] {
+        setWindowTitle(tr("Introduced Keys"));
+        explain->setText(tr("Please enter the keys to be taught in this exercise. There can be one or more keys (or "
+                            "Capital keys), however usually the key pairs are used. You can also choose whether keys "
+                            "are studied with all keyboards. "));
+        for (int i = 0; i < int(std::size(kLayouts)); ++i)
+            LayoutCombo->setItemText(i, tr(kLayouts[i].caption));
+        keysLabel->setText(tr("New Keys:"));
+        layoutLabel->setText(tr("Layout:"));
+        note->setText(tr("Note: Pressing OK causes a whole course to be saved!"));
+        buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject); // Escape too
     v->addWidget(buttons);

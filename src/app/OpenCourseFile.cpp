@@ -2,6 +2,7 @@
 #include "Contents.h"
 #include "Dialogs.h"
 #include "LangRes.h"
+#include "MainWindowText.h"
 #include "PrgSetup.h"
 #include "Sdimain.h"
 #include "StartUp.h"
@@ -39,8 +40,9 @@ bool TAppForm::SelectCourseFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile()) {
-        Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file ") + file.absoluteFilePath() +
-                                    QStringLiteral(" does not exist."), DlgIcon::Warning);
+        Dialogs().Message(MainWindowText::tr("Open Course"),
+                          MainWindowText::tr("The course file %1 does not exist.").arg(file.absoluteFilePath()),
+                          DlgIcon::Warning);
         return false;
     }
     const QString crsPath = Session()->Settings->CrsPath;
@@ -50,18 +52,22 @@ bool TAppForm::SelectCourseFile(const QString &path)
         // as a copy, never by overwriting a course of the same name.
         const QString target = QDir(crsPath).filePath(file.fileName());
         if (QFileInfo::exists(target)) {
-            Dialogs().Message(QStringLiteral("Open Course"), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
-                                        folder + QStringLiteral(", which already holds a course named ") +
-                                        file.fileName() + QStringLiteral("."), DlgIcon::Warning);
+            Dialogs().Message(
+                MainWindowText::tr("Open Course"),
+                MainWindowText::tr("%1 is not in the course folder %2, which already holds a course named %3.")
+                    .arg(file.absoluteFilePath(), folder, file.fileName()),
+                DlgIcon::Warning);
             return false;
         }
-        if (Dialogs().Question(QStringLiteral("Open Course"), file.absoluteFilePath() + QStringLiteral(" is not in the course folder ") +
-                                         folder + QStringLiteral(".\nCopy it there and open it?"),
+        if (Dialogs().Question(MainWindowText::tr("Open Course"),
+                               MainWindowText::tr("%1 is not in the course folder %2.\nCopy it there and open it?")
+                                   .arg(file.absoluteFilePath(), folder),
                                DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
             return false;
         if (!QFile::copy(file.absoluteFilePath(), target)) {
-            Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("Cannot copy ") + file.absoluteFilePath() +
-                                        QStringLiteral(" to ") + target + QStringLiteral("."), DlgIcon::Error);
+            Dialogs().Message(MainWindowText::tr("Open Course"),
+                              MainWindowText::tr("Cannot copy %1 to %2.").arg(file.absoluteFilePath(), target),
+                              DlgIcon::Error);
             return false;
         }
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
@@ -69,8 +75,9 @@ bool TAppForm::SelectCourseFile(const QString &path)
     }
     const QModelIndex node = CourseNode(*m_treeModel, file.fileName());
     if (!node.isValid()) {
-        Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file ") + file.fileName() +
-                                    QStringLiteral(" could not be opened."), DlgIcon::Warning);
+        Dialogs().Message(MainWindowText::tr("Open Course"),
+                          MainWindowText::tr("The course file %1 could not be opened.").arg(file.fileName()),
+                          DlgIcon::Warning);
         return false;
     }
     SelectNode(node);

@@ -102,7 +102,7 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     std::shared_ptr<TKeyDataExt> keys = LoadRunKeyboard(m_session.Settings->kbdPath, LayoutFile, &refused);
     if (!keys) {
         // The editor goes on with its own layout; nothing runs.
-        ReportError(-1, refused.isEmpty() ? LayoutFile + QStringLiteral(" not found!") : refused);
+        ReportError(-1, refused.isEmpty() ? tr("%1 not found!").arg(LayoutFile) : refused);
         return -1;
     }
     m_running = true;
@@ -117,17 +117,17 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     m_book = book;
     // Named by what it is, so it is told apart from a learner's practice window.
     const QString product = T(1).isEmpty() ? QStringLiteral("Kestrova") : T(1);
-    book->setWindowTitle(QStringLiteral("Preview: ") + course.Name + QStringLiteral(" \u2014 ") + product);
+    book->setWindowTitle(tr("Preview: %1").arg(course.Name) + QStringLiteral(" \u2014 ") + product);
     book->SetMenuVisible(true);
     if (oneDrill)
-        book->AddMenuItem(QStringLiteral("Preview"), QStringLiteral("Preview"));
-    book->SetTitle(QStringLiteral("Editor Preview"));
+        book->AddMenuItem(QStringLiteral("Preview"), tr("Preview"));
+    book->SetTitle(tr("Editor Preview"));
     // On a desktop with another layout, keys type as the course's layout would.
     const QString courseLayout = LayoutIdToXkbName(keys->layout);
     if (!courseLayout.isEmpty() && SplitXkbName(courseLayout) != SplitXkbName(desktopLayout)) {
         auto *translator = new CourseKeyTranslator(book, courseLayout);
         if (translator->Valid()) {
-            auto *box = new QCheckBox(QStringLiteral("Type with the course's layout (%1)").arg(courseLayout), book);
+            auto *box = new QCheckBox(tr("Type with the course's layout (%1)").arg(courseLayout), book);
             box->setObjectName(QStringLiteral("CourseLayoutBox"));
             box->setFocusPolicy(Qt::NoFocus);
             box->setChecked(true);
@@ -136,9 +136,9 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
             box->raise();
             const QString base = book->windowTitle();
             auto caption = [book, base, courseLayout, desktopLayout](bool course) {
-                book->setWindowTitle(base + QStringLiteral(" \u2013 ")
-                                     + (course ? QStringLiteral("layout ") + courseLayout
-                                               : QStringLiteral("desktop layout ") + desktopLayout));
+                book->setWindowTitle(
+                    base + QStringLiteral(" \u2013 ") +
+                    (course ? tr("layout %1").arg(courseLayout) : tr("desktop layout %1").arg(desktopLayout)));
             };
             caption(true);
             QObject::connect(box, &QCheckBox::toggled, book, [translator, caption](bool on) {
@@ -187,7 +187,8 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
         OnContext(ctx);
     // Number-pad courses need Num Lock; where the desktop will not switch it the page says so.
     if (SwitchOnNumLock(course, ctx) == NumLockState::LeftAlone) {
-        auto *note = new QLabel(QStringLiteral("Switch Num Lock on: this course is typed on the number pad."), book);
+        auto *note = new QLabel(tr("Switch Num Lock on: this course is typed on the number pad."), book);
+
         note->setObjectName(QStringLiteral("NumLockNote"));
         note->adjustSize();
         note->move(8, 28);

@@ -119,17 +119,17 @@ void TVerifyLogModel::SetErrorsOnly(bool errorsOnly)
 TReviewGenerator::TReviewGenerator(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReviewGenerator"));
-    setWindowTitle(QStringLiteral("Verify Study Material"));
+    setWindowTitle(tr("Verify Study Material"));
     // On top of the editor, without the system's close and size buttons: Close ends a run.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(false);
     resize(640, 450);
 
     Label1 = Named(new QLabel, "Label1");
-    Label2 = Named(new QLabel(QStringLiteral("Course:")), "Label2");
+    Label2 = Named(new QLabel(tr("Course:")), "Label2");
     CourseFile = Named(new QLabel, "CourseFile");
-    Label3 = Named(new QLabel(QStringLiteral("Please wait...")), "Label3");
-    loglbl = Named(new QLabel(QStringLiteral("Test Log ")), "loglbl");
+    Label3 = Named(new QLabel(tr("Please wait...")), "Label3");
+    loglbl = Named(new QLabel(tr("Test Log ")), "loglbl");
     Gauge1 = Named(new QProgressBar, "Gauge1");
     m_model = new TVerifyLogModel(this);
     Progress = Named(new QListView, "Progress");
@@ -139,10 +139,10 @@ TReviewGenerator::TReviewGenerator(QWidget *parent) : QDialog(parent)
     Progress->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Progress->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Filter = Named(new QComboBox, "Filter");
-    Filter->addItems({QStringLiteral("All lines"), QStringLiteral("Errors only")});
-    Untypable = Named(new QCheckBox(QStringLiteral("Words the course's layout cannot type")), "Untypable");
-    CloseBtn = Named(new QPushButton(QStringLiteral("Close")), "CloseBtn");
-    SaveLog = Named(new QPushButton(QStringLiteral("Save Log")), "SaveLog");
+    Filter->addItems({tr("All lines"), tr("Errors only")});
+    Untypable = Named(new QCheckBox(tr("Words the course's layout cannot type")), "Untypable");
+    CloseBtn = Named(new QPushButton(tr("Close")), "CloseBtn");
+    SaveLog = Named(new QPushButton(tr("Save Log")), "SaveLog");
     CloseBtn->setDefault(true);  // Enter closes, as Escape does
 
     auto *course = new QHBoxLayout;
@@ -206,13 +206,13 @@ void TReviewGenerator::StartBuild(const kv::TReviewBuildSetup &setup, const QStr
     m_model->Clear();
     m_pending.clear();
     m_longestSlice = 0;
-    setWindowTitle(QStringLiteral("Review Wizard Generator"));
+    setWindowTitle(tr("Review Wizard Generator"));
     loglbl->hide();
     Untypable->hide();
     CloseBtn->setEnabled(false);
     SaveLog->setEnabled(false);
     Label1->clear();
-    Label3->setText(QStringLiteral("Please wait..."));
+    Label3->setText(tr("Please wait..."));
     CourseFile->setText(QFileInfo(course).fileName());
     m_buildState = kv::TReviewBuild::Running;
     m_buildWizardChanged = false;
@@ -260,8 +260,8 @@ void TReviewGenerator::Restart()
     m_verifier = std::make_unique<kv::TVerifier>(setup, m_courses, [this](kv::TVerifyEntry &&e) {
         m_pending.push_back(std::move(e));
     });
-    Label1->setText(QStringLiteral("Verifying ..."));
-    Label3->setText(QStringLiteral("Please wait..."));
+    Label1->setText(tr("Verifying ..."));
+    Label3->setText(tr("Please wait..."));
     CourseFile->clear();
     Gauge1->setRange(0, std::max(1, m_verifier->ProgressMaximum()));
     Gauge1->setValue(0);
@@ -319,13 +319,13 @@ void TReviewGenerator::Flush()
     if (!m_verifier->CurrentCourse().isEmpty())
         CourseFile->setText(m_verifier->CurrentCourse());
     if (!m_verifier->CurrentLesson().isEmpty())
-        Label1->setText(QStringLiteral("Verifying ") + m_verifier->CurrentLesson());
+        Label1->setText(tr("Verifying %1").arg(m_verifier->CurrentLesson()));
 }
 
 void TReviewGenerator::Done()
 {
     Gauge1->setValue(Gauge1->maximum());
-    Label3->setText(QStringLiteral("Completed. Click Close to Exit"));
+    Label3->setText(tr("Completed. Click Close to Exit"));
     Label1->setText(QString());
     m_verifier.reset();
     emit RunFinished();
@@ -354,13 +354,13 @@ void TReviewGenerator::Cancel()
         m_model->Append(std::move(m_pending));
         m_pending.clear();
         kv::TVerifyEntry e;
-        e.text = QStringLiteral("Cancelled");
+        e.text = tr("Cancelled");
         std::vector<kv::TVerifyEntry> line;
         line.push_back(std::move(e));
         m_model->Append(std::move(line));
         m_reviewBuild.reset();
         m_buildState = kv::TReviewBuild::Cancelled;
-        Label3->setText(QStringLiteral("Cancelled"));
+        Label3->setText(tr("Cancelled"));
         CloseBtn->setEnabled(true);
         SaveLog->setEnabled(true);
         emit BuildFinished();
@@ -370,7 +370,7 @@ void TReviewGenerator::Cancel()
         return;
     Flush();
     m_verifier.reset();
-    Label3->setText(QStringLiteral("Cancelled"));
+    Label3->setText(tr("Cancelled"));
 }
 
 void TReviewGenerator::CloseClick()
@@ -387,10 +387,10 @@ void TReviewGenerator::reject()
 void TReviewGenerator::SaveLogClick()
 {
     const QDateTime now = DayCountToDateTime(Clock().Now());
-    const QString name = QStringLiteral("Test Log ") + now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
+    const QString name = tr("Test Log ") + now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
     const QString folder = m_saveFolder.isEmpty() ? QDir::homePath() : m_saveFolder;
-    QString path = Dialogs().SaveFileName(QStringLiteral("Save LOG File"), QDir(folder).filePath(name),
-                                          QStringLiteral("Text files (*.txt *.TXT)"));
+    QString path =
+        Dialogs().SaveFileName(tr("Save LOG File"), QDir(folder).filePath(name), tr("Text files (*.txt *.TXT)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -404,8 +404,8 @@ void TReviewGenerator::SaveLogClick()
         text += e.text + QStringLiteral("\r\n");
     QString error;
     if (!AtomicWriter::WriteFile(path, text.toUtf8(), &error))
-        Dialogs().Message(QStringLiteral("Save LOG File"),
-                          QStringLiteral("The log could not be saved to ") + path + QStringLiteral(":\n") + error,
+        Dialogs().Message(tr("Save LOG File"), tr("The log could not be saved to %1:\n%2").arg(path, error),
+
                           DlgIcon::Error);
 }
 

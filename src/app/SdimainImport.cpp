@@ -3,6 +3,7 @@
 #include "CourseImport.h"
 #include "Dialogs.h"
 #include "LangRes.h"
+#include "MainWindowText.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
 #include "Sdimain.h"
@@ -56,8 +57,9 @@ void TAppForm::ImportCourse1Click()
     if (Busy())
         return;
     const QString source = Dialogs().OpenFileName(
-        QStringLiteral("Import a course"), ImportStartFolder(),
-        QStringLiteral("Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
+        MainWindowText::tr("Import a course"), ImportStartFolder(),
+        MainWindowText::tr(
+            "Courses of other tutors (*.xml *.typ);;KTouch courses (*.xml);;GNU Typist scripts (*.typ)"));
     if (!source.isEmpty())
         ImportCourseFile(source);
 }
@@ -79,31 +81,35 @@ bool TAppForm::ImportNow(const QString &source)
     const QString target = QDir(Session()->Settings->CrsPath).filePath(name);
     const QString texts = ImportTextFolder(target);
     const bool taken = ImportWouldReplace(target);
-    if (taken && Dialogs().Question(QStringLiteral("Import Course"),
-                                    QStringLiteral("The course folder already holds ") + name + QStringLiteral(" or its texts (") +
-                                        QFileInfo(texts).fileName() + QStringLiteral("/).\nReplace them with the imported course?"),
+    if (taken && Dialogs().Question(MainWindowText::tr("Import Course"),
+                                    MainWindowText::tr("The course folder already holds %1 or its texts (%2/).\n"
+                                                       "Replace them with the imported course?")
+                                        .arg(name, QFileInfo(texts).fileName()),
                                     DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
         return false;
     // The new course joins the others as a reload reads them, so unsaved changes are decided
     // first; once the course is written, nothing may keep it out of the tree.
-    if (!DecideChanges(QStringLiteral("Import anyway and lose them?")))
+    if (!DecideChanges(MainWindowText::tr("Import anyway and lose them?")))
         return false;
 
     QString keyb;
     PathResolver::Find(Session()->Settings->ExeRootPath, u"KVKeyb.ini", &keyb);
     const ImportResult r = ImportCourse(format, source, target, keyb, taken);
     if (r.status != ImportResult::Written) {
-        Dialogs().Message(QStringLiteral("Import Course"), QStringLiteral("Cannot import ") + source + QStringLiteral(":\n") + r.error, DlgIcon::Error);
+        Dialogs().Message(MainWindowText::tr("Import Course"),
+                          MainWindowText::tr("Cannot import %1:\n%2").arg(source, r.error), DlgIcon::Error);
         return false;
     }
     const bool shown = ReloadCourses() && Listed(*m_treeModel, name) && SelectCourseFile(target);
-    QString report = QStringLiteral("Imported %1 lessons into %2.").arg(r.lessons).arg(target);
-    report += r.layoutFile.isEmpty() ? QString() : QStringLiteral("\nKeyboard layout: ") + r.layoutFile;
+    QString report = MainWindowText::tr("Imported %1 lessons into %2.").arg(r.lessons).arg(target);
+    report += r.layoutFile.isEmpty() ? QString() : u'\n' + MainWindowText::tr("Keyboard layout: %1").arg(r.layoutFile);
     if (!r.unmapped.isEmpty())
-        report += QStringLiteral("\n\nNot carried over:\n- ") + r.unmapped.join(QStringLiteral("\n- "));
+        report += QStringLiteral("\n\n") + MainWindowText::tr("Not carried over:") + QStringLiteral("\n- ") +
+                  r.unmapped.join(QStringLiteral("\n- "));
     if (!shown)
-        report += QStringLiteral("\n\nThe course shows after the next reload.");
-    Dialogs().Message(QStringLiteral("Import Course"), report, DlgIcon::Information);
+        report += QStringLiteral("\n\n") + MainWindowText::tr("The course shows after the next reload.");
+    Dialogs().Message(MainWindowText::tr("Import Course"), report, DlgIcon::Information);
+
     return true;
 }
 

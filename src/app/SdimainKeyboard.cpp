@@ -5,6 +5,7 @@
 #include "EditorSettings.h"
 #include "KeyDataExt.h"
 #include "KeyboardWindow.h"
+#include "MainWindowText.h"
 #include "PrgSetup.h"
 #include "SettingsDlg.h"
 #include "StartUp.h"
@@ -119,7 +120,8 @@ void TAppForm::PreviewSettingsLayout(bool clearKeys)
     if (const std::shared_ptr<TKeyDataExt> data = ReadLayout(file, false))
         KeyboardWindow->Showit(data);
     else
-        KeyboardWindow->ShowNote(QStringLiteral("keyboard ") + file + QStringLiteral(" not found!"));
+        KeyboardWindow->ShowNote(MainWindowText::tr("keyboard %1 not found!").arg(file));
+
     // Where the author put it: the dialog is centred on the main window, beside which it is.
     ShowKeyboardWindow();
     SetKeyboardActionsChecked(true);

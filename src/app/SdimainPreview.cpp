@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "EventLdr.h"
 #include "Exercise.h"
+#include "MainWindowText.h"
 #include "PreviewSession.h"
 #include "Services.h"
 #include "TreeBuilder.h"
@@ -63,7 +64,7 @@ bool TAppForm::RefusedWhilePreview()
 {
     if (!PreviewRunning())
         return false;
-    statusBar()->showMessage(QStringLiteral("Not while a preview runs: close the preview first."), 8000);
+    statusBar()->showMessage(MainWindowText::tr("Not while a preview runs: close the preview first."), 8000);
     return true;
 }
 
@@ -73,20 +74,21 @@ void TAppForm::TestDriveBtnClick()
         return;
     // A running preview is only brought forward; nothing else happens.
     if (PreviewRunning()) {
-        Dialogs().Message(QStringLiteral("Preview"), QStringLiteral("Please close the current preview first"),
+        Dialogs().Message(MainWindowText::tr("Preview"), MainWindowText::tr("Please close the current preview first"),
                           DlgIcon::Information);
         m_preview->Raise();
         return;
     }
     if (!CanPreviewSelection()) {
-        statusBar()->showMessage(QStringLiteral("Select a lesson, an exercise or a drill to preview it."), 8000);
+        statusBar()->showMessage(MainWindowText::tr("Select a lesson, an exercise or a drill to preview it."), 8000);
         return;
     }
     // The preview reads the text file: Yes saves everything, as Save All Changes does.
-    if (DrillTextChanged()
-        && Dialogs().Question(QStringLiteral("File: ") + g_EditorFileName,
-                              QStringLiteral("Do you want to save the changes?"), DlgButtons::YesNo,
-                              DlgIcon::Question) == DlgYes)
+    if (DrillTextChanged() &&
+        Dialogs().Question(MainWindowText::tr("File: %1").arg(g_EditorFileName),
+                           MainWindowText::tr("Do you want to save the changes?"), DlgButtons::YesNo,
+
+                           DlgIcon::Question) == DlgYes)
         RunExclusive([this] { SaveAll(false); });
     // Never inside the menu's or the button's handler: the run has its own loops.
     QTimer::singleShot(0, this, [this] {

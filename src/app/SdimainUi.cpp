@@ -2,7 +2,9 @@
 #include "CourseTreeDrag.h"
 #include "CourseTreeModel.h"
 #include "DrillTable.h"
+#include "MainWindowText.h"
 #include "MsgForm.h"
+#include "Retranslate.h"
 #include "Sdimain.h"
 #include "TreeIcons.h"
 
@@ -158,13 +160,13 @@ QWidget *ScrolledPage(QVBoxLayout *column, const char *name)
 
 void TAppForm::BuildMenus()
 {
-    File1 = Named(menuBar()->addMenu(QStringLiteral("&File")), "File1");
-    FileNew1 = Act(this, "FileNew1", QStringLiteral("New Course"));
-    FileNew2 = Act(this, "FileNew2", QStringLiteral("New Lesson"));
-    SaveChanges1 = Act(this, "SaveChanges1", QStringLiteral("&Save All Changes"));
-    ReloadCourselist1 = Act(this, "ReloadCourselist1", QStringLiteral("&Reload All Courses"));
-    Exit1 = Act(this, "Exit1", QStringLiteral("E&xit"));
-    ImportCourse1 = Act(this, "ImportCourse1", QStringLiteral("&Import…"));
+    File1 = Named(menuBar()->addMenu(QString()), "File1");
+    FileNew1 = Act(this, "FileNew1", MainWindowText::tr("New Course"));
+    FileNew2 = Act(this, "FileNew2", MainWindowText::tr("New Lesson"));
+    SaveChanges1 = Act(this, "SaveChanges1", QString());
+    ReloadCourselist1 = Act(this, "ReloadCourselist1", QString());
+    Exit1 = Act(this, "Exit1", QString());
+    ImportCourse1 = Act(this, "ImportCourse1", QString());
     // Standard keys; commands that arrive with later work show theirs already.
     // Ctrl+N adds, so it sits on the entry whose caption says what it adds.
     FileNew2->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
@@ -180,25 +182,25 @@ void TAppForm::BuildMenus()
     File1->addSeparator();
     File1->addAction(Exit1);
 
-    Edit1 = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
-    UndoChanges1 = Act(this, "UndoChanges1", QStringLiteral("&Undo Drill Text Changes "));
-    EditCurrentCourse1 = Act(this, "EditCurrentCourse1", QStringLiteral("&Edit Course Structure "));
+    Edit1 = Named(menuBar()->addMenu(QString()), "Edit1");
+    UndoChanges1 = Act(this, "UndoChanges1", QString());
+    EditCurrentCourse1 = Act(this, "EditCurrentCourse1", QString());
     UndoChanges1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     Edit1->addAction(UndoChanges1);
     Edit1->addAction(EditCurrentCourse1);
 
-    Tools1 = Named(menuBar()->addMenu(QStringLiteral("&Tools")), "Tools1");
-    TestDrive1 = Act(this, "TestDrive1", QStringLiteral("&Preview Lesson/Exercise.."));
-    RunKestrova1 = Act(this, "RunKestrova1", QStringLiteral("&Run Typing Tutor.."));
-    VerifyUsedCharacters1 = Act(this, "VerifyUsedCharacters1", QStringLiteral("&Verify Study Material.."));
-    VerifyAllMaterial1 = Act(this, "VerifyAllMaterial1", QStringLiteral("Verify All Courses"));
-    UpdateReviewWizard1 = Act(this, "UpdateReviewWizard1", QStringLiteral("Update Review &Wizard Database.."));
-    GenerateLessonPlan1 = Act(this, "GenerateLessonPlan1", QStringLiteral("Export Lesson Plan.."));
-    AdvancedGoals1 = Act(this, "AdvancedGoals1", QStringLiteral("Show Advanced Goals"));
+    Tools1 = Named(menuBar()->addMenu(QString()), "Tools1");
+    TestDrive1 = Act(this, "TestDrive1", QString());
+    RunKestrova1 = Act(this, "RunKestrova1", QString());
+    VerifyUsedCharacters1 = Act(this, "VerifyUsedCharacters1", QString());
+    VerifyAllMaterial1 = Act(this, "VerifyAllMaterial1", QString());
+    UpdateReviewWizard1 = Act(this, "UpdateReviewWizard1", QString());
+    GenerateLessonPlan1 = Act(this, "GenerateLessonPlan1", QString());
+    AdvancedGoals1 = Act(this, "AdvancedGoals1", QString());
     AdvancedGoals1->setCheckable(true);
-    ShowVirtualKbd1 = Act(this, "ShowVirtualKbd1", QStringLiteral("Show &Virtual Keyboard"));
+    ShowVirtualKbd1 = Act(this, "ShowVirtualKbd1", QString());
     ShowVirtualKbd1->setCheckable(true);
-    Settings1 = Act(this, "Settings1", QStringLiteral("Settings.."));
+    Settings1 = Act(this, "Settings1", QString());
     Tools1->addAction(TestDrive1);
     Tools1->addAction(RunKestrova1);
     Tools1->addSeparator();
@@ -211,39 +213,35 @@ void TAppForm::BuildMenus()
     Tools1->addAction(ShowVirtualKbd1);
     Tools1->addAction(Settings1);
 
-    Help1 = Named(menuBar()->addMenu(QStringLiteral("&Help")), "Help1");
-    HelpAbout1 = Act(this, "HelpAbout1", QStringLiteral("&About..."));
+    Help1 = Named(menuBar()->addMenu(QString()), "Help1");
+    HelpAbout1 = Act(this, "HelpAbout1", QString());
     // Until there is a help text, the help key shows what the program is.
     HelpAbout1->setShortcut(QKeySequence(QStringLiteral("F1")));
     Help1->addAction(HelpAbout1);
 
     // Tool bar.
     QStyle *st = style();
-    ToolBar1 = Named(addToolBar(QStringLiteral("Tools")), "ToolBar1");
+    ToolBar1 = Named(addToolBar(QString()), "ToolBar1");
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ToolBar1->setIconSize(QSize(20, 20));
     // The tool buttons do what the menu commands do; the keys belong to the menu commands (one
     // key on two enabled actions would answer neither), the buttons name them in their tips.
-    ToolNew = Act(this, "ToolNew", QStringLiteral("New"));
+    ToolNew = Act(this, "ToolNew", QString());
     ToolNew->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    ActSave = Act(this, "ActSave", QStringLiteral("&Save"));
-    ActSave->setIconText(QStringLiteral("Save"));
+    ActSave = Act(this, "ActSave", QString());
     ActSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    for (auto [button, command] : {std::pair{ToolNew, FileNew2}, std::pair{ActSave, SaveChanges1}})
-        button->setToolTip(button->iconText() + QStringLiteral(" (") +
-                           command->shortcut().toString(QKeySequence::NativeText) + u')');
-    ArrowUp = Act(this, "ArrowUp", QStringLiteral("Move Exercise/Drill up"));
+    ArrowUp = Act(this, "ArrowUp", MainWindowText::tr("Move Exercise/Drill up"));
     ArrowUp->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
-    ArrowDown = Act(this, "ArrowDown", QStringLiteral("Move Exercise/Drill down"));
+    ArrowDown = Act(this, "ArrowDown", MainWindowText::tr("Move Exercise/Drill down"));
     ArrowDown->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
     for (QAction *a : {ArrowUp, ArrowDown})
         a->setToolTip(a->text());
-    TestDriveBtn = Act(this, "TestDriveBtn", QStringLiteral("Preview"));
+    TestDriveBtn = Act(this, "TestDriveBtn", QString());
     TestDriveBtn->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
-    SettingsBtn = Act(this, "SettingsBtn", QStringLiteral("Settings"));
+    SettingsBtn = Act(this, "SettingsBtn", QString());
     SettingsBtn->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ShowVirtualKbd = Act(this, "ShowVirtualKbd", QStringLiteral("Keys"));
+    ShowVirtualKbd = Act(this, "ShowVirtualKbd", QString());
     ShowVirtualKbd->setIcon(st->standardIcon(QStyle::SP_ComputerIcon));
     ShowVirtualKbd->setCheckable(true);
     ToolBar1->addAction(ToolNew);
@@ -264,13 +262,13 @@ void TAppForm::BuildMenus()
 
     // Pop-up menu of the tree.
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-    PopNew1 = Act(this, "PopNew1", QStringLiteral("Create New Course"));
-    PopNew2 = Act(this, "PopNew2", QStringLiteral("Add New Lesson"));
-    PopDelete = Act(this, "PopDelete", QStringLiteral("Delete"));
+    PopNew1 = Act(this, "PopNew1", MainWindowText::tr("Create New Course"));
+    PopNew2 = Act(this, "PopNew2", MainWindowText::tr("Add New Lesson"));
+    PopDelete = Act(this, "PopDelete", QString());
     // The delete key belongs to the tree: in a text box it deletes text.
     PopDelete->setShortcut(QKeySequence(QStringLiteral("Del")));
     PopDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    PopPreview = Act(this, "PopPreview", QStringLiteral("Preview"));
+    PopPreview = Act(this, "PopPreview", QString());
     PopupMenu1->addAction(PopNew1);
     PopupMenu1->addAction(PopNew2);
     PopupMenu1->addSeparator();
@@ -315,6 +313,41 @@ void TAppForm::BuildMenus()
     connect(File1, &QMenu::aboutToShow, this, &TAppForm::File1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &TAppForm::Edit1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
+    // The captions the structure commands do not change by the selected node.
+    Retranslated(this, [this] {
+        SaveChanges1->setText(MainWindowText::tr("&Save All Changes"));
+        ReloadCourselist1->setText(MainWindowText::tr("&Reload All Courses"));
+        Exit1->setText(MainWindowText::tr("E&xit"));
+        ImportCourse1->setText(MainWindowText::tr("&Import…"));
+        UndoChanges1->setText(MainWindowText::tr("&Undo Drill Text Changes "));
+        EditCurrentCourse1->setText(MainWindowText::tr("&Edit Course Structure "));
+        TestDrive1->setText(MainWindowText::tr("&Preview Lesson/Exercise.."));
+        RunKestrova1->setText(MainWindowText::tr("&Run Typing Tutor.."));
+        VerifyUsedCharacters1->setText(MainWindowText::tr("&Verify Study Material.."));
+        VerifyAllMaterial1->setText(MainWindowText::tr("Verify All Courses"));
+        UpdateReviewWizard1->setText(MainWindowText::tr("Update Review &Wizard Database.."));
+        GenerateLessonPlan1->setText(MainWindowText::tr("Export Lesson Plan.."));
+        AdvancedGoals1->setText(MainWindowText::tr("Show Advanced Goals"));
+        ShowVirtualKbd1->setText(MainWindowText::tr("Show &Virtual Keyboard"));
+        Settings1->setText(MainWindowText::tr("Settings.."));
+        HelpAbout1->setText(MainWindowText::tr("&About..."));
+        ToolNew->setText(MainWindowText::tr("New"));
+        ActSave->setText(MainWindowText::tr("&Save"));
+        TestDriveBtn->setText(MainWindowText::tr("Preview"));
+        SettingsBtn->setText(MainWindowText::tr("Settings"));
+        ShowVirtualKbd->setText(MainWindowText::tr("Keys"));
+        PopDelete->setText(MainWindowText::tr("Delete"));
+        PopPreview->setText(MainWindowText::tr("Preview"));
+        File1->setTitle(MainWindowText::tr("&File"));
+        Edit1->setTitle(MainWindowText::tr("&Edit"));
+        Tools1->setTitle(MainWindowText::tr("&Tools"));
+        Help1->setTitle(MainWindowText::tr("&Help"));
+        ToolBar1->setWindowTitle(MainWindowText::tr("Tools"));
+        ActSave->setIconText(MainWindowText::tr("Save"));
+        for (auto [button, command] : {std::pair{ToolNew, FileNew2}, std::pair{ActSave, SaveChanges1}})
+            button->setToolTip(button->iconText() + QStringLiteral(" (") +
+                               command->shortcut().toString(QKeySequence::NativeText) + u')');
+    });
     BuildStructureActions();
 }
 

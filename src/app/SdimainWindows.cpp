@@ -6,14 +6,16 @@
 #include "Contents.h"
 #include "Dialogs.h"
 #include "EditorSettings.h"
-#include "KeyboardWindow.h"
 #include "KeyDataExt.h"
+#include "KeyboardWindow.h"
 #include "LangRes.h"
+#include "MainWindowText.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
 #include "Services.h"
 #include "SettingsDlg.h"
 #include "StartUp.h"
+#include "UiTranslation.h"
 #include "User.h"
 #include "Version.h"
 
@@ -38,7 +40,7 @@ void TAppForm::BuildWindows()
 
 void TAppForm::HelpAbout1Click()
 {
-    AboutBox->Fill(T(1) + QStringLiteral(" Course Editor"), QStringLiteral("Version ") + ProgramVersionText(), T(301));
+    AboutBox->Fill(EditorTitle(), MainWindowText::tr("Version %1").arg(ProgramVersionText()), T(301));
     AboutBox->Run();
 }
 
@@ -110,10 +112,10 @@ bool TAppForm::LetUnsavedChangesGo()
         left << g_EditorFileName;
     if (left.isEmpty())
         return true;
-    return Dialogs().Question(QStringLiteral("Keyboard Layout Settings"),
-                              QStringLiteral("The new settings reload the courses. These changes are not saved "
-                                             "and will be lost:\n") +
-                                  left.join(u'\n') + QStringLiteral("\n\nDiscard them?"),
+    return Dialogs().Question(MainWindowText::tr("Keyboard Layout Settings"),
+                              MainWindowText::tr("The new settings reload the courses. These changes are not saved "
+                                                 "and will be lost:\n%1\n\nDiscard them?")
+                                  .arg(left.join(u'\n')),
                               DlgButtons::YesNo, DlgIcon::Warning) == DlgYes;
 }
 
@@ -126,7 +128,7 @@ std::shared_ptr<TKeyDataExt> TAppForm::ReadLayout(const QString &file, bool repo
     if (data && result != -1)
         return data;
     if (report)
-        ReportError(-500, QStringLiteral("keyboard ") + ps.kbdPath + file + QStringLiteral(" not found!"));
+        ReportError(-500, MainWindowText::tr("keyboard %1 not found!").arg(ps.kbdPath + file));
     return nullptr;
 }
 
@@ -169,8 +171,10 @@ bool TAppForm::ApplySettings(const SettingsEdits &asked)
         s.Editor->updateToDatabase();
     }
     if (uiChanged) {
+        // The windows take the editor's own captions in the new language at once.
+        kv::InstallUiTranslation(*edits.uiLanguage);
         s.Localize->CheckLanguageChanged(*edits.uiLanguage);
-        s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
+        s.ApplicationTitle = EditorTitle();
         setWindowTitle(s.ApplicationTitle);
     }
     // The start's steps after the layout, when the start could not reach them, and the texts of

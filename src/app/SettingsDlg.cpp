@@ -1,6 +1,7 @@
 #include "SettingsDlg.h"
 
 #include "DialogRun.h"
+#include "Retranslate.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,7 +35,6 @@ QLabel *Wrapped(const QString &text)
 TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TheSettingsDlg"));
-    setWindowTitle(QStringLiteral("Keyboard Layout Settings"));
     auto *v = new QVBoxLayout(this);
     // Wrapped texts get the height they need at the width the dialog ends up with.
     v->setSizeConstraint(QLayout::SetMinimumSize);
@@ -43,16 +43,14 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     v->addLayout(columns);
 
     auto *left = new QVBoxLayout;
-    left->addWidget(Wrapped(QStringLiteral(
-        "Please choose the keyboard for which you are adjusting or creating the study material. Please note, that "
-        "this selection affects how the certain courses will appear. For easy editing, it is recommended that your "
-        "desktop's keyboard layout matches the selection.")));
-    auto *layoutBox = Named(new QGroupBox(QStringLiteral("Keyboard Layout")), "KeyboardLayoutGroup");
+    auto *intro = Wrapped(QString());
+    left->addWidget(intro);
+    auto *layoutBox = Named(new QGroupBox, "KeyboardLayoutGroup");
     auto *lv = new QVBoxLayout(layoutBox);
-    AutoDetect = Named(new QRadioButton(QStringLiteral("Detect Keyboard automatically (recommended)")), "AutoDetect");
-    Manual = Named(new QRadioButton(QStringLiteral("Choose Keyboard Manually")), "Manual");
+    AutoDetect = Named(new QRadioButton, "AutoDetect");
+    Manual = Named(new QRadioButton, "Manual");
     Keyboardbase = Named(new QComboBox, "Keyboardbase");
-    LockNote = Named(Wrapped(QStringLiteral("Locked settings are set by the installation's policy.")), "LockNote");
+    LockNote = Named(Wrapped(QString()), "LockNote");
     LockNote->hide();
     lv->addWidget(AutoDetect);
     lv->addWidget(Manual);
@@ -63,18 +61,19 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     columns->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    auto *langBox = Named(new QGroupBox(QStringLiteral("Active Language")), "ActiveLanguageGroup");
+    auto *langBox = Named(new QGroupBox, "ActiveLanguageGroup");
     auto *gv = new QVBoxLayout(langBox);
     LangFilter = Named(new QComboBox, "LangFilter");
-    alllangs = Named(new QRadioButton(QStringLiteral("Display all courses in Editor")), "alllangs");
-    onelang = Named(new QRadioButton(QStringLiteral("Display only courses in")), "onelang");
+    alllangs = Named(new QRadioButton, "alllangs");
+    onelang = Named(new QRadioButton, "onelang");
     alllangs->setChecked(true);
     gv->addWidget(alllangs);
     gv->addWidget(onelang);
     gv->addWidget(LangFilter);
     right->addWidget(langBox);
-    right->addWidget(Wrapped(QStringLiteral("This language is also used as a default for new courses.")));
-    auto *uiBox = Named(new QGroupBox(QStringLiteral("User interface language")), "UILanguageGroup");
+    auto *defaultNote = Wrapped(QString());
+    right->addWidget(defaultNote);
+    auto *uiBox = Named(new QGroupBox, "UILanguageGroup");
     auto *uv = new QVBoxLayout(uiBox);
     UILanguage = Named(new QComboBox, "UILanguage");
     uv->addWidget(UILanguage);
@@ -83,13 +82,30 @@ TTheSettingsDlg::TTheSettingsDlg(QWidget *parent) : QDialog(parent)
     columns->addLayout(right, 1);
 
     auto *buttons = new QDialogButtonBox;
-    OKBtn = Named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OKBtn");
-    CancelBtn = Named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "CancelBtn");
+    OKBtn = Named(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), "OKBtn");
+    CancelBtn = Named(buttons->addButton(QString(), QDialogButtonBox::RejectRole), "CancelBtn");
     OKBtn->setDefault(true);
     // Escape and the close box reject as Cancel does.
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     v->addWidget(buttons);
+    Retranslated(this, [=, this] {
+        setWindowTitle(tr("Keyboard Layout Settings"));
+        intro->setText(tr("Please choose the keyboard for which you are adjusting or creating the study material. "
+                          "Please note, that this selection affects how the certain courses will appear. For easy "
+                          "editing, it is recommended that your desktop's keyboard layout matches the selection."));
+        layoutBox->setTitle(tr("Keyboard Layout"));
+        AutoDetect->setText(tr("Detect Keyboard automatically (recommended)"));
+        Manual->setText(tr("Choose Keyboard Manually"));
+        LockNote->setText(tr("Locked settings are set by the installation's policy."));
+        langBox->setTitle(tr("Active Language"));
+        alllangs->setText(tr("Display all courses in Editor"));
+        onelang->setText(tr("Display only courses in"));
+        defaultNote->setText(tr("This language is also used as a default for new courses."));
+        uiBox->setTitle(tr("User interface language"));
+        OKBtn->setText(tr("OK"));
+        CancelBtn->setText(tr("Cancel"));
+    });
 
     // Only the author's own actions count as changes; filling the controls is no change.
     connect(Keyboardbase, &QComboBox::activated, this, &TTheSettingsDlg::KeyboardbaseChange);

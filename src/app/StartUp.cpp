@@ -23,6 +23,7 @@
 
 #include "Clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -100,13 +101,18 @@ void StartUp::AfterKeyData()
                               QDir::toNativeSeparators(m_s.PolicyFile) + u')');
 }
 
+QString EditorTitle()
+{
+    return QCoreApplication::translate("StartUp", "%1 Course Editor").arg(T(1));
+}
+
 int StartUp::LoadTextTable()
 {
     m_s.Localize = std::make_unique<TLocalize>(m_s.InstallFolder);
     // LoadAuto also lays "language.icr" over the table when the installation has one.
     if (m_s.Localize->LoadAuto(QStringLiteral("language"), TLocalize::Replace) != 0)
         return ExitTextTable;
-    m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
+    m_s.ApplicationTitle = EditorTitle();
     return ExitNone;
 }
 
@@ -242,8 +248,9 @@ int StartUp::OpenEditorProfile()
     // The author's own interface language counts from here on, before any text is shown.
     const QString ui = m_s.Editor->GetSettingSS(EditorKey::EditorUILanguage);
     kv::InstallUiTranslation(ui);
-    if (!ui.isEmpty() && m_s.Localize && m_s.Localize->CheckLanguageChanged(ui))
-        m_s.ApplicationTitle = T(1) + QStringLiteral(" Course Editor");
+    if (!ui.isEmpty() && m_s.Localize)
+        m_s.Localize->CheckLanguageChanged(ui);
+    m_s.ApplicationTitle = EditorTitle();
     // Previews feed the editor's typing into its difficult-key set.
     m_s.Editor->getDiffKeys(kEditorKeySet);
     m_s.Settings->SetProfile(m_s.Editor.get());
@@ -258,7 +265,7 @@ bool StartUp::LoadKeyData()
     int result = -1;
     std::shared_ptr<TKeyDataExt> data = path.isEmpty() ? nullptr : kv::LoadKeyData(path, &result);
     if (!data || result == -1) {
-        ReportError(-500, QStringLiteral("keyboard ") + ps.kbdPath + file + QStringLiteral(" not found!"));
+        ReportError(-500, QCoreApplication::translate("StartUp", "keyboard %1 not found!").arg(ps.kbdPath + file));
         return false;
     }
     m_s.KeyData = std::move(data);
@@ -275,12 +282,15 @@ void StartUp::FillChoiceLists()
     for (qsizetype i = 0; i < m_s.LanguageKeys.size(); ++i)
         m_s.LanguageCodes << m_s.Localize->LanguageCode(int(i));
     m_s.KeyboardItems = m_s.Settings->vKeyboardLayouts;
-    m_s.KeyboardItems.prepend(QStringLiteral("All keyboards"));
-    m_s.KeyboardItems << QStringLiteral("Numpad") << QStringLiteral("Kestrova Ostrel: Manager choice");
+    // Chosen by position, so the captions may be translated.
+    m_s.KeyboardItems.prepend(QCoreApplication::translate("StartUp", "All keyboards"));
+    m_s.KeyboardItems << QCoreApplication::translate("StartUp", "Numpad")
+                      << QCoreApplication::translate("StartUp", "Kestrova Ostrel: Manager choice");
 
     m_s.ActiveLang = m_s.Editor->GetSettingSS(QStringLiteral("EditorLang"));
 
-    m_s.ObjectiveItems = QStringList{QStringLiteral("n/a")};
+    m_s.ObjectiveItems = QStringList{QCoreApplication::translate("StartUp", "n/a")};
+
     for (int n = 1620; n <= 1625; ++n)
         m_s.ObjectiveItems << T(n);
 }

@@ -102,6 +102,9 @@ public:
     virtual void ProcessEvents() = 0;
 };
 
+// The editor's name in the interface language: the product name (text 1) and "Course Editor".
+QString EditorTitle();
+
 class StartUp {
 public:
     StartUp(EditorSession &session, IStartUpHost *host) : m_s(session), m_host(host) {}

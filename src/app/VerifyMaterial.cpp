@@ -10,6 +10,7 @@
 #include "Exercise.h"
 #include "KeyDataExt.h"
 #include "KeyDataLevels.h"
+#include "MainWindowText.h"
 #include "PrgSetup.h"
 #include "ReviewGenerator.h"
 #include "Services.h"
@@ -44,7 +45,8 @@ void TAppForm::VerifyMaterial(bool allCourses)
     // the layout, never on the session's, so a reload or close meanwhile is safe.
     // A run reads the files on disk: unsaved edits of drills or courses would be checked stale.
     if (AnyCourseChanged()) {
-        if (Dialogs().Question(QStringLiteral("Verify Study Material"), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
+        if (Dialogs().Question(MainWindowText::tr("Verify Study Material"),
+                               MainWindowText::tr("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                                DlgIcon::Question) == DlgYes &&
             SaveAll(false) != SaveAllResult::Done)
             return; // the failure was shown; checking the old files would mislead
@@ -146,8 +148,8 @@ void TAppForm::ShowFinding(const TVerifyEntry &entry)
         found = node;
     }
     if (!found.isValid()) {
-        statusBar()->showMessage(QStringLiteral("The drill ") + entry.led + QStringLiteral(" of ") + entry.course +
-                                 QStringLiteral(" is no longer there."));
+        statusBar()->showMessage(
+            MainWindowText::tr("The drill %1 of %2 is no longer there.").arg(entry.led, entry.course));
         return;
     }
     // Open the branch first: opening a collapsed node selects it, and the drill's page must be

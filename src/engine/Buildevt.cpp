@@ -55,30 +55,30 @@ TBuilderView::TBuilderView(TBookFormEx *book) : TCustomBookView(book), TBuilderS
     Name = QStringLiteral("TBuilderStg");
     QWidget *s = TBuilderStg.get();
     const int x = page::Margin;
-    Caption(s, QStringLiteral("Keys to be reviewed"), QRect(x, 50, 360, 22));
+    Caption(s, tr("Keys to be reviewed"), QRect(x, 50, 360, 22));
     m_keys = new QButtonGroup(s);
-    DifficultKeyOpt = Placed(new QRadioButton(QStringLiteral("&Difficult keys"), s), "DifficultKeyOpt", QRect(x, 76, 200, 22));
-    CurrentKeys = Placed(new QRadioButton(QStringLiteral("St&udied keys"), s), "CurrentKeys", QRect(x, 100, 200, 22));
-    ChooseKeys = Placed(new QRadioButton(QStringLiteral("&Choose keys"), s), "ChooseKeys", QRect(x, 124, 140, 22));
+    DifficultKeyOpt = Placed(new QRadioButton(tr("&Difficult keys"), s), "DifficultKeyOpt", QRect(x, 76, 200, 22));
+    CurrentKeys = Placed(new QRadioButton(tr("St&udied keys"), s), "CurrentKeys", QRect(x, 100, 200, 22));
+    ChooseKeys = Placed(new QRadioButton(tr("&Choose keys"), s), "ChooseKeys", QRect(x, 124, 140, 22));
     YourKeys = Placed(new QLineEdit(s), "YourKeys", QRect(x + 150, 124, 100, 22));
     YourKeys->setMaxLength(6);
     m_keys->addButton(DifficultKeyOpt, kChoiceDifficult);
     m_keys->addButton(CurrentKeys, kChoiceStudied);
     m_keys->addButton(ChooseKeys, kChoiceChosen);
-    Caption(s, QStringLiteral("Method of review"), QRect(x, 160, 360, 22));
+    Caption(s, tr("Method of review"), QRect(x, 160, 360, 22));
     m_methods = new QButtonGroup(s);
-    KeyboardRev = Placed(new QRadioButton(QStringLiteral("&Keyboard exercise"), s), "KeyboardRev", QRect(x, 186, 200, 22));
-    TextRev = Placed(new QRadioButton(QStringLiteral("Text e&xercise"), s), "TextRev", QRect(x, 210, 200, 22));
-    GameMethod = Placed(new QRadioButton(QStringLiteral("Ga&me"), s), "GameMethod", QRect(x, 234, 140, 22));
+    KeyboardRev = Placed(new QRadioButton(tr("&Keyboard exercise"), s), "KeyboardRev", QRect(x, 186, 200, 22));
+    TextRev = Placed(new QRadioButton(tr("Text e&xercise"), s), "TextRev", QRect(x, 210, 200, 22));
+    GameMethod = Placed(new QRadioButton(tr("Ga&me"), s), "GameMethod", QRect(x, 234, 140, 22));
     GameCombo = Placed(new QComboBox(s), "GameCombo", QRect(x + 150, 234, 160, 24));
-    GameCombo->addItems({T(1402), T(1403), QStringLiteral("Cloud Race")});
+    GameCombo->addItems({T(1402), T(1403), tr("Cloud Race")});
     m_methods->addButton(KeyboardRev, kMethodKeyboard);
     m_methods->addButton(TextRev, kMethodText);
     m_methods->addButton(GameMethod, kMethodClouds);
-    OKBtn = Placed(new QPushButton(QStringLiteral("Start review"), s), "OKBtn", QRect(x, 290, 120, 28));
-    CancelBtn = Placed(new QPushButton(QStringLiteral("Cancel"), s), "CancelBtn", QRect(x + 130, 290, 120, 28));
+    OKBtn = Placed(new QPushButton(tr("Start review"), s), "OKBtn", QRect(x, 290, 120, 28));
+    CancelBtn = Placed(new QPushButton(tr("Cancel"), s), "CancelBtn", QRect(x + 130, 290, 120, 28));
     const QRect right = page::RightHalf;
-    Caption(s, QStringLiteral("Difficult Keys"), QRect(right.left(), 50, right.width(), 22));
+    Caption(s, tr("Difficult Keys"), QRect(right.left(), 50, right.width(), 22));
     DiffKeysLbl = Placed(new QLabel(s), "DiffKeysLbl", QRect(right.left(), 76, right.width(), 22));
     KeyboardPic = Placed(new TKeyboard(s), "KeyboardPic", QRect(right.left(), 110, right.width(), 150));
 
@@ -119,7 +119,7 @@ void TBuilderView::Load()
     KeyboardPic->MarkKeys(state.difficultKeys.left(6), QString());
     UpdateStart();
     if (VDestForm) {
-        VDestForm->SetTitle(T(1).isEmpty() ? QStringLiteral("Review") : T(1));
+        VDestForm->SetTitle(T(1).isEmpty() ? tr("Review") : T(1));
         MoveContents(TBuilderStg.get(), VDestForm->Book, 0, 0);
         VDestForm->ControlsToFront();
     }

@@ -121,7 +121,7 @@ bool TEvent::ExerciseLocked() const
 void TEvent::QueryClose(bool &cancel)
 {
     if ((VCloseResult == crCancel || VCloseResult == crCancelAfterEnd) && ExerciseLocked())
-        if (Dialogs().Question(QStringLiteral("Leave Exercise"), T(129), DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
+        if (Dialogs().Question(tr("Leave Exercise"), T(129), DlgButtons::YesNo, DlgIcon::Question) != DlgYes)
             cancel = true;
 }
 

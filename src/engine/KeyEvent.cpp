@@ -16,6 +16,7 @@
 #include "StrUtils.h"
 #include "SystemKeyboard.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -512,7 +513,7 @@ void TKeyboardEventT<Base>::CheckCapsLock(QChar key)
     if (key.isUpper() == ShiftDown)
         return;
     if (!SystemKeyboard().ReleaseCapsLock()) {
-        CapsLockLbl->setText(QStringLiteral("Caps Lock is on"));
+        CapsLockLbl->setText(QCoreApplication::translate("TKeyboardEvent", "Caps Lock is on"));
         CapsLockLbl->show();
         CapsLockLbl->raise();
     }
@@ -533,7 +534,7 @@ template <class Base>
 void TKeyboardEventT<Base>::ShowIndicator(bool ok)
 {
     if constexpr (!SecondFamily) {
-        IndicatorLbl->setText(ok ? QStringLiteral("OK") : QStringLiteral("\u2717"));
+        IndicatorLbl->setText(ok ? QCoreApplication::translate("TKeyboardEvent", "OK") : QStringLiteral("\u2717"));
         IndicatorLbl->show();
         IndicatorLbl->raise();
         ErrorIndicatorTimer->Start(1000);

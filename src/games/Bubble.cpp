@@ -127,7 +127,7 @@ void TBubbles::Load()
     Core.Setup(width, 419, chars);
     SetGameInterval(15);
 
-    MissedTitle->setText(QStringLiteral("Missed"));
+    MissedTitle->setText(tr("Missed"));
     MissedTitle->show();
     const qreal dpr = GamePicture->devicePixelRatioF();
     BubbleLcd->SetPictures(BubbleMarker(false, dpr), BubbleMarker(true, dpr));

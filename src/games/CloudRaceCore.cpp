@@ -4,6 +4,8 @@
 #include "Services.h"
 #include "StrUtils.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -244,12 +246,12 @@ void CloudRaceCore::CheckPerformance()
 QString CloudRaceCore::DifficultyName() const
 {
     const double d = CurrentDifficulty;
-    return d < 1.4 ? QStringLiteral("Easy")
-           : d < 2.2 ? QStringLiteral("Medium")
-           : d < 3 ? QStringLiteral("Hard")
-           : d < 4 ? QStringLiteral("Expert")
-           : d < 5 ? QStringLiteral("Master")
-                   : QStringLiteral("Insane");
+    return d < 1.4   ? QCoreApplication::translate("CloudRaceCore", "Easy")
+           : d < 2.2 ? QCoreApplication::translate("CloudRaceCore", "Medium")
+           : d < 3   ? QCoreApplication::translate("CloudRaceCore", "Hard")
+           : d < 4   ? QCoreApplication::translate("CloudRaceCore", "Expert")
+           : d < 5   ? QCoreApplication::translate("CloudRaceCore", "Master")
+                     : QCoreApplication::translate("CloudRaceCore", "Insane");
 }
 
 bool CloudRaceCore::Tick()
@@ -363,20 +365,21 @@ QString CloudRaceCore::PowerUpStatus() const
 {
     QString s;
     if (SlowMotionTimer > 0)
-        s += QStringLiteral("SLOW (%1s) ").arg(SlowMotionTimer / 60 + 1);
+        s += QCoreApplication::translate("CloudRaceCore", "SLOW (%1s) ").arg(SlowMotionTimer / 60 + 1);
     if (DoublePointsTimer > 0)
-        s += QStringLiteral("2X-PTS (%1s) ").arg(DoublePointsTimer / 60 + 1);
+        s += QCoreApplication::translate("CloudRaceCore", "2X-PTS (%1s) ").arg(DoublePointsTimer / 60 + 1);
     return s.trimmed();
 }
 
 QStringList CloudRaceCore::GameOverLines() const
 {
     const double s = SuccessRate();
-    const QString verdict = s >= 80 ? QStringLiteral("Excellent performance!")
-                            : s >= 60 ? QStringLiteral("Good job!")
-                                      : QStringLiteral("Keep practicing!");
-    return {QStringLiteral("GAME OVER. Press Enter."),
-            QStringLiteral("Success Rate: ") + QString::asprintf("%.1f", s) + QStringLiteral("%\n") + verdict};
+    const QString verdict = s >= 80   ? QCoreApplication::translate("CloudRaceCore", "Excellent performance!")
+                            : s >= 60 ? QCoreApplication::translate("CloudRaceCore", "Good job!")
+                                      : QCoreApplication::translate("CloudRaceCore", "Keep practicing!");
+    return {QCoreApplication::translate("CloudRaceCore", "GAME OVER. Press Enter."),
+            QCoreApplication::translate("CloudRaceCore", "Success Rate: %1%").arg(QString::asprintf("%.1f", s)) +
+                u'\n' + verdict};
 }
 
 std::vector<int> CloudRaceCore::PaintOrder() const

@@ -134,7 +134,7 @@ void TCustomGameEvent::Load()
     MsgLabel1->setText(T(341));
     MsgLabel2->setText(T(340));
     MsgPanel->show();
-    ScoreTitle->setText(QStringLiteral("Score"));
+    ScoreTitle->setText(tr("Score"));
     ScoreTitle->show();
     ScoreLbl->show();
     SetPoints(0);

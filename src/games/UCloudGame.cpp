@@ -111,7 +111,7 @@ void TCloudGame::Load()
     Core.Setup(width, 363);
     SetGameInterval(Core.Interval);
     const qreal dpr = GamePicture->devicePixelRatioF();
-    MissedTitle->setText(QStringLiteral("Missed"));
+    MissedTitle->setText(tr("Missed"));
     MissedTitle->show();
     CloudLcd->SetPictures(CloudMarker(false, dpr), CloudMarker(true, dpr));
     CloudLcd->SetTotal(CloudsCore::kMaxMissed);

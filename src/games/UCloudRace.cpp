@@ -94,10 +94,9 @@ void TCloudRaceGame::Load()
     SetGameInterval(16);
     BottomTimerPanel->show();
     UpdateLabels();
-    ShowInstructions(QStringLiteral("CLOUD RACE Challenge!"),
-                     {QStringLiteral("Type falling clouds for 60 seconds! Game starts easy and gets harder as you improve."),
-                      QStringLiteral("Sunny clouds = bonus points"),
-                      QStringLiteral("Use SPACE to cycle between clouds, collect power-ups!")},
+    ShowInstructions(tr("CLOUD RACE Challenge!"),
+                     {tr("Type falling clouds for 60 seconds! Game starts easy and gets harder as you improve."),
+                      tr("Sunny clouds = bonus points"), tr("Use SPACE to cycle between clouds, collect power-ups!")},
                      237);
     PaintGameArea();
 }
@@ -111,10 +110,10 @@ void TCloudRaceGame::Unload()
 
 void TCloudRaceGame::UpdateLabels()
 {
-    SetIfChanged(ScoreLabel, QStringLiteral("Words: %1").arg(Core.WordsCompleted));
-    SetIfChanged(TimerLabel, QStringLiteral("Time left: %1s").arg(Core.SecondsLeft()));
-    SetIfChanged(SpeedLabel, QStringLiteral("Speed: %1 WPM").arg(Core.CurrentWpm()));
-    SetIfChanged(DifficultyLabel, QStringLiteral("Level: ") + Core.DifficultyName());
+    SetIfChanged(ScoreLabel, tr("Words: %1").arg(Core.WordsCompleted));
+    SetIfChanged(TimerLabel, tr("Time left: %1s").arg(Core.SecondsLeft()));
+    SetIfChanged(SpeedLabel, tr("Speed: %1 WPM").arg(Core.CurrentWpm()));
+    SetIfChanged(DifficultyLabel, tr("Level: %1").arg(Core.DifficultyName()));
     SetIfChanged(PowerUpStatusLabel, Core.PowerUpStatus());
     if (ProgressBar && ProgressBar->value() != Core.SecondsLeft())
         ProgressBar->setValue(Core.SecondsLeft());

@@ -146,7 +146,8 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     ResultPanel = Make<QWidget>(this, "TextResultPanel", {10, 56, 772, 474});
     QWidget *p = ResultPanel;
 
-    const char *captions[] = {"Gross speed:", "Net speed:", "Accuracy:", "Typing time:"};
+    const char *captions[] = {QT_TR_NOOP("Gross speed:"), QT_TR_NOOP("Net speed:"), QT_TR_NOOP("Accuracy:"),
+                              QT_TR_NOOP("Typing time:")};
     QLabel **values[] = {&SpeedLbl, &NetSpeedLbl, &AccuracyLbl, &DurationLbl};
     QLabel **pics[] = {&SpeedPic, &NetSpeedPic, &AccuracyPic, &DurationPic};
     QLabel **comments[] = {&SpeedComment, &NetSpeedComment, &AccuracyComment, &DurationComment};
@@ -154,7 +155,8 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         const int y = 4 + i * 32;
         const QByteArray n = names[i];
-        Label(p, (n + "Caption").constData(), {0, y, 100, 24})->setText(QLatin1String(captions[i]));
+        Label(p, (n + "Caption").constData(), {0, y, 100, 24})->setText(tr(captions[i]));
+
         *values[i] = Label(p, (n + "Lbl").constData(), {104, y, 96, 24});
         QFont f = (*values[i])->font();
         f.setBold(true);
@@ -167,7 +169,7 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     // calculator, then the comment or the tips. The book's Exit button keeps the bottom left.
     SessionPanel = Make<QWidget>(p, "SessionPanel", {0, 236, 370, 150});
     SessionTitle = Label(SessionPanel, "SessionTitle", {0, 0, 370, 18});
-    SessionTitle->setText(QStringLiteral("Net speed in this session's attempts"));
+    SessionTitle->setText(tr("Net speed in this session's attempts"));
     SessionPanel->hide();
 
     CommentPages = Make<QStackedWidget>(p, "CommentPages", {kRightPage, 0, kRightWidth, 216});
@@ -181,7 +183,7 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     auto *chart = new QWidget;
     chart->setObjectName(QStringLiteral("ChartPage"));
     ChartTitle = Label(chart, "ChartTitle", {0, 0, kRightWidth, 20});
-    ChartTitle->setText(QStringLiteral("Difficult keys"));
+    ChartTitle->setText(tr("Difficult keys"));
     GraphPanel = Make<QWidget>(chart, "GraphPanel", {0, 22, kRightWidth, 190});
     CommentPages->addWidget(chart);
 
@@ -200,7 +202,7 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     auto *tips = new QWidget;
     tips->setObjectName(QStringLiteral("TipsPage"));
     TipsHeading = Label(tips, "TipsHeading", {0, 0, 300, 18});
-    TipsHeading->setText(QStringLiteral("Tips"));
+    TipsHeading->setText(tr("Tips"));
     QFont hf = TipsHeading->font();
     hf.setBold(true);
     TipsHeading->setFont(hf);
@@ -212,12 +214,12 @@ TTextResultStg::TTextResultStg(QWidget *parent) : QWidget(parent)
     }
     CommentArea->addWidget(tips);
 
-    ExportBtn = Button(p, "ExportBtn", QStringLiteral("Export results…"), {104, 436, 140, 34});
-    PrintResultsBtn = Button(p, "PrintResultsBtn", QStringLiteral("Print results"), {250, 436, 110, 34});
-    PrintDiplomaBtn = Button(p, "PrintDiplomaBtn", QStringLiteral("Print diploma"), {250, 400, 110, 34});
-    ReviewBtn = Button(p, "ReviewBtn", QStringLiteral("&Review keys"), {430, 436, 120, 34});
-    CancelEventBtn = Button(p, "CancelEventBtn", QStringLiteral("&Cancel"), {556, 436, 100, 34});
-    NextEventBtn = Button(p, "NextEventBtn", QStringLiteral("&Next"), {662, 436, 100, 34});
+    ExportBtn = Button(p, "ExportBtn", tr("Export results…"), {104, 436, 140, 34});
+    PrintResultsBtn = Button(p, "PrintResultsBtn", tr("Print results"), {250, 436, 110, 34});
+    PrintDiplomaBtn = Button(p, "PrintDiplomaBtn", tr("Print diploma"), {250, 400, 110, 34});
+    ReviewBtn = Button(p, "ReviewBtn", tr("&Review keys"), {430, 436, 120, 34});
+    CancelEventBtn = Button(p, "CancelEventBtn", tr("&Cancel"), {556, 436, 100, 34});
+    NextEventBtn = Button(p, "NextEventBtn", tr("&Next"), {662, 436, 100, 34});
 }
 
 TExercInfoView::TExercInfoView(TBookFormEx *destForm, TUser &user) : TCustomResultView(destForm), m_user(user)
@@ -332,7 +334,7 @@ void TExercInfoView::ShowValues()
             }
             // Up to the next multiple of 10 above the best attempt.
             m_session->MaxValue = std::max(10, (top / 10 + 1) * 10);
-            s.SessionTitle->setText(QStringLiteral("Net speed in this session's attempts (%1)").arg(m_user.GetSpeedUnit()));
+            s.SessionTitle->setText(tr("Net speed in this session's attempts (%1)").arg(m_user.GetSpeedUnit()));
             s.SessionPanel->show();
         }
     }
@@ -415,14 +417,14 @@ bool TExercInfoView::ExportResults()
     if (!results)
         return false;
     const QString folder = QFileInfo(m_user.SettingsPath()).path();
-    QString file = ChooseSaveFile(QStringLiteral("Export results"), folder, QStringLiteral("CSV files (*.csv)"));
+    QString file = ChooseSaveFile(tr("Export results"), folder, tr("CSV files (*.csv)"));
     if (file.isEmpty())
         return false;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".csv");
     QString error;
     if (!AtomicWriter::WriteFile(file, ResultsCsv(*results), &error)) {
-        Dialogs().Message(QStringLiteral("Export Results"), QStringLiteral("The results could not be written to %1:\n%2").arg(file, error),
+        Dialogs().Message(tr("Export Results"), tr("The results could not be written to %1:\n%2").arg(file, error),
                           DlgIcon::Error);
         return false;
     }
@@ -480,8 +482,8 @@ void TWizResultView::Load()
         l->show();
         m_captions << l;
     };
-    caption("BeforeCaption", 4, QStringLiteral("Before the review: difficulty index %1").arg(Before.Index));
-    caption("AfterCaption", 206, QStringLiteral("After the review: difficulty index %1").arg(After.Index));
+    caption("BeforeCaption", 4, tr("Before the review: difficulty index %1").arg(Before.Index));
+    caption("AfterCaption", 206, tr("After the review: difficulty index %1").arg(After.Index));
     if (VDestForm->DarkMode())
         ApplyDarkModeToControl(m_stage->ResultPanel, true);
 }

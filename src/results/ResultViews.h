@@ -22,8 +22,9 @@ class TGraph;
 class TResultItem;
 class TUser;
 
-// Close results of the exercise view besides 1 (next) and 2 (cancel).
-enum ResultViewAnswer : int { rvReview = 97, rvSkipWelcome = 98 };
+// Close results of the exercise view besides 1 (next) and 2 (cancel). (No fixed underlying type:
+// lupdate's parser loses the namespace after one, and files the view's texts wrongly.)
+enum ResultViewAnswer { rvReview = 97, rvSkipWelcome = 98 };
 
 // The stage form of the result views: a result panel with an inner panel and an OK button.
 class TResultStg : public QWidget {

@@ -385,9 +385,9 @@ TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &k
     CaptionLbl = StageLabel(Stage.get(), "CaptionLbl", QRect(16, 60, 369, 64), 24, true);
     CaptionLbl->setText(caption);
     KeywordLbl = StageLabel(Stage.get(), "KeywordLbl", QRect(16, 130, 369, 30), 16);
-    KeywordLbl->setText(keyword.isEmpty() ? QStringLiteral("(no type)") : keyword);
+    KeywordLbl->setText(keyword.isEmpty() ? tr("(no type)") : keyword);
     SentenceLbl = StageLabel(Stage.get(), "SentenceLbl", QRect(16, 170, 369, 60), 18);
-    SentenceLbl->setText(QStringLiteral("This drill type cannot be previewed yet."));
+    SentenceLbl->setText(tr("This drill type cannot be previewed yet."));
     LineLbl = StageLabel(Stage.get(), "LineLbl", page::RightHalf.adjusted(0, 44, 0, -150), 14);
     LineLbl->setWordWrap(true);
     LineLbl->setTextFormat(Qt::PlainText);
@@ -425,15 +425,12 @@ TInterimResultView::TInterimResultView(TBookFormEx *book, const ResultViewReques
     ValuesLbl = StageLabel(Stage.get(), "ValuesLbl", page::LeftHalf.adjusted(0, 44, 0, -150), 18);
     ValuesLbl->setTextFormat(Qt::PlainText);
     QStringList lines;
-    lines << QStringLiteral("Result: %1").arg(r.DataFormat);
+    lines << tr("Result: %1").arg(r.DataFormat);
     if (request.kind == ResultViewRequest::TopTen)
-        lines << QStringLiteral("%1: %2 points for %3").arg(request.topTenName).arg(r.Score).arg(request.playerName);
-    lines << QStringLiteral("Speed: %1 gross, %2 net").arg(r.GrossSpeed).arg(r.NetSpeed)
-          << QStringLiteral("Accuracy: %1 %").arg(r.Accuracy)
-          << QStringLiteral("Efficiency: %1 %").arg(r.Efficiency)
-          << QStringLiteral("Rhythm: %1").arg(r.Rhythm)
-          << QStringLiteral("Typing time: %1 s").arg(r.TypingTime)
-          << QStringLiteral("Keys: %1, errors: %2").arg(r.GrossHits).arg(r.Errors);
+        lines << tr("%1: %2 points for %3").arg(request.topTenName).arg(r.Score).arg(request.playerName);
+    lines << tr("Speed: %1 gross, %2 net").arg(r.GrossSpeed).arg(r.NetSpeed) << tr("Accuracy: %1 %").arg(r.Accuracy)
+          << tr("Efficiency: %1 %").arg(r.Efficiency) << tr("Rhythm: %1").arg(r.Rhythm)
+          << tr("Typing time: %1 s").arg(r.TypingTime) << tr("Keys: %1, errors: %2").arg(r.GrossHits).arg(r.Errors);
     ValuesLbl->setText(lines.join(u'\n'));
     // The values on the left page, the advice beside them.
     TipLbl = StageLabel(Stage.get(), "TipLbl", page::RightHalf.adjusted(0, 44, 0, -150), 16);
@@ -455,7 +452,7 @@ void TInterimResultView::Load()
     TCustomBookView::Load();
     if (!VDestForm)
         return;
-    VDestForm->SetTitle(QStringLiteral("Result"));
+    VDestForm->SetTitle(tr("Result"));
     MoveContents(Stage.get(), VDestForm->Book, 0, 0);
     VDestForm->ControlsToFront();
 }

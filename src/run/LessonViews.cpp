@@ -10,6 +10,7 @@
 #include "StrUtils.h"
 #include "UBookForm.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,8 +66,8 @@ QString ExerciseDurationText(int minutes, bool dynamic, int dynamicMargin)
     if (minutes <= 0)
         return {};
     if (dynamic)
-        return QStringLiteral("%1 - %2 min.").arg(minutes).arg(minutes + dynamicMargin);
-    return QStringLiteral("%1 min.").arg(minutes);
+        return QCoreApplication::translate("LessonViews", "%1 - %2 min.").arg(minutes).arg(minutes + dynamicMargin);
+    return QCoreApplication::translate("LessonViews", "%1 min.").arg(minutes);
 }
 
 QString HoursText(int minutes)

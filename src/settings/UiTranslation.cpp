@@ -1,6 +1,7 @@
 #include "UiTranslation.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -32,19 +33,24 @@ QString InstallUiTranslation(const QString &languageCode)
         t->reset();
     }
     const QString locale = UiLocaleName(languageCode);
-    if (locale.isEmpty() || locale == QLatin1String("en"))
-        return {};
-    auto qtbase = std::make_unique<QTranslator>();
-    if (qtbase->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qtbase.get());
-        qt = std::move(qtbase);
+    QString used;
+    if (!locale.isEmpty() && locale != QLatin1String("en")) {
+        auto qtbase = std::make_unique<QTranslator>();
+        if (qtbase->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qtbase.get());
+            qt = std::move(qtbase);
+        }
+        auto editor = std::make_unique<QTranslator>();
+        if (editor->load(QStringLiteral(":/i18n/kveditor_") + locale)) {
+            QCoreApplication::installTranslator(editor.get());
+            own = std::move(editor);
+            used = locale;
+        }
     }
-    auto editor = std::make_unique<QTranslator>();
-    if (!editor->load(QStringLiteral(":/i18n/kveditor_") + locale))
-        return {};
-    QCoreApplication::installTranslator(editor.get());
-    own = std::move(editor);
-    return locale;
+    // Windows made before this call take their new captions now, not at the next turn of the
+    // event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    return used;
 }
 
 } // namespace kv

@@ -32,7 +32,7 @@ TEventsStg::TEventsStg(QWidget *parent) : QWidget(parent)
     TimeLbl = Make<QLabel>(ConsolePanel, "TimeLbl", {0, 22, 60, 24});
     TimeGauge = Make<QProgressBar>(ConsolePanel, "TimeGauge", {64, 26, 104, 16});
     TimeGauge->setTextVisible(false);
-    PauseBtn = Button(ConsolePanel, "PauseBtn", QStringLiteral("Pause"), {174, 18, ConsolePanel->width() - 174, 28});
+    PauseBtn = Button(ConsolePanel, "PauseBtn", tr("Pause"), {174, 18, ConsolePanel->width() - 174, 28});
     PauseBtn->hide();
     GoalPanel = Make<QWidget>(ConsolePanel, "GoalPanel", {0, 54, ConsolePanel->width(), 24});
     GoalBar = Make<QWidget>(GoalPanel, "GoalBar", {0, 5, 0, 14});
@@ -58,14 +58,14 @@ TEventsStg::TEventsStg(QWidget *parent) : QWidget(parent)
     EndMsg1->setWordWrap(true);
     EndMsg2 = Make<QLabel>(EndMessagePanel, "EndMsg2", {10, 64, w - 20, 50});
     EndMsg2->setWordWrap(true);
-    NextEventBtn = Button(EndMessagePanel, "NextEventBtn", QStringLiteral("&Next"), {w - 100, 120, 90, 40});
-    CancelEventBtn = Button(EndMessagePanel, "CancelEventBtn", QStringLiteral("&Cancel"), {w - 196, 120, 90, 40});
+    NextEventBtn = Button(EndMessagePanel, "NextEventBtn", tr("&Next"), {w - 100, 120, 90, 40});
+    CancelEventBtn = Button(EndMessagePanel, "CancelEventBtn", tr("&Cancel"), {w - 196, 120, 90, 40});
     EndMessagePanel->hide();
 
     MessagePanel = Make<QWidget>(this, "MessagePanel", {left.x(), 84, w, 170});
     card(MessagePanel);
-    MessageNextBtn = Button(MessagePanel, "MessageNextBtn", QStringLiteral("&Next"), {w - 100, 120, 90, 40});
-    MessageCancelBtn = Button(MessagePanel, "MessageCancelBtn", QStringLiteral("&Cancel"), {w - 196, 120, 90, 40});
+    MessageNextBtn = Button(MessagePanel, "MessageNextBtn", tr("&Next"), {w - 100, 120, 90, 40});
+    MessageCancelBtn = Button(MessagePanel, "MessageCancelBtn", tr("&Cancel"), {w - 196, 120, 90, 40});
     MessagePanel->hide();
 
     GoalStatusPanel = Make<QWidget>(this, "GoalStatusPanel", {left.x(), 54, w, 300});
@@ -74,9 +74,9 @@ TEventsStg::TEventsStg(QWidget *parent) : QWidget(parent)
     GoalStatusText = Make<QLabel>(GoalStatusPanel, "GoalStatusText", {10, 50, w - 20, 120});
     GoalStatusText->setWordWrap(true);
     DoNotInterruptChk = Make<QCheckBox>(GoalStatusPanel, "DoNotInterruptChk", {10, 180, w - 20, 24},
-                                        QStringLiteral("Do not interrupt exercise when goal is reached"));
-    GoalStatus_ContinueBtn = Button(GoalStatusPanel, "GoalStatus_ContinueBtn", QStringLiteral("Continue"), {w - 220, 240, 100, 40});
-    GoalStatus_ResultsBtn = Button(GoalStatusPanel, "GoalStatus_ResultsBtn", QStringLiteral("Results"), {w - 110, 240, 100, 40});
+                                        tr("Do not interrupt exercise when goal is reached"));
+    GoalStatus_ContinueBtn = Button(GoalStatusPanel, "GoalStatus_ContinueBtn", tr("Continue"), {w - 220, 240, 100, 40});
+    GoalStatus_ResultsBtn = Button(GoalStatusPanel, "GoalStatus_ResultsBtn", tr("Results"), {w - 110, 240, 100, 40});
     GoalStatusPanel->hide();
 
     GoalIntroPanel = Make<QWidget>(this, "GoalIntroPanel", {left.x(), 54, w, 300});
@@ -85,7 +85,7 @@ TEventsStg::TEventsStg(QWidget *parent) : QWidget(parent)
     GoalIntroText = Make<QLabel>(GoalIntroPanel, "GoalIntroText", {10, 50, w - 20, 120});
     GoalIntroText->setWordWrap(true);
     GoalList = Make<QComboBox>(GoalIntroPanel, "GoalList", {10, 180, 200, 28});
-    GoalBeginBtn = Button(GoalIntroPanel, "GoalBeginBtn", QStringLiteral("Begin drill (Space)"), {w - 190, 240, 180, 40});
+    GoalBeginBtn = Button(GoalIntroPanel, "GoalBeginBtn", tr("Begin drill (Space)"), {w - 190, 240, 180, 40});
     GoalIntroPanel->hide();
 }
 

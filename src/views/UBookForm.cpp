@@ -205,16 +205,16 @@ TBookFormEx::TBookFormEx(QWidget *parent) : QWidget(parent)
     TitleLbl->setObjectName(QStringLiteral("TitleLbl"));
     TitleLbl->move(24, 14);
 
-    NextBtn = PageButton(Book, "NextBtn", QStringLiteral("&Next"), 517, 460, &m_darkMode);
-    OKBtn = PageButton(Book, "OKBtn", QStringLiteral("OK"), 517, 460, &m_darkMode);
-    CancelBtn = PageButton(Book, "CancelBtn", QStringLiteral("&Cancel"), 437, 460, &m_darkMode);
-    CloseBtn2 = PageButton(Book, "CloseBtn2", QStringLiteral("Exit"), 24, 460, &m_darkMode);
+    NextBtn = PageButton(Book, "NextBtn", tr("&Next"), 517, 460, &m_darkMode);
+    OKBtn = PageButton(Book, "OKBtn", tr("OK"), 517, 460, &m_darkMode);
+    CancelBtn = PageButton(Book, "CancelBtn", tr("&Cancel"), 437, 460, &m_darkMode);
+    CloseBtn2 = PageButton(Book, "CloseBtn2", tr("Exit"), 24, 460, &m_darkMode);
 
     MenuPanel = new Painted(Book, [this](QPainter &p, const QWidget *w) { PaintMenu(p, w->rect()); });
     MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
     MenuPanel->setGeometry(BookWidth - 191, 0, 191, BookHeight);
     MenuPanel->hide();
-    CloseBtn = PageButton(MenuPanel, "CloseBtn", QStringLiteral("Exit"), 40, 400, &m_darkMode);
+    CloseBtn = PageButton(MenuPanel, "CloseBtn", tr("Exit"), 40, 400, &m_darkMode);
     // Exit leaves the way the window's close box does.
     for (QPushButton *exit : {CloseBtn, CloseBtn2})
         connect(exit, &QPushButton::clicked, this, &QWidget::close, Qt::QueuedConnection);

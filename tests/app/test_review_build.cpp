@@ -137,11 +137,11 @@ TEST_F(EditorReviewBuild, EscapeCancelsAndOtherCommandsWaitMeanwhile)
 TEST_F(EditorReviewBuild, TheReviewDrillPageOffersTheBuildWithoutData)
 {
     Start();
-    QTreeWidgetItem *course = kvtest::CourseNode(*form, QStringLiteral("English Touch Typing (US QWERTY)"));
+    kvtest::Node course = kvtest::CourseNode(*form, QStringLiteral("English Touch Typing (US QWERTY)"));
     ASSERT_NE(course, nullptr);
-    QTreeWidgetItem *review = course->child(11)->child(4)->child(0);
+    kvtest::Node review = course->child(11)->child(4)->child(0);
     ASSERT_EQ(TreeBuilder::Drill(review)->EventType, QStringLiteral("BUILDER"));
-    QTreeWidgetItem *other = course->child(0);
+    kvtest::Node other = course->child(0);
     const QString data = inst.Path(QStringLiteral("lessons/en_qwerty.wzd"));
     const QString question = QStringLiteral("Do you want to update Review Database now?");
     auto show = [&] {

@@ -7,8 +7,9 @@
 #include "SettingsDlg.h"
 #include "StartUp.h"
 #include "TestSupport.h"
-#include "Version.h"
+#include "UiTranslation.h"
 #include "User.h"
+#include "Version.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,6 +87,8 @@ QString Stored(const TestInstall &inst, const QString &key)
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
+    // A test that picks German leaves the next one in English.
+    ~SettingsDialogTest() override { kv::InstallUiTranslation(QStringLiteral("ENG")); }
     void Start()
     {
         form = StartEditor(inst.Root());
