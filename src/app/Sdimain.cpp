@@ -1,6 +1,10 @@
 #include "Sdimain.h"
 #include "PreviewSession.h"
 #include "DrillPage.h"
+#include "CoursePage.h"
+#include "ExercisePage.h"
+#include "LessonPage.h"
+#include "PageParts.h"
 
 #include "Chapter.h"
 #include "Contents.h"
@@ -47,43 +51,8 @@
 #include <QTreeWidget>
 
 namespace kv::app {
-namespace {
-
-void SetCombo(QComboBox *combo, const QStringList &items, int index)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(index >= 0 && index < items.size() ? index : -1);
-}
-
-void SelectIndex(QComboBox *combo, int index)
-{
-    const QSignalBlocker block(combo);
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
-}
-
-// A long text is shown from its start, not scrolled to its end.
-void ShowLine(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    edit->setCursorPosition(0);
-}
-
-// What the lesson and exercise pages both show.
-template <class Page>
-void ShowNameAndKeys(const Page &p, QLineEdit *name, QLineEdit *duration, QLabel *durationLabel, QListWidget *keys)
-{
-    keys->clear();
-    keys->addItems(p.newKeys);
-    ShowLine(name, p.name);
-    duration->setText(p.duration);
-    duration->setEnabled(p.durationEnabled);
-    durationLabel->setText(p.durationLabel);
-}
-
-} // namespace
+using pages::SelectIndex;
+using pages::SetCombo;
 
 // Start-up's view of the window: the progress window and a chance to paint.
 class TAppForm::Host : public IStartUpHost {
@@ -209,8 +178,7 @@ bool TAppForm::FormCreate()
 void TAppForm::ShowChoiceLists()
 {
     const EditorSession &s = *m_session;
-    SetCombo(ContentsLanguageCombo, s.LanguageKeys, 0);
-    SetCombo(ContentsKeyboardCombo, s.KeyboardItems, 0);
+    m_coursePage->SetChoices({s.KeyboardItems, s.Settings->KeyboardLayoutValues, s.LanguageKeys, s.LanguageCodes});
     SetCombo(objectCombo, s.ObjectiveItems, 0);
 }
 
@@ -406,12 +374,12 @@ void TAppForm::CourseTreeChange()
     case LevelCourse:
         Notebook1->setCurrentIndex(PageContents);
         DebugLabel->setText(QStringLiteral("Choose one of the lessons to edit the study material."));
-        FillContentsPage(CurrentContents);
+        m_coursePage->show(*DocumentOf(CurrentContents));
         break;
     case LevelLesson:
         ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageChapter);
-        FillChapterPage(CurrentChapter);
+        m_lessonPage->show(*DocumentOf(CurrentContents), {CurrentChapter->ChapterNumber - 1}, MaterialBase());
         break;
     case LevelExercise:
         ShowMoveArrows(true);
@@ -518,36 +486,6 @@ QString TAppForm::MaterialBase() const
     return m_session->KeyData ? m_session->KeyData->materialBase : QString();
 }
 
-void TAppForm::FillContentsPage(const TContents *c)
-{
-    const EditorSession &s = *m_session;
-    const CoursePage p = MakeCoursePage(*c, s.Settings->KeyboardLayoutValues, ContentsKeyboardCombo->count(),
-                                        s.LanguageKeys, s.LanguageCodes);
-    ShowLine(CourseDescription, p.description);
-    ShowLine(CourseShortName, p.shortName);
-    ContentsNewKeysLoop->setText(p.newKeysLoop);
-    ContentsWordDrillLoop->setText(p.wordLoop);
-    ContentsWordDrillMax->setText(p.wordMaxLoop);
-    CourseInfo1->setText(p.info1);
-    TotalDuration->setText(p.totalDuration);
-    CourseInfo2->setText(p.info2);
-    CourseInfo3->setText(p.info3);
-    // The course's own code stays visible even when the installation has no such language.
-    SetCombo(ContentsLanguageCombo, p.languageItems, p.languageIndex);
-    SetCombo(CourseTime, p.timeItems, p.timeIndex);
-    SelectIndex(ContentsKeyboardCombo, p.keyboardIndex);
-    AlternateKeyboards->setEnabled(p.alternateEnabled);
-    const QSignalBlocker block(AlternateKeyboards);
-    AlternateKeyboards->setChecked(p.alternateChecked);
-}
-
-void TAppForm::FillChapterPage(TChapter *ch)
-{
-    const LessonPage p = MakeLessonPage(*ch, MaterialBase());
-    ShowNameAndKeys(p, LessonName, LessonDuration, LessonDurationLabel, LessonNewKeyList);
-    LessonInfo1->setText(p.info1);
-}
-
 void TAppForm::LoadKeysFor(TExercise *ex)
 {
     G_thekeys.clear();
@@ -562,15 +500,11 @@ void TAppForm::LoadKeysFor(TExercise *ex)
 
 void TAppForm::FillExercisePage(TExercise *ex)
 {
-    const ExercisePage p = MakeExercisePage(*ex, MaterialBase());
-    ShowNameAndKeys(p, ExerciseName, ExerciseDuration, ExerciseDurationLabel, ExcNewKeysList);
-    ShowLine(ExerciseNotes, p.notes);
-    ExerciseInfo1->setText(p.info1);
-    AttachKeyRows(ex);
     LoadKeysFor(ex);
-    // Keys the layout cannot type would otherwise pass unnoticed under "all drills supported".
-    const QString note = NotOnLayoutNote(G_thekeys + G_newkeys, m_session->KeyData.get());
-    ExcInfo2->setText(note.isEmpty() ? p.info2 : p.info2 + u'\n' + note);
+    kv::CourseDocument *doc = DocumentOf(CurrentContents);
+    m_exercisePage->show(*doc, doc->PathOf(ex), MaterialBase(),
+                         NotOnLayoutNote(G_thekeys + G_newkeys, m_session->KeyData.get()));
+    AttachKeyRows(ex);
 }
 
 void TAppForm::FillDrillContext(TEventLoader *ev)

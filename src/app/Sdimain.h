@@ -46,6 +46,9 @@ namespace kv::app {
 
 class EditorSession;
 class TNewKeysForm1;
+class CoursePage;
+class LessonPage;
+class ExercisePage;
 class DrillEditPage;
 class TTheSettingsDlg;
 class TAboutBox;
@@ -117,24 +120,6 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
             *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
-
-    // Course page "ContentsDetails".
-    QLineEdit *CourseShortName = nullptr, *CourseDescription = nullptr;
-    QComboBox *ContentsLanguageCombo = nullptr, *ContentsKeyboardCombo = nullptr, *CourseTime = nullptr;
-    QCheckBox *AlternateKeyboards = nullptr;
-    QLineEdit *ContentsNewKeysLoop = nullptr, *ContentsWordDrillLoop = nullptr, *ContentsWordDrillMax = nullptr;
-    QLabel *CourseInfo1 = nullptr, *TotalDuration = nullptr, *CourseInfo2 = nullptr, *CourseInfo3 = nullptr;
-
-    // Lesson page "ChapterDetails".
-    QLineEdit *LessonName = nullptr, *LessonDuration = nullptr;
-    QLabel *LessonDurationLabel = nullptr, *LessonInfo1 = nullptr;
-    QListWidget *LessonNewKeyList = nullptr;
-
-    // Exercise page "ExerciseDetails".
-    QLineEdit *ExerciseName = nullptr, *ExerciseDuration = nullptr, *ExerciseNotes = nullptr;
-    QLabel *ExerciseDurationLabel = nullptr, *ExerciseInfo1 = nullptr, *ExcInfo2 = nullptr;
-    QListWidget *ExcNewKeysList = nullptr;
-    QPushButton *AddNewkeys = nullptr, *EditNewkeys = nullptr, *RemoveNewkeys = nullptr;
 
     // Drill page "EventDetails".
     QComboBox *DrillType = nullptr, *DrillLayout = nullptr;
@@ -301,9 +286,6 @@ private:
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
     void BuildNewKeysActions();
-    void BuildSettingsHandlers();
-    // vKeyboardLayout for a position of the keyboard list.
-    QString KeyboardValueAt(int index) const;
     void AttachKeyRows(kv::TExercise *ex);
     bool KeysTarget(kv::CourseDocument **doc, std::vector<int> *path);
     // The selected row's entry and its place among the exercise's own entries; -1 for none or
@@ -311,9 +293,6 @@ private:
     int SelectedOwnEntry(QString *entry);
     void FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath);
     void BuildMenus();
-    QWidget *BuildContentsPage();
-    QWidget *BuildChapterPage();
-    QWidget *BuildExercisePage();
     QWidget *BuildEventPage();
     void SetNewCaptions(int level);
     // The language, keyboard and objective lists that start-up made.
@@ -322,8 +301,6 @@ private:
     void ShowMoveArrows(bool show);
     // "*" on the tree: opens every branch below the current node and leaves the selection.
     void ExpandAllBelowCurrent();
-    void FillContentsPage(const kv::TContents *c);
-    void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
     void FillDrillContext(kv::TEventLoader *ev);
     // Fills the drill page (DrillEditPage).
@@ -403,6 +380,14 @@ private:
     bool AutosaveDrillText(QStringList *kept);
     // At start: offers to write an autosaved drill text back into its file.
     void OfferDrillTextRestore();
+
+    // The pages of Notebook1 (they own their controls); the window runs the keys dialog on
+    // the exercise page's key list and buttons.
+    CoursePage *m_coursePage = nullptr;
+    LessonPage *m_lessonPage = nullptr;
+    ExercisePage *m_exercisePage = nullptr;
+    QListWidget *ExcNewKeysList = nullptr;
+    QPushButton *AddNewkeys = nullptr, *EditNewkeys = nullptr, *RemoveNewkeys = nullptr;
 
     class Host;
     friend class Host;

@@ -1,7 +1,11 @@
 // The main window's controls: menus, tool bar, tree and the four detail pages.
+#include "CoursePage.h"
 #include "CourseTreeDrag.h"
+#include "ExercisePage.h"
+#include "LessonPage.h"
 #include "DrillTable.h"
 #include "MsgForm.h"
+#include "PageParts.h"
 #include "Sdimain.h"
 #include "TreeIcons.h"
 
@@ -35,121 +39,14 @@
 #include <utility>
 
 namespace kv::app {
+using namespace pages;
 namespace {
-
-template <class W> W *Named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QAction *Act(QObject *parent, const char *name, const QString &text)
 {
     auto *a = new QAction(text, parent);
     a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-QLineEdit *NumberBox(const char *name, int width = 70)
-{
-    auto *e = Named(new QLineEdit, name);
-    e->setMaximumWidth(width);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-QLabel *InfoLabel(const char *name)
-{
-    auto *l = Named(new QLabel, name);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Wrapped, but only when the page is narrower than the text: take the width there is.
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return l;
-}
-
-QFormLayout *Form(QWidget *parent)
-{
-    auto *form = new QFormLayout(parent);
-    // Line edits take the width; lists keep the size of their items. A narrow page (a large
-    // scale on a small screen) puts a field under its caption rather than scroll sideways.
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    return form;
-}
-
-QGroupBox *Group(const QString &title)
-{
-    auto *g = new QGroupBox(title);
-    return g;
-}
-
-// A duration box with its unit after it, as one form row.
-QHBoxLayout *DurationRow(QLineEdit *box, QLabel *unit)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(box);
-    row->addWidget(unit, 1);
-    return row;
-}
-
-QLabel *MinutesLabel(const char *name)
-{
-    auto *l = Named(new QLabel(QStringLiteral("minutes")), name);
-    l->setWordWrap(true);
-    return l;
-}
-
-// A choice list that may be narrower than its longest item, and grows with the page.
-QComboBox *Choice(const char *name, int minimumCharacters)
-{
-    auto *c = Named(new QComboBox, name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(minimumCharacters);
-    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return c;
-}
-
-// The first group of the lesson and exercise pages: the name and the minutes.
-QFormLayout *NameGroup(QVBoxLayout *column, const QString &title, const QString &nameCaption, QLineEdit *name,
-                       QLineEdit *duration, QLabel *unit)
-{
-    auto *group = Group(title);
-    auto *form = Form(group);
-    form->addRow(nameCaption, name);
-    form->addRow(QStringLiteral("Duration:"), DurationRow(duration, unit));
-    column->addWidget(group);
-    return form;
-}
-
-// The new keys of a lesson or exercise, one row each.
-QListWidget *KeyList(const char *name)
-{
-    auto *list = Named(new QListWidget, name);
-    list->setMaximumHeight(240);
-    return list;
-}
-
-// A page: a column of groups, on a widget of its own.
-QVBoxLayout *PageColumn(int spacing)
-{
-    auto *v = new QVBoxLayout(new QWidget);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(spacing);
-    return v;
-}
-
-// The page of column. A page scrolls down when the window is small rather than squeezing its
-// boxes; it never scrolls sideways: its rows wrap to the width there is.
-QWidget *ScrolledPage(QVBoxLayout *column, const char *name)
-{
-    auto *area = new QScrollArea;
-    area->setObjectName(QString::fromLatin1(name));
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(column->parentWidget());
-    return area;
 }
 
 } // namespace
@@ -314,106 +211,6 @@ void TAppForm::BuildMenus()
     connect(Edit1, &QMenu::aboutToShow, this, &TAppForm::Edit1Click);
     connect(AdvancedGoals1, &QAction::triggered, this, &TAppForm::AdvancedGoals1Click);
     BuildStructureActions();
-}
-
-QWidget *TAppForm::BuildContentsPage()
-{
-    auto *v = PageColumn(10);
-
-    auto *settings = Group(QStringLiteral("Course"));
-    auto *form = Form(settings);
-    CourseShortName = Named(new QLineEdit, "CourseShortName");
-    CourseDescription = Named(new QLineEdit, "CourseDescription");
-    ContentsLanguageCombo = Choice("ContentsLanguageCombo", 10);
-    ContentsKeyboardCombo = Choice("ContentsKeyboardCombo", 12);
-    AlternateKeyboards =
-        Named(new QCheckBox(QStringLiteral("Allow Alternate keyboards (for tutors that offer them)")), "AlternateKeyboards");
-    CourseTime = Choice("CourseTime", 10);
-    form->addRow(QStringLiteral("Course name:"), CourseShortName);
-    form->addRow(QStringLiteral("Description:"), CourseDescription);
-    form->addRow(QStringLiteral("Language:"), ContentsLanguageCombo);
-    form->addRow(QStringLiteral("Keyboard:"), ContentsKeyboardCombo);
-    form->addRow(QString(), AlternateKeyboards);
-    form->addRow(QStringLiteral("Lesson time:"), CourseTime);
-    v->addWidget(settings);
-
-    auto *loops = Group(QStringLiteral("Drill repetitions"));
-    auto *g = Form(loops);
-    ContentsNewKeysLoop = NumberBox("ContentsNewKeysLoop");
-    ContentsWordDrillLoop = NumberBox("ContentsWordDrillLoop");
-    ContentsWordDrillMax = NumberBox("ContentsWordDrillMax");
-    g->addRow(QStringLiteral("New keys drills:"), ContentsNewKeysLoop);
-    g->addRow(QStringLiteral("Word drills:"), ContentsWordDrillLoop);
-    g->addRow(QStringLiteral("Word drills at most:"), ContentsWordDrillMax);
-    v->addWidget(loops);
-
-    auto *info = Group(QStringLiteral("Information"));
-    auto *iv = new QVBoxLayout(info);
-    CourseInfo1 = InfoLabel("CourseInfo1");
-    TotalDuration = InfoLabel("TotalDuration");
-    CourseInfo2 = InfoLabel("CourseInfo2");
-    CourseInfo3 = InfoLabel("CourseInfo3");
-    for (QLabel *l : {CourseInfo1, TotalDuration, CourseInfo2, CourseInfo3})
-        iv->addWidget(l);
-    v->addWidget(info);
-    v->addStretch(1);
-    return ScrolledPage(v, "ContentsDetails");
-}
-
-QWidget *TAppForm::BuildChapterPage()
-{
-    auto *v = PageColumn(10);
-
-    LessonName = Named(new QLineEdit, "LessonName");
-    LessonDuration = NumberBox("LessonDuration");
-    LessonDurationLabel = MinutesLabel("LessonDurationLabel");
-    LessonInfo1 = InfoLabel("LessonInfo1");
-    NameGroup(v, QStringLiteral("Lesson"), QStringLiteral("Lesson name:"), LessonName, LessonDuration,
-              LessonDurationLabel)
-        ->addRow(QString(), LessonInfo1);
-
-    auto *keys = Group(QStringLiteral("Keys introduced in this lesson"));
-    auto *kv = new QVBoxLayout(keys);
-    LessonNewKeyList = KeyList("LessonNewKeyList");
-    kv->addWidget(LessonNewKeyList);
-    v->addWidget(keys);
-    v->addStretch(1);
-    return ScrolledPage(v, "ChapterDetails");
-}
-
-QWidget *TAppForm::BuildExercisePage()
-{
-    auto *v = PageColumn(10);
-
-    ExerciseName = Named(new QLineEdit, "ExerciseName");
-    ExerciseDuration = NumberBox("ExerciseDuration");
-    ExerciseDurationLabel = MinutesLabel("ExerciseDurationLabel");
-    ExerciseNotes = Named(new QLineEdit, "ExerciseNotes");
-    ExerciseInfo1 = InfoLabel("ExerciseInfo1");
-    ExcInfo2 = InfoLabel("ExcInfo2");
-    QFormLayout *form = NameGroup(v, QStringLiteral("Exercise"), QStringLiteral("Exercise title:"), ExerciseName,
-                                  ExerciseDuration, ExerciseDurationLabel);
-    form->addRow(QStringLiteral("Notes:"), ExerciseNotes);
-    form->addRow(QString(), ExerciseInfo1);
-    form->addRow(QString(), ExcInfo2);
-
-    auto *keys = Group(QStringLiteral("Keys introduced in this exercise"));
-    auto *h = new QHBoxLayout(keys);
-    ExcNewKeysList = KeyList("ExcNewKeysList");
-    h->addWidget(ExcNewKeysList, 1);
-    auto *buttons = new QVBoxLayout;
-    AddNewkeys = Named(new QPushButton(QStringLiteral("Add Keys")), "AddNewkeys");
-    EditNewkeys = Named(new QPushButton(QStringLiteral("Edit")), "EditNewkeys");
-    RemoveNewkeys = Named(new QPushButton(QStringLiteral("Remove")), "RemoveNewkeys");
-    for (QPushButton *b : {AddNewkeys, EditNewkeys, RemoveNewkeys}) {
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    h->addLayout(buttons);
-    v->addWidget(keys);
-    v->addStretch(1);
-    return ScrolledPage(v, "ExerciseDetails");
 }
 
 QWidget *TAppForm::BuildEventPage()
@@ -587,7 +384,9 @@ QWidget *TAppForm::BuildEventPage()
     gg->addRow(GoalLineLabel);
     v->addWidget(GoalPanel);
 
-    return ScrolledPage(v, "EventDetails");
+    auto *area = new QScrollArea;
+    ScrollColumn(area, v, "EventDetails");
+    return area;
 }
 
 void TAppForm::BuildUi()
@@ -613,12 +412,19 @@ void TAppForm::BuildUi()
     auto *rv = new QVBoxLayout(right);
     rv->setContentsMargins(4, 0, 0, 0);
     Notebook1 = Named(new QStackedWidget, "Notebook1");
-    Notebook1->addWidget(BuildContentsPage());
-    Notebook1->addWidget(BuildChapterPage());
-    Notebook1->addWidget(BuildExercisePage());
+    m_coursePage = new CoursePage;
+    m_lessonPage = new LessonPage;
+    m_exercisePage = new ExercisePage;
+    const ExercisePage::KeyControls keys = m_exercisePage->Keys();
+    ExcNewKeysList = keys.list;
+    AddNewkeys = keys.add;
+    EditNewkeys = keys.edit;
+    RemoveNewkeys = keys.remove;
+    Notebook1->addWidget(m_coursePage);
+    Notebook1->addWidget(m_lessonPage);
+    Notebook1->addWidget(m_exercisePage);
     Notebook1->addWidget(BuildEventPage());
     BuildNewKeysActions();
-    BuildSettingsHandlers();
     BuildReviewActions();
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");

@@ -109,21 +109,21 @@ TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
         std::function<void(QWidget *)> edit;
     };
     const Case cases[] = {
-        {"course name", {}, [](TAppForm &f) { return f.CourseShortName; }, TypeFive},
-        {"description", {}, [](TAppForm &f) { return f.CourseDescription; }, TypeFive},
-        {"new keys loop", {}, [](TAppForm &f) { return f.ContentsNewKeysLoop; }, [](QWidget *w) { TypeNumber(w, "15"); }},
-        {"word loop", {}, [](TAppForm &f) { return f.ContentsWordDrillLoop; }, [](QWidget *w) { TypeNumber(w, "16"); }},
-        {"word max", {}, [](TAppForm &f) { return f.ContentsWordDrillMax; }, [](QWidget *w) { TypeNumber(w, "17"); }},
-        {"alternate keyboards", {}, [](TAppForm &f) { return f.AlternateKeyboards; },
+        {"course name", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "CourseShortName"); }, TypeFive},
+        {"description", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "CourseDescription"); }, TypeFive},
+        {"new keys loop", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ContentsNewKeysLoop"); }, [](QWidget *w) { TypeNumber(w, "15"); }},
+        {"word loop", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ContentsWordDrillLoop"); }, [](QWidget *w) { TypeNumber(w, "16"); }},
+        {"word max", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ContentsWordDrillMax"); }, [](QWidget *w) { TypeNumber(w, "17"); }},
+        {"alternate keyboards", {}, [](TAppForm &f) { return kvtest::Ctl<QCheckBox>(f, "AlternateKeyboards"); },
          [](QWidget *w) { qobject_cast<QCheckBox *>(w)->click(); }},
-        {"language", {}, [](TAppForm &f) { return f.ContentsLanguageCombo; }, ChooseOther},
-        {"lesson time", {}, [](TAppForm &f) { return f.CourseTime; }, ChooseOther},
-        {"keyboard", {}, [](TAppForm &f) { return f.ContentsKeyboardCombo; }, ChooseOther},
-        {"lesson name", {0}, [](TAppForm &f) { return f.LessonName; }, TypeFive},
-        {"lesson minutes", {0}, [](TAppForm &f) { return f.LessonDuration; }, [](QWidget *w) { TypeNumber(w, "50"); }},
-        {"exercise name", {0, 0}, [](TAppForm &f) { return f.ExerciseName; }, TypeFive},
-        {"notes", {0, 0}, [](TAppForm &f) { return f.ExerciseNotes; }, TypeFive},
-        {"exercise minutes", {0, 0}, [](TAppForm &f) { return f.ExerciseDuration; },
+        {"language", {}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "ContentsLanguageCombo"); }, ChooseOther},
+        {"lesson time", {}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "CourseTime"); }, ChooseOther},
+        {"keyboard", {}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "ContentsKeyboardCombo"); }, ChooseOther},
+        {"lesson name", {0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "LessonName"); }, TypeFive},
+        {"lesson minutes", {0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "LessonDuration"); }, [](QWidget *w) { TypeNumber(w, "50"); }},
+        {"exercise name", {0, 0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ExerciseName"); }, TypeFive},
+        {"notes", {0, 0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ExerciseNotes"); }, TypeFive},
+        {"exercise minutes", {0, 0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ExerciseDuration"); },
          [](QWidget *w) {
              TypeNumber(w, "12");
              QTest::keyClick(w, Qt::Key_Return);
@@ -175,7 +175,7 @@ TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
 TEST_F(DocumentEditTest, SavingMovesTheCleanStateAndUndoPastItMarksAgain)
 {
     form->SelectNode(Node({0}));
-    TypeFive(form->LessonName);
+    TypeFive(kvtest::Ctl<QLineEdit>(*form, "LessonName"));
     dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course"), kv::DlgYes);
     form->SaveChanges1Click();
     EXPECT_FALSE(Marked());
@@ -184,7 +184,7 @@ TEST_F(DocumentEditTest, SavingMovesTheCleanStateAndUndoPastItMarksAgain)
     form->Undo1->trigger();
     EXPECT_TRUE(Marked());
     EXPECT_TRUE(form->AnyCourseChanged());
-    EXPECT_EQ(form->LessonName->text(), QStringLiteral("Home keys"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("Home keys"));
     form->Redo1->trigger();
     EXPECT_FALSE(Marked());
     EXPECT_FALSE(form->AnyCourseChanged());

@@ -115,24 +115,24 @@ TEST_F(PagesTest, CoursePage)
 {
     form->SelectNode(course);
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
-    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
-    EXPECT_EQ(form->CourseDescription->text(), QStringLiteral("A small course for the editor tests."));
-    EXPECT_EQ(form->ContentsNewKeysLoop->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->ContentsWordDrillLoop->text(), QStringLiteral("3"));
-    EXPECT_EQ(form->ContentsWordDrillMax->text(), QStringLiteral("4"));
-    EXPECT_EQ(form->CourseInfo1->text(), QStringLiteral("  Amount of Lessons: 2"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("Alpha Course"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseDescription")->text(), QStringLiteral("A small course for the editor tests."));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsNewKeysLoop")->text(), QStringLiteral("2"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsWordDrillLoop")->text(), QStringLiteral("3"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsWordDrillMax")->text(), QStringLiteral("4"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "CourseInfo1")->text(), QStringLiteral("  Amount of Lessons: 2"));
     // 150 minutes: hours, " h ", minutes and text 372.
-    EXPECT_EQ(form->TotalDuration->text(), QStringLiteral("  Total Duration: 2 h 30 min. (Dynamic)"));
-    EXPECT_EQ(form->CourseInfo2->text(), QStringLiteral("  Course file name: alpha.cnt"));
-    EXPECT_EQ(form->CourseInfo3->text(), QStringLiteral("  Review Database: alpha"));
-    EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QStringLiteral("English"));
-    EXPECT_EQ(Items(form->CourseTime),
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "TotalDuration")->text(), QStringLiteral("  Total Duration: 2 h 30 min. (Dynamic)"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "CourseInfo2")->text(), QStringLiteral("  Course file name: alpha.cnt"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "CourseInfo3")->text(), QStringLiteral("  Review Database: alpha"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(Items(kvtest::Ctl<QComboBox>(*form, "CourseTime")),
               (QStringList{QStringLiteral("no time limit"), QStringLiteral("25 min."), QStringLiteral("35 min."),
                            QStringLiteral("45 min."), QStringLiteral("60 min.")}));
-    EXPECT_EQ(form->CourseTime->currentIndex(), 2);
-    EXPECT_EQ(form->ContentsKeyboardCombo->currentText(), QStringLiteral("English (US, QWERTY)"));
-    EXPECT_EQ(form->ContentsKeyboardCombo->itemText(0), QStringLiteral("All keyboards"));
-    EXPECT_TRUE(form->AlternateKeyboards->isEnabled());
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "CourseTime")->currentIndex(), 2);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->currentText(), QStringLiteral("English (US, QWERTY)"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->itemText(0), QStringLiteral("All keyboards"));
+    EXPECT_TRUE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isEnabled());
     EXPECT_FALSE(form->TestDriveBtn->isEnabled());
     EXPECT_EQ(form->DebugLabel->text(), QStringLiteral("Choose one of the lessons to edit the study material."));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course"));
@@ -157,12 +157,12 @@ TEST_F(PagesTest, LessonPage)
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
     // Lessons move as exercises do.
     EXPECT_TRUE(form->ArrowUp->isVisible());
-    EXPECT_EQ(form->LessonName->text(), QStringLiteral("Home keys"));
-    EXPECT_EQ(form->LessonDuration->text(), QStringLiteral("70"));
-    EXPECT_TRUE(form->LessonDuration->isEnabled());
-    EXPECT_EQ(form->LessonDurationLabel->text(), QStringLiteral("minutes of 35 min."));
-    EXPECT_EQ(form->LessonInfo1->text(), QStringLiteral("Amount of Exercises: 2"));
-    EXPECT_EQ(Items(form->LessonNewKeyList), (QStringList{QStringLiteral("fj"), QStringLiteral("dk")}));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("Home keys"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->text(), QStringLiteral("70"));
+    EXPECT_TRUE(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->isEnabled());
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonDurationLabel")->text(), QStringLiteral("minutes of 35 min."));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonInfo1")->text(), QStringLiteral("Amount of Exercises: 2"));
+    EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "LessonNewKeyList")), (QStringList{QStringLiteral("fj"), QStringLiteral("dk")}));
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Lesson"));
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Exercise"));
     EXPECT_EQ(form->CurrentChapter, form->ContList().front()->Chapters[0].get());
@@ -172,23 +172,23 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
 {
     form->SelectNode(Node(0, 0));
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageExercise));
-    EXPECT_EQ(form->ExerciseName->text(), QStringLiteral("F and J"));
-    EXPECT_EQ(form->ExerciseNotes->text(), QStringLiteral("Start slowly."));
-    EXPECT_EQ(form->ExerciseDuration->text(), QStringLiteral("35"));
-    EXPECT_EQ(form->ExerciseDurationLabel->text(), QStringLiteral("minutes of lesson duration 70 min."));
-    EXPECT_EQ(form->ExerciseInfo1->text(), QStringLiteral("Amount of drills in this exercise: 4"));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
-    EXPECT_EQ(Items(form->ExcNewKeysList), QStringList{QStringLiteral("fj")});
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseName")->text(), QStringLiteral("F and J"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseNotes")->text(), QStringLiteral("Start slowly."));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->text(), QStringLiteral("35"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExerciseDurationLabel")->text(), QStringLiteral("minutes of lesson duration 70 min."));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExerciseInfo1")->text(), QStringLiteral("Amount of drills in this exercise: 4"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
+    EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), QStringList{QStringLiteral("fj")});
     EXPECT_EQ(form->G_newkeys, QStringLiteral("fj"));
     EXPECT_TRUE(form->ArrowUp->isVisible());
     EXPECT_TRUE(form->ArrowDown->isVisible());
     EXPECT_EQ(form->PopNew2->text(), QStringLiteral("Add New Drill"));
 
     form->SelectNode(Node(0, 1));
-    EXPECT_EQ(form->ExerciseName->text(), QStringLiteral("D and K"));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseName")->text(), QStringLiteral("D and K"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
     // The keys of exercise 1 come again in exercise 2, marked as inherited.
-    EXPECT_EQ(Items(form->ExcNewKeysList), (QStringList{QStringLiteral("fj [Inherited]"), QStringLiteral("dk")}));
+    EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), (QStringList{QStringLiteral("fj [Inherited]"), QStringLiteral("dk")}));
     EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
     for (QChar k : QStringLiteral("fjdk"))
         EXPECT_TRUE(form->G_thekeys.contains(k)) << form->G_thekeys.toStdString();
@@ -234,7 +234,7 @@ TEST_F(PagesTest, ExpandingANodeSelectsIt)
     form->SelectNode(course);
     form->CourseTree->expandItem(Node(1));
     EXPECT_EQ(form->CourseTree->currentItem(), Node(1));
-    EXPECT_EQ(form->LessonName->text(), QStringLiteral("More keys"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("More keys"));
 }
 
 TEST_F(PagesTest, AdvancedGoalsMenuTogglesThePanel)
@@ -295,12 +295,12 @@ TEST(Pages, StaticCourseLessonTimeChoices)
         QTreeWidgetItem *node = kvtest::CourseNode(*form, QStringLiteral("Static"));
         ASSERT_NE(node, nullptr);
         form->SelectNode(node);
-        EXPECT_EQ(Items(form->CourseTime), c.items);
-        EXPECT_EQ(form->CourseTime->currentIndex(), c.index);
-        EXPECT_TRUE(form->TotalDuration->text().endsWith(QStringLiteral(" (Static)")));
+        EXPECT_EQ(Items(kvtest::Ctl<QComboBox>(*form, "CourseTime")), c.items);
+        EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "CourseTime")->currentIndex(), c.index);
+        EXPECT_TRUE(kvtest::Ctl<QLabel>(*form, "TotalDuration")->text().endsWith(QStringLiteral(" (Static)")));
         form->SelectNode(node->child(0));
-        EXPECT_FALSE(form->LessonDuration->isEnabled());
-        EXPECT_EQ(form->LessonDurationLabel->text(), QStringLiteral("minutes"));
+        EXPECT_FALSE(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->isEnabled());
+        EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonDurationLabel")->text(), QStringLiteral("minutes"));
     }
 }
 
@@ -361,8 +361,8 @@ TEST(Pages, LanguageBoxShowsTheCoursesCode)
         QTreeWidgetItem *node = kvtest::CourseNode(*form, QString::fromLatin1(c.course));
         ASSERT_NE(node, nullptr);
         form->SelectNode(node);
-        EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(form->ContentsLanguageCombo->count(), c.count);
+        EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->count(), c.count);
     }
 }
 
@@ -390,8 +390,8 @@ TEST(Pages, ShowingACourseNeverChangesIt)
     };
     visit(node);
     form->SelectNode(node);
-    EXPECT_FALSE(form->AlternateKeyboards->isChecked());
-    EXPECT_FALSE(form->AlternateKeyboards->isEnabled());
+    EXPECT_FALSE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isChecked());
+    EXPECT_FALSE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isEnabled());
     EXPECT_TRUE(course->alternateKeyboards);
     EXPECT_FALSE(course->EditorChanges);
     ASSERT_EQ(course->SaveToFile(after), 0);

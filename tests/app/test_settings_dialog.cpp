@@ -124,8 +124,8 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
     QTreeWidgetItem *german = kvtest::CourseNode(*form, QStringLiteral("Deutsch Kurs"));
     ASSERT_NE(german, nullptr);
     form->SelectNode(german->child(0)->child(1));
-    EXPECT_TRUE(form->ExcInfo2->text().contains(QStringLiteral("Not on this layout: ö")))
-        << form->ExcInfo2->text().toStdString();
+    EXPECT_TRUE(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text().contains(QStringLiteral("Not on this layout: ö")))
+        << kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text().toStdString();
 
     QStringList installFiles{QStringLiteral("KVKeyb.ini"), QStringLiteral("KVLangs.ini"), QStringLiteral("policy.dyn"),
                              QStringLiteral("kveditor.wks")};
@@ -154,7 +154,7 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
     EXPECT_EQ(kvtest::TopLevelTexts(*form), QStringList{QStringLiteral("Deutsch Kurs")});
     german = kvtest::CourseNode(*form, QStringLiteral("Deutsch Kurs"));
     form->SelectNode(german->child(0)->child(1));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTZ keyboard layout"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("All drills are supported by the current QWERTZ keyboard layout"));
 
     // The command line reads the same choice beside the running editor.
     QString out, err;
@@ -397,7 +397,7 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     Author([](TTheSettingsDlg &d) { Choose(d.Keyboardbase, kGerman); });
     form->Settings1->trigger();
     EXPECT_EQ(kvtest::TopLevelTexts(*form), QStringList{QStringLiteral("Alpha Course")});
-    EXPECT_GT(form->ContentsKeyboardCombo->count(), 0);
+    EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->count(), 0);
     EXPECT_GT(form->objectCombo->count(), 0);
 }
 
