@@ -51,9 +51,6 @@
 #include <QTreeWidget>
 
 namespace kv::app {
-using pages::SelectIndex;
-using pages::SetCombo;
-
 // Start-up's view of the window: the progress window and a chance to paint.
 class TAppForm::Host : public IStartUpHost {
 public:
@@ -77,7 +74,6 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
         m_options.installFolder = TProgramSettings::DefaultInstallFolder();
     m_session = std::make_unique<EditorSession>(m_options.installFolder);
     BuildUi();
-    m_drillPage = new DrillEditPage(this);
     BuildWindows();
     if (m_options.runFormCreate)
         FormCreate();
@@ -132,9 +128,7 @@ bool TAppForm::FormCreate()
         return false;
     }
     setWindowTitle(m_session->ApplicationTitle);
-    GoalPanel->hide();
-    messagepicture->clear();
-    messagepicture->addItems(
+    m_drillPage->SetPictures(
         PathResolver::ListSorted(QDir::cleanPath(m_session->Settings->RootPath), QStringLiteral("*")));
 
     EditorSession &s = *m_session;
@@ -179,7 +173,7 @@ void TAppForm::ShowChoiceLists()
 {
     const EditorSession &s = *m_session;
     m_coursePage->SetChoices({s.KeyboardItems, s.Settings->KeyboardLayoutValues, s.LanguageKeys, s.LanguageCodes});
-    SetCombo(objectCombo, s.ObjectiveItems, 0);
+    m_drillPage->SetObjectives(s.ObjectiveItems);
 }
 
 void TAppForm::FormActivate()
@@ -345,7 +339,7 @@ void TAppForm::SetNewCaptions(int level)
 void TAppForm::CourseTreeChange()
 {
     QTreeWidgetItem *item = CourseTree->currentItem();
-    NewKeysLabel->clear();
+    m_drillPage->ShowNewKeys({});
     DebugLabel->clear();
     const int level = TreeBuilder::Level(item);
     if (level == LevelNone || !TreeBuilder::Object(item)) {
@@ -389,7 +383,6 @@ void TAppForm::CourseTreeChange()
     case LevelDrill:
         ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageEvent);
-        FillDrillContext(CurrentEvent);
         ShowEventDetails(CurrentEvent);
         break;
     }
@@ -495,7 +488,7 @@ void TAppForm::LoadKeysFor(TExercise *ex)
     const ExerciseKeys keys = KeysOf(*ex, *m_session->Editor, CourseEnvironment());
     G_thekeys = keys.studied;
     G_newkeys = keys.fresh;
-    NewKeysLabel->setText(G_newkeys);
+    m_drillPage->ShowNewKeys(G_newkeys);
 }
 
 void TAppForm::FillExercisePage(TExercise *ex)
@@ -507,28 +500,16 @@ void TAppForm::FillExercisePage(TExercise *ex)
     AttachKeyRows(ex);
 }
 
-void TAppForm::FillDrillContext(TEventLoader *ev)
-{
-    LoadKeysFor(ev->Parent);
-    const DrillContext d = MakeDrillContext(*ev);
-    DrillDurationLabel->setText(d.durationLabel);
-    DrillDuration->setText(d.duration);
-    QLineEdit *boxes[5] = {GoalAccu, GoalSpmi, GoalSpme, goalspmax, goalkey};
-    for (int i = 0; i < 5; ++i)
-        boxes[i]->setText(d.goals[size_t(i)]);
-    SelectIndex(objectCombo, 0);
-    SelectIndex(objectCombo, d.objective);
-}
-
 void TAppForm::ShowEventDetails(TEventLoader *ev)
 {
-    m_drillPage->Show(ev);
+    LoadKeysFor(ev->Parent);
+    m_drillPage->ShowContext(ev);
+    m_drillPage->show(ev);
 }
 
 void TAppForm::AdvancedGoals1Click()
 {
-    GoalPanel->setHidden(!GoalPanel->isHidden());
-    AdvancedGoals1->setChecked(!GoalPanel->isHidden());
+    AdvancedGoals1->setChecked(m_drillPage->ToggleGoals());
 }
 
 } // namespace kv::app

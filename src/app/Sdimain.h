@@ -49,7 +49,7 @@ class TNewKeysForm1;
 class CoursePage;
 class LessonPage;
 class ExercisePage;
-class DrillEditPage;
+class DrillPage;
 class TTheSettingsDlg;
 class TAboutBox;
 class TKeyboardWindow;
@@ -58,8 +58,6 @@ class PreviewSession;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
-// Pages of NotebookDrills, in order.
-enum DrillPage : int { DrillTextEditor = 0, DrillMessage = 1, DrillNewKeys = 2, DrillAdvanced = 3, DrillIntro = 4 };
 
 struct AppOptions {
     // The installation folder (absolute); empty = $KESTROVA_HOME or the default one.
@@ -120,31 +118,6 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
             *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
-
-    // Drill page "EventDetails".
-    QComboBox *DrillType = nullptr, *DrillLayout = nullptr;
-    QLineEdit *DrillDuration = nullptr;
-    QLabel *DrillDurationLabel = nullptr;
-    QStackedWidget *NotebookDrills = nullptr;
-    QPlainTextEdit *EditArea = nullptr;
-    QProgressBar *SufficiencyGauge = nullptr;
-    QLineEdit *MessageTitle = nullptr;
-    QListWidget *messagepicture = nullptr;
-    QPlainTextEdit *MessageEventMemo = nullptr;
-    QLineEdit *newkeysRep1 = nullptr, *NewKeysRep2 = nullptr;
-    QPlainTextEdit *NewKeysMemo1 = nullptr;
-    QPushButton *AutoGenerateNewKeys = nullptr;
-    QPlainTextEdit *AdvancedInfo = nullptr;
-    QPushButton *MakeFile = nullptr, *UpdateReviewData = nullptr;
-    QRadioButton *IntroEnter = nullptr, *IntroSpace = nullptr, *IntroNewKeys = nullptr, *IntroCustomKeys = nullptr;
-    QLineEdit *IntroCustomkeys = nullptr;
-    QRadioButton *IntroPress = nullptr, *IntroShow = nullptr;
-    QPlainTextEdit *IntroKeymemo = nullptr;
-    QLabel *NewKeysCaption = nullptr, *NewKeysLabel = nullptr;
-    QGroupBox *GoalPanel = nullptr;
-    QLineEdit *GoalAccu = nullptr, *GoalSpmi = nullptr, *GoalSpme = nullptr, *goalkey = nullptr, *goalspmax = nullptr;
-    QComboBox *objectCombo = nullptr;
-    QLabel *GoalLineLabel = nullptr;
 
     // ---- handlers ----
     // Start-up; answers false when the program must quit (QuitStatus() then says how).
@@ -302,8 +275,7 @@ private:
     // "*" on the tree: opens every branch below the current node and leaves the selection.
     void ExpandAllBelowCurrent();
     void FillExercisePage(kv::TExercise *ex);
-    void FillDrillContext(kv::TEventLoader *ev);
-    // Fills the drill page (DrillEditPage).
+    // Fills the drill page.
     void ShowEventDetails(kv::TEventLoader *ev);
     void LoadKeysFor(kv::TExercise *ex);
     void UpdatePreviewCourse();
@@ -391,8 +363,11 @@ private:
 
     class Host;
     friend class Host;
-    friend class DrillEditPage;
-    DrillEditPage *m_drillPage = nullptr;
+    friend class DrillPage;
+    DrillPage *m_drillPage = nullptr;
+    // The drill page's text boxes and review button, for saving, generating and reviewing.
+    QPlainTextEdit *EditArea = nullptr, *NewKeysMemo1 = nullptr;
+    QPushButton *UpdateReviewData = nullptr;
     // The document that holds the text on the drill page (g_EditorFileName).
     QPointer<kv::CourseDocument> m_textDoc;
 

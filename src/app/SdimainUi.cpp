@@ -1,6 +1,7 @@
 // The main window's controls: menus, tool bar, tree and the four detail pages.
 #include "CoursePage.h"
 #include "CourseTreeDrag.h"
+#include "DrillPage.h"
 #include "ExercisePage.h"
 #include "LessonPage.h"
 #include "DrillTable.h"
@@ -213,182 +214,6 @@ void TAppForm::BuildMenus()
     BuildStructureActions();
 }
 
-QWidget *TAppForm::BuildEventPage()
-{
-    auto *v = PageColumn(8);
-
-    auto *drill = Group(QStringLiteral("Drill"));
-    auto *form = Form(drill);
-    DrillType = Choice("DrillType", 12);
-    for (const DrillTypeInfo &t : DrillTypes())
-        DrillType->addItem(t.caption);
-    DrillLayout = Choice("DrillLayout", 12);
-    for (const DrillLayoutInfo &l : DrillLayouts())
-        DrillLayout->addItem(l.caption);
-    DrillDuration = NumberBox("DrillDuration");
-    DrillDuration->setToolTip(QStringLiteral("By entering 0 (zero) this drill takes as long as required."));
-    DrillDurationLabel = MinutesLabel("DrillDurationLabel");
-    form->addRow(QStringLiteral("Type of Drill"), DrillType);
-    form->addRow(QStringLiteral("Displayed"), DrillLayout);
-    form->addRow(QStringLiteral("Relative duration"), DurationRow(DrillDuration, DrillDurationLabel));
-    v->addWidget(drill);
-
-    NotebookDrills = Named(new QStackedWidget, "NotebookDrills");
-
-    // 0 "TextEditor"
-    auto *text = Named(new QWidget, "TextEditor");
-    auto *tv = new QVBoxLayout(text);
-    tv->setContentsMargins(0, 0, 0, 0);
-    EditArea = Named(new QPlainTextEdit, "EditArea");
-    QFont georgia(QStringLiteral("DejaVu Serif"));
-    georgia.setStyleHint(QFont::Serif);
-    georgia.setPointSize(14);
-    EditArea->setFont(georgia);
-    EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
-    tv->addWidget(EditArea, 1);
-    auto *gauge = new QHBoxLayout;
-    auto *gaugeLabel = new QLabel(QStringLiteral("Sufficiency of text for 30 WPM typist:"));
-    gaugeLabel->setWordWrap(true);
-    gauge->addWidget(gaugeLabel);
-    SufficiencyGauge = Named(new QProgressBar, "SufficiencyGauge");
-    SufficiencyGauge->setRange(0, 100);
-    SufficiencyGauge->setValue(0);
-    gauge->addWidget(SufficiencyGauge, 1);
-    tv->addLayout(gauge);
-    NotebookDrills->addWidget(text);
-
-    // 1 "MessageEvent"
-    auto *msg = Named(new QWidget, "MessageEvent");
-    auto *mg = new QGridLayout(msg);
-    mg->setContentsMargins(0, 0, 0, 0);
-    MessageTitle = Named(new QLineEdit, "MessageTitle");
-    messagepicture = Named(new QListWidget, "messagepicture");
-    messagepicture->setMaximumWidth(220);
-    messagepicture->setMinimumWidth(80);
-    MessageEventMemo = Named(new QPlainTextEdit, "MessageEventMemo");
-    MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    mg->addWidget(new QLabel(QStringLiteral("Title:")), 0, 0);
-    mg->addWidget(MessageTitle, 0, 1, 1, 2);
-    mg->addWidget(new QLabel(QStringLiteral("Picture / page:")), 1, 0, Qt::AlignTop);
-    mg->addWidget(messagepicture, 1, 1);
-    mg->addWidget(MessageEventMemo, 1, 2);
-    mg->setColumnStretch(2, 1);
-    NotebookDrills->addWidget(msg);
-
-    // 2 "NewKeysEvent"
-    auto *nk = Named(new QWidget, "NewKeysEvent");
-    auto *ng = new QGridLayout(nk);
-    ng->setContentsMargins(0, 0, 0, 0);
-    newkeysRep1 = NumberBox("newkeysRep1", 50);
-    newkeysRep1->setToolTip(QStringLiteral("1..5"));
-    NewKeysRep2 = NumberBox("NewKeysRep2", 50);
-    NewKeysRep2->setToolTip(QStringLiteral("1..5"));
-    NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
-    AutoGenerateNewKeys = Named(new QPushButton(QStringLiteral("Generate Drill")), "AutoGenerateNewKeys");
-    connect(AutoGenerateNewKeys, &QPushButton::clicked, this, &TAppForm::AutoGenerateNewKeysClick);
-    ng->addWidget(new QLabel(QStringLiteral("Repeate times:")), 0, 0);
-    ng->addWidget(newkeysRep1, 0, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Max. repeates:")), 0, 2);
-    ng->addWidget(NewKeysRep2, 0, 3);
-    ng->addWidget(AutoGenerateNewKeys, 0, 5);
-    ng->setColumnStretch(4, 1);
-    ng->addWidget(new QLabel(QStringLiteral("4 key series:")), 1, 0, 1, 6);
-    ng->addWidget(NewKeysMemo1, 2, 0, 1, 6);
-    ng->setRowStretch(2, 1);
-    NotebookDrills->addWidget(nk);
-
-    // 3 "AdvancedExternal"
-    auto *adv = Named(new QWidget, "AdvancedExternal");
-    auto *av = new QVBoxLayout(adv);
-    av->setContentsMargins(0, 0, 0, 0);
-    AdvancedInfo = Named(new QPlainTextEdit, "AdvancedInfo");
-    AdvancedInfo->setReadOnly(true);
-    av->addWidget(AdvancedInfo, 1);
-    auto *ab = new QHBoxLayout;
-    MakeFile = Named(new QPushButton(QStringLiteral("Make a drill editable")), "MakeFile");
-    UpdateReviewData = Named(new QPushButton(QStringLiteral("Update Review Data")), "UpdateReviewData");
-    MakeFile->setEnabled(false);
-    UpdateReviewData->setEnabled(false);
-    ab->addWidget(MakeFile);
-    ab->addWidget(UpdateReviewData);
-    ab->addStretch(1);
-    av->addLayout(ab);
-    NotebookDrills->addWidget(adv);
-
-    // 4 "IntroEvent"
-    auto *intro = Named(new QWidget, "IntroEvent");
-    auto *ig = new QGridLayout(intro);
-    ig->setContentsMargins(0, 0, 0, 0);
-    auto *keysBox = Group(QStringLiteral("Highlighted keys"));
-    auto *kg = new QGridLayout(keysBox);
-    IntroEnter = Named(new QRadioButton(QStringLiteral("Enter")), "IntroEnter");
-    IntroSpace = Named(new QRadioButton(QStringLiteral("Space")), "IntroSpace");
-    IntroNewKeys = Named(new QRadioButton(QStringLiteral("New Keys")), "IntroNewKeys");
-    IntroCustomKeys = Named(new QRadioButton(QStringLiteral("Other keys:")), "IntroCustomKeys");
-    IntroCustomkeys = Named(new QLineEdit, "IntroCustomkeys");
-    kg->addWidget(IntroEnter, 0, 0);
-    kg->addWidget(IntroSpace, 1, 0);
-    kg->addWidget(IntroNewKeys, 2, 0);
-    kg->addWidget(IntroCustomKeys, 3, 0);
-    kg->addWidget(IntroCustomkeys, 3, 1);
-    auto *modeBox = Group(QStringLiteral("Interaction"));
-    auto *mv = new QVBoxLayout(modeBox);
-    IntroPress = Named(new QRadioButton(QStringLiteral("User must press once each displayed key ")), "IntroPress");
-    IntroShow = Named(new QRadioButton(QStringLiteral("User must press Space after reading message:")), "IntroShow");
-    mv->addWidget(IntroPress);
-    mv->addWidget(IntroShow);
-    mv->addStretch(1);
-    IntroKeymemo = Named(new QPlainTextEdit, "IntroKeymemo");
-    // One above the other: side by side they are wider than a page at a large scale.
-    ig->addWidget(keysBox, 0, 0);
-    ig->addWidget(modeBox, 1, 0);
-    ig->addWidget(IntroKeymemo, 2, 0);
-    ig->setRowStretch(2, 1);
-    NotebookDrills->addWidget(intro);
-
-    v->addWidget(NotebookDrills, 1);
-
-    auto *nkRow = new QHBoxLayout;
-    NewKeysCaption = Named(new QLabel(QStringLiteral("The new keys:")), "NewKeysCaption");
-    NewKeysLabel = Named(new QLabel, "NewKeysLabel");
-    QFont bold = NewKeysLabel->font();
-    bold.setBold(true);
-    NewKeysLabel->setFont(bold);
-    nkRow->addWidget(NewKeysCaption);
-    nkRow->addWidget(NewKeysLabel, 1);
-    v->addLayout(nkRow);
-
-    GoalPanel = Named(Group(QStringLiteral("Advanced Goal Settings")), "GoalPanel");
-    auto *gg = Form(GoalPanel);
-    GoalAccu = NumberBox("GoalAccu", 60);
-    GoalSpmi = NumberBox("GoalSpmi", 60);
-    GoalSpme = NumberBox("GoalSpme", 60);
-    goalkey = NumberBox("goalkey", 60);
-    goalspmax = NumberBox("goalspmax", 60);
-    objectCombo = Choice("objectCombo", 12);
-    GoalLineLabel = Named(new QLabel, "GoalLineLabel");
-    QFont small = GoalLineLabel->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    GoalLineLabel->setFont(small);
-    GoalLineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A drill line has no blanks to break at; it may break anywhere rather than widen the page.
-    GoalLineLabel->setWordWrap(true);
-    GoalLineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    gg->addRow(QStringLiteral("Accuracy adjustment:"), GoalAccu);
-    auto *speeds = new QHBoxLayout;
-    for (QLineEdit *e : {GoalSpmi, GoalSpme, goalkey, goalspmax})
-        speeds->addWidget(e);
-    speeds->addStretch(1);
-    gg->addRow(QStringLiteral("Speed: min, med,med2,max (CPM)"), speeds);
-    gg->addRow(QStringLiteral("Lesson Objective:"), objectCombo);
-    gg->addRow(GoalLineLabel);
-    v->addWidget(GoalPanel);
-
-    auto *area = new QScrollArea;
-    ScrollColumn(area, v, "EventDetails");
-    return area;
-}
-
 void TAppForm::BuildUi()
 {
     setObjectName(QStringLiteral("AppForm"));
@@ -423,7 +248,11 @@ void TAppForm::BuildUi()
     Notebook1->addWidget(m_coursePage);
     Notebook1->addWidget(m_lessonPage);
     Notebook1->addWidget(m_exercisePage);
-    Notebook1->addWidget(BuildEventPage());
+    m_drillPage = new DrillPage(this);
+    EditArea = m_drillPage->TextArea();
+    NewKeysMemo1 = m_drillPage->NewKeysText();
+    UpdateReviewData = m_drillPage->ReviewButton();
+    Notebook1->addWidget(m_drillPage);
     BuildNewKeysActions();
     BuildReviewActions();
     rv->addWidget(Notebook1, 1);

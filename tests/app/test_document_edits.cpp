@@ -128,9 +128,9 @@ TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
              TypeNumber(w, "12");
              QTest::keyClick(w, Qt::Key_Return);
          }},
-        {"drill minutes", {0, 0, 1}, [](TAppForm &f) { return f.DrillDuration; }, [](QWidget *w) { TypeNumber(w, "4"); }},
-        {"accuracy goal", {0, 0, 1}, [](TAppForm &f) { return f.GoalAccu; }, [](QWidget *w) { TypeNumber(w, "95"); }},
-        {"objective", {0, 0, 1}, [](TAppForm &f) { return f.objectCombo; }, ChooseOther},
+        {"drill minutes", {0, 0, 1}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "DrillDuration"); }, [](QWidget *w) { TypeNumber(w, "4"); }},
+        {"accuracy goal", {0, 0, 1}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "GoalAccu"); }, [](QWidget *w) { TypeNumber(w, "95"); }},
+        {"objective", {0, 0, 1}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "objectCombo"); }, ChooseOther},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,20 +71,20 @@ protected:
 TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
 {
     // Filling the page shows the fields and writes nothing.
-    EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->NewKeysRep2->text(), QStringLiteral("4"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "newkeysRep1")->text(), QStringLiteral("2"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "NewKeysRep2")->text(), QStringLiteral("4"));
     EXPECT_FALSE(Marked());
     const QStringList asRead = drill->RowList();
     form->SelectNode(node->parent()->parent()->child(0)->child(1));
     form->SelectNode(node);
     EXPECT_EQ(drill->RowList(), asRead);
 
-    Type(form->newkeysRep1, QStringLiteral("7"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "newkeysRep1"), QStringLiteral("7"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_TRUE(form->AnyCourseChanged());
 
-    Type(form->NewKeysRep2, QStringLiteral("x"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "NewKeysRep2"), QStringLiteral("x"));
     EXPECT_EQ(drill->Field(7), QStringLiteral("0"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
 
@@ -92,16 +92,16 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
     form->DocumentOf(alpha)->SetSaved();
     form->SelectNode(node->parent()->parent()->child(0)->child(1));
     form->SelectNode(node);
-    EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("7"));
-    EXPECT_EQ(form->NewKeysRep2->text(), QStringLiteral("0"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "newkeysRep1")->text(), QStringLiteral("7"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "NewKeysRep2")->text(), QStringLiteral("0"));
     EXPECT_FALSE(Marked());
 }
 
 TEST_F(NewKeysDrillTest, GenerateWithoutTheReviewBuilderLeavesTheSeries)
 {
-    form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
-    form->AutoGenerateNewKeys->click();
-    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), QStringLiteral("ffjj"));
+    kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->setPlainText(QStringLiteral("ffjj"));
+    kvtest::Ctl<QPushButton>(*form, "AutoGenerateNewKeys")->click();
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText(), QStringLiteral("ffjj"));
     EXPECT_FALSE(form->DrillTextChanged());
     EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("review builder")));
 }
@@ -112,12 +112,12 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     FakeGenerator *gen = fake.get();
     gen->lines = {QStringLiteral("fjfjjfjf"), QStringLiteral("jjffj")};
     form->SetKeySequenceGenerator(std::move(fake));
-    form->AutoGenerateNewKeys->click();
+    kvtest::Ctl<QPushButton>(*form, "AutoGenerateNewKeys")->click();
     EXPECT_EQ(gen->keys, form->G_newkeys);
     EXPECT_EQ(gen->level, 3);
     EXPECT_TRUE(gen->escaping);
     EXPECT_EQ(gen->length, 8);
     const QString expected = QStringLiteral("fjfj jfjf \njjff j");
-    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), expected);
-    EXPECT_EQ(form->EditArea->toPlainText(), expected);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText(), expected);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), expected);
 }

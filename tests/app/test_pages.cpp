@@ -1,6 +1,7 @@
 // The course tree and the detail pages, driven through the real window on the test
 // installation: what each node shows and what each page says about its object.
 #include "AppTestSupport.h"
+#include "DrillPage.h"
 #include "Chapter.h"
 #include "Contents.h"
 #include "CourseCatalogue.h"
@@ -192,27 +193,27 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
     EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
     for (QChar k : QStringLiteral("fjdk"))
         EXPECT_TRUE(form->G_thekeys.contains(k)) << form->G_thekeys.toStdString();
-    EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("dk"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "NewKeysLabel")->text(), QStringLiteral("dk"));
 }
 
 TEST_F(PagesTest, DrillPageShowsTheDrill)
 {
     form->SelectNode(Node(0, 0, 1));
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageEvent));
-    EXPECT_EQ(form->DrillType->currentText(), QStringLiteral("Word Drill"));
-    EXPECT_EQ(form->DrillLayout->currentText(), QStringLiteral("<Always>"));
-    EXPECT_EQ(form->DrillDuration->text(), QStringLiteral("21"));
-    EXPECT_EQ(form->DrillDurationLabel->text(), QStringLiteral("minutes of exercise duration 35 min."));
-    EXPECT_EQ(form->GoalAccu->text(), QStringLiteral("5"));
-    EXPECT_EQ(form->GoalSpmi->text(), QStringLiteral("100"));
-    EXPECT_EQ(form->GoalSpme->text(), QStringLiteral("150"));
-    EXPECT_EQ(form->goalspmax->text(), QStringLiteral("250"));
-    EXPECT_EQ(form->goalkey->text(), QStringLiteral("180"));
-    EXPECT_EQ(form->objectCombo->currentIndex(), 2);
-    EXPECT_EQ(form->objectCombo->currentText(), QStringLiteral("Focus on speed"));
-    EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("fj"));
-    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillTextEditor));
-    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentText(), QStringLiteral("Word Drill"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillLayout")->currentText(), QStringLiteral("<Always>"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "DrillDuration")->text(), QStringLiteral("21"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "DrillDurationLabel")->text(), QStringLiteral("minutes of exercise duration 35 min."));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "GoalAccu")->text(), QStringLiteral("5"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "GoalSpmi")->text(), QStringLiteral("100"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "GoalSpme")->text(), QStringLiteral("150"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "goalspmax")->text(), QStringLiteral("250"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "goalkey")->text(), QStringLiteral("180"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->currentIndex(), 2);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->currentText(), QStringLiteral("Focus on speed"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "NewKeysLabel")->text(), QStringLiteral("fj"));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "NotebookDrills")->currentIndex(), int(DrillTextEditor));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
     EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
     EXPECT_EQ(form->G_eventType, QStringLiteral("WORD2"));
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
@@ -220,12 +221,12 @@ TEST_F(PagesTest, DrillPageShowsTheDrill)
 
     // A line of 13 fields has no goals; an unknown type cannot be edited.
     form->SelectNode(Node(0, 1, 0));
-    for (QLineEdit *box : {form->GoalAccu, form->GoalSpmi, form->GoalSpme, form->goalkey, form->goalspmax})
+    for (QLineEdit *box : {kvtest::Ctl<QLineEdit>(*form, "GoalAccu"), kvtest::Ctl<QLineEdit>(*form, "GoalSpmi"), kvtest::Ctl<QLineEdit>(*form, "GoalSpme"), kvtest::Ctl<QLineEdit>(*form, "goalkey"), kvtest::Ctl<QLineEdit>(*form, "goalspmax")})
         EXPECT_EQ(box->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->objectCombo->currentIndex(), 0);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->currentIndex(), 0);
     form->SelectNode(Node(0, 0, 3));
-    EXPECT_EQ(form->DrillType->currentIndex(), -1);
-    EXPECT_TRUE(form->AdvancedInfo->toPlainText().startsWith(
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentIndex(), -1);
+    EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "AdvancedInfo")->toPlainText().startsWith(
         QStringLiteral("This drill type cannot be edited by this KVEditor version!")));
 }
 
@@ -239,12 +240,12 @@ TEST_F(PagesTest, ExpandingANodeSelectsIt)
 
 TEST_F(PagesTest, AdvancedGoalsMenuTogglesThePanel)
 {
-    EXPECT_TRUE(form->GoalPanel->isHidden());
+    EXPECT_TRUE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
     form->AdvancedGoals1->trigger();
-    EXPECT_FALSE(form->GoalPanel->isHidden());
+    EXPECT_FALSE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
     EXPECT_TRUE(form->AdvancedGoals1->isChecked());
     form->AdvancedGoals1->trigger();
-    EXPECT_TRUE(form->GoalPanel->isHidden());
+    EXPECT_TRUE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
 }
 
 TEST(Pages, KeysComeFromTheSelectedExercisesCourse)

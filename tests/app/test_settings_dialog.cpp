@@ -226,7 +226,7 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
             form->DocumentOf(course)->SetUnsaved();
         if (c.textChanged) {
             form->SelectNode(alpha->child(0)->child(0)->child(1));
-            QTest::keyClicks(form->EditArea, QStringLiteral("jf"));
+            QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), QStringLiteral("jf"));
             ASSERT_TRUE(form->DrillTextChanged());
         }
         if (c.saveAnswer)
@@ -398,7 +398,7 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     form->Settings1->trigger();
     EXPECT_EQ(kvtest::TopLevelTexts(*form), QStringList{QStringLiteral("Alpha Course")});
     EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->count(), 0);
-    EXPECT_GT(form->objectCombo->count(), 0);
+    EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "objectCombo")->count(), 0);
 }
 
 TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
@@ -411,7 +411,7 @@ TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
     EXPECT_EQ(Stored(inst, QStringLiteral("EditorUILanguage")), QStringLiteral("GER"));
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Kestrova DE Course Editor")))
         << form->windowTitle().toStdString();
-    EXPECT_EQ(form->objectCombo->itemText(1), QStringLiteral("Genauigkeit"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->itemText(1), QStringLiteral("Genauigkeit"));
     // The course filter is another thing.
     EXPECT_TRUE(form->g_activelang.isEmpty());
     Restart();

@@ -1,8 +1,11 @@
 #include "DrillPage.h"
 
 #include "Chapter.h"
+#include "DetailPages.h"
+#include "PageParts.h"
 #include "Contents.h"
 #include "Dialogs.h"
+#include "DrillTable.h"
 #include "DrillTables.h"
 #include "DrillTextFile.h"
 #include "EventLdr.h"
@@ -21,6 +24,11 @@
 #include <QFocusEvent>
 #include <QTimer>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -35,11 +43,12 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTreeWidget>
 
 #include <array>
 
 namespace kv::app {
+
+using namespace pages;
 
 namespace {
 
@@ -68,12 +77,223 @@ qint64 FileLength(const QString &text)
 
 } // namespace
 
-DrillEditPage::DrillEditPage(TAppForm *form) : QObject(form), m_form(form)
+DrillPage::DrillPage(TAppForm *form, QWidget *parent) : QScrollArea(parent), m_form(form)
 {
+    Build();
     Connect();
 }
 
-DrillEditContext DrillEditPage::Context() const
+void DrillPage::Build()
+{
+    auto *v = PageColumn(8);
+
+    auto *drill = Group(tr("Drill"));
+    auto *form = Form(drill);
+    DrillType = Choice("DrillType", 12);
+    for (const DrillTypeInfo &t : DrillTypes())
+        DrillType->addItem(t.caption);
+    DrillLayout = Choice("DrillLayout", 12);
+    for (const DrillLayoutInfo &l : DrillLayouts())
+        DrillLayout->addItem(l.caption);
+    DrillDuration = NumberBox("DrillDuration");
+    DrillDuration->setToolTip(tr("By entering 0 (zero) this drill takes as long as required."));
+    DrillDurationLabel = MinutesLabel("DrillDurationLabel");
+    form->addRow(tr("Type of Drill"), DrillType);
+    form->addRow(tr("Displayed"), DrillLayout);
+    form->addRow(tr("Relative duration"), DurationRow(DrillDuration, DrillDurationLabel));
+    v->addWidget(drill);
+
+    NotebookDrills = Named(new QStackedWidget, "NotebookDrills");
+
+    // 0 "TextEditor"
+    auto *text = Named(new QWidget, "TextEditor");
+    auto *tv = new QVBoxLayout(text);
+    tv->setContentsMargins(0, 0, 0, 0);
+    EditArea = Named(new QPlainTextEdit, "EditArea");
+    QFont georgia(QStringLiteral("DejaVu Serif"));
+    georgia.setStyleHint(QFont::Serif);
+    georgia.setPointSize(14);
+    EditArea->setFont(georgia);
+    EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tv->addWidget(EditArea, 1);
+    auto *gauge = new QHBoxLayout;
+    auto *gaugeLabel = new QLabel(tr("Sufficiency of text for 30 WPM typist:"));
+    gaugeLabel->setWordWrap(true);
+    gauge->addWidget(gaugeLabel);
+    SufficiencyGauge = Named(new QProgressBar, "SufficiencyGauge");
+    SufficiencyGauge->setRange(0, 100);
+    SufficiencyGauge->setValue(0);
+    gauge->addWidget(SufficiencyGauge, 1);
+    tv->addLayout(gauge);
+    NotebookDrills->addWidget(text);
+
+    // 1 "MessageEvent"
+    auto *msg = Named(new QWidget, "MessageEvent");
+    auto *mg = new QGridLayout(msg);
+    mg->setContentsMargins(0, 0, 0, 0);
+    MessageTitle = Named(new QLineEdit, "MessageTitle");
+    messagepicture = Named(new QListWidget, "messagepicture");
+    messagepicture->setMaximumWidth(220);
+    messagepicture->setMinimumWidth(80);
+    MessageEventMemo = Named(new QPlainTextEdit, "MessageEventMemo");
+    MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mg->addWidget(new QLabel(tr("Title:")), 0, 0);
+    mg->addWidget(MessageTitle, 0, 1, 1, 2);
+    mg->addWidget(new QLabel(tr("Picture / page:")), 1, 0, Qt::AlignTop);
+    mg->addWidget(messagepicture, 1, 1);
+    mg->addWidget(MessageEventMemo, 1, 2);
+    mg->setColumnStretch(2, 1);
+    NotebookDrills->addWidget(msg);
+
+    // 2 "NewKeysEvent"
+    auto *nk = Named(new QWidget, "NewKeysEvent");
+    auto *ng = new QGridLayout(nk);
+    ng->setContentsMargins(0, 0, 0, 0);
+    newkeysRep1 = NumberBox("newkeysRep1", 50);
+    newkeysRep1->setToolTip(QStringLiteral("1..5"));
+    NewKeysRep2 = NumberBox("NewKeysRep2", 50);
+    NewKeysRep2->setToolTip(QStringLiteral("1..5"));
+    NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
+    AutoGenerateNewKeys = Named(new QPushButton(tr("Generate Drill")), "AutoGenerateNewKeys");
+    connect(AutoGenerateNewKeys, &QPushButton::clicked, m_form, &TAppForm::AutoGenerateNewKeysClick);
+    ng->addWidget(new QLabel(tr("Repeate times:")), 0, 0);
+    ng->addWidget(newkeysRep1, 0, 1);
+    ng->addWidget(new QLabel(tr("Max. repeates:")), 0, 2);
+    ng->addWidget(NewKeysRep2, 0, 3);
+    ng->addWidget(AutoGenerateNewKeys, 0, 5);
+    ng->setColumnStretch(4, 1);
+    ng->addWidget(new QLabel(tr("4 key series:")), 1, 0, 1, 6);
+    ng->addWidget(NewKeysMemo1, 2, 0, 1, 6);
+    ng->setRowStretch(2, 1);
+    NotebookDrills->addWidget(nk);
+
+    // 3 "AdvancedExternal"
+    auto *adv = Named(new QWidget, "AdvancedExternal");
+    auto *av = new QVBoxLayout(adv);
+    av->setContentsMargins(0, 0, 0, 0);
+    AdvancedInfo = Named(new QPlainTextEdit, "AdvancedInfo");
+    AdvancedInfo->setReadOnly(true);
+    av->addWidget(AdvancedInfo, 1);
+    auto *ab = new QHBoxLayout;
+    MakeFile = Named(new QPushButton(tr("Make a drill editable")), "MakeFile");
+    UpdateReviewData = Named(new QPushButton(tr("Update Review Data")), "UpdateReviewData");
+    MakeFile->setEnabled(false);
+    UpdateReviewData->setEnabled(false);
+    ab->addWidget(MakeFile);
+    ab->addWidget(UpdateReviewData);
+    ab->addStretch(1);
+    av->addLayout(ab);
+    NotebookDrills->addWidget(adv);
+
+    // 4 "IntroEvent"
+    auto *intro = Named(new QWidget, "IntroEvent");
+    auto *ig = new QGridLayout(intro);
+    ig->setContentsMargins(0, 0, 0, 0);
+    auto *keysBox = Group(tr("Highlighted keys"));
+    auto *kg = new QGridLayout(keysBox);
+    IntroEnter = Named(new QRadioButton(tr("Enter")), "IntroEnter");
+    IntroSpace = Named(new QRadioButton(tr("Space")), "IntroSpace");
+    IntroNewKeys = Named(new QRadioButton(tr("New Keys")), "IntroNewKeys");
+    IntroCustomKeys = Named(new QRadioButton(tr("Other keys:")), "IntroCustomKeys");
+    IntroCustomkeys = Named(new QLineEdit, "IntroCustomkeys");
+    kg->addWidget(IntroEnter, 0, 0);
+    kg->addWidget(IntroSpace, 1, 0);
+    kg->addWidget(IntroNewKeys, 2, 0);
+    kg->addWidget(IntroCustomKeys, 3, 0);
+    kg->addWidget(IntroCustomkeys, 3, 1);
+    auto *modeBox = Group(tr("Interaction"));
+    auto *mv = new QVBoxLayout(modeBox);
+    IntroPress = Named(new QRadioButton(tr("User must press once each displayed key ")), "IntroPress");
+    IntroShow = Named(new QRadioButton(tr("User must press Space after reading message:")), "IntroShow");
+    mv->addWidget(IntroPress);
+    mv->addWidget(IntroShow);
+    mv->addStretch(1);
+    IntroKeymemo = Named(new QPlainTextEdit, "IntroKeymemo");
+    // One above the other: side by side they are wider than a page at a large scale.
+    ig->addWidget(keysBox, 0, 0);
+    ig->addWidget(modeBox, 1, 0);
+    ig->addWidget(IntroKeymemo, 2, 0);
+    ig->setRowStretch(2, 1);
+    NotebookDrills->addWidget(intro);
+
+    v->addWidget(NotebookDrills, 1);
+
+    auto *nkRow = new QHBoxLayout;
+    NewKeysCaption = Named(new QLabel(tr("The new keys:")), "NewKeysCaption");
+    NewKeysLabel = Named(new QLabel, "NewKeysLabel");
+    QFont bold = NewKeysLabel->font();
+    bold.setBold(true);
+    NewKeysLabel->setFont(bold);
+    nkRow->addWidget(NewKeysCaption);
+    nkRow->addWidget(NewKeysLabel, 1);
+    v->addLayout(nkRow);
+
+    GoalPanel = Named(Group(tr("Advanced Goal Settings")), "GoalPanel");
+    auto *gg = Form(GoalPanel);
+    GoalAccu = NumberBox("GoalAccu", 60);
+    GoalSpmi = NumberBox("GoalSpmi", 60);
+    GoalSpme = NumberBox("GoalSpme", 60);
+    goalkey = NumberBox("goalkey", 60);
+    goalspmax = NumberBox("goalspmax", 60);
+    objectCombo = Choice("objectCombo", 12);
+    GoalLineLabel = Named(new QLabel, "GoalLineLabel");
+    QFont small = GoalLineLabel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    GoalLineLabel->setFont(small);
+    GoalLineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A drill line has no blanks to break at; it may break anywhere rather than widen the page.
+    GoalLineLabel->setWordWrap(true);
+    GoalLineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    gg->addRow(tr("Accuracy adjustment:"), GoalAccu);
+    auto *speeds = new QHBoxLayout;
+    for (QLineEdit *e : {GoalSpmi, GoalSpme, goalkey, goalspmax})
+        speeds->addWidget(e);
+    speeds->addStretch(1);
+    gg->addRow(tr("Speed: min, med,med2,max (CPM)"), speeds);
+    gg->addRow(tr("Lesson Objective:"), objectCombo);
+    gg->addRow(GoalLineLabel);
+    v->addWidget(GoalPanel);
+
+    // Shown from the Tools menu.
+    GoalPanel->hide();
+    ScrollColumn(this, v, "EventDetails");
+}
+
+void DrillPage::SetPictures(const QStringList &names)
+{
+    messagepicture->clear();
+    messagepicture->addItems(names);
+}
+
+void DrillPage::SetObjectives(const QStringList &items)
+{
+    SetCombo(objectCombo, items, 0);
+}
+
+void DrillPage::ShowNewKeys(const QString &keys)
+{
+    NewKeysLabel->setText(keys);
+}
+
+bool DrillPage::ToggleGoals()
+{
+    GoalPanel->setHidden(!GoalPanel->isHidden());
+    return !GoalPanel->isHidden();
+}
+
+void DrillPage::ShowContext(TEventLoader *drill)
+{
+    const DrillContext d = MakeDrillContext(*drill);
+    DrillDurationLabel->setText(d.durationLabel);
+    DrillDuration->setText(d.duration);
+    QLineEdit *boxes[5] = {GoalAccu, GoalSpmi, GoalSpme, goalspmax, goalkey};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->setText(d.goals[size_t(i)]);
+    SelectIndex(objectCombo, 0);
+    SelectIndex(objectCombo, d.objective);
+}
+
+DrillEditContext DrillPage::Context() const
 {
     DrillEditContext c;
     const EditorSession &s = *m_form->m_session;
@@ -98,66 +318,59 @@ DrillEditContext DrillEditPage::Context() const
     return c;
 }
 
-void DrillEditPage::Connect()
+void DrillPage::Connect()
 {
-    TAppForm *f = m_form;
-    connect(f->DrillType, &QComboBox::activated, this, &DrillEditPage::TypeActivated);
-    connect(f->DrillLayout, &QComboBox::activated, this, &DrillEditPage::LayoutActivated);
-    connect(f->DrillDuration, &QLineEdit::textEdited, this, &DrillEditPage::DurationEdited);
-    connect(f->MessageTitle, &QLineEdit::textEdited, this, &DrillEditPage::TitleEdited);
-    connect(f->messagepicture, &QListWidget::itemClicked, this, &DrillEditPage::PictureChosen);
-    connect(f->messagepicture, &QListWidget::itemActivated, this, &DrillEditPage::PictureChosen);
-    for (QRadioButton *r : {f->IntroEnter, f->IntroSpace, f->IntroNewKeys, f->IntroCustomKeys, f->IntroPress, f->IntroShow})
-        connect(r, &QRadioButton::clicked, this, &DrillEditPage::IntroClicked);
-    connect(f->IntroCustomkeys, &QLineEdit::textEdited, this, [this] {
-        m_form->IntroCustomKeys->setChecked(true);
+    connect(DrillType, &QComboBox::activated, this, &DrillPage::TypeActivated);
+    connect(DrillLayout, &QComboBox::activated, this, &DrillPage::LayoutActivated);
+    connect(DrillDuration, &QLineEdit::textEdited, this, &DrillPage::DurationEdited);
+    connect(MessageTitle, &QLineEdit::textEdited, this, &DrillPage::TitleEdited);
+    connect(messagepicture, &QListWidget::itemClicked, this, &DrillPage::PictureChosen);
+    connect(messagepicture, &QListWidget::itemActivated, this, &DrillPage::PictureChosen);
+    for (QRadioButton *r : {IntroEnter, IntroSpace, IntroNewKeys, IntroCustomKeys, IntroPress, IntroShow})
+        connect(r, &QRadioButton::clicked, this, &DrillPage::IntroClicked);
+    connect(IntroCustomkeys, &QLineEdit::textEdited, this, [this] {
+        IntroCustomKeys->setChecked(true);
         m_introTyping = true;
         IntroClicked();
         m_introTyping = false;
     });
     const std::pair<QLineEdit *, int> goals[] = {
-        {f->GoalAccu, 11}, {f->GoalSpmi, 12}, {f->GoalSpme, 13}, {f->goalkey, 15}, {f->goalspmax, 14}};
+        {GoalAccu, 11}, {GoalSpmi, 12}, {GoalSpme, 13}, {goalkey, 15}, {goalspmax, 14}};
     for (const auto &[box, field] : goals)
         connect(box, &QLineEdit::textEdited, this, [this, field = field](const QString &t) { GoalEdited(field, t); });
-    connect(f->objectCombo, &QComboBox::activated, this, [this](int index) {
+    connect(objectCombo, &QComboBox::activated, this, [this](int index) {
         if (Edit([index](TEventLoader &d) { return SetDrillObjective(d, index); }))
             Written();
     });
-    connect(f->newkeysRep1, &QLineEdit::textEdited, this, [this](const QString &t) { RepeatEdited(6, t); });
-    connect(f->NewKeysRep2, &QLineEdit::textEdited, this, [this](const QString &t) { RepeatEdited(7, t); });
+    connect(newkeysRep1, &QLineEdit::textEdited, this, [this](const QString &t) { RepeatEdited(6, t); });
+    connect(NewKeysRep2, &QLineEdit::textEdited, this, [this](const QString &t) { RepeatEdited(7, t); });
 
     // The editing area holds the text that is saved; the other boxes copy into it.
-    connect(f->EditArea, &QPlainTextEdit::textChanged, this, [this] {
+    connect(EditArea, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling)
             return;
         TextEdited();
         UpdateGauge();
     });
-    for (QPlainTextEdit *box : {f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
+    for (QPlainTextEdit *box : {MessageEventMemo, NewKeysMemo1, IntroKeymemo})
         connect(box, &QPlainTextEdit::textChanged, this, [this, box] { MirrorIntoEditArea(box); });
-    for (QPlainTextEdit *box : {f->EditArea, f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo}) {
+    for (QPlainTextEdit *box : {EditArea, MessageEventMemo, NewKeysMemo1, IntroKeymemo}) {
         box->setTabChangesFocus(true);
         box->installEventFilter(this);
     }
     // The wheel would step through the types, each step rewriting fields.
-    for (QComboBox *list : {f->DrillType, f->DrillLayout}) {
+    for (QComboBox *list : {DrillType, DrillLayout}) {
         list->installEventFilter(this);
         list->setFocusPolicy(Qt::StrongFocus);
     }
 }
 
-QTreeWidgetItem *DrillEditPage::DrillNode() const
-{
-    QTreeWidgetItem *item = m_form->CourseTree->currentItem();
-    return item && TreeBuilder::Drill(item) == m_drill ? item : nullptr;
-}
-
-bool DrillEditPage::Edit(const std::function<bool(TEventLoader &)> &change, int mergeKey)
+bool DrillPage::Edit(const std::function<bool(TEventLoader &)> &change, int mergeKey)
 {
     return m_drill && EditDrill(*m_drill, change, mergeKey);
 }
 
-bool DrillEditPage::EditDrill(TEventLoader &drill, const std::function<bool(TEventLoader &)> &change, int mergeKey)
+bool DrillPage::EditDrill(TEventLoader &drill, const std::function<bool(TEventLoader &)> &change, int mergeKey)
 {
     // Every drill belongs to a course with its document; one that does not is not edited.
     kv::CourseDocument *doc = DocumentOfDrill(drill);
@@ -165,46 +378,46 @@ bool DrillEditPage::EditDrill(TEventLoader &drill, const std::function<bool(TEve
     return !path.empty() && doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
 }
 
-void DrillEditPage::Written(bool)
+void DrillPage::Written()
 {
     // The document's signals show the nodes again.
-    m_form->GoalLineLabel->setText(m_drill->WrittenLine());
+    GoalLineLabel->setText(m_drill->WrittenLine());
 }
 
-void DrillEditPage::UpdateGauge()
+void DrillPage::UpdateGauge()
 {
     const qint64 seconds = m_drill ? m_drill->VDuration : 0;
     // Clamped here too: the bar ignores values outside its range and would keep the old one.
-    m_form->SufficiencyGauge->setValue(
-        std::clamp(TextSufficiencyPercent(FileLength(m_form->EditArea->toPlainText()), seconds), 0, 100));
+    SufficiencyGauge->setValue(
+        std::clamp(TextSufficiencyPercent(FileLength(EditArea->toPlainText()), seconds), 0, 100));
 }
 
-void DrillEditPage::ShowInfo(const QString &text, bool showButtons)
+void DrillPage::ShowInfo(const QString &text, bool showButtons)
 {
-    m_form->AdvancedInfo->setPlainText(text);
-    m_form->MakeFile->setVisible(showButtons);
-    m_form->UpdateReviewData->setVisible(showButtons);
-    m_form->NotebookDrills->setCurrentIndex(DrillAdvanced);
+    AdvancedInfo->setPlainText(text);
+    MakeFile->setVisible(showButtons);
+    UpdateReviewData->setVisible(showButtons);
+    NotebookDrills->setCurrentIndex(DrillAdvanced);
 }
 
-void DrillEditPage::Show(TEventLoader *drill)
+void DrillPage::show(TEventLoader *drill)
 {
     TAppForm *f = m_form;
     m_drill = drill;
     m_filling = true;
     f->g_EditorFileName.clear();
     f->m_textDoc = nullptr;
-    f->NotebookDrills->setCurrentIndex(DrillTextEditor);
-    f->MakeFile->setVisible(true);
-    f->UpdateReviewData->setVisible(true);
+    NotebookDrills->setCurrentIndex(DrillTextEditor);
+    MakeFile->setVisible(true);
+    UpdateReviewData->setVisible(true);
 
     // Selected with nothing matching: an unknown selector shows none.
-    f->DrillLayout->setCurrentIndex(DrillLayoutIndex(drill->eventKeyboard));
+    DrillLayout->setCurrentIndex(DrillLayoutIndex(drill->eventKeyboard));
     const int type = EventTypeIndex(drill->EventType);
-    f->DrillType->setCurrentIndex(type);
+    DrillType->setCurrentIndex(type);
     f->G_eventType = drill->EventType;
 
-    QPlainTextEdit *area = f->EditArea;
+    QPlainTextEdit *area = EditArea;
     area->setEnabled(true);
     area->setReadOnly(false);
     area->setVisible(true);
@@ -215,7 +428,7 @@ void DrillEditPage::Show(TEventLoader *drill)
     serif.setPointSize(14);
     area->setFont(serif);
     area->setLineWrapMode(QPlainTextEdit::NoWrap);
-    for (QPlainTextEdit *box : {f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo}) {
+    for (QPlainTextEdit *box : {MessageEventMemo, NewKeysMemo1, IntroKeymemo}) {
         box->clear();
         box->setEnabled(true);
         box->setReadOnly(false);
@@ -223,27 +436,27 @@ void DrillEditPage::Show(TEventLoader *drill)
 
     // An unknown type: nothing on the page can be edited.
     const bool known = type >= 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{f->DrillType, f->DrillLayout, f->DrillDuration, f->GoalAccu,
-                                                       f->GoalSpmi, f->GoalSpme, f->goalkey, f->goalspmax,
-                                                       f->objectCombo, area})
+    for (QWidget *w : std::initializer_list<QWidget *>{DrillType, DrillLayout, DrillDuration, GoalAccu,
+                                                       GoalSpmi, GoalSpme, goalkey, goalspmax,
+                                                       objectCombo, area})
         w->setEnabled(known);
     if (!known) {
         ShowInfo(QStringLiteral("This drill type cannot be edited by this KVEditor version!"), false);
-        f->GoalLineLabel->setText(drill->WrittenLine());
+        GoalLineLabel->setText(drill->WrittenLine());
         m_filling = false;
         return;
     }
 
     const QString &t = drill->EventType;
     if (t == u"KEYINTRO") {
-        f->NotebookDrills->setCurrentIndex(DrillIntro);
+        NotebookDrills->setCurrentIndex(DrillIntro);
         const KeyIntroOptions o = ReadKeyIntro(*drill);
-        f->IntroCustomkeys->clear();
-        QRadioButton *keys[] = {f->IntroEnter, f->IntroSpace, f->IntroNewKeys, f->IntroCustomKeys};
+        IntroCustomkeys->clear();
+        QRadioButton *keys[] = {IntroEnter, IntroSpace, IntroNewKeys, IntroCustomKeys};
         keys[int(o.keys)]->setChecked(true);
         if (o.keys == IntroKeys::Other)
-            f->IntroCustomkeys->setText(o.otherKeys);
-        (o.press ? f->IntroPress : f->IntroShow)->setChecked(true);
+            IntroCustomkeys->setText(o.otherKeys);
+        (o.press ? IntroPress : IntroShow)->setChecked(true);
     } else if (t == u"BUILDER") {
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         ShowInfo(QStringLiteral("Review Wizard allows students to revise their difficult keys.\n"
@@ -251,7 +464,7 @@ void DrillEditPage::Show(TEventLoader *drill)
                                 "Please click Update Review Data to scan for new material!"),
                  true);
         area->setEnabled(false);
-        f->MakeFile->setVisible(false);
+        MakeFile->setVisible(false);
     } else if (t == u"BUBBLES" || t == u"ABC") {
         ShowInfo(QStringLiteral("This game drill will use the following studied keys:\n") + f->G_thekeys, false);
     } else if (t == u"TEST") {
@@ -261,10 +474,10 @@ void DrillEditPage::Show(TEventLoader *drill)
     } else if (t == u"NEWKEYS") {
         QFont sans(kSans);
         sans.setPointSize(20);
-        f->NewKeysMemo1->setFont(sans);
-        f->newkeysRep1->setText(QString::number(drill->FieldCount() > 5 ? drill->Field(6).toInt() : 0));
-        f->NewKeysRep2->setText(QString::number(drill->FieldCount() > 6 ? drill->Field(7).toInt() : 0));
-        f->NotebookDrills->setCurrentIndex(DrillNewKeys);
+        NewKeysMemo1->setFont(sans);
+        newkeysRep1->setText(QString::number(drill->FieldCount() > 5 ? drill->Field(6).toInt() : 0));
+        NewKeysRep2->setText(QString::number(drill->FieldCount() > 6 ? drill->Field(7).toInt() : 0));
+        NotebookDrills->setCurrentIndex(DrillNewKeys);
     } else if (t == u"MESSAGE" || t == u"HTMLMESSAGE") {
         ShowMessagePage(*drill);
     }
@@ -283,52 +496,51 @@ void DrillEditPage::Show(TEventLoader *drill)
 
     const QString text = area->toPlainText();
     if (t == u"NEWKEYS") {
-        f->NewKeysMemo1->setPlainText(text);
-        f->NewKeysMemo1->setEnabled(area->isEnabled());
+        NewKeysMemo1->setPlainText(text);
+        NewKeysMemo1->setEnabled(area->isEnabled());
     } else if (t == u"MESSAGE" || t == u"HTMLMESSAGE") {
-        f->MessageEventMemo->setPlainText(text);
+        MessageEventMemo->setPlainText(text);
     } else if (t == u"KEYINTRO") {
-        f->IntroKeymemo->setPlainText(text);
+        IntroKeymemo->setPlainText(text);
         // NIL is no text: nothing to show, nothing the learner would see if typed here.
-        f->IntroKeymemo->setEnabled(!KeyIntroHasNoText(*drill));
+        IntroKeymemo->setEnabled(!KeyIntroHasNoText(*drill));
     }
-    for (QPlainTextEdit *box : {area, f->MessageEventMemo, f->NewKeysMemo1, f->IntroKeymemo})
+    for (QPlainTextEdit *box : {area, MessageEventMemo, NewKeysMemo1, IntroKeymemo})
         box->document()->clearUndoRedoStacks();
     UpdateGauge();
-    f->GoalLineLabel->setText(drill->WrittenLine());
+    GoalLineLabel->setText(drill->WrittenLine());
     m_filling = false;
     f->UpdateSaveActions();
 }
 
-void DrillEditPage::TextEdited()
+void DrillPage::TextEdited()
 {
     TAppForm *f = m_form;
-    if (!f->m_textDoc || f->g_EditorFileName.isEmpty() || f->EditArea->isReadOnly())
+    if (!f->m_textDoc || f->g_EditorFileName.isEmpty() || EditArea->isReadOnly())
         return;
     kv::DocText text;
-    text.text = f->EditArea->toPlainText();
+    text.text = EditArea->toPlainText();
     text.key2 = f->G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
-    text.wraps = f->EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
+    text.wraps = EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
     f->m_textDoc->SetDrillText(f->g_EditorFileName, ShowDrillLines(f->DrillTextRead.lines).join(u'\n'), text);
     f->UpdateSaveActions();
 }
 
-kv::CourseDocument *DrillEditPage::DocumentOfDrill(TEventLoader &drill) const
+kv::CourseDocument *DrillPage::DocumentOfDrill(TEventLoader &drill) const
 {
     TChapter *lesson = drill.Parent ? drill.Parent->Parent : nullptr;
     return lesson && lesson->Parent ? m_form->DocumentOf(lesson->Parent) : nullptr;
 }
 
-void DrillEditPage::ShowMessagePage(TEventLoader &drill)
+void DrillPage::ShowMessagePage(TEventLoader &drill)
 {
-    TAppForm *f = m_form;
     const bool html = drill.EventType == u"HTMLMESSAGE";
     QFont sans(kSans);
     sans.setPointSize(10);
-    f->MessageEventMemo->setFont(sans);
-    f->MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    f->MessageTitle->setText(drill.FieldCount() > 4 ? drill.Field(5) : QString());
-    f->MessageTitle->setEnabled(drill.FieldCount() > 4);
+    MessageEventMemo->setFont(sans);
+    MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MessageTitle->setText(drill.FieldCount() > 4 ? drill.Field(5) : QString());
+    MessageTitle->setEnabled(drill.FieldCount() > 4);
 
     const DrillEditContext ctx = Context();
     QString folder;
@@ -358,16 +570,16 @@ void DrillEditPage::ShowMessagePage(TEventLoader &drill)
         names << PathResolver::ListSorted(folder, p);
     names.sort(Qt::CaseInsensitive);
     names.removeDuplicates();
-    f->messagepicture->clear();
-    f->messagepicture->setProperty("folder", folder);
-    f->messagepicture->addItems(names);
-    for (int i = 0; i < f->messagepicture->count(); ++i)
-        if (f->messagepicture->item(i)->text().compare(current, Qt::CaseInsensitive) == 0)
-            f->messagepicture->setCurrentRow(i);
-    f->NotebookDrills->setCurrentIndex(DrillMessage);
+    messagepicture->clear();
+    messagepicture->setProperty("folder", folder);
+    messagepicture->addItems(names);
+    for (int i = 0; i < messagepicture->count(); ++i)
+        if (messagepicture->item(i)->text().compare(current, Qt::CaseInsensitive) == 0)
+            messagepicture->setCurrentRow(i);
+    NotebookDrills->setCurrentIndex(DrillMessage);
 }
 
-void DrillEditPage::ShowText(TEventLoader &drill)
+void DrillPage::ShowText(TEventLoader &drill)
 {
     TAppForm *f = m_form;
     const QString f4 = drill.FieldCount() > 3 ? drill.Field(4) : QString();
@@ -399,9 +611,9 @@ void DrillEditPage::ShowText(TEventLoader &drill)
     case DrillTextState::Exists: {
         f->g_EditorFileName = plan.textFileName;
         f->m_textDoc = DocumentOfDrill(drill);
-        f->EditArea->setVisible(false);
+        EditArea->setVisible(false);
         f->LoadDrillText();
-        f->EditArea->setVisible(true);
+        EditArea->setVisible(true);
         QStringList others;
         for (const auto &course : f->ContList())
             others << DrillsUsingTextFile(*course, plan.textFileName, &drill);
@@ -411,7 +623,7 @@ void DrillEditPage::ShowText(TEventLoader &drill)
     }
     case DrillTextState::Outside:
         // Neither read nor written: the name leads outside the installation.
-        f->EditArea->setReadOnly(true);
+        EditArea->setReadOnly(true);
         ShowInfo(QStringLiteral("Text file ") + plan.textFileName + QStringLiteral(" is not used.\n") + plan.note, false);
         f->statusBar()->showMessage(plan.note);
         return;
@@ -425,7 +637,7 @@ void DrillEditPage::ShowText(TEventLoader &drill)
         DlgButtons::YesNo, DlgIcon::Information);
     if (answer != DlgYes) {
         // Field 4 stays; typing is for a file it names.
-        f->EditArea->setEnabled(false);
+        EditArea->setEnabled(false);
         return;
     }
     QString error;
@@ -434,7 +646,7 @@ void DrillEditPage::ShowText(TEventLoader &drill)
     if (plan.path.isEmpty() || QFileInfo::exists(plan.path) ||
         !WriteDrillText(plan.path, {QStringLiteral("Type here")}, fresh, &error)) {
         ReportError(-501, QStringLiteral("File ") + plan.textFileName + QStringLiteral(" write error: ") + error);
-        f->EditArea->setEnabled(false);
+        EditArea->setEnabled(false);
         return;
     }
     EditDrill(drill, [&plan](TEventLoader &d) {
@@ -447,26 +659,26 @@ void DrillEditPage::ShowText(TEventLoader &drill)
     f->LoadDrillText();
 }
 
-void DrillEditPage::MirrorIntoEditArea(QPlainTextEdit *box)
+void DrillPage::MirrorIntoEditArea(QPlainTextEdit *box)
 {
     if (m_filling || m_mirroring)
         return;
     // setPlainText reports a change even for the same text.
     const QString text = box->toPlainText();
-    if (m_form->EditArea->toPlainText() == text)
+    if (EditArea->toPlainText() == text)
         return;
     m_mirroring = true;
-    m_form->EditArea->setPlainText(text);
+    EditArea->setPlainText(text);
     m_mirroring = false;
 }
 
-bool DrillEditPage::FiltersKeys() const
+bool DrillPage::FiltersKeys() const
 {
     const QString &t = m_form->G_eventType;
     return !(t == u"MESSAGE" || t == u"HTMLMESSAGE" || t == u"KEYINTRO") && !m_form->G_thekeys.isEmpty();
 }
 
-bool DrillEditPage::FilterTyped(QPlainTextEdit *box, const QString &typed)
+bool DrillPage::FilterTyped(QPlainTextEdit *box, const QString &typed)
 {
     if (!FiltersKeys() || typed.isEmpty())
         return false;
@@ -492,11 +704,11 @@ bool DrillEditPage::FilterTyped(QPlainTextEdit *box, const QString &typed)
     return true;
 }
 
-bool DrillEditPage::eventFilter(QObject *watched, QEvent *event)
+bool DrillPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && (watched == m_form->DrillType || watched == m_form->DrillLayout))
+    if (event->type() == QEvent::Wheel && (watched == DrillType || watched == DrillLayout))
         return true;
-    if (event->type() == QEvent::KeyPress && (watched == m_form->DrillType || watched == m_form->DrillLayout)) {
+    if (event->type() == QEvent::KeyPress && (watched == DrillType || watched == DrillLayout)) {
         // Arrows open the list instead of stepping through it (each step would be a change).
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_PageUp ||
@@ -529,7 +741,7 @@ bool DrillEditPage::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void DrillEditPage::TypeActivated(int index)
+void DrillPage::TypeActivated(int index)
 {
     if (!m_drill)
         return;
@@ -537,17 +749,17 @@ void DrillEditPage::TypeActivated(int index)
     if (!Edit([index, &ctx](TEventLoader &d) { return ChangeDrillType(d, index, ctx).changed; }))
         return;
     Written();
-    Show(m_drill);
+    show(m_drill);
 }
 
-void DrillEditPage::LayoutActivated(int index)
+void DrillPage::LayoutActivated(int index)
 {
     const DrillEditContext ctx = Context();
     if (Edit([index, &ctx](TEventLoader &d) { return SetDrillCondition(d, index, ctx); }))
-        Written(true);
+        Written();
 }
 
-void DrillEditPage::DurationEdited(const QString &text)
+void DrillPage::DurationEdited(const QString &text)
 {
     if (!m_drill)
         return;
@@ -558,10 +770,10 @@ void DrillEditPage::DurationEdited(const QString &text)
         return;
     }
     UpdateGauge();
-    Written(true);
+    Written();
 }
 
-void DrillEditPage::TitleEdited(const QString &text)
+void DrillPage::TitleEdited(const QString &text)
 {
     if (!m_drill)
         return;
@@ -572,19 +784,19 @@ void DrillEditPage::TitleEdited(const QString &text)
         Dialogs().Message(QStringLiteral("Drill"), error, DlgIcon::Error);
 }
 
-void DrillEditPage::PictureChosen()
+void DrillPage::PictureChosen()
 {
-    QListWidgetItem *item = m_form->messagepicture->currentItem();
+    QListWidgetItem *item = messagepicture->currentItem();
     if (!m_drill || !item)
         return;
-    const QString folder = m_form->messagepicture->property("folder").toString();
+    const QString folder = messagepicture->property("folder").toString();
     const QString path = QDir(folder).filePath(item->text());
     if (m_drill->EventType == u"HTMLMESSAGE") {
         const DrillEditContext ctx = Context();
         if (!Edit([&path, &ctx](TEventLoader &d) { return SetHtmlPage(d, path, ctx); }))
             return;
         Written();
-        Show(m_drill);
+        show(m_drill);
         return;
     }
     QString error;
@@ -594,29 +806,28 @@ void DrillEditPage::PictureChosen()
         Dialogs().Message(QStringLiteral("Drill"), error, DlgIcon::Error);
 }
 
-void DrillEditPage::IntroClicked()
+void DrillPage::IntroClicked()
 {
     if (!m_drill || m_filling || m_drill->EventType != u"KEYINTRO")
         return;
-    TAppForm *f = m_form;
     KeyIntroOptions o;
-    o.keys = f->IntroEnter->isChecked()    ? IntroKeys::Enter
-             : f->IntroSpace->isChecked()  ? IntroKeys::Space
-             : f->IntroNewKeys->isChecked() ? IntroKeys::NewKeys
+    o.keys = IntroEnter->isChecked()    ? IntroKeys::Enter
+             : IntroSpace->isChecked()  ? IntroKeys::Space
+             : IntroNewKeys->isChecked() ? IntroKeys::NewKeys
                                            : IntroKeys::Other;
-    o.otherKeys = f->IntroCustomkeys->text();
-    o.press = f->IntroPress->isChecked();
+    o.otherKeys = IntroCustomkeys->text();
+    o.press = IntroPress->isChecked();
     if (Edit([&o](TEventLoader &d) { return SetKeyIntro(d, o); }, m_introTyping ? 100 : -1))
         Written();
 }
 
-void DrillEditPage::GoalEdited(int field, const QString &text)
+void DrillPage::GoalEdited(int field, const QString &text)
 {
     if (Edit([field, &text](TEventLoader &d) { return SetDrillGoal(d, field, text); }, field))
         Written();
 }
 
-void DrillEditPage::RepeatEdited(int field, const QString &text)
+void DrillPage::RepeatEdited(int field, const QString &text)
 {
     if (!m_drill || m_drill->EventType != u"NEWKEYS")
         return;
