@@ -5,11 +5,13 @@
 #include "Contents.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -30,8 +32,10 @@ QString Shown(QWidget *w)
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
         return QString::number(c->currentIndex());
-    if (auto *b = qobject_cast<QCheckBox *>(w))
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
         return b->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    if (auto *l = qobject_cast<QListWidget *>(w))
+        return QString::number(l->currentRow());
     return {};
 }
 
@@ -57,22 +61,43 @@ void ChooseOther(QWidget *w)
     emit c->activated(i);
 }
 
+void Click(QWidget *w)
+{
+    qobject_cast<QAbstractButton *>(w)->click();
+}
+
+void ChooseOtherRow(QWidget *w)
+{
+    auto *l = qobject_cast<QListWidget *>(w);
+    ASSERT_GE(l->count(), 2);
+    l->setCurrentRow(l->currentRow() == 1 ? 0 : 1);
+    emit l->itemClicked(l->currentItem());
+}
+
 class DocumentEditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The drill families the first course lacks: a message page and a new-keys drill.
+        inst.Write(QStringLiteral("lessons/beta.cnt"),
+                   {"$description=Beta Course", "$language=eng", "keyboard=qwerty.kbd", "begin chapter",
+                    " chapter name=1;Pages", " durationpercent=100", " new keys=fj", " begin exercise",
+                    "   type=Pages", "   duration=1", "    EVENT=MESSAGE;1;Read this first.;Welcome;;left",
+                    "    EVENT=NEWKEYS;1;FILE:alpha1.txt;SPACE;2;3", " end exercise", "end chapter"});
+        for (const char *picture : {"hands.png", "keys.png"})
+            inst.Write(QString::fromLatin1(picture), {"picture"});
         form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
         alpha = form->ContList().front().get();
-        courseNode = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
     }
-    QByteArray SaveBytes()
+    QByteArray SaveBytes(kv::TContents *course = nullptr)
     {
+        course = course ? course : alpha;
         // Writes stay inside the installation.
         const QString path = inst.Path(QStringLiteral("copy.cnt"));
-        const QString lastError = alpha->LastSaveError;
-        EXPECT_EQ(alpha->SaveToFile(path), 0);
-        alpha->LastSaveError = lastError;
+        const QString lastError = course->LastSaveError;
+        EXPECT_EQ(course->SaveToFile(path), 0);
+        course->LastSaveError = lastError;
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         // Without the line that holds the time of saving.
@@ -82,9 +107,9 @@ protected:
             bytes.remove(at, bytes.indexOf('\n', at) - at);
         return bytes;
     }
-    QTreeWidgetItem *Node(const std::vector<int> &path)
+    QTreeWidgetItem *Node(const std::vector<int> &path, const QString &course = QStringLiteral("Alpha Course"))
     {
-        QTreeWidgetItem *item = courseNode;
+        QTreeWidgetItem *item = kvtest::CourseNode(*form, course);
         for (int i : path)
             item = item->child(i);
         return item;
@@ -95,59 +120,79 @@ protected:
     ExpectDialogs dlg;
     std::unique_ptr<TAppForm> form;
     kv::TContents *alpha = nullptr;
-    QTreeWidgetItem *courseNode = nullptr;
 };
 
 } // namespace
 
 TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
 {
+    auto number = [](const char *n) { return [n](QWidget *w) { TypeNumber(w, QString::fromLatin1(n)); }; };
     struct Case {
-        const char *name;
+        const char *control;
         std::vector<int> node;
-        std::function<QWidget *(TAppForm &)> control;
         std::function<void(QWidget *)> edit;
+        bool beta = false;  // on the second course
     };
     const Case cases[] = {
-        {"course name", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "CourseShortName"); }, TypeFive},
-        {"description", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "CourseDescription"); }, TypeFive},
-        {"new keys loop", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ContentsNewKeysLoop"); }, [](QWidget *w) { TypeNumber(w, "15"); }},
-        {"word loop", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ContentsWordDrillLoop"); }, [](QWidget *w) { TypeNumber(w, "16"); }},
-        {"word max", {}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ContentsWordDrillMax"); }, [](QWidget *w) { TypeNumber(w, "17"); }},
-        {"alternate keyboards", {}, [](TAppForm &f) { return kvtest::Ctl<QCheckBox>(f, "AlternateKeyboards"); },
-         [](QWidget *w) { qobject_cast<QCheckBox *>(w)->click(); }},
-        {"language", {}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "ContentsLanguageCombo"); }, ChooseOther},
-        {"lesson time", {}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "CourseTime"); }, ChooseOther},
-        {"keyboard", {}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "ContentsKeyboardCombo"); }, ChooseOther},
-        {"lesson name", {0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "LessonName"); }, TypeFive},
-        {"lesson minutes", {0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "LessonDuration"); }, [](QWidget *w) { TypeNumber(w, "50"); }},
-        {"exercise name", {0, 0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ExerciseName"); }, TypeFive},
-        {"notes", {0, 0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ExerciseNotes"); }, TypeFive},
-        {"exercise minutes", {0, 0}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "ExerciseDuration"); },
+        // The course page.
+        {"CourseShortName", {}, TypeFive},
+        {"CourseDescription", {}, TypeFive},
+        {"ContentsNewKeysLoop", {}, number("15")},
+        {"ContentsWordDrillLoop", {}, number("16")},
+        {"ContentsWordDrillMax", {}, number("17")},
+        {"AlternateKeyboards", {}, Click},
+        {"ContentsLanguageCombo", {}, ChooseOther},
+        {"CourseTime", {}, ChooseOther},
+        {"ContentsKeyboardCombo", {}, ChooseOther},
+        // The lesson and exercise pages.
+        {"LessonName", {0}, TypeFive},
+        {"LessonDuration", {0}, number("50")},
+        {"ExerciseName", {0, 0}, TypeFive},
+        {"ExerciseNotes", {0, 0}, TypeFive},
+        {"ExerciseDuration", {0, 0},
          [](QWidget *w) {
-             TypeNumber(w, "12");
+             TypeNumber(w, QStringLiteral("12"));
              QTest::keyClick(w, Qt::Key_Return);
          }},
-        {"drill minutes", {0, 0, 1}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "DrillDuration"); }, [](QWidget *w) { TypeNumber(w, "4"); }},
-        {"accuracy goal", {0, 0, 1}, [](TAppForm &f) { return kvtest::Ctl<QLineEdit>(f, "GoalAccu"); }, [](QWidget *w) { TypeNumber(w, "95"); }},
-        {"objective", {0, 0, 1}, [](TAppForm &f) { return kvtest::Ctl<QComboBox>(f, "objectCombo"); }, ChooseOther},
+        // The drill page and its goals.
+        {"DrillType", {0, 0, 1}, ChooseOther},
+        {"DrillLayout", {0, 0, 1}, ChooseOther},
+        {"DrillDuration", {0, 0, 1}, number("4")},
+        {"GoalAccu", {0, 0, 1}, number("95")},
+        {"GoalSpmi", {0, 0, 1}, number("111")},
+        {"GoalSpme", {0, 0, 1}, number("122")},
+        {"goalspmax", {0, 0, 1}, number("133")},
+        {"goalkey", {0, 0, 1}, number("144")},
+        {"objectCombo", {0, 0, 1}, ChooseOther},
+        // A key introduction.
+        {"IntroSpace", {0, 0, 0}, Click},
+        {"IntroShow", {0, 0, 0}, Click},
+        {"IntroCustomkeys", {0, 0, 0}, TypeFive},
+        // A message page and the repeat boxes of a new-keys drill.
+        {"MessageTitle", {0, 0, 0}, TypeFive, true},
+        {"messagepicture", {0, 0, 0}, ChooseOtherRow, true},
+        {"newkeysRep1", {0, 0, 1}, number("4"), true},
+        {"NewKeysRep2", {0, 0, 1}, number("5"), true},
     };
+    kv::TContents *beta = form->ContList().back().get();
+    ASSERT_EQ(beta->Name, QStringLiteral("Beta Course"));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        form->SelectNode(Node(c.node));
-        QWidget *control = c.control(*form);
+        SCOPED_TRACE(c.control);
+        kv::TContents *course = c.beta ? beta : alpha;
+        form->SelectNode(Node(c.node, course->Name));
+        QWidget *control = kvtest::Ctl<QWidget>(*form, c.control);
         ASSERT_TRUE(control->isEnabled());
-        QUndoStack &stack = form->DocumentOf(alpha)->UndoStack();
+        QUndoStack &stack = form->DocumentOf(course)->UndoStack();
         const int steps = stack.index();
         const QString before = Shown(control);
-        const QByteArray bytesBefore = SaveBytes();
+        const QByteArray bytesBefore = SaveBytes(course);
         ASSERT_FALSE(Marked());
         ASSERT_FALSE(form->ActSave->isEnabled());
 
         c.edit(control);
         EXPECT_EQ(stack.index(), steps + 1);
         const QString after = Shown(control);
-        const QByteArray bytesAfter = SaveBytes();
+        const QByteArray bytesAfter = SaveBytes(course);
         EXPECT_NE(after, before);
         EXPECT_NE(bytesAfter, bytesBefore);
         EXPECT_TRUE(Marked());
@@ -155,15 +200,15 @@ TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
 
         // Back at the saved state: nothing is marked and nothing is asked on closing.
         form->Undo1->trigger();
-        EXPECT_EQ(Shown(c.control(*form)), before);
-        EXPECT_EQ(SaveBytes(), bytesBefore);
+        EXPECT_EQ(Shown(kvtest::Ctl<QWidget>(*form, c.control)), before);
+        EXPECT_EQ(SaveBytes(course), bytesBefore);
         EXPECT_FALSE(Marked());
         EXPECT_FALSE(form->ActSave->isEnabled());
         EXPECT_FALSE(form->AnyCourseChanged());
 
         form->Redo1->trigger();
-        EXPECT_EQ(Shown(c.control(*form)), after);
-        EXPECT_EQ(SaveBytes(), bytesAfter);
+        EXPECT_EQ(Shown(kvtest::Ctl<QWidget>(*form, c.control)), after);
+        EXPECT_EQ(SaveBytes(course), bytesAfter);
         EXPECT_TRUE(Marked());
         form->Undo1->trigger();
     }
