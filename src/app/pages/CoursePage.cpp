@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace kv::app {
@@ -73,10 +74,11 @@ void CoursePage::show(kv::CourseDocument &doc)
 {
     if (m_doc != &doc) {
         if (m_doc)
-            disconnect(m_doc, nullptr, this, nullptr);
+            disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
         m_doc = &doc;
-        // An undo or redo shows the course as it is now; the author's own typing is shown already.
-        connect(&doc, &kv::CourseDocument::courseChanged, this, [this] {
+        // Undo and redo show the course as it is now, once the whole step is done (a step
+        // shares minutes out in several changes); the author's own typing is shown already.
+        connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this] {
             if (!m_editing)
                 Refresh();
         });

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,11 +69,12 @@ void ExercisePage::show(kv::CourseDocument &doc, const kv::CoursePath &path, con
 {
     if (m_doc != &doc) {
         if (m_doc)
-            disconnect(m_doc, nullptr, this, nullptr);
+            disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
         m_doc = &doc;
-        // Undo and redo show the exercise as it is now; the author's own typing is shown already.
-        connect(&doc, &kv::CourseDocument::exerciseChanged, this, [this](const kv::CoursePath &p) {
-            if (!m_editing && p == m_path)
+        // Undo and redo show the exercise as it is now, once the whole step is done (a step
+        // shares minutes out in several changes); the author's own typing is shown already.
+        connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this] {
+            if (!m_editing)
                 Refresh(false);
         });
     }

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -44,11 +45,12 @@ void LessonPage::show(kv::CourseDocument &doc, const kv::CoursePath &path, const
 {
     if (m_doc != &doc) {
         if (m_doc)
-            disconnect(m_doc, nullptr, this, nullptr);
+            disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
         m_doc = &doc;
-        // Undo and redo show the lesson as it is now; the author's own typing is shown already.
-        connect(&doc, &kv::CourseDocument::lessonChanged, this, [this](const kv::CoursePath &p) {
-            if (!m_editing && p == m_path)
+        // Undo and redo show the lesson as it is now, once the whole step is done (a step
+        // shares minutes out in several changes); the author's own typing is shown already.
+        connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this] {
+            if (!m_editing)
                 Refresh();
         });
     }
