@@ -85,10 +85,6 @@ public:
     bool newuser = false;
     QString g_activelang;
     QString g_Contentsfilename; // file name (without folder) of the current course
-    QString g_EditorFileName;
-    QString G_eventType;
-    QString G_thekeys;
-    QString G_newkeys;
     int CurrentLevel = -1;
     kv::TContents *CurrentContents = nullptr;
     kv::TChapter *CurrentChapter = nullptr;
@@ -97,6 +93,14 @@ public:
     // A second copy of the current course, read again from its file, for preview.
     std::unique_ptr<kv::TContents> PreviewContents;
     QString PreviewContentsFileName;
+
+    // The keys of the selected exercise: studied before it, and introduced by it.
+    const QString &StudiedKeys() const { return G_thekeys; }
+    const QString &NewKeys() const { return G_newkeys; }
+    // The drill text file the drill page edits (as field 4 names it); empty for none.
+    const QString &DrillTextName() const { return g_EditorFileName; }
+    // The type of the drill the drill page shows.
+    const QString &ShownDrillType() const { return G_eventType; }
 
     // ---- controls (object names are these member names) ----
     QTreeWidget *CourseTree = nullptr;
@@ -170,8 +174,6 @@ public:
     // Save and undo follow the flags.
     void UpdateSaveActions();
     CourseSaver &Saver() { return m_saver; }
-    // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
-    DrillTextFile DrillTextRead;
     // Reads course folder + g_EditorFileName into the editing area (the document's text when
     // the author has edited it); false when it was not there or could not be read (reported,
     // the area keeps its text).
@@ -181,8 +183,8 @@ public:
     bool WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed = nullptr);
     // The text on the drill page differs from its file.
     bool DrillTextChanged() const;
-    // The editing area edits file (g_EditorFileName), a text of course; its edits go to the
-    // course's document. DrillTextRead is the caller's to fill.
+    // The editing area edits file (g_EditorFileName), a text of course, as the file holds it
+    // now; its edits go to the course's document. The area keeps its text.
     void SetDrillTextFile(kv::TContents *course, const QString &file);
     // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
     // offered at the next start. False when they could not be written.
@@ -365,6 +367,12 @@ private:
     friend class Host;
     friend class DrillPage;
     DrillPage *m_drillPage = nullptr;
+    QString g_EditorFileName;
+    QString G_eventType;
+    QString G_thekeys;
+    QString G_newkeys;
+    // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
+    DrillTextFile DrillTextRead;
     // The drill page's text boxes and review button, for saving, generating and reviewing.
     QPlainTextEdit *EditArea = nullptr, *NewKeysMemo1 = nullptr;
     QPushButton *UpdateReviewData = nullptr;

@@ -77,7 +77,7 @@ protected:
 TEST_F(DrillPageTest, TypingIsFilteredByTheStudiedKeys)
 {
     form->SelectNode(Node(0, 0, 1));  // WORD2 with alpha1.txt, keys "fj"
-    ASSERT_EQ(form->G_thekeys, QStringLiteral("fj"));
+    ASSERT_EQ(form->StudiedKeys(), QStringLiteral("fj"));
     EXPECT_FALSE(form->DrillTextChanged());
     kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->moveCursor(QTextCursor::End);
     QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), QStringLiteral(" fjx"));
@@ -213,7 +213,7 @@ TEST_F(DrillPageTest, GameToWordDrillOffersANewFile)
     kvtest::Ctl<QComboBox>(*form, "DrillType")->setCurrentIndex(4);
     emit kvtest::Ctl<QComboBox>(*form, "DrillType")->activated(4);
     EXPECT_EQ(dlg.Pending(), 0);
-    const QString name = form->g_EditorFileName;
+    const QString name = form->DrillTextName();
     EXPECT_TRUE(name.startsWith(QStringLiteral("alpha0201")));
     EXPECT_EQ(Drill(1, 0, 0)->Field(4), QStringLiteral("file:") + name);
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("Type here"));
@@ -230,7 +230,7 @@ TEST_F(DrillPageTest, ATextOutsideTheInstallationIsNotShown)
     EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->isReadOnly());
     EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "AdvancedInfo")->toPlainText().contains(QStringLiteral("\"../../outside.txt\" leads outside")))
         << kvtest::Ctl<QPlainTextEdit>(*form, "AdvancedInfo")->toPlainText().toStdString();
-    EXPECT_TRUE(form->g_EditorFileName.isEmpty());
+    EXPECT_TRUE(form->DrillTextName().isEmpty());
 }
 
 TEST_F(DrillPageTest, UnknownTypeDisablesThePage)

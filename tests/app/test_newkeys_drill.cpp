@@ -113,7 +113,7 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     gen->lines = {QStringLiteral("fjfjjfjf"), QStringLiteral("jjffj")};
     form->SetKeySequenceGenerator(std::move(fake));
     kvtest::Ctl<QPushButton>(*form, "AutoGenerateNewKeys")->click();
-    EXPECT_EQ(gen->keys, form->G_newkeys);
+    EXPECT_EQ(gen->keys, form->NewKeys());
     EXPECT_EQ(gen->level, 3);
     EXPECT_TRUE(gen->escaping);
     EXPECT_EQ(gen->length, 8);

@@ -180,7 +180,7 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExerciseInfo1")->text(), QStringLiteral("Amount of drills in this exercise: 4"));
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
     EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), QStringList{QStringLiteral("fj")});
-    EXPECT_EQ(form->G_newkeys, QStringLiteral("fj"));
+    EXPECT_EQ(form->NewKeys(), QStringLiteral("fj"));
     EXPECT_TRUE(form->ArrowUp->isVisible());
     EXPECT_TRUE(form->ArrowDown->isVisible());
     EXPECT_EQ(form->PopNew2->text(), QStringLiteral("Add New Drill"));
@@ -190,9 +190,9 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
     // The keys of exercise 1 come again in exercise 2, marked as inherited.
     EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), (QStringList{QStringLiteral("fj [Inherited]"), QStringLiteral("dk")}));
-    EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
+    EXPECT_EQ(form->NewKeys(), QStringLiteral("dk"));
     for (QChar k : QStringLiteral("fjdk"))
-        EXPECT_TRUE(form->G_thekeys.contains(k)) << form->G_thekeys.toStdString();
+        EXPECT_TRUE(form->StudiedKeys().contains(k)) << form->StudiedKeys().toStdString();
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "NewKeysLabel")->text(), QStringLiteral("dk"));
 }
 
@@ -214,8 +214,8 @@ TEST_F(PagesTest, DrillPageShowsTheDrill)
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "NewKeysLabel")->text(), QStringLiteral("fj"));
     EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "NotebookDrills")->currentIndex(), int(DrillTextEditor));
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
-    EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
-    EXPECT_EQ(form->G_eventType, QStringLiteral("WORD2"));
+    EXPECT_EQ(form->DrillTextName(), QStringLiteral("alpha1.txt"));
+    EXPECT_EQ(form->ShownDrillType(), QStringLiteral("WORD2"));
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Drill to end"));
 
@@ -262,12 +262,12 @@ TEST(Pages, KeysComeFromTheSelectedExercisesCourse)
 
     for (int round = 0; round < 2; ++round) {
         form->SelectNode(alpha->child(0)->child(1));
-        EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
-        EXPECT_FALSE(form->G_thekeys.contains(u'q')) << form->G_thekeys.toStdString();
-        EXPECT_TRUE(form->G_thekeys.contains(u'f'));
+        EXPECT_EQ(form->NewKeys(), QStringLiteral("dk"));
+        EXPECT_FALSE(form->StudiedKeys().contains(u'q')) << form->StudiedKeys().toStdString();
+        EXPECT_TRUE(form->StudiedKeys().contains(u'f'));
         form->SelectNode(beta->child(0)->child(1));
-        EXPECT_EQ(form->G_newkeys, QStringLiteral("zx"));
-        EXPECT_FALSE(form->G_thekeys.contains(u'f')) << form->G_thekeys.toStdString();
+        EXPECT_EQ(form->NewKeys(), QStringLiteral("zx"));
+        EXPECT_FALSE(form->StudiedKeys().contains(u'f')) << form->StudiedKeys().toStdString();
     }
 }
 

@@ -67,7 +67,6 @@ protected:
     void OpenText(const QString &name, const QString &text)
     {
         form->SetDrillTextFile(alpha, name);
-        ReadDrillText(inst.Path(QStringLiteral("lessons/") + name), &form->DrillTextRead);
         kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(text);
     }
 
@@ -86,7 +85,6 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changes"));
     EXPECT_TRUE(form->ActSave->isEnabled());
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("new  words \n\n"));
-    form->G_eventType = QStringLiteral("WORD2");
     kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     ASSERT_EQ(form->PreviewContentsFileName, alpha->PureFileName);
@@ -290,7 +288,7 @@ TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
     form->CourseTree->topLevelItem(0)->setExpanded(true);
     form->CourseTree->topLevelItem(0)->child(0)->setExpanded(true);
     form->SelectNode(exercise);
-    form->g_EditorFileName = QStringLiteral("alpha1.txt");
+    form->SetDrillTextFile(alpha, QStringLiteral("alpha1.txt"));
 
     form->ReloadCourselist1Click();
     QTreeWidgetItem *top = form->CourseTree->topLevelItem(0);
@@ -300,7 +298,7 @@ TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
     EXPECT_TRUE(top->isExpanded());
     EXPECT_TRUE(top->child(0)->isExpanded());
     EXPECT_FALSE(top->child(1)->isExpanded());
-    EXPECT_TRUE(form->g_EditorFileName.isEmpty());
+    EXPECT_TRUE(form->DrillTextName().isEmpty());
 }
 
 TEST_F(SaveTest, CloseWritesTheEditorProfile)
@@ -439,7 +437,7 @@ TEST(SaveAutosave, AnUnsavedDrillTextComesBackAtTheNextStart)
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
         form->SetDrillTextFile(form->ContList().front().get(), QStringLiteral("alpha1.txt"));
-        ASSERT_TRUE(ReadDrillText(file, &form->DrillTextRead));
+        ASSERT_TRUE(form->LoadDrillText());
         kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QStringLiteral("typed before the crash"));
         EXPECT_TRUE(form->Autosave());
         form.reset(); // ends without closing, as a crash would
@@ -543,7 +541,7 @@ TEST(SaveFullDisk, NothingIsCutAndTheChangeStays)
     const QString textPath = inst.Path(QStringLiteral("lessons/alpha1.txt"));
     const QByteArray textBytes = ReadBytes(textPath);
     form->SetDrillTextFile(alpha, QStringLiteral("alpha1.txt"));
-    ReadDrillText(textPath, &form->DrillTextRead);
+    ASSERT_TRUE(form->LoadDrillText());
     kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QStringLiteral("typed words"));
     // The texts are written with their course: a course that failed keeps them unsaved too.
     dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: "));
