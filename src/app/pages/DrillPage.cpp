@@ -375,7 +375,7 @@ bool DrillPage::EditDrill(TEventLoader &drill, const std::function<bool(TEventLo
     // Every drill belongs to a course with its document; one that does not is not edited.
     kv::CourseDocument *doc = DocumentOfDrill(drill);
     const kv::CoursePath path = doc ? doc->PathOf(&drill) : kv::CoursePath();
-    return !path.empty() && doc->EditDrill(path, QStringLiteral("Edit Drill"), change, mergeKey);
+    return !path.empty() && doc->EditDrill(path, tr("Edit Drill"), change, mergeKey);
 }
 
 void DrillPage::Written()
@@ -441,7 +441,7 @@ void DrillPage::show(TEventLoader *drill)
                                                        objectCombo, area})
         w->setEnabled(known);
     if (!known) {
-        ShowInfo(QStringLiteral("This drill type cannot be edited by this KVEditor version!"), false);
+        ShowInfo(tr("This drill type cannot be edited by this KVEditor version!"), false);
         GoalLineLabel->setText(drill->WrittenLine());
         m_filling = false;
         return;
@@ -459,17 +459,17 @@ void DrillPage::show(TEventLoader *drill)
         (o.press ? IntroPress : IntroShow)->setChecked(true);
     } else if (t == u"BUILDER") {
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        ShowInfo(QStringLiteral("Review Wizard allows students to revise their difficult keys.\n"
-                                "Generated drills are based on text material of this course.\n"
-                                "Please click Update Review Data to scan for new material!"),
+        ShowInfo(tr("Review Wizard allows students to revise their difficult keys.\n"
+                    "Generated drills are based on text material of this course.\n"
+                    "Please click Update Review Data to scan for new material!"),
                  true);
         area->setEnabled(false);
         MakeFile->setVisible(false);
     } else if (t == u"BUBBLES" || t == u"ABC") {
-        ShowInfo(QStringLiteral("This game drill will use the following studied keys:\n") + f->G_thekeys, false);
+        ShowInfo(tr("This game drill will use the following studied keys:\n") + f->G_thekeys, false);
     } else if (t == u"TEST") {
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        ShowInfo(QStringLiteral("This drill will allow student to take a free typing test"), false);
+        ShowInfo(tr("This drill will allow student to take a free typing test"), false);
         area->setEnabled(false);
     } else if (t == u"NEWKEYS") {
         QFont sans(kSans);
@@ -586,13 +586,13 @@ void DrillPage::ShowText(TEventLoader &drill)
     const QString &t = drill.EventType;
     switch (ClassifyTextSource(f4)) {
     case TextSourceKind::KeyBuilder:
-        ShowInfo(QStringLiteral("The key material is created dynamically for keys: \n") + f4.mid(11, 30), true);
+        ShowInfo(tr("The key material is created dynamically for keys: \n") + f4.mid(11, 30), true);
         return;
     case TextSourceKind::WordBuilder:
-        ShowInfo(QStringLiteral("Words for this drill are taken from Review Data for keys: \n") + f4.mid(12, 30), true);
+        ShowInfo(tr("Words for this drill are taken from Review Data for keys: \n") + f4.mid(12, 30), true);
         return;
     case TextSourceKind::Touching:
-        ShowInfo(QStringLiteral("The simple key material is created for keys\n") + f4.mid(9, 20), true);
+        ShowInfo(tr("The simple key material is created for keys\n") + f4.mid(9, 20), true);
         return;
     default:
         break;
@@ -605,7 +605,7 @@ void DrillPage::ShowText(TEventLoader &drill)
     case DrillTextState::NoFile:
         if (t == u"KEYINTRO" || t == u"MESSAGE")
             return;  // the inline text stays in its field
-        ShowInfo(QStringLiteral("This drill does not have an editable text currently, please click Make Editable button."),
+        ShowInfo(tr("This drill does not have an editable text currently, please click Make Editable button."),
                  true);
         return;
     case DrillTextState::Exists: {
@@ -618,22 +618,21 @@ void DrillPage::ShowText(TEventLoader &drill)
         for (const auto &course : f->ContList())
             others << DrillsUsingTextFile(*course, plan.textFileName, &drill);
         if (!others.isEmpty())
-            f->statusBar()->showMessage(QStringLiteral("Also used by drills ") + others.join(QStringLiteral(", ")));
+            f->statusBar()->showMessage(tr("Also used by drills %1").arg(others.join(QStringLiteral(", "))));
         return;
     }
     case DrillTextState::Outside:
         // Neither read nor written: the name leads outside the installation.
         EditArea->setReadOnly(true);
-        ShowInfo(QStringLiteral("Text file ") + plan.textFileName + QStringLiteral(" is not used.\n") + plan.note, false);
+        ShowInfo(tr("Text file %1 is not used.\n").arg(plan.textFileName) + plan.note, false);
         f->statusBar()->showMessage(plan.note);
         return;
     case DrillTextState::Missing:
         break;
     }
     const int answer = Dialogs().Question(
-        QStringLiteral("New Drill Text"),
-        QStringLiteral("Text file ") + plan.textFileName +
-            QStringLiteral(" does not exist yet.\nDo you want to create a file for this drill now?"),
+        tr("New Drill Text"),
+        tr("Text file %1 does not exist yet.\nDo you want to create a file for this drill now?").arg(plan.textFileName),
         DlgButtons::YesNo, DlgIcon::Information);
     if (answer != DlgYes) {
         // Field 4 stays; typing is for a file it names.
@@ -645,7 +644,7 @@ void DrillPage::ShowText(TEventLoader &drill)
     // Creation never replaces a file: the plan found none, and the name is checked once more.
     if (plan.path.isEmpty() || QFileInfo::exists(plan.path) ||
         !WriteDrillText(plan.path, {QStringLiteral("Type here")}, fresh, &error)) {
-        ReportError(-501, QStringLiteral("File ") + plan.textFileName + QStringLiteral(" write error: ") + error);
+        ReportError(-501, tr("File %1 write error: %2").arg(plan.textFileName, error));
         EditArea->setEnabled(false);
         return;
     }
@@ -699,8 +698,8 @@ bool DrillPage::FilterTyped(QPlainTextEdit *box, const QString &typed)
     }
     box->textCursor().insertText(out);
     Dialogs().PlaySound(QStringLiteral("ding.wav"));
-    m_form->statusBar()->showMessage(QStringLiteral(
-        "Note: The pressed key cannot be entered into this drill because it does not belong to new/studied keys!"));
+    m_form->statusBar()->showMessage(
+        tr("Note: The pressed key cannot be entered into this drill because it does not belong to new/studied keys!"));
     return true;
 }
 
@@ -781,7 +780,7 @@ void DrillPage::TitleEdited(const QString &text)
     if (Edit([&text, &error](TEventLoader &d) { return SetMessageTitle(d, text, &error); }, 5))
         Written();
     else if (!error.isEmpty())
-        Dialogs().Message(QStringLiteral("Drill"), error, DlgIcon::Error);
+        Dialogs().Message(tr("Drill"), error, DlgIcon::Error);
 }
 
 void DrillPage::PictureChosen()
@@ -803,7 +802,7 @@ void DrillPage::PictureChosen()
     if (Edit([&path, &error](TEventLoader &d) { return SetMessagePicture(d, path, &error); }))
         Written();
     else if (!error.isEmpty())
-        Dialogs().Message(QStringLiteral("Drill"), error, DlgIcon::Error);
+        Dialogs().Message(tr("Drill"), error, DlgIcon::Error);
 }
 
 void DrillPage::IntroClicked()
