@@ -3,15 +3,18 @@
 #include "AppTestSupport.h"
 #include "Chapter.h"
 #include "Contents.h"
+#include "NewKeysForm.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -234,4 +237,65 @@ TEST_F(DocumentEditTest, SavingMovesTheCleanStateAndUndoPastItMarksAgain)
     EXPECT_FALSE(Marked());
     EXPECT_FALSE(form->AnyCourseChanged());
     EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(DocumentEditTest, KeysDialogEditsAreOneStepEachUndoneToTheRowsAndBytes)
+{
+    form->SelectNode(Node({0, 1}));
+    auto list = [this] { return kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList"); };
+    auto rows = [&] {
+        QStringList r;
+        for (int i = 0; i < list()->count(); ++i)
+            r << list()->item(i)->text();
+        return r;
+    };
+    auto select = [&](const QString &start) {
+        for (int i = 0; i < list()->count(); ++i)
+            if (list()->item(i)->text().startsWith(start))
+                list()->setCurrentRow(i);
+    };
+    auto answer = [this](const QString &keys) {
+        form->NewKeysForm1->ExecHook = [keys](TNewKeysForm1 &d) {
+            d.Edit1->setText(keys);
+            return int(QDialog::Accepted);
+        };
+    };
+    auto click = [this](const char *button) { kvtest::Ctl<QPushButton>(*form, button)->click(); };
+    struct Case {
+        const char *name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"add", [&] { answer(QStringLiteral("gh")); click("AddNewkeys"); }},
+        {"edit", [&] { select(QStringLiteral("dk")); answer(QStringLiteral("dq")); click("EditNewkeys"); }},
+        {"remove",
+         [&] {
+             select(QStringLiteral("dk"));
+             dlg.ExpectQuestion(QStringLiteral("do not want to teach these letters"), kv::DlgYes);
+             click("RemoveNewkeys");
+         }},
+    };
+    QUndoStack &stack = form->DocumentOf(alpha)->UndoStack();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int steps = stack.index();
+        const QStringList before = rows();
+        const QByteArray bytesBefore = SaveBytes();
+
+        c.edit();
+        EXPECT_EQ(dlg.Pending(), 0);
+        EXPECT_EQ(stack.index(), steps + 1);
+        const QStringList after = rows();
+        const QByteArray bytesAfter = SaveBytes();
+        EXPECT_NE(after, before);
+        EXPECT_NE(bytesAfter, bytesBefore);
+
+        form->Undo1->trigger();
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(SaveBytes(), bytesBefore);
+        form->Redo1->trigger();
+        EXPECT_EQ(rows(), after);
+        EXPECT_EQ(SaveBytes(), bytesAfter);
+        form->Undo1->trigger();
+    }
 }
