@@ -19,18 +19,11 @@
 
 class QAction;
 class QCloseEvent;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 class QToolBar;
 
@@ -268,7 +261,6 @@ private:
     int SelectedOwnEntry(QString *entry);
     void FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath);
     void BuildMenus();
-    QWidget *BuildEventPage();
     void SetNewCaptions(int level);
     // The language, keyboard and objective lists that start-up made.
     void ShowChoiceLists();
