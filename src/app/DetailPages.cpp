@@ -44,10 +44,10 @@ int CourseMinutes(const TContents &course)
     return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
 }
 
-CoursePage MakeCoursePage(const TContents &c, const QStringList &layoutValues, int keyboardItems,
+CoursePageData MakeCoursePage(const TContents &c, const QStringList &layoutValues, int keyboardItems,
                           const QStringList &languageNames, const QStringList &languageCodes)
 {
-    CoursePage p;
+    CoursePageData p;
     p.description = c.Description;
     p.shortName = c.Name;
     p.newKeysLoop = QString::number(c.newkeysloops);
@@ -138,9 +138,9 @@ QStringList NewKeyRows(const QStringList &lines, const QString &materialBase)
     return rows;
 }
 
-LessonPage MakeLessonPage(TChapter &lesson, const QString &materialBase)
+LessonPageData MakeLessonPage(const TChapter &lesson, const QString &materialBase)
 {
-    LessonPage p;
+    LessonPageData p;
     if (lesson.KeyLevelDataList.isEmpty())
         p.newKeys << QStringLiteral("This lesson does not have any introduced keys yet.")
                   << QStringLiteral("Please add an exercise in order to define the keys.");
@@ -156,9 +156,9 @@ LessonPage MakeLessonPage(TChapter &lesson, const QString &materialBase)
     return p;
 }
 
-ExercisePage MakeExercisePage(TExercise &ex, const QString &materialBase)
+ExercisePageData MakeExercisePage(const TExercise &ex, const QString &materialBase)
 {
-    ExercisePage p;
+    ExercisePageData p;
     const TExercise *previous = nullptr;
     if (ex.Parent) {
         const auto &list = ex.Parent->Exercises;

@@ -25,7 +25,7 @@ QString FormatMinutes(int minutes);
 int LessonMinutes(const kv::TChapter &lesson);
 int CourseMinutes(const kv::TContents &course);
 
-struct CoursePage {
+struct CoursePageData {
     QString description, shortName;
     QString newKeysLoop, wordLoop, wordMaxLoop;
     QString info1, totalDuration, info2, info3;
@@ -47,26 +47,26 @@ struct CoursePage {
 // entries of the keyboard list ("All keyboards", the layouts, "Numpad", the manager's
 // choice). languageNames and languageCodes: the installation's languages, in the same order.
 // Showing a course never changes it.
-CoursePage MakeCoursePage(const kv::TContents &course, const QStringList &layoutValues, int keyboardItems,
+CoursePageData MakeCoursePage(const kv::TContents &course, const QStringList &layoutValues, int keyboardItems,
                           const QStringList &languageNames = {}, const QStringList &languageCodes = {});
 
 // The rows of a "new keys" list: plain entries as their keys, entries of the active layout
 // marked as such, other layouts' entries left out.
 QStringList NewKeyRows(const QStringList &lines, const QString &materialBase);
 
-struct LessonPage {
+struct LessonPageData {
     QStringList newKeys;
     QString name, duration, durationLabel, info1;
     bool durationEnabled = true;
 };
-LessonPage MakeLessonPage(kv::TChapter &lesson, const QString &materialBase);
+LessonPageData MakeLessonPage(const kv::TChapter &lesson, const QString &materialBase);
 
-struct ExercisePage {
+struct ExercisePageData {
     QStringList newKeys;
     QString name, duration, durationLabel, notes, info1, info2;
     bool durationEnabled = true;
 };
-ExercisePage MakeExercisePage(kv::TExercise &exercise, const QString &materialBase);
+ExercisePageData MakeExercisePage(const kv::TExercise &exercise, const QString &materialBase);
 
 struct DrillContext {
     QString duration, durationLabel;

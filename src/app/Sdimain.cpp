@@ -1,6 +1,10 @@
 #include "Sdimain.h"
 #include "PreviewSession.h"
 #include "DrillPage.h"
+#include "CoursePage.h"
+#include "ExercisePage.h"
+#include "LessonPage.h"
+#include "PageParts.h"
 
 #include "Chapter.h"
 #include "Contents.h"
@@ -48,44 +52,6 @@
 #include <QTreeView>
 
 namespace kv::app {
-namespace {
-
-void SetCombo(QComboBox *combo, const QStringList &items, int index)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(index >= 0 && index < items.size() ? index : -1);
-}
-
-void SelectIndex(QComboBox *combo, int index)
-{
-    const QSignalBlocker block(combo);
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
-}
-
-// A long text is shown from its start, not scrolled to its end.
-void ShowLine(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    edit->setCursorPosition(0);
-}
-
-// What the lesson and exercise pages both show.
-template <class Page>
-void ShowNameAndKeys(const Page &p, QLineEdit *name, QLineEdit *duration, QLabel *durationLabel, QListWidget *keys)
-{
-    keys->clear();
-    keys->addItems(p.newKeys);
-    ShowLine(name, p.name);
-    duration->setText(p.duration);
-    duration->setEnabled(p.durationEnabled);
-    durationLabel->setText(p.durationLabel);
-}
-
-} // namespace
-
 // Start-up's view of the window: the progress window and a chance to paint.
 class TAppForm::Host : public IStartUpHost {
 public:
@@ -109,7 +75,6 @@ TAppForm::TAppForm(const AppOptions &options, QWidget *parent) : QMainWindow(par
         m_options.installFolder = TProgramSettings::DefaultInstallFolder();
     m_session = std::make_unique<EditorSession>(m_options.installFolder);
     BuildUi();
-    m_drillPage = new DrillEditPage(this);
     BuildWindows();
     if (m_options.runFormCreate)
         FormCreate();
@@ -164,9 +129,7 @@ bool TAppForm::FormCreate()
         return false;
     }
     setWindowTitle(m_session->ApplicationTitle);
-    GoalPanel->hide();
-    messagepicture->clear();
-    messagepicture->addItems(
+    m_drillPage->SetPictures(
         PathResolver::ListSorted(QDir::cleanPath(m_session->Settings->RootPath), QStringLiteral("*")));
 
     EditorSession &s = *m_session;
@@ -210,9 +173,8 @@ bool TAppForm::FormCreate()
 void TAppForm::ShowChoiceLists()
 {
     const EditorSession &s = *m_session;
-    SetCombo(ContentsLanguageCombo, s.LanguageKeys, 0);
-    SetCombo(ContentsKeyboardCombo, s.KeyboardItems, 0);
-    SetCombo(objectCombo, s.ObjectiveItems, 0);
+    m_coursePage->SetChoices({s.KeyboardItems, s.Settings->KeyboardLayoutValues, s.LanguageKeys, s.LanguageCodes});
+    m_drillPage->SetObjectives(s.ObjectiveItems);
 }
 
 void TAppForm::FormActivate()
@@ -383,7 +345,7 @@ void TAppForm::CourseTreeChange()
 {
     const QModelIndex item = CourseTree->currentIndex();
     m_changeDeferred = false;
-    NewKeysLabel->clear();
+    m_drillPage->ShowNewKeys({});
     DebugLabel->clear();
     const int level = TreeBuilder::Level(item);
     if (level == LevelNone || !TreeBuilder::Object(item)) {
@@ -412,12 +374,12 @@ void TAppForm::CourseTreeChange()
     case LevelCourse:
         Notebook1->setCurrentIndex(PageContents);
         DebugLabel->setText(QStringLiteral("Choose one of the lessons to edit the study material."));
-        FillContentsPage(CurrentContents);
+        m_coursePage->show(*DocumentOf(CurrentContents));
         break;
     case LevelLesson:
         ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageChapter);
-        FillChapterPage(CurrentChapter);
+        m_lessonPage->show(*DocumentOf(CurrentContents), {CurrentChapter->ChapterNumber - 1}, MaterialBase());
         break;
     case LevelExercise:
         ShowMoveArrows(true);
@@ -427,7 +389,6 @@ void TAppForm::CourseTreeChange()
     case LevelDrill:
         ShowMoveArrows(true);
         Notebook1->setCurrentIndex(PageEvent);
-        FillDrillContext(CurrentEvent);
         ShowEventDetails(CurrentEvent);
         break;
     }
@@ -524,36 +485,6 @@ QString TAppForm::MaterialBase() const
     return m_session->KeyData ? m_session->KeyData->materialBase : QString();
 }
 
-void TAppForm::FillContentsPage(const TContents *c)
-{
-    const EditorSession &s = *m_session;
-    const CoursePage p = MakeCoursePage(*c, s.Settings->KeyboardLayoutValues, ContentsKeyboardCombo->count(),
-                                        s.LanguageKeys, s.LanguageCodes);
-    ShowLine(CourseDescription, p.description);
-    ShowLine(CourseShortName, p.shortName);
-    ContentsNewKeysLoop->setText(p.newKeysLoop);
-    ContentsWordDrillLoop->setText(p.wordLoop);
-    ContentsWordDrillMax->setText(p.wordMaxLoop);
-    CourseInfo1->setText(p.info1);
-    TotalDuration->setText(p.totalDuration);
-    CourseInfo2->setText(p.info2);
-    CourseInfo3->setText(p.info3);
-    // The course's own code stays visible even when the installation has no such language.
-    SetCombo(ContentsLanguageCombo, p.languageItems, p.languageIndex);
-    SetCombo(CourseTime, p.timeItems, p.timeIndex);
-    SelectIndex(ContentsKeyboardCombo, p.keyboardIndex);
-    AlternateKeyboards->setEnabled(p.alternateEnabled);
-    const QSignalBlocker block(AlternateKeyboards);
-    AlternateKeyboards->setChecked(p.alternateChecked);
-}
-
-void TAppForm::FillChapterPage(TChapter *ch)
-{
-    const LessonPage p = MakeLessonPage(*ch, MaterialBase());
-    ShowNameAndKeys(p, LessonName, LessonDuration, LessonDurationLabel, LessonNewKeyList);
-    LessonInfo1->setText(p.info1);
-}
-
 void TAppForm::LoadKeysFor(TExercise *ex)
 {
     G_thekeys.clear();
@@ -563,44 +494,28 @@ void TAppForm::LoadKeysFor(TExercise *ex)
     const ExerciseKeys keys = KeysOf(*ex, *m_session->Editor, CourseEnvironment());
     G_thekeys = keys.studied;
     G_newkeys = keys.fresh;
-    NewKeysLabel->setText(G_newkeys);
+    m_drillPage->ShowNewKeys(G_newkeys);
 }
 
 void TAppForm::FillExercisePage(TExercise *ex)
 {
-    const ExercisePage p = MakeExercisePage(*ex, MaterialBase());
-    ShowNameAndKeys(p, ExerciseName, ExerciseDuration, ExerciseDurationLabel, ExcNewKeysList);
-    ShowLine(ExerciseNotes, p.notes);
-    ExerciseInfo1->setText(p.info1);
-    AttachKeyRows(ex);
     LoadKeysFor(ex);
-    // Keys the layout cannot type would otherwise pass unnoticed under "all drills supported".
-    const QString note = NotOnLayoutNote(G_thekeys + G_newkeys, m_session->KeyData.get());
-    ExcInfo2->setText(note.isEmpty() ? p.info2 : p.info2 + u'\n' + note);
-}
-
-void TAppForm::FillDrillContext(TEventLoader *ev)
-{
-    LoadKeysFor(ev->Parent);
-    const DrillContext d = MakeDrillContext(*ev);
-    DrillDurationLabel->setText(d.durationLabel);
-    DrillDuration->setText(d.duration);
-    QLineEdit *boxes[5] = {GoalAccu, GoalSpmi, GoalSpme, goalspmax, goalkey};
-    for (int i = 0; i < 5; ++i)
-        boxes[i]->setText(d.goals[size_t(i)]);
-    SelectIndex(objectCombo, 0);
-    SelectIndex(objectCombo, d.objective);
+    kv::CourseDocument *doc = DocumentOf(CurrentContents);
+    m_exercisePage->show(*doc, doc->PathOf(ex), MaterialBase(),
+                         NotOnLayoutNote(G_thekeys + G_newkeys, m_session->KeyData.get()));
+    AttachKeyRows(ex);
 }
 
 void TAppForm::ShowEventDetails(TEventLoader *ev)
 {
-    m_drillPage->Show(ev);
+    LoadKeysFor(ev->Parent);
+    m_drillPage->ShowContext(ev);
+    m_drillPage->show(ev);
 }
 
 void TAppForm::AdvancedGoals1Click()
 {
-    GoalPanel->setHidden(!GoalPanel->isHidden());
-    AdvancedGoals1->setChecked(!GoalPanel->isHidden());
+    AdvancedGoals1->setChecked(m_drillPage->ToggleGoals());
 }
 
 } // namespace kv::app

@@ -21,18 +21,11 @@
 
 class QAction;
 class QCloseEvent;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 class QToolBar;
 class QTreeView;
@@ -49,7 +42,10 @@ namespace kv::app {
 
 class EditorSession;
 class TNewKeysForm1;
-class DrillEditPage;
+class CoursePage;
+class LessonPage;
+class ExercisePage;
+class DrillPage;
 class TTheSettingsDlg;
 class TAboutBox;
 class TKeyboardWindow;
@@ -59,8 +55,6 @@ class CourseTreeModel;
 
 // Pages of Notebook1, in order.
 enum NotebookPage : int { PageContents = 0, PageChapter = 1, PageExercise = 2, PageEvent = 3 };
-// Pages of NotebookDrills, in order.
-enum DrillPage : int { DrillTextEditor = 0, DrillMessage = 1, DrillNewKeys = 2, DrillAdvanced = 3, DrillIntro = 4 };
 
 struct AppOptions {
     // The installation folder (absolute); empty = $KESTROVA_HOME or the default one.
@@ -88,10 +82,6 @@ public:
     bool newuser = false;
     QString g_activelang;
     QString g_Contentsfilename; // file name (without folder) of the current course
-    QString g_EditorFileName;
-    QString G_eventType;
-    QString G_thekeys;
-    QString G_newkeys;
     int CurrentLevel = -1;
     kv::TContents *CurrentContents = nullptr;
     kv::TChapter *CurrentChapter = nullptr;
@@ -100,6 +90,14 @@ public:
     // A second copy of the current course, read again from its file, for preview.
     std::unique_ptr<kv::TContents> PreviewContents;
     QString PreviewContentsFileName;
+
+    // The keys of the selected exercise: studied before it, and introduced by it.
+    const QString &StudiedKeys() const { return G_thekeys; }
+    const QString &NewKeys() const { return G_newkeys; }
+    // The drill text file the drill page edits (as field 4 names it); empty for none.
+    const QString &DrillTextName() const { return g_EditorFileName; }
+    // The type of the drill the drill page shows.
+    const QString &ShownDrillType() const { return G_eventType; }
 
     // ---- controls (object names are these member names) ----
     QStackedWidget *Notebook1 = nullptr;
@@ -120,49 +118,6 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
             *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
-
-    // Course page "ContentsDetails".
-    QLineEdit *CourseShortName = nullptr, *CourseDescription = nullptr;
-    QComboBox *ContentsLanguageCombo = nullptr, *ContentsKeyboardCombo = nullptr, *CourseTime = nullptr;
-    QCheckBox *AlternateKeyboards = nullptr;
-    QLineEdit *ContentsNewKeysLoop = nullptr, *ContentsWordDrillLoop = nullptr, *ContentsWordDrillMax = nullptr;
-    QLabel *CourseInfo1 = nullptr, *TotalDuration = nullptr, *CourseInfo2 = nullptr, *CourseInfo3 = nullptr;
-
-    // Lesson page "ChapterDetails".
-    QLineEdit *LessonName = nullptr, *LessonDuration = nullptr;
-    QLabel *LessonDurationLabel = nullptr, *LessonInfo1 = nullptr;
-    QListWidget *LessonNewKeyList = nullptr;
-
-    // Exercise page "ExerciseDetails".
-    QLineEdit *ExerciseName = nullptr, *ExerciseDuration = nullptr, *ExerciseNotes = nullptr;
-    QLabel *ExerciseDurationLabel = nullptr, *ExerciseInfo1 = nullptr, *ExcInfo2 = nullptr;
-    QListWidget *ExcNewKeysList = nullptr;
-    QPushButton *AddNewkeys = nullptr, *EditNewkeys = nullptr, *RemoveNewkeys = nullptr;
-
-    // Drill page "EventDetails".
-    QComboBox *DrillType = nullptr, *DrillLayout = nullptr;
-    QLineEdit *DrillDuration = nullptr;
-    QLabel *DrillDurationLabel = nullptr;
-    QStackedWidget *NotebookDrills = nullptr;
-    QPlainTextEdit *EditArea = nullptr;
-    QProgressBar *SufficiencyGauge = nullptr;
-    QLineEdit *MessageTitle = nullptr;
-    QListWidget *messagepicture = nullptr;
-    QPlainTextEdit *MessageEventMemo = nullptr;
-    QLineEdit *newkeysRep1 = nullptr, *NewKeysRep2 = nullptr;
-    QPlainTextEdit *NewKeysMemo1 = nullptr;
-    QPushButton *AutoGenerateNewKeys = nullptr;
-    QPlainTextEdit *AdvancedInfo = nullptr;
-    QPushButton *MakeFile = nullptr, *UpdateReviewData = nullptr;
-    QRadioButton *IntroEnter = nullptr, *IntroSpace = nullptr, *IntroNewKeys = nullptr, *IntroCustomKeys = nullptr;
-    QLineEdit *IntroCustomkeys = nullptr;
-    QRadioButton *IntroPress = nullptr, *IntroShow = nullptr;
-    QPlainTextEdit *IntroKeymemo = nullptr;
-    QLabel *NewKeysCaption = nullptr, *NewKeysLabel = nullptr;
-    QGroupBox *GoalPanel = nullptr;
-    QLineEdit *GoalAccu = nullptr, *GoalSpmi = nullptr, *GoalSpme = nullptr, *goalkey = nullptr, *goalspmax = nullptr;
-    QComboBox *objectCombo = nullptr;
-    QLabel *GoalLineLabel = nullptr;
 
     // ---- handlers ----
     // Start-up; answers false when the program must quit (QuitStatus() then says how).
@@ -221,8 +176,6 @@ public:
     // Save and undo follow the flags.
     void UpdateSaveActions();
     CourseSaver &Saver() { return m_saver; }
-    // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
-    DrillTextFile DrillTextRead;
     // Reads course folder + g_EditorFileName into the editing area (the document's text when
     // the author has edited it); false when it was not there or could not be read (reported,
     // the area keeps its text).
@@ -232,8 +185,8 @@ public:
     bool WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed = nullptr);
     // The text on the drill page differs from its file.
     bool DrillTextChanged() const;
-    // The editing area edits file (g_EditorFileName), a text of course; its edits go to the
-    // course's document. DrillTextRead is the caller's to fill.
+    // The editing area edits file (g_EditorFileName), a text of course, as the file holds it
+    // now; its edits go to the course's document. The area keeps its text.
     void SetDrillTextFile(kv::TContents *course, const QString &file);
     // Unsaved courses are kept in AutosaveFolder() every minute and after a failed save, and
     // offered at the next start. False when they could not be written.
@@ -306,9 +259,6 @@ private:
     void ShowStaleGoalReferences(kv::TContents *course);
     void DeleteCourse(kv::TContents *course);
     void BuildNewKeysActions();
-    void BuildSettingsHandlers();
-    // vKeyboardLayout for a position of the keyboard list.
-    QString KeyboardValueAt(int index) const;
     void AttachKeyRows(kv::TExercise *ex);
     bool KeysTarget(kv::CourseDocument **doc, std::vector<int> *path);
     // The selected row's entry and its place among the exercise's own entries; -1 for none or
@@ -316,10 +266,6 @@ private:
     int SelectedOwnEntry(QString *entry);
     void FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath);
     void BuildMenus();
-    QWidget *BuildContentsPage();
-    QWidget *BuildChapterPage();
-    QWidget *BuildExercisePage();
-    QWidget *BuildEventPage();
     void SetNewCaptions(int level);
     // The language, keyboard and objective lists that start-up made.
     void ShowChoiceLists();
@@ -327,11 +273,8 @@ private:
     void ShowMoveArrows(bool show);
     // "*" on the tree: opens every branch below the current node and leaves the selection.
     void ExpandAllBelowCurrent();
-    void FillContentsPage(const kv::TContents *c);
-    void FillChapterPage(kv::TChapter *ch);
     void FillExercisePage(kv::TExercise *ex);
-    void FillDrillContext(kv::TEventLoader *ev);
-    // Fills the drill page (DrillEditPage).
+    // Fills the drill page.
     void ShowEventDetails(kv::TEventLoader *ev);
     void LoadKeysFor(kv::TExercise *ex);
     void UpdatePreviewCourse();
@@ -409,10 +352,27 @@ private:
     // At start: offers to write an autosaved drill text back into its file.
     void OfferDrillTextRestore();
 
+    // The pages of Notebook1 (they own their controls); the window runs the keys dialog on
+    // the exercise page's key list and buttons.
+    CoursePage *m_coursePage = nullptr;
+    LessonPage *m_lessonPage = nullptr;
+    ExercisePage *m_exercisePage = nullptr;
+    QListWidget *ExcNewKeysList = nullptr;
+    QPushButton *AddNewkeys = nullptr, *EditNewkeys = nullptr, *RemoveNewkeys = nullptr;
+
     class Host;
     friend class Host;
-    friend class DrillEditPage;
-    DrillEditPage *m_drillPage = nullptr;
+    friend class DrillPage;
+    DrillPage *m_drillPage = nullptr;
+    QString g_EditorFileName;
+    QString G_eventType;
+    QString G_thekeys;
+    QString G_newkeys;
+    // The drill text as it was read (or last saved); the drill page sets it when it opens a file.
+    DrillTextFile DrillTextRead;
+    // The drill page's text boxes and review button, for saving, generating and reviewing.
+    QPlainTextEdit *EditArea = nullptr, *NewKeysMemo1 = nullptr;
+    QPushButton *UpdateReviewData = nullptr;
     QTreeView *CourseTree = nullptr;
     CourseTreeModel *m_treeModel = nullptr;
     // The selection moved while the tree's rows were changing: the page follows once they are.

@@ -100,6 +100,11 @@ void TAppForm::SetDrillTextFile(TContents *course, const QString &file)
 {
     g_EditorFileName = file;
     m_textDoc = DocumentOf(course);
+    // What the file holds now; nothing when it is not there or not to be read.
+    DrillTextRead = DrillTextFile();
+    QString refused;
+    if (const QString path = DrillTextPath(&refused); !path.isEmpty())
+        ReadDrillText(path, &DrillTextRead);
 }
 
 bool TAppForm::DrillTextChanged() const

@@ -1,10 +1,15 @@
 // The main window's controls: menus, tool bar, tree and the four detail pages.
+#include "CoursePage.h"
 #include "CourseTreeDrag.h"
 #include "CourseTreeModel.h"
+#include "DrillPage.h"
+#include "ExercisePage.h"
+#include "LessonPage.h"
 #include "DrillTable.h"
 #include "MainWindowText.h"
 #include "MsgForm.h"
 #include "Retranslate.h"
+#include "PageParts.h"
 #include "Sdimain.h"
 #include "TreeIcons.h"
 
@@ -39,121 +44,14 @@
 #include <utility>
 
 namespace kv::app {
+using namespace pages;
 namespace {
-
-template <class W> W *Named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QAction *Act(QObject *parent, const char *name, const QString &text)
 {
     auto *a = new QAction(text, parent);
     a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-QLineEdit *NumberBox(const char *name, int width = 70)
-{
-    auto *e = Named(new QLineEdit, name);
-    e->setMaximumWidth(width);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-QLabel *InfoLabel(const char *name)
-{
-    auto *l = Named(new QLabel, name);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Wrapped, but only when the page is narrower than the text: take the width there is.
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return l;
-}
-
-QFormLayout *Form(QWidget *parent)
-{
-    auto *form = new QFormLayout(parent);
-    // Line edits take the width; lists keep the size of their items. A narrow page (a large
-    // scale on a small screen) puts a field under its caption rather than scroll sideways.
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    return form;
-}
-
-QGroupBox *Group(const QString &title)
-{
-    auto *g = new QGroupBox(title);
-    return g;
-}
-
-// A duration box with its unit after it, as one form row.
-QHBoxLayout *DurationRow(QLineEdit *box, QLabel *unit)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(box);
-    row->addWidget(unit, 1);
-    return row;
-}
-
-QLabel *MinutesLabel(const char *name)
-{
-    auto *l = Named(new QLabel(QStringLiteral("minutes")), name);
-    l->setWordWrap(true);
-    return l;
-}
-
-// A choice list that may be narrower than its longest item, and grows with the page.
-QComboBox *Choice(const char *name, int minimumCharacters)
-{
-    auto *c = Named(new QComboBox, name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(minimumCharacters);
-    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return c;
-}
-
-// The first group of the lesson and exercise pages: the name and the minutes.
-QFormLayout *NameGroup(QVBoxLayout *column, const QString &title, const QString &nameCaption, QLineEdit *name,
-                       QLineEdit *duration, QLabel *unit)
-{
-    auto *group = Group(title);
-    auto *form = Form(group);
-    form->addRow(nameCaption, name);
-    form->addRow(QStringLiteral("Duration:"), DurationRow(duration, unit));
-    column->addWidget(group);
-    return form;
-}
-
-// The new keys of a lesson or exercise, one row each.
-QListWidget *KeyList(const char *name)
-{
-    auto *list = Named(new QListWidget, name);
-    list->setMaximumHeight(240);
-    return list;
-}
-
-// A page: a column of groups, on a widget of its own.
-QVBoxLayout *PageColumn(int spacing)
-{
-    auto *v = new QVBoxLayout(new QWidget);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(spacing);
-    return v;
-}
-
-// The page of column. A page scrolls down when the window is small rather than squeezing its
-// boxes; it never scrolls sideways: its rows wrap to the width there is.
-QWidget *ScrolledPage(QVBoxLayout *column, const char *name)
-{
-    auto *area = new QScrollArea;
-    area->setObjectName(QString::fromLatin1(name));
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(column->parentWidget());
-    return area;
 }
 
 } // namespace
@@ -351,280 +249,6 @@ void TAppForm::BuildMenus()
     BuildStructureActions();
 }
 
-QWidget *TAppForm::BuildContentsPage()
-{
-    auto *v = PageColumn(10);
-
-    auto *settings = Group(QStringLiteral("Course"));
-    auto *form = Form(settings);
-    CourseShortName = Named(new QLineEdit, "CourseShortName");
-    CourseDescription = Named(new QLineEdit, "CourseDescription");
-    ContentsLanguageCombo = Choice("ContentsLanguageCombo", 10);
-    ContentsKeyboardCombo = Choice("ContentsKeyboardCombo", 12);
-    AlternateKeyboards =
-        Named(new QCheckBox(QStringLiteral("Allow Alternate keyboards (for tutors that offer them)")), "AlternateKeyboards");
-    CourseTime = Choice("CourseTime", 10);
-    form->addRow(QStringLiteral("Course name:"), CourseShortName);
-    form->addRow(QStringLiteral("Description:"), CourseDescription);
-    form->addRow(QStringLiteral("Language:"), ContentsLanguageCombo);
-    form->addRow(QStringLiteral("Keyboard:"), ContentsKeyboardCombo);
-    form->addRow(QString(), AlternateKeyboards);
-    form->addRow(QStringLiteral("Lesson time:"), CourseTime);
-    v->addWidget(settings);
-
-    auto *loops = Group(QStringLiteral("Drill repetitions"));
-    auto *g = Form(loops);
-    ContentsNewKeysLoop = NumberBox("ContentsNewKeysLoop");
-    ContentsWordDrillLoop = NumberBox("ContentsWordDrillLoop");
-    ContentsWordDrillMax = NumberBox("ContentsWordDrillMax");
-    g->addRow(QStringLiteral("New keys drills:"), ContentsNewKeysLoop);
-    g->addRow(QStringLiteral("Word drills:"), ContentsWordDrillLoop);
-    g->addRow(QStringLiteral("Word drills at most:"), ContentsWordDrillMax);
-    v->addWidget(loops);
-
-    auto *info = Group(QStringLiteral("Information"));
-    auto *iv = new QVBoxLayout(info);
-    CourseInfo1 = InfoLabel("CourseInfo1");
-    TotalDuration = InfoLabel("TotalDuration");
-    CourseInfo2 = InfoLabel("CourseInfo2");
-    CourseInfo3 = InfoLabel("CourseInfo3");
-    for (QLabel *l : {CourseInfo1, TotalDuration, CourseInfo2, CourseInfo3})
-        iv->addWidget(l);
-    v->addWidget(info);
-    v->addStretch(1);
-    return ScrolledPage(v, "ContentsDetails");
-}
-
-QWidget *TAppForm::BuildChapterPage()
-{
-    auto *v = PageColumn(10);
-
-    LessonName = Named(new QLineEdit, "LessonName");
-    LessonDuration = NumberBox("LessonDuration");
-    LessonDurationLabel = MinutesLabel("LessonDurationLabel");
-    LessonInfo1 = InfoLabel("LessonInfo1");
-    NameGroup(v, QStringLiteral("Lesson"), QStringLiteral("Lesson name:"), LessonName, LessonDuration,
-              LessonDurationLabel)
-        ->addRow(QString(), LessonInfo1);
-
-    auto *keys = Group(QStringLiteral("Keys introduced in this lesson"));
-    auto *kv = new QVBoxLayout(keys);
-    LessonNewKeyList = KeyList("LessonNewKeyList");
-    kv->addWidget(LessonNewKeyList);
-    v->addWidget(keys);
-    v->addStretch(1);
-    return ScrolledPage(v, "ChapterDetails");
-}
-
-QWidget *TAppForm::BuildExercisePage()
-{
-    auto *v = PageColumn(10);
-
-    ExerciseName = Named(new QLineEdit, "ExerciseName");
-    ExerciseDuration = NumberBox("ExerciseDuration");
-    ExerciseDurationLabel = MinutesLabel("ExerciseDurationLabel");
-    ExerciseNotes = Named(new QLineEdit, "ExerciseNotes");
-    ExerciseInfo1 = InfoLabel("ExerciseInfo1");
-    ExcInfo2 = InfoLabel("ExcInfo2");
-    QFormLayout *form = NameGroup(v, QStringLiteral("Exercise"), QStringLiteral("Exercise title:"), ExerciseName,
-                                  ExerciseDuration, ExerciseDurationLabel);
-    form->addRow(QStringLiteral("Notes:"), ExerciseNotes);
-    form->addRow(QString(), ExerciseInfo1);
-    form->addRow(QString(), ExcInfo2);
-
-    auto *keys = Group(QStringLiteral("Keys introduced in this exercise"));
-    auto *h = new QHBoxLayout(keys);
-    ExcNewKeysList = KeyList("ExcNewKeysList");
-    h->addWidget(ExcNewKeysList, 1);
-    auto *buttons = new QVBoxLayout;
-    AddNewkeys = Named(new QPushButton(QStringLiteral("Add Keys")), "AddNewkeys");
-    EditNewkeys = Named(new QPushButton(QStringLiteral("Edit")), "EditNewkeys");
-    RemoveNewkeys = Named(new QPushButton(QStringLiteral("Remove")), "RemoveNewkeys");
-    for (QPushButton *b : {AddNewkeys, EditNewkeys, RemoveNewkeys}) {
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    h->addLayout(buttons);
-    v->addWidget(keys);
-    v->addStretch(1);
-    return ScrolledPage(v, "ExerciseDetails");
-}
-
-QWidget *TAppForm::BuildEventPage()
-{
-    auto *v = PageColumn(8);
-
-    auto *drill = Group(QStringLiteral("Drill"));
-    auto *form = Form(drill);
-    DrillType = Choice("DrillType", 12);
-    for (const DrillTypeInfo &t : DrillTypes())
-        DrillType->addItem(t.caption);
-    DrillLayout = Choice("DrillLayout", 12);
-    for (const DrillLayoutInfo &l : DrillLayouts())
-        DrillLayout->addItem(l.caption);
-    DrillDuration = NumberBox("DrillDuration");
-    DrillDuration->setToolTip(QStringLiteral("By entering 0 (zero) this drill takes as long as required."));
-    DrillDurationLabel = MinutesLabel("DrillDurationLabel");
-    form->addRow(QStringLiteral("Type of Drill"), DrillType);
-    form->addRow(QStringLiteral("Displayed"), DrillLayout);
-    form->addRow(QStringLiteral("Relative duration"), DurationRow(DrillDuration, DrillDurationLabel));
-    v->addWidget(drill);
-
-    NotebookDrills = Named(new QStackedWidget, "NotebookDrills");
-
-    // 0 "TextEditor"
-    auto *text = Named(new QWidget, "TextEditor");
-    auto *tv = new QVBoxLayout(text);
-    tv->setContentsMargins(0, 0, 0, 0);
-    EditArea = Named(new QPlainTextEdit, "EditArea");
-    QFont georgia(QStringLiteral("DejaVu Serif"));
-    georgia.setStyleHint(QFont::Serif);
-    georgia.setPointSize(14);
-    EditArea->setFont(georgia);
-    EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
-    tv->addWidget(EditArea, 1);
-    auto *gauge = new QHBoxLayout;
-    auto *gaugeLabel = new QLabel(QStringLiteral("Sufficiency of text for 30 WPM typist:"));
-    gaugeLabel->setWordWrap(true);
-    gauge->addWidget(gaugeLabel);
-    SufficiencyGauge = Named(new QProgressBar, "SufficiencyGauge");
-    SufficiencyGauge->setRange(0, 100);
-    SufficiencyGauge->setValue(0);
-    gauge->addWidget(SufficiencyGauge, 1);
-    tv->addLayout(gauge);
-    NotebookDrills->addWidget(text);
-
-    // 1 "MessageEvent"
-    auto *msg = Named(new QWidget, "MessageEvent");
-    auto *mg = new QGridLayout(msg);
-    mg->setContentsMargins(0, 0, 0, 0);
-    MessageTitle = Named(new QLineEdit, "MessageTitle");
-    messagepicture = Named(new QListWidget, "messagepicture");
-    messagepicture->setMaximumWidth(220);
-    messagepicture->setMinimumWidth(80);
-    MessageEventMemo = Named(new QPlainTextEdit, "MessageEventMemo");
-    MessageEventMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    mg->addWidget(new QLabel(QStringLiteral("Title:")), 0, 0);
-    mg->addWidget(MessageTitle, 0, 1, 1, 2);
-    mg->addWidget(new QLabel(QStringLiteral("Picture / page:")), 1, 0, Qt::AlignTop);
-    mg->addWidget(messagepicture, 1, 1);
-    mg->addWidget(MessageEventMemo, 1, 2);
-    mg->setColumnStretch(2, 1);
-    NotebookDrills->addWidget(msg);
-
-    // 2 "NewKeysEvent"
-    auto *nk = Named(new QWidget, "NewKeysEvent");
-    auto *ng = new QGridLayout(nk);
-    ng->setContentsMargins(0, 0, 0, 0);
-    newkeysRep1 = NumberBox("newkeysRep1", 50);
-    newkeysRep1->setToolTip(QStringLiteral("1..5"));
-    NewKeysRep2 = NumberBox("NewKeysRep2", 50);
-    NewKeysRep2->setToolTip(QStringLiteral("1..5"));
-    NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
-    AutoGenerateNewKeys = Named(new QPushButton(QStringLiteral("Generate Drill")), "AutoGenerateNewKeys");
-    connect(AutoGenerateNewKeys, &QPushButton::clicked, this, &TAppForm::AutoGenerateNewKeysClick);
-    ng->addWidget(new QLabel(QStringLiteral("Repeate times:")), 0, 0);
-    ng->addWidget(newkeysRep1, 0, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Max. repeates:")), 0, 2);
-    ng->addWidget(NewKeysRep2, 0, 3);
-    ng->addWidget(AutoGenerateNewKeys, 0, 5);
-    ng->setColumnStretch(4, 1);
-    ng->addWidget(new QLabel(QStringLiteral("4 key series:")), 1, 0, 1, 6);
-    ng->addWidget(NewKeysMemo1, 2, 0, 1, 6);
-    ng->setRowStretch(2, 1);
-    NotebookDrills->addWidget(nk);
-
-    // 3 "AdvancedExternal"
-    auto *adv = Named(new QWidget, "AdvancedExternal");
-    auto *av = new QVBoxLayout(adv);
-    av->setContentsMargins(0, 0, 0, 0);
-    AdvancedInfo = Named(new QPlainTextEdit, "AdvancedInfo");
-    AdvancedInfo->setReadOnly(true);
-    av->addWidget(AdvancedInfo, 1);
-    auto *ab = new QHBoxLayout;
-    MakeFile = Named(new QPushButton(QStringLiteral("Make a drill editable")), "MakeFile");
-    UpdateReviewData = Named(new QPushButton(QStringLiteral("Update Review Data")), "UpdateReviewData");
-    MakeFile->setEnabled(false);
-    UpdateReviewData->setEnabled(false);
-    ab->addWidget(MakeFile);
-    ab->addWidget(UpdateReviewData);
-    ab->addStretch(1);
-    av->addLayout(ab);
-    NotebookDrills->addWidget(adv);
-
-    // 4 "IntroEvent"
-    auto *intro = Named(new QWidget, "IntroEvent");
-    auto *ig = new QGridLayout(intro);
-    ig->setContentsMargins(0, 0, 0, 0);
-    auto *keysBox = Group(QStringLiteral("Highlighted keys"));
-    auto *kg = new QGridLayout(keysBox);
-    IntroEnter = Named(new QRadioButton(QStringLiteral("Enter")), "IntroEnter");
-    IntroSpace = Named(new QRadioButton(QStringLiteral("Space")), "IntroSpace");
-    IntroNewKeys = Named(new QRadioButton(QStringLiteral("New Keys")), "IntroNewKeys");
-    IntroCustomKeys = Named(new QRadioButton(QStringLiteral("Other keys:")), "IntroCustomKeys");
-    IntroCustomkeys = Named(new QLineEdit, "IntroCustomkeys");
-    kg->addWidget(IntroEnter, 0, 0);
-    kg->addWidget(IntroSpace, 1, 0);
-    kg->addWidget(IntroNewKeys, 2, 0);
-    kg->addWidget(IntroCustomKeys, 3, 0);
-    kg->addWidget(IntroCustomkeys, 3, 1);
-    auto *modeBox = Group(QStringLiteral("Interaction"));
-    auto *mv = new QVBoxLayout(modeBox);
-    IntroPress = Named(new QRadioButton(QStringLiteral("User must press once each displayed key ")), "IntroPress");
-    IntroShow = Named(new QRadioButton(QStringLiteral("User must press Space after reading message:")), "IntroShow");
-    mv->addWidget(IntroPress);
-    mv->addWidget(IntroShow);
-    mv->addStretch(1);
-    IntroKeymemo = Named(new QPlainTextEdit, "IntroKeymemo");
-    // One above the other: side by side they are wider than a page at a large scale.
-    ig->addWidget(keysBox, 0, 0);
-    ig->addWidget(modeBox, 1, 0);
-    ig->addWidget(IntroKeymemo, 2, 0);
-    ig->setRowStretch(2, 1);
-    NotebookDrills->addWidget(intro);
-
-    v->addWidget(NotebookDrills, 1);
-
-    auto *nkRow = new QHBoxLayout;
-    NewKeysCaption = Named(new QLabel(QStringLiteral("The new keys:")), "NewKeysCaption");
-    NewKeysLabel = Named(new QLabel, "NewKeysLabel");
-    QFont bold = NewKeysLabel->font();
-    bold.setBold(true);
-    NewKeysLabel->setFont(bold);
-    nkRow->addWidget(NewKeysCaption);
-    nkRow->addWidget(NewKeysLabel, 1);
-    v->addLayout(nkRow);
-
-    GoalPanel = Named(Group(QStringLiteral("Advanced Goal Settings")), "GoalPanel");
-    auto *gg = Form(GoalPanel);
-    GoalAccu = NumberBox("GoalAccu", 60);
-    GoalSpmi = NumberBox("GoalSpmi", 60);
-    GoalSpme = NumberBox("GoalSpme", 60);
-    goalkey = NumberBox("goalkey", 60);
-    goalspmax = NumberBox("goalspmax", 60);
-    objectCombo = Choice("objectCombo", 12);
-    GoalLineLabel = Named(new QLabel, "GoalLineLabel");
-    QFont small = GoalLineLabel->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    GoalLineLabel->setFont(small);
-    GoalLineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A drill line has no blanks to break at; it may break anywhere rather than widen the page.
-    GoalLineLabel->setWordWrap(true);
-    GoalLineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    gg->addRow(QStringLiteral("Accuracy adjustment:"), GoalAccu);
-    auto *speeds = new QHBoxLayout;
-    for (QLineEdit *e : {GoalSpmi, GoalSpme, goalkey, goalspmax})
-        speeds->addWidget(e);
-    speeds->addStretch(1);
-    gg->addRow(QStringLiteral("Speed: min, med,med2,max (CPM)"), speeds);
-    gg->addRow(QStringLiteral("Lesson Objective:"), objectCombo);
-    gg->addRow(GoalLineLabel);
-    v->addWidget(GoalPanel);
-
-    return ScrolledPage(v, "EventDetails");
-}
-
 void TAppForm::BuildUi()
 {
     setObjectName(QStringLiteral("AppForm"));
@@ -666,12 +290,23 @@ void TAppForm::BuildUi()
     auto *rv = new QVBoxLayout(right);
     rv->setContentsMargins(4, 0, 0, 0);
     Notebook1 = Named(new QStackedWidget, "Notebook1");
-    Notebook1->addWidget(BuildContentsPage());
-    Notebook1->addWidget(BuildChapterPage());
-    Notebook1->addWidget(BuildExercisePage());
-    Notebook1->addWidget(BuildEventPage());
+    m_coursePage = new CoursePage;
+    m_lessonPage = new LessonPage;
+    m_exercisePage = new ExercisePage;
+    const ExercisePage::KeyControls keys = m_exercisePage->Keys();
+    ExcNewKeysList = keys.list;
+    AddNewkeys = keys.add;
+    EditNewkeys = keys.edit;
+    RemoveNewkeys = keys.remove;
+    Notebook1->addWidget(m_coursePage);
+    Notebook1->addWidget(m_lessonPage);
+    Notebook1->addWidget(m_exercisePage);
+    m_drillPage = new DrillPage(this);
+    EditArea = m_drillPage->TextArea();
+    NewKeysMemo1 = m_drillPage->NewKeysText();
+    UpdateReviewData = m_drillPage->ReviewButton();
+    Notebook1->addWidget(m_drillPage);
     BuildNewKeysActions();
-    BuildSettingsHandlers();
     BuildReviewActions();
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");

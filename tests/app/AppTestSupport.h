@@ -99,3 +99,19 @@ private:
 };
 
 } // namespace kvtest
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+// The control named name below root (the editor window or a page on its own); the pages keep
+// their controls to themselves and tests find them as a user's eye would, by name.
+template <class W> W *Ctl(const QObject &root, const char *name)
+{
+    W *w = root.findChild<W *>(QString::fromLatin1(name));
+    if (!w)
+        ADD_FAILURE() << "no control " << name;
+    return w;
+}
+
+} // namespace kvtest

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "Contents.h"
 #include "DrillEdit.h"
+#include "DrillPage.h"
 #include "EventLdr.h"
 #include "TestSupport.h"
 #include "TreeBuilder.h"
@@ -76,32 +77,32 @@ protected:
 TEST_F(DrillPageTest, TypingIsFilteredByTheStudiedKeys)
 {
     form->SelectNode(Node(0, 0, 1));  // WORD2 with alpha1.txt, keys "fj"
-    ASSERT_EQ(form->G_thekeys, QStringLiteral("fj"));
+    ASSERT_EQ(form->StudiedKeys(), QStringLiteral("fj"));
     EXPECT_FALSE(form->DrillTextChanged());
-    form->EditArea->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->EditArea, QStringLiteral(" fjx"));
-    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), QStringLiteral(" fjx"));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
     EXPECT_TRUE(form->statusBar()->currentMessage().startsWith(QStringLiteral("Note: The pressed key cannot")));
     EXPECT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Sound), 1);
     EXPECT_TRUE(form->DrillTextChanged());
     // Shortcuts pass: the box's own undo takes the typing back.
-    QTest::keyClick(form->EditArea, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
+    QTest::keyClick(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf fj_"));
 
     // 750 characters for 5 minutes fill the gauge; a cleared duration empties it.
     form->SelectNode(Node(0, 0, 1));
-    form->EditArea->setPlainText(QString(750, u'f'));
-    QTest::keyClick(form->DrillDuration, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->DrillDuration, QStringLiteral("5"));
-    EXPECT_EQ(form->SufficiencyGauge->value(), 100);
-    form->EditArea->setPlainText(QString(749, u'f'));
-    EXPECT_EQ(form->SufficiencyGauge->value(), 99);
-    QTest::keyClick(form->DrillDuration, Qt::Key_Backspace);
-    EXPECT_EQ(form->SufficiencyGauge->value(), 0);
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QString(750, u'f'));
+    QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "DrillDuration"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::Ctl<QLineEdit>(*form, "DrillDuration"), QStringLiteral("5"));
+    EXPECT_EQ(kvtest::Ctl<QProgressBar>(*form, "SufficiencyGauge")->value(), 100);
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QString(749, u'f'));
+    EXPECT_EQ(kvtest::Ctl<QProgressBar>(*form, "SufficiencyGauge")->value(), 99);
+    QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "DrillDuration"), Qt::Key_Backspace);
+    EXPECT_EQ(kvtest::Ctl<QProgressBar>(*form, "SufficiencyGauge")->value(), 0);
 
     // The text is saved with the course.
-    QTest::keyClicks(form->DrillDuration, QStringLiteral("2"));
-    form->EditArea->setPlainText(QStringLiteral("fj jf"));
+    QTest::keyClicks(kvtest::Ctl<QLineEdit>(*form, "DrillDuration"), QStringLiteral("2"));
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QStringLiteral("fj jf"));
     Save();
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fj jf \r\n"));
 }
@@ -111,22 +112,22 @@ TEST_F(DrillPageTest, TypeConditionAndGoalReachTheFile)
     form->SelectNode(Node(0, 0, 1));
     // Showing changes nothing.
     EXPECT_FALSE(Course()->EditorChanges);
-    form->DrillType->setFocus();
+    kvtest::Ctl<QComboBox>(*form, "DrillType")->setFocus();
     // Arrow keys open the list rather than walking through the types.
-    QTest::keyClick(form->DrillType, Qt::Key_Down);
+    QTest::keyClick(kvtest::Ctl<QComboBox>(*form, "DrillType"), Qt::Key_Down);
     EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("WORD2"));
-    form->DrillType->hidePopup();
+    kvtest::Ctl<QComboBox>(*form, "DrillType")->hidePopup();
     // A pick of the current entry changes nothing.
-    emit form->DrillType->activated(4);
+    emit kvtest::Ctl<QComboBox>(*form, "DrillType")->activated(4);
     EXPECT_FALSE(Course()->EditorChanges);
 
-    form->DrillType->setCurrentIndex(7);
-    emit form->DrillType->activated(7);  // Text Drill
-    form->DrillLayout->setCurrentIndex(7);
-    emit form->DrillLayout->activated(7);  // <Never>
-    form->GoalSpme->setFocus();
-    QTest::keyClick(form->GoalSpme, Qt::Key_End);
-    QTest::keyClicks(form->GoalSpme, QStringLiteral("5"));
+    kvtest::Ctl<QComboBox>(*form, "DrillType")->setCurrentIndex(7);
+    emit kvtest::Ctl<QComboBox>(*form, "DrillType")->activated(7);  // Text Drill
+    kvtest::Ctl<QComboBox>(*form, "DrillLayout")->setCurrentIndex(7);
+    emit kvtest::Ctl<QComboBox>(*form, "DrillLayout")->activated(7);  // <Never>
+    kvtest::Ctl<QLineEdit>(*form, "GoalSpme")->setFocus();
+    QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "GoalSpme"), Qt::Key_End);
+    QTest::keyClicks(kvtest::Ctl<QLineEdit>(*form, "GoalSpme"), QStringLiteral("5"));
     EXPECT_TRUE(Course()->EditorChanges);
     EXPECT_TRUE(form->windowTitle().contains(u'*'));
     EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changes"));
@@ -140,10 +141,10 @@ TEST_F(DrillPageTest, DrillChangesUndoThroughTheEditMenu)
 {
     form->SelectNode(Node(0, 0, 1));
     const QString read = Drill(0, 0, 1)->EventString;
-    form->DrillType->setCurrentIndex(7);
-    emit form->DrillType->activated(7);  // Text Drill
-    QTest::keyClick(form->DrillDuration, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->DrillDuration, QStringLiteral("12"));
+    kvtest::Ctl<QComboBox>(*form, "DrillType")->setCurrentIndex(7);
+    emit kvtest::Ctl<QComboBox>(*form, "DrillType")->activated(7);  // Text Drill
+    QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "DrillDuration"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kvtest::Ctl<QLineEdit>(*form, "DrillDuration"), QStringLiteral("12"));
     ASSERT_EQ(Drill(0, 0, 1)->Field(3), QStringLiteral("12"));
     const QString edited = Drill(0, 0, 1)->EventString;
 
@@ -159,22 +160,22 @@ TEST_F(DrillPageTest, DrillChangesUndoThroughTheEditMenu)
     EXPECT_EQ(Drill(0, 0, 1)->EventString, read);
     EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("WORD2"));
     EXPECT_EQ(kvtest::Current(*form), Node(0, 0, 1));
-    EXPECT_EQ(form->DrillType->currentIndex(), 4);
-    EXPECT_EQ(form->GoalLineLabel->text(), Drill(0, 0, 1)->UpdateString());
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentIndex(), 4);
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "GoalLineLabel")->text(), Drill(0, 0, 1)->UpdateString());
 
     trigger(form->Redo1);
     trigger(form->Redo1);
     EXPECT_EQ(Drill(0, 0, 1)->EventString, edited);
-    EXPECT_EQ(form->DrillType->currentIndex(), 7);
-    EXPECT_EQ(form->DrillDuration->text(), QStringLiteral("12"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentIndex(), 7);
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "DrillDuration")->text(), QStringLiteral("12"));
     EXPECT_TRUE(Course()->EditorChanges);
 }
 
 TEST_F(DrillPageTest, TabbingThroughChangesNothing)
 {
     form->SelectNode(Node(0, 0, 1));
-    form->DrillLayout->setFocus();
-    QTest::keyClick(form->DrillLayout, Qt::Key_Tab);
+    kvtest::Ctl<QComboBox>(*form, "DrillLayout")->setFocus();
+    QTest::keyClick(kvtest::Ctl<QComboBox>(*form, "DrillLayout"), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(Course()->EditorChanges);
@@ -184,21 +185,21 @@ TEST_F(DrillPageTest, TabbingThroughChangesNothing)
 TEST_F(DrillPageTest, KeyIntroductionOptions)
 {
     form->SelectNode(Node(0, 0, 0));  // KEYINTRO;1;NIL;newkeys;PRESS
-    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillIntro));
-    EXPECT_TRUE(form->IntroNewKeys->isChecked());
-    EXPECT_TRUE(form->IntroPress->isChecked());
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "NotebookDrills")->currentIndex(), int(DrillIntro));
+    EXPECT_TRUE(kvtest::Ctl<QRadioButton>(*form, "IntroNewKeys")->isChecked());
+    EXPECT_TRUE(kvtest::Ctl<QRadioButton>(*form, "IntroPress")->isChecked());
     // NIL is no text.
-    EXPECT_FALSE(form->IntroKeymemo->isEnabled());
-    EXPECT_TRUE(form->IntroKeymemo->toPlainText().isEmpty());
+    EXPECT_FALSE(kvtest::Ctl<QPlainTextEdit>(*form, "IntroKeymemo")->isEnabled());
+    EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "IntroKeymemo")->toPlainText().isEmpty());
     EXPECT_FALSE(Course()->EditorChanges);
 
-    form->IntroSpace->click();
+    kvtest::Ctl<QRadioButton>(*form, "IntroSpace")->click();
     EXPECT_EQ(Drill(0, 0, 0)->Field(5), QStringLiteral("%20"));
     // Typed through the input method: the test keyboard knows no "é".
     const QString typed = QString::fromUtf8("\xC3\xA9;");
-    form->IntroCustomkeys->setText(typed);
-    emit form->IntroCustomkeys->textEdited(typed);
-    EXPECT_TRUE(form->IntroCustomKeys->isChecked());
+    kvtest::Ctl<QLineEdit>(*form, "IntroCustomkeys")->setText(typed);
+    emit kvtest::Ctl<QLineEdit>(*form, "IntroCustomkeys")->textEdited(typed);
+    EXPECT_TRUE(kvtest::Ctl<QRadioButton>(*form, "IntroCustomKeys")->isChecked());
     EXPECT_EQ(Drill(0, 0, 0)->Field(5), QStringLiteral("%E9%3B"));
     EXPECT_TRUE(Course()->EditorChanges);
     EXPECT_TRUE(form->AnyCourseChanged());
@@ -207,15 +208,15 @@ TEST_F(DrillPageTest, KeyIntroductionOptions)
 TEST_F(DrillPageTest, GameToWordDrillOffersANewFile)
 {
     form->SelectNode(Node(1, 0, 0));  // BUBBLES;2;none
-    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillAdvanced));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "NotebookDrills")->currentIndex(), int(DrillAdvanced));
     dlg.ExpectQuestion(QStringLiteral("does not exist yet."), kv::DlgYes);
-    form->DrillType->setCurrentIndex(4);
-    emit form->DrillType->activated(4);
+    kvtest::Ctl<QComboBox>(*form, "DrillType")->setCurrentIndex(4);
+    emit kvtest::Ctl<QComboBox>(*form, "DrillType")->activated(4);
     EXPECT_EQ(dlg.Pending(), 0);
-    const QString name = form->g_EditorFileName;
+    const QString name = form->DrillTextName();
     EXPECT_TRUE(name.startsWith(QStringLiteral("alpha0201")));
     EXPECT_EQ(Drill(1, 0, 0)->Field(4), QStringLiteral("file:") + name);
-    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("Type here"));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("Type here"));
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/") + name)), QByteArray("Type here\r\n"));
 }
 
@@ -225,43 +226,43 @@ TEST_F(DrillPageTest, ATextOutsideTheInstallationIsNotShown)
     kvtest::WriteBytes(inst.Path(QStringLiteral("../outside.txt")), "secret words\r\n");
     kv::SetDrillField(*Drill(0, 0, 1), 4, QStringLiteral("FILE:../../outside.txt"));
     form->SelectNode(Node(0, 0, 1));
-    EXPECT_FALSE(form->EditArea->toPlainText().contains(QStringLiteral("secret")));
-    EXPECT_TRUE(form->EditArea->isReadOnly());
-    EXPECT_TRUE(form->AdvancedInfo->toPlainText().contains(QStringLiteral("\"../../outside.txt\" leads outside")))
-        << form->AdvancedInfo->toPlainText().toStdString();
-    EXPECT_TRUE(form->g_EditorFileName.isEmpty());
+    EXPECT_FALSE(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText().contains(QStringLiteral("secret")));
+    EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->isReadOnly());
+    EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "AdvancedInfo")->toPlainText().contains(QStringLiteral("\"../../outside.txt\" leads outside")))
+        << kvtest::Ctl<QPlainTextEdit>(*form, "AdvancedInfo")->toPlainText().toStdString();
+    EXPECT_TRUE(form->DrillTextName().isEmpty());
 }
 
 TEST_F(DrillPageTest, UnknownTypeDisablesThePage)
 {
     form->SelectNode(Node(0, 0, 3));  // FANCYGAME
-    for (QWidget *w : std::initializer_list<QWidget *>{form->DrillType, form->DrillLayout, form->DrillDuration,
-                                                       form->GoalAccu, form->objectCombo})
+    for (QWidget *w : std::initializer_list<QWidget *>{kvtest::Ctl<QComboBox>(*form, "DrillType"), kvtest::Ctl<QComboBox>(*form, "DrillLayout"), kvtest::Ctl<QLineEdit>(*form, "DrillDuration"),
+                                                       kvtest::Ctl<QLineEdit>(*form, "GoalAccu"), kvtest::Ctl<QComboBox>(*form, "objectCombo")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     form->SelectNode(Node(0, 0, 1));
-    EXPECT_TRUE(form->DrillType->isEnabled());
+    EXPECT_TRUE(kvtest::Ctl<QComboBox>(*form, "DrillType")->isEnabled());
 }
 
 TEST_F(DrillPageTest, ChangedTextStaysThroughAnotherDrillAndIsSavedWithTheCourse)
 {
     form->SelectNode(Node(0, 0, 1));
-    form->EditArea->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->EditArea, QStringLiteral(" jj"));
-    const QString typed = form->EditArea->toPlainText();
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), QStringLiteral(" jj"));
+    const QString typed = kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText();
     // Nothing asked and nothing lost: the text is an unsaved edit of the course.
     form->SelectNode(Node(0, 1, 0));
     form->SelectNode(Node(0, 0, 1));
     EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_EQ(form->EditArea->toPlainText(), typed);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), typed);
     EXPECT_TRUE(form->DrillTextChanged());
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
     EXPECT_TRUE(form->ActSave->isEnabled());
     // One undo step takes the typing back, and a redo brings it again.
     form->Undo1->trigger();
-    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
     EXPECT_FALSE(form->windowTitle().endsWith(u'*'));
     form->Redo1->trigger();
-    EXPECT_EQ(form->EditArea->toPlainText(), typed);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), typed);
 
     // A text that cannot be written stays, still changed, with the course.
     inst.Remove(QStringLiteral("lessons/alpha1.txt"));
@@ -272,7 +273,7 @@ TEST_F(DrillPageTest, ChangedTextStaysThroughAnotherDrillAndIsSavedWithTheCourse
         .ExpectMessage(QStringLiteral("Failed to save"));
     form->SaveChanges1Click();
     EXPECT_EQ(dlg.Pending(), 0);
-    EXPECT_EQ(form->EditArea->toPlainText(), typed);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), typed);
     EXPECT_TRUE(form->DrillTextChanged());
     EXPECT_TRUE(Course()->EditorChanges);
 
@@ -289,19 +290,19 @@ TEST_F(DrillPageTest, KeysFromTheTextBoxSaveAndOpenTheMenuWithoutAQuestion)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->SelectNode(Node(0, 0, 1));
-    form->EditArea->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditArea->hasFocus(); }, 2000));
-    form->EditArea->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->EditArea, QStringLiteral(" f"));
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->hasFocus(); }, 2000));
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), QStringLiteral(" f"));
     // Leaving the box asks nothing; the text stays changed.
-    form->DrillDuration->setFocus(Qt::TabFocusReason);
+    kvtest::Ctl<QLineEdit>(*form, "DrillDuration")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->DrillTextChanged());
-    form->EditArea->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditArea->hasFocus(); }, 2000));
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->hasFocus(); }, 2000));
 
     // Alt+F opens the File menu.
-    QTest::keyClick(form->EditArea, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->File1->isVisible(); }, 2000));
     EXPECT_EQ(dlg.Pending(), 0);
     QTest::keyClick(form->File1, Qt::Key_Escape);
@@ -311,10 +312,10 @@ TEST_F(DrillPageTest, KeysFromTheTextBoxSaveAndOpenTheMenuWithoutAQuestion)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
     // Ctrl+S saves it.
-    form->EditArea->setFocus();
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setFocus();
     QCoreApplication::processEvents();
     dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course: Alpha Course"), kv::DlgYes);
-    QTest::keyClick(form->EditArea, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf f \r\n"));
     EXPECT_FALSE(form->DrillTextChanged());

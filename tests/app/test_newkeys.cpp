@@ -57,8 +57,8 @@ protected:
     }
     int RowOf(const QString &start)
     {
-        for (int i = 0; i < form->ExcNewKeysList->count(); ++i)
-            if (form->ExcNewKeysList->item(i)->text().startsWith(start))
+        for (int i = 0; i < kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->count(); ++i)
+            if (kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->item(i)->text().startsWith(start))
                 return i;
         return -1;
     }
@@ -111,12 +111,12 @@ TEST_F(NewKeysTest, RowsKnowTheirEntryAndInheritedRowsAreLocked)
     const int own = RowOf(QStringLiteral("dk"));
     ASSERT_GE(inherited, 0);
     ASSERT_GE(own, 0);
-    form->ExcNewKeysList->setCurrentRow(inherited);
-    EXPECT_FALSE(form->EditNewkeys->isEnabled());
-    EXPECT_FALSE(form->RemoveNewkeys->isEnabled());
-    form->ExcNewKeysList->setCurrentRow(own);
-    EXPECT_TRUE(form->EditNewkeys->isEnabled());
-    EXPECT_TRUE(form->RemoveNewkeys->isEnabled());
+    kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->setCurrentRow(inherited);
+    EXPECT_FALSE(kvtest::Ctl<QPushButton>(*form, "EditNewkeys")->isEnabled());
+    EXPECT_FALSE(kvtest::Ctl<QPushButton>(*form, "RemoveNewkeys")->isEnabled());
+    kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->setCurrentRow(own);
+    EXPECT_TRUE(kvtest::Ctl<QPushButton>(*form, "EditNewkeys")->isEnabled());
+    EXPECT_TRUE(kvtest::Ctl<QPushButton>(*form, "RemoveNewkeys")->isEnabled());
 
     // A QWERTY-only entry edited without touching the list keeps its prefix, even after the
     // dialog last showed another layout.
@@ -124,7 +124,7 @@ TEST_F(NewKeysTest, RowsKnowTheirEntryAndInheritedRowsAreLocked)
     form->AddNewkeysClick();
     Answer(QStringLiteral("xyz"), 0);
     form->AddNewkeysClick();
-    form->ExcNewKeysList->setCurrentRow(RowOf(QStringLiteral("xy ")));
+    kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->setCurrentRow(RowOf(QStringLiteral("xy ")));
     Answer(QStringLiteral("xq"));
     form->EditNewkeysClick();
     const QStringList &list = alpha->Chapters[0]->Exercises[1]->KeyLevelList;
@@ -136,12 +136,12 @@ TEST_F(NewKeysTest, RowsKnowTheirEntryAndInheritedRowsAreLocked)
 // The lesson keeps removed keys: the next exercise introduces them, the file says so at once.
 TEST_F(NewKeysTest, RemovedKeysGoToTheNextExercise)
 {
-    form->ExcNewKeysList->setCurrentRow(-1);
+    kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->setCurrentRow(-1);
     dlg.ExpectMessage(QStringLiteral("Select one of the New keys rows first"));
     form->RemoveNewkeysClick();
     SelectExercise(0, 0);
     const int later = alpha->Chapters[1]->Exercises[0]->VKeyLevel;
-    form->ExcNewKeysList->setCurrentRow(RowOf(QStringLiteral("fj")));
+    kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")->setCurrentRow(RowOf(QStringLiteral("fj")));
     dlg.ExpectQuestion(QStringLiteral("do not want to teach these letters"), DlgYes);
     form->RemoveNewkeysClick();
     EXPECT_EQ(dlg.Pending(), 0);

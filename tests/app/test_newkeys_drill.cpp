@@ -71,20 +71,20 @@ protected:
 TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
 {
     // Filling the page shows the fields and writes nothing.
-    EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->NewKeysRep2->text(), QStringLiteral("4"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "newkeysRep1")->text(), QStringLiteral("2"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "NewKeysRep2")->text(), QStringLiteral("4"));
     EXPECT_FALSE(Marked());
     const QStringList asRead = drill->RowList();
     form->SelectNode(node->parent()->parent()->child(0)->child(1));
     form->SelectNode(node);
     EXPECT_EQ(drill->RowList(), asRead);
 
-    Type(form->newkeysRep1, QStringLiteral("7"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "newkeysRep1"), QStringLiteral("7"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_TRUE(form->AnyCourseChanged());
 
-    Type(form->NewKeysRep2, QStringLiteral("x"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "NewKeysRep2"), QStringLiteral("x"));
     EXPECT_EQ(drill->Field(7), QStringLiteral("0"));
     EXPECT_EQ(drill->Field(6), QStringLiteral("7"));
 
@@ -92,17 +92,17 @@ TEST_F(NewKeysDrillTest, RepeatBoxesWriteOnlyWhenTheAuthorTypes)
     form->DocumentOf(alpha)->SetSaved();
     form->SelectNode(node->parent()->parent()->child(0)->child(1));
     form->SelectNode(node);
-    EXPECT_EQ(form->newkeysRep1->text(), QStringLiteral("7"));
-    EXPECT_EQ(form->NewKeysRep2->text(), QStringLiteral("0"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "newkeysRep1")->text(), QStringLiteral("7"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "NewKeysRep2")->text(), QStringLiteral("0"));
     EXPECT_FALSE(Marked());
 }
 
 TEST_F(NewKeysDrillTest, NothingGeneratedLeavesTheSeries)
 {
     form->SetKeySequenceGenerator(std::make_unique<kv::NoKeySequenceGenerator>());
-    form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
-    form->AutoGenerateNewKeys->click();
-    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), QStringLiteral("ffjj"));
+    kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->setPlainText(QStringLiteral("ffjj"));
+    kvtest::Ctl<QPushButton>(*form, "AutoGenerateNewKeys")->click();
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText(), QStringLiteral("ffjj"));
     EXPECT_FALSE(form->DrillTextChanged());
     EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("No key series")));
 }
@@ -111,19 +111,21 @@ TEST_F(NewKeysDrillTest, NothingGeneratedLeavesTheSeries)
 // exercise's new keys and their partners, grouped in fours.
 TEST_F(NewKeysDrillTest, TheReviewBuilderMakesTheSeries)
 {
-    ASSERT_FALSE(form->G_newkeys.isEmpty());
-    form->NewKeysMemo1->setPlainText(QStringLiteral("ffjj"));
-    form->AutoGenerateNewKeys->click();
-    const QString text = form->NewKeysMemo1->toPlainText();
+    ASSERT_FALSE(form->NewKeys().isEmpty());
+    kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->setPlainText(QStringLiteral("ffjj"));
+    kvtest::Ctl<QPushButton>(*form, "AutoGenerateNewKeys")->click();
+    const QString text = kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText();
     EXPECT_NE(text, QStringLiteral("ffjj"));
-    EXPECT_EQ(form->EditArea->toPlainText(), text);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), text);
     for (const QString &line : text.split(u'\n')) {
         const QString keys = QString(line).remove(u' ');
         EXPECT_EQ(line, kv::GroupKeySeries(keys)) << line.toStdString();
     }
-    for (QChar k : form->G_newkeys)
-        if (!k.isSpace())
+    for (QChar k : form->NewKeys()) {
+        if (!k.isSpace()) {
             EXPECT_TRUE(text.contains(k)) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
@@ -132,12 +134,12 @@ TEST_F(NewKeysDrillTest, GeneratedSeriesAreGroupedInFours)
     FakeGenerator *gen = fake.get();
     gen->lines = {QStringLiteral("fjfjjfjf"), QStringLiteral("jjffj")};
     form->SetKeySequenceGenerator(std::move(fake));
-    form->AutoGenerateNewKeys->click();
-    EXPECT_EQ(gen->keys, form->G_newkeys);
+    kvtest::Ctl<QPushButton>(*form, "AutoGenerateNewKeys")->click();
+    EXPECT_EQ(gen->keys, form->NewKeys());
     EXPECT_EQ(gen->level, 3);
     EXPECT_TRUE(gen->escaping);
     EXPECT_EQ(gen->length, 8);
     const QString expected = QStringLiteral("fjfj jfjf \njjff j");
-    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), expected);
-    EXPECT_EQ(form->EditArea->toPlainText(), expected);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText(), expected);
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), expected);
 }

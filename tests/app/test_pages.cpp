@@ -1,6 +1,7 @@
 // The course tree and the detail pages, driven through the real window on the test
 // installation: what each node shows and what each page says about its object.
 #include "AppTestSupport.h"
+#include "DrillPage.h"
 #include "Chapter.h"
 #include "Contents.h"
 #include "CourseCatalogue.h"
@@ -115,24 +116,24 @@ TEST_F(PagesTest, CoursePage)
 {
     form->SelectNode(course);
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
-    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
-    EXPECT_EQ(form->CourseDescription->text(), QStringLiteral("A small course for the editor tests."));
-    EXPECT_EQ(form->ContentsNewKeysLoop->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->ContentsWordDrillLoop->text(), QStringLiteral("3"));
-    EXPECT_EQ(form->ContentsWordDrillMax->text(), QStringLiteral("4"));
-    EXPECT_EQ(form->CourseInfo1->text(), QStringLiteral("  Amount of Lessons: 2"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("Alpha Course"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseDescription")->text(), QStringLiteral("A small course for the editor tests."));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsNewKeysLoop")->text(), QStringLiteral("2"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsWordDrillLoop")->text(), QStringLiteral("3"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsWordDrillMax")->text(), QStringLiteral("4"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "CourseInfo1")->text(), QStringLiteral("  Amount of Lessons: 2"));
     // 150 minutes: hours, " h ", minutes and text 372.
-    EXPECT_EQ(form->TotalDuration->text(), QStringLiteral("  Total Duration: 2 h 30 min. (Dynamic)"));
-    EXPECT_EQ(form->CourseInfo2->text(), QStringLiteral("  Course file name: alpha.cnt"));
-    EXPECT_EQ(form->CourseInfo3->text(), QStringLiteral("  Review Database: alpha"));
-    EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QStringLiteral("English"));
-    EXPECT_EQ(Items(form->CourseTime),
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "TotalDuration")->text(), QStringLiteral("  Total Duration: 2 h 30 min. (Dynamic)"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "CourseInfo2")->text(), QStringLiteral("  Course file name: alpha.cnt"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "CourseInfo3")->text(), QStringLiteral("  Review Database: alpha"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(Items(kvtest::Ctl<QComboBox>(*form, "CourseTime")),
               (QStringList{QStringLiteral("no time limit"), QStringLiteral("25 min."), QStringLiteral("35 min."),
                            QStringLiteral("45 min."), QStringLiteral("60 min.")}));
-    EXPECT_EQ(form->CourseTime->currentIndex(), 2);
-    EXPECT_EQ(form->ContentsKeyboardCombo->currentText(), QStringLiteral("English (US, QWERTY)"));
-    EXPECT_EQ(form->ContentsKeyboardCombo->itemText(0), QStringLiteral("All keyboards"));
-    EXPECT_TRUE(form->AlternateKeyboards->isEnabled());
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "CourseTime")->currentIndex(), 2);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->currentText(), QStringLiteral("English (US, QWERTY)"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->itemText(0), QStringLiteral("All keyboards"));
+    EXPECT_TRUE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isEnabled());
     EXPECT_FALSE(form->TestDriveBtn->isEnabled());
     EXPECT_EQ(form->DebugLabel->text(), QStringLiteral("Choose one of the lessons to edit the study material."));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course"));
@@ -157,12 +158,12 @@ TEST_F(PagesTest, LessonPage)
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
     // Lessons move as exercises do.
     EXPECT_TRUE(form->ArrowUp->isVisible());
-    EXPECT_EQ(form->LessonName->text(), QStringLiteral("Home keys"));
-    EXPECT_EQ(form->LessonDuration->text(), QStringLiteral("70"));
-    EXPECT_TRUE(form->LessonDuration->isEnabled());
-    EXPECT_EQ(form->LessonDurationLabel->text(), QStringLiteral("minutes of 35 min."));
-    EXPECT_EQ(form->LessonInfo1->text(), QStringLiteral("Amount of Exercises: 2"));
-    EXPECT_EQ(Items(form->LessonNewKeyList), (QStringList{QStringLiteral("fj"), QStringLiteral("dk")}));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("Home keys"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->text(), QStringLiteral("70"));
+    EXPECT_TRUE(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->isEnabled());
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonDurationLabel")->text(), QStringLiteral("minutes of 35 min."));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonInfo1")->text(), QStringLiteral("Amount of Exercises: 2"));
+    EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "LessonNewKeyList")), (QStringList{QStringLiteral("fj"), QStringLiteral("dk")}));
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Lesson"));
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Exercise"));
     EXPECT_EQ(form->CurrentChapter, form->ContList().front()->Chapters[0].get());
@@ -172,60 +173,60 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
 {
     form->SelectNode(Node(0, 0));
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageExercise));
-    EXPECT_EQ(form->ExerciseName->text(), QStringLiteral("F and J"));
-    EXPECT_EQ(form->ExerciseNotes->text(), QStringLiteral("Start slowly."));
-    EXPECT_EQ(form->ExerciseDuration->text(), QStringLiteral("35"));
-    EXPECT_EQ(form->ExerciseDurationLabel->text(), QStringLiteral("minutes of lesson duration 70 min."));
-    EXPECT_EQ(form->ExerciseInfo1->text(), QStringLiteral("Amount of drills in this exercise: 4"));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
-    EXPECT_EQ(Items(form->ExcNewKeysList), QStringList{QStringLiteral("fj")});
-    EXPECT_EQ(form->G_newkeys, QStringLiteral("fj"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseName")->text(), QStringLiteral("F and J"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseNotes")->text(), QStringLiteral("Start slowly."));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->text(), QStringLiteral("35"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExerciseDurationLabel")->text(), QStringLiteral("minutes of lesson duration 70 min."));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExerciseInfo1")->text(), QStringLiteral("Amount of drills in this exercise: 4"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
+    EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), QStringList{QStringLiteral("fj")});
+    EXPECT_EQ(form->NewKeys(), QStringLiteral("fj"));
     EXPECT_TRUE(form->ArrowUp->isVisible());
     EXPECT_TRUE(form->ArrowDown->isVisible());
     EXPECT_EQ(form->PopNew2->text(), QStringLiteral("Add New Drill"));
 
     form->SelectNode(Node(0, 1));
-    EXPECT_EQ(form->ExerciseName->text(), QStringLiteral("D and K"));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseName")->text(), QStringLiteral("D and K"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
     // The keys of exercise 1 come again in exercise 2, marked as inherited.
-    EXPECT_EQ(Items(form->ExcNewKeysList), (QStringList{QStringLiteral("fj [Inherited]"), QStringLiteral("dk")}));
-    EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
+    EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), (QStringList{QStringLiteral("fj [Inherited]"), QStringLiteral("dk")}));
+    EXPECT_EQ(form->NewKeys(), QStringLiteral("dk"));
     for (QChar k : QStringLiteral("fjdk"))
-        EXPECT_TRUE(form->G_thekeys.contains(k)) << form->G_thekeys.toStdString();
-    EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("dk"));
+        EXPECT_TRUE(form->StudiedKeys().contains(k)) << form->StudiedKeys().toStdString();
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "NewKeysLabel")->text(), QStringLiteral("dk"));
 }
 
 TEST_F(PagesTest, DrillPageShowsTheDrill)
 {
     form->SelectNode(Node(0, 0, 1));
     EXPECT_EQ(form->Notebook1->currentIndex(), int(PageEvent));
-    EXPECT_EQ(form->DrillType->currentText(), QStringLiteral("Word Drill"));
-    EXPECT_EQ(form->DrillLayout->currentText(), QStringLiteral("<Always>"));
-    EXPECT_EQ(form->DrillDuration->text(), QStringLiteral("21"));
-    EXPECT_EQ(form->DrillDurationLabel->text(), QStringLiteral("minutes of exercise duration 35 min."));
-    EXPECT_EQ(form->GoalAccu->text(), QStringLiteral("5"));
-    EXPECT_EQ(form->GoalSpmi->text(), QStringLiteral("100"));
-    EXPECT_EQ(form->GoalSpme->text(), QStringLiteral("150"));
-    EXPECT_EQ(form->goalspmax->text(), QStringLiteral("250"));
-    EXPECT_EQ(form->goalkey->text(), QStringLiteral("180"));
-    EXPECT_EQ(form->objectCombo->currentIndex(), 2);
-    EXPECT_EQ(form->objectCombo->currentText(), QStringLiteral("Focus on speed"));
-    EXPECT_EQ(form->NewKeysLabel->text(), QStringLiteral("fj"));
-    EXPECT_EQ(form->NotebookDrills->currentIndex(), int(DrillTextEditor));
-    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
-    EXPECT_EQ(form->g_EditorFileName, QStringLiteral("alpha1.txt"));
-    EXPECT_EQ(form->G_eventType, QStringLiteral("WORD2"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentText(), QStringLiteral("Word Drill"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillLayout")->currentText(), QStringLiteral("<Always>"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "DrillDuration")->text(), QStringLiteral("21"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "DrillDurationLabel")->text(), QStringLiteral("minutes of exercise duration 35 min."));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "GoalAccu")->text(), QStringLiteral("5"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "GoalSpmi")->text(), QStringLiteral("100"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "GoalSpme")->text(), QStringLiteral("150"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "goalspmax")->text(), QStringLiteral("250"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "goalkey")->text(), QStringLiteral("180"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->currentIndex(), 2);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->currentText(), QStringLiteral("Focus on speed"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "NewKeysLabel")->text(), QStringLiteral("fj"));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "NotebookDrills")->currentIndex(), int(DrillTextEditor));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
+    EXPECT_EQ(form->DrillTextName(), QStringLiteral("alpha1.txt"));
+    EXPECT_EQ(form->ShownDrillType(), QStringLiteral("WORD2"));
     EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
     EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Drill to end"));
 
     // A line of 13 fields has no goals; an unknown type cannot be edited.
     form->SelectNode(Node(0, 1, 0));
-    for (QLineEdit *box : {form->GoalAccu, form->GoalSpmi, form->GoalSpme, form->goalkey, form->goalspmax})
+    for (QLineEdit *box : {kvtest::Ctl<QLineEdit>(*form, "GoalAccu"), kvtest::Ctl<QLineEdit>(*form, "GoalSpmi"), kvtest::Ctl<QLineEdit>(*form, "GoalSpme"), kvtest::Ctl<QLineEdit>(*form, "goalkey"), kvtest::Ctl<QLineEdit>(*form, "goalspmax")})
         EXPECT_EQ(box->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->objectCombo->currentIndex(), 0);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->currentIndex(), 0);
     form->SelectNode(Node(0, 0, 3));
-    EXPECT_EQ(form->DrillType->currentIndex(), -1);
-    EXPECT_TRUE(form->AdvancedInfo->toPlainText().startsWith(
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentIndex(), -1);
+    EXPECT_TRUE(kvtest::Ctl<QPlainTextEdit>(*form, "AdvancedInfo")->toPlainText().startsWith(
         QStringLiteral("This drill type cannot be edited by this KVEditor version!")));
 }
 
@@ -234,17 +235,17 @@ TEST_F(PagesTest, ExpandingANodeSelectsIt)
     form->SelectNode(course);
     kvtest::Tree(*form)->expand(Node(1));
     EXPECT_EQ(kvtest::Current(*form), Node(1));
-    EXPECT_EQ(form->LessonName->text(), QStringLiteral("More keys"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("More keys"));
 }
 
 TEST_F(PagesTest, AdvancedGoalsMenuTogglesThePanel)
 {
-    EXPECT_TRUE(form->GoalPanel->isHidden());
+    EXPECT_TRUE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
     form->AdvancedGoals1->trigger();
-    EXPECT_FALSE(form->GoalPanel->isHidden());
+    EXPECT_FALSE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
     EXPECT_TRUE(form->AdvancedGoals1->isChecked());
     form->AdvancedGoals1->trigger();
-    EXPECT_TRUE(form->GoalPanel->isHidden());
+    EXPECT_TRUE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
 }
 
 TEST(Pages, KeysComeFromTheSelectedExercisesCourse)
@@ -261,12 +262,12 @@ TEST(Pages, KeysComeFromTheSelectedExercisesCourse)
 
     for (int round = 0; round < 2; ++round) {
         form->SelectNode(alpha->child(0)->child(1));
-        EXPECT_EQ(form->G_newkeys, QStringLiteral("dk"));
-        EXPECT_FALSE(form->G_thekeys.contains(u'q')) << form->G_thekeys.toStdString();
-        EXPECT_TRUE(form->G_thekeys.contains(u'f'));
+        EXPECT_EQ(form->NewKeys(), QStringLiteral("dk"));
+        EXPECT_FALSE(form->StudiedKeys().contains(u'q')) << form->StudiedKeys().toStdString();
+        EXPECT_TRUE(form->StudiedKeys().contains(u'f'));
         form->SelectNode(beta->child(0)->child(1));
-        EXPECT_EQ(form->G_newkeys, QStringLiteral("zx"));
-        EXPECT_FALSE(form->G_thekeys.contains(u'f')) << form->G_thekeys.toStdString();
+        EXPECT_EQ(form->NewKeys(), QStringLiteral("zx"));
+        EXPECT_FALSE(form->StudiedKeys().contains(u'f')) << form->StudiedKeys().toStdString();
     }
 }
 
@@ -295,12 +296,12 @@ TEST(Pages, StaticCourseLessonTimeChoices)
         kvtest::Node node = kvtest::CourseNode(*form, QStringLiteral("Static"));
         ASSERT_NE(node, nullptr);
         form->SelectNode(node);
-        EXPECT_EQ(Items(form->CourseTime), c.items);
-        EXPECT_EQ(form->CourseTime->currentIndex(), c.index);
-        EXPECT_TRUE(form->TotalDuration->text().endsWith(QStringLiteral(" (Static)")));
+        EXPECT_EQ(Items(kvtest::Ctl<QComboBox>(*form, "CourseTime")), c.items);
+        EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "CourseTime")->currentIndex(), c.index);
+        EXPECT_TRUE(kvtest::Ctl<QLabel>(*form, "TotalDuration")->text().endsWith(QStringLiteral(" (Static)")));
         form->SelectNode(node->child(0));
-        EXPECT_FALSE(form->LessonDuration->isEnabled());
-        EXPECT_EQ(form->LessonDurationLabel->text(), QStringLiteral("minutes"));
+        EXPECT_FALSE(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->isEnabled());
+        EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonDurationLabel")->text(), QStringLiteral("minutes"));
     }
 }
 
@@ -361,8 +362,8 @@ TEST(Pages, LanguageBoxShowsTheCoursesCode)
         kvtest::Node node = kvtest::CourseNode(*form, QString::fromLatin1(c.course));
         ASSERT_NE(node, nullptr);
         form->SelectNode(node);
-        EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(form->ContentsLanguageCombo->count(), c.count);
+        EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->count(), c.count);
     }
 }
 
@@ -390,8 +391,8 @@ TEST(Pages, ShowingACourseNeverChangesIt)
     };
     visit(node);
     form->SelectNode(node);
-    EXPECT_FALSE(form->AlternateKeyboards->isChecked());
-    EXPECT_FALSE(form->AlternateKeyboards->isEnabled());
+    EXPECT_FALSE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isChecked());
+    EXPECT_FALSE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isEnabled());
     EXPECT_TRUE(course->alternateKeyboards);
     EXPECT_FALSE(course->EditorChanges);
     ASSERT_EQ(course->SaveToFile(after), 0);

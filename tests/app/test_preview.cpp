@@ -258,7 +258,7 @@ TEST(Preview, SaveQuestionBeforeThePreview)
         ASSERT_NE(course, nullptr);
         form->DocumentOf(course)->SetField(kv::DocField::LessonTitle, {0}, QStringLiteral("Renamed for the preview"));
         form->SetDrillTextFile(course, "alpha1.txt");
-        form->EditArea->setPlainText("changed words");
+        kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText("changed words");
         dlg.ExpectQuestion("Do you want to save the changes?", yes ? kv::DlgYes : kv::DlgNo);
         if (yes)
             dlg.ExpectQuestion("Do you want to save the changes to course: " + course->Name, kv::DlgYes);

@@ -67,8 +67,7 @@ protected:
     void OpenText(const QString &name, const QString &text)
     {
         form->SetDrillTextFile(alpha, name);
-        ReadDrillText(inst.Path(QStringLiteral("lessons/") + name), &form->DrillTextRead);
-        form->EditArea->setPlainText(text);
+        kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(text);
     }
 
     TestInstall inst;
@@ -86,8 +85,7 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changes"));
     EXPECT_TRUE(form->ActSave->isEnabled());
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("new  words \n\n"));
-    form->G_eventType = QStringLiteral("WORD2");
-    form->EditArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     ASSERT_EQ(form->PreviewContentsFileName, alpha->PureFileName);
     dlg.ExpectQuestion(kAsk + QStringLiteral("Alpha Renamed"), DlgYes);
@@ -98,7 +96,7 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     EXPECT_TRUE(ReadBytes(path).contains("$description=Alpha Renamed\r\n"));
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
     EXPECT_EQ(ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("new words\r\n"));
-    EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("new words"));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("new words"));
     EXPECT_FALSE(alpha->EditorChanges || form->AnyCourseChanged() || form->DrillTextChanged());
     EXPECT_FALSE(form->windowTitle().endsWith(u'*'));
     EXPECT_FALSE(SaveEnabled());
@@ -268,7 +266,7 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
         OpenText(QString::fromLatin1(c.name), QStringLiteral("my edits"));
         dlg.ExpectMessage(QString::fromLatin1(c.message));
         form->UndoChanges1Click();
-        EXPECT_EQ(form->EditArea->toPlainText(), QStringLiteral("my edits")) << c.name;
+        EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("my edits")) << c.name;
         EXPECT_TRUE(form->DrillTextChanged()) << c.name;
     }
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("my edits"));
@@ -277,8 +275,8 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
     form->UndoChanges1Click();
     DrillTextFile read;
     ASSERT_TRUE(ReadDrillText(inst.Path(QStringLiteral("lessons/alpha1.txt")), &read));
-    EXPECT_EQ(form->EditArea->toPlainText(), read.lines.join(u'\n'));
-    EXPECT_EQ(form->NewKeysMemo1->toPlainText(), read.lines.join(u'\n'));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), read.lines.join(u'\n'));
+    EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText(), read.lines.join(u'\n'));
     EXPECT_FALSE(form->DrillTextChanged());
     form->Edit1Click();
     EXPECT_FALSE(form->UndoChanges1->isEnabled());
@@ -290,7 +288,7 @@ TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
     kvtest::TopLevel(*form, 0)->setExpanded(true);
     kvtest::TopLevel(*form, 0)->child(0)->setExpanded(true);
     form->SelectNode(exercise);
-    form->g_EditorFileName = QStringLiteral("alpha1.txt");
+    form->SetDrillTextFile(alpha, QStringLiteral("alpha1.txt"));
 
     form->ReloadCourselist1Click();
     kvtest::Node top = kvtest::TopLevel(*form, 0);
@@ -300,7 +298,7 @@ TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
     EXPECT_TRUE(top->isExpanded());
     EXPECT_TRUE(top->child(0)->isExpanded());
     EXPECT_FALSE(top->child(1)->isExpanded());
-    EXPECT_TRUE(form->g_EditorFileName.isEmpty());
+    EXPECT_TRUE(form->DrillTextName().isEmpty());
 }
 
 TEST_F(SaveTest, CloseWritesTheEditorProfile)
@@ -439,8 +437,8 @@ TEST(SaveAutosave, AnUnsavedDrillTextComesBackAtTheNextStart)
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
         form->SetDrillTextFile(form->ContList().front().get(), QStringLiteral("alpha1.txt"));
-        ASSERT_TRUE(ReadDrillText(file, &form->DrillTextRead));
-        form->EditArea->setPlainText(QStringLiteral("typed before the crash"));
+        ASSERT_TRUE(form->LoadDrillText());
+        kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QStringLiteral("typed before the crash"));
         EXPECT_TRUE(form->Autosave());
         form.reset(); // ends without closing, as a crash would
     }
@@ -543,8 +541,8 @@ TEST(SaveFullDisk, NothingIsCutAndTheChangeStays)
     const QString textPath = inst.Path(QStringLiteral("lessons/alpha1.txt"));
     const QByteArray textBytes = ReadBytes(textPath);
     form->SetDrillTextFile(alpha, QStringLiteral("alpha1.txt"));
-    ReadDrillText(textPath, &form->DrillTextRead);
-    form->EditArea->setPlainText(QStringLiteral("typed words"));
+    ASSERT_TRUE(form->LoadDrillText());
+    kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setPlainText(QStringLiteral("typed words"));
     // The texts are written with their course: a course that failed keeps them unsaved too.
     dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: "));
     form->SaveChanges1Click();

@@ -61,29 +61,29 @@ TEST_F(SettingsBoxTest, FillingAPageMarksNothing)
 TEST_F(SettingsBoxTest, CourseBoxes)
 {
     form->SelectNode(node);
-    Type(form->CourseShortName, QStringLiteral("Beta"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "CourseShortName"), QStringLiteral("Beta"));
     EXPECT_EQ(alpha->Name, QStringLiteral("Beta"));
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_TRUE(form->AnyCourseChanged());
     EXPECT_EQ(node->text(0), QStringLiteral("Beta"));
-    Type(form->ContentsWordDrillLoop, QStringLiteral("x"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "ContentsWordDrillLoop"), QStringLiteral("x"));
     EXPECT_EQ(alpha->wordloop, 0);
     EXPECT_EQ(alpha->newkeysloops, 2);
-    Type(form->ContentsWordDrillLoop, QStringLiteral("7"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "ContentsWordDrillLoop"), QStringLiteral("7"));
     EXPECT_EQ(alpha->wordloop, 7);
 
-    Choose(form->ContentsKeyboardCombo, QStringLiteral("Numpad"));
+    Choose(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo"), QStringLiteral("Numpad"));
     EXPECT_EQ(alpha->vKeyboardLayout, QStringLiteral("numpad.kbd"));
-    EXPECT_FALSE(form->AlternateKeyboards->isEnabled());
-    Choose(form->ContentsKeyboardCombo, QStringLiteral("All keyboards"));
+    EXPECT_FALSE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isEnabled());
+    Choose(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo"), QStringLiteral("All keyboards"));
     EXPECT_EQ(alpha->vKeyboardLayout, QStringLiteral("all"));
 
     const int fortyFive = 3;
-    form->CourseTime->setCurrentIndex(fortyFive);
-    emit form->CourseTime->activated(fortyFive);
+    kvtest::Ctl<QComboBox>(*form, "CourseTime")->setCurrentIndex(fortyFive);
+    emit kvtest::Ctl<QComboBox>(*form, "CourseTime")->activated(fortyFive);
     EXPECT_EQ(alpha->DefaultDuration, 45);
     alpha->staticDurationsystem = true;
-    emit form->CourseTime->activated(fortyFive);
+    emit kvtest::Ctl<QComboBox>(*form, "CourseTime")->activated(fortyFive);
     EXPECT_EQ(alpha->staticDefaultduration, 3);
 }
 
@@ -92,25 +92,25 @@ TEST_F(SettingsBoxTest, LessonDurationKeepsItsMinutesOnAnythingButANumber)
     form->SelectNode(node->child(0));
     const int before = alpha->Chapters[0]->VDuration;
     dlg.ExpectMessage(QStringLiteral("is not a valid integer value"));
-    Type(form->LessonDuration, QStringLiteral("x"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "LessonDuration"), QStringLiteral("x"));
     EXPECT_EQ(alpha->Chapters[0]->VDuration, before);
     EXPECT_EQ(dlg.Pending(), 0);
-    Type(form->LessonDuration, QStringLiteral("50"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "LessonDuration"), QStringLiteral("50"));
     EXPECT_EQ(alpha->Chapters[0]->VDuration, 50);
 }
 
 TEST_F(SettingsBoxTest, ExerciseBoxes)
 {
     form->SelectNode(node->child(0)->child(0));
-    Type(form->ExerciseNotes, QStringLiteral("Slowly"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "ExerciseNotes"), QStringLiteral("Slowly"));
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->Notes, QStringLiteral("Slowly"));
     // Notes are a change like any other: saving must not skip them.
     EXPECT_TRUE(form->AnyCourseChanged());
     // Typed minutes stay as typed once Enter takes them; the other exercises share what is
     // left of the lesson, and the tree shows the minutes a save gives back.
-    Type(form->ExerciseDuration, QStringLiteral("30"));
+    Type(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration"), QStringLiteral("30"));
     EXPECT_NE(alpha->Chapters[0]->Exercises[0]->VDuration, 30);
-    QTest::keyClick(form->ExerciseDuration, Qt::Key_Return);
+    QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration"), Qt::Key_Return);
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VDuration, 30);
     EXPECT_NE(alpha->Chapters[0]->Exercises[1]->VDuration, 0);
     EXPECT_TRUE(node->child(0)->child(1)->text(0).contains(
@@ -134,18 +134,18 @@ TEST_F(SettingsBoxTest, RefusedExerciseMinutesAreSaidOnceAndNeverShown)
         form->SelectNode(exNode);
         kv::TExercise *ex = alpha->Chapters[size_t(c.lesson)]->Exercises[0].get();
         const int minutes = ex->VDuration;
-        const QString shown = form->ExerciseDuration->text();
+        const QString shown = kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->text();
         const QString tree = exNode->text(0);
         dlg.ExpectMessage(QString::fromLatin1(c.message));
-        form->ExerciseDuration->end(false);
-        QTest::keyClicks(form->ExerciseDuration, QString::fromLatin1(c.typed));
-        QTest::keyClick(form->ExerciseDuration, Qt::Key_Return);
+        kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->end(false);
+        QTest::keyClicks(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration"), QString::fromLatin1(c.typed));
+        QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration"), Qt::Key_Return);
         // Enter again and leaving the box say nothing more.
-        QTest::keyClick(form->ExerciseDuration, Qt::Key_Return);
-        emit form->ExerciseDuration->editingFinished();
+        QTest::keyClick(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration"), Qt::Key_Return);
+        emit kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->editingFinished();
         EXPECT_EQ(dlg.Pending(), 0);
         EXPECT_EQ(ex->VDuration, minutes);
-        EXPECT_EQ(form->ExerciseDuration->text(), shown);
+        EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->text(), shown);
         EXPECT_EQ(exNode->text(0), tree);
         EXPECT_FALSE(form->AnyCourseChanged());
     }

@@ -127,8 +127,8 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
     kvtest::Node german = kvtest::CourseNode(*form, QStringLiteral("Deutsch Kurs"));
     ASSERT_NE(german, nullptr);
     form->SelectNode(german->child(0)->child(1));
-    EXPECT_TRUE(form->ExcInfo2->text().contains(QStringLiteral("Not on this layout: ö")))
-        << form->ExcInfo2->text().toStdString();
+    EXPECT_TRUE(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text().contains(QStringLiteral("Not on this layout: ö")))
+        << kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text().toStdString();
 
     QStringList installFiles{QStringLiteral("KVKeyb.ini"), QStringLiteral("KVLangs.ini"), QStringLiteral("policy.dyn"),
                              QStringLiteral("kveditor.wks")};
@@ -157,7 +157,7 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
     EXPECT_EQ(kvtest::TopLevelTexts(*form), QStringList{QStringLiteral("Deutsch Kurs")});
     german = kvtest::CourseNode(*form, QStringLiteral("Deutsch Kurs"));
     form->SelectNode(german->child(0)->child(1));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTZ keyboard layout"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("All drills are supported by the current QWERTZ keyboard layout"));
 
     // The command line reads the same choice beside the running editor.
     QString out, err;
@@ -229,7 +229,7 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
             form->DocumentOf(course)->SetUnsaved();
         if (c.textChanged) {
             form->SelectNode(alpha->child(0)->child(0)->child(1));
-            QTest::keyClicks(form->EditArea, QStringLiteral("jf"));
+            QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), QStringLiteral("jf"));
             ASSERT_TRUE(form->DrillTextChanged());
         }
         if (c.saveAnswer)
@@ -400,8 +400,8 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     Author([](TTheSettingsDlg &d) { Choose(d.Keyboardbase, kGerman); });
     form->Settings1->trigger();
     EXPECT_EQ(kvtest::TopLevelTexts(*form), QStringList{QStringLiteral("Alpha Course")});
-    EXPECT_GT(form->ContentsKeyboardCombo->count(), 0);
-    EXPECT_GT(form->objectCombo->count(), 0);
+    EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->count(), 0);
+    EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "objectCombo")->count(), 0);
 }
 
 TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
@@ -414,7 +414,7 @@ TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
     EXPECT_EQ(Stored(inst, QStringLiteral("EditorUILanguage")), QStringLiteral("GER"));
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Kestrova DE Course Editor")))
         << form->windowTitle().toStdString();
-    EXPECT_EQ(form->objectCombo->itemText(1), QStringLiteral("Genauigkeit"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->itemText(1), QStringLiteral("Genauigkeit"));
     // The course filter is another thing.
     EXPECT_TRUE(form->g_activelang.isEmpty());
     Restart();

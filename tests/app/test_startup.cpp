@@ -221,15 +221,15 @@ TEST(StartUp, ReloadThatFindsTheLayoutFillsTheChoiceLists)
     ASSERT_EQ(dlg.Shown().size(), 1u);
     EXPECT_TRUE(dlg.Shown()[0].text.contains(inst.Path(QStringLiteral("keyboards/qwerty.kbd"))))
         << dlg.Shown()[0].text.toStdString();
-    EXPECT_EQ(form->ContentsLanguageCombo->count(), 0);
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->count(), 0);
 
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
     form->ReloadCourselist1Click();
     EXPECT_EQ(dlg.Shown().size(), 1u);
-    EXPECT_EQ(form->ContentsLanguageCombo->currentText(), QStringLiteral("English"));
-    EXPECT_EQ(form->ContentsKeyboardCombo->currentText(), QStringLiteral("English (US, QWERTY)"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsLanguageCombo")->currentText(), QStringLiteral("English"));
+    EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->currentText(), QStringLiteral("English (US, QWERTY)"));
     form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0)->child(1));
-    EXPECT_EQ(form->ExcInfo2->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("All drills are supported by the current QWERTY keyboard layout"));
 }
 
 TEST(StartUp, WorkspaceCountsEveryStart)
@@ -508,7 +508,7 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
     EXPECT_EQ(kvtest::Current(*form), kvtest::TopLevel(*form, 0));
     EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
-    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("Alpha Course"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("Alpha Course"));
 
     // A reload keeps the author where they were ...
     form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
@@ -524,7 +524,7 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
     EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
     EXPECT_EQ(form->CurrentChapter, nullptr);
     EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
-    EXPECT_EQ(form->CourseShortName->text(), QStringLiteral("First Now"));
+    EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("First Now"));
 }
 
 TEST(Installation, MissingFolderIsFilledFromTheBundleOnce)

@@ -56,7 +56,7 @@ TEST(TreeUnits, CoursePageKeyboardChoice)
         TContents course(QStringLiteral("x.cnt"), 0, 35);
         course.vKeyboardLayout = QString::fromLatin1(c.layout);
         course.alternateKeyboards = true;
-        const CoursePage p = MakeCoursePage(course, defs, items);
+        const CoursePageData p = MakeCoursePage(course, defs, items);
         EXPECT_EQ(p.keyboardIndex, c.index);
         EXPECT_EQ(p.alternateEnabled, c.enabled);
         EXPECT_EQ(p.alternateChecked, c.keepsFlag);
@@ -84,7 +84,7 @@ TEST(TreeUnits, CoursePageLanguageShowsTheCoursesOwnCode)
         SCOPED_TRACE(c.lang);
         TContents course(QStringLiteral("x.cnt"), 0, 35);
         course.lang = QString::fromLatin1(c.lang);
-        const CoursePage p = MakeCoursePage(course, {}, 3, names, codes);
+        const CoursePageData p = MakeCoursePage(course, {}, 3, names, codes);
         EXPECT_EQ(p.languageItems, c.items);
         EXPECT_EQ(p.languageIndex, c.index);
         EXPECT_EQ(course.lang, QString::fromLatin1(c.lang));

@@ -1,0 +1,133 @@
+#pragma once
+// The drill page: the drill's type, layout, minutes and goals, and a sub-page per drill family
+// (text, message, new keys, generated material, key introduction) that the page switches
+// to. It shows one drill and turns the author's edits into undoable drill changes through
+// the course's document (DrillEdit). Only user edits write (textEdited, activated, clicked);
+// filling the page never does.
+#include "DrillEdit.h"
+
+#include <QScrollArea>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace kv {
+class CourseDocument;
+class TEventLoader;
+}
+
+namespace kv::app {
+
+class TAppForm;
+
+// The sub-pages of the drill page, in order.
+enum DrillFamily : int { DrillTextEditor = 0, DrillMessage = 1, DrillNewKeys = 2, DrillAdvanced = 3, DrillIntro = 4 };
+
+class DrillPage : public QScrollArea {
+    Q_OBJECT
+public:
+    // The window gives the course folder, the drill texts and the keys of the exercise.
+    explicit DrillPage(TAppForm *form, QWidget *parent = nullptr);
+    using QScrollArea::show;
+
+    // The minutes, goals and objective of drill.
+    void ShowContext(kv::TEventLoader *drill);
+    // Fills the page from drill (its family's sub-page).
+    void show(kv::TEventLoader *drill);
+    // What the edits need: folders, course id, the active layout, the other drills' files.
+    kv::DrillEditContext Context() const;
+    // The gauge for the editing area's text and the drill's duration.
+    void UpdateGauge();
+
+    // The lists start-up made: pictures of the message drills and the lesson objectives.
+    void SetPictures(const QStringList &names);
+    void SetObjectives(const QStringList &items);
+    // The new keys of the exercise, under the sub-page.
+    void ShowNewKeys(const QString &keys);
+    // Shows or hides the goal settings; true when they show now.
+    bool ToggleGoals();
+
+    // The editing area holds the text a save writes; the new-keys box mirrors it; the review
+    // button runs the window's review build.
+    QPlainTextEdit *TextArea() const { return EditArea; }
+    QPlainTextEdit *NewKeysText() const { return NewKeysMemo1; }
+    QPushButton *ReviewButton() const { return UpdateReviewData; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Build();
+    void Connect();
+    // Makes the change through the course's document, one undo step (merged with the last
+    // one of the same mergeKey for typing). True when the drill changed.
+    bool Edit(const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
+    bool EditDrill(kv::TEventLoader &drill, const std::function<bool(kv::TEventLoader &)> &change, int mergeKey = -1);
+    // After each write: the line label shows the drill's line (the document's signals show
+    // the nodes again).
+    void Written();
+    void ShowText(kv::TEventLoader &drill);
+    void ShowMessagePage(kv::TEventLoader &drill);
+    void ShowInfo(const QString &text, bool showButtons);
+    void MirrorIntoEditArea(QPlainTextEdit *box);
+    // Key filter: replaces what the drill's keys do not allow by "_". True when it acted.
+    bool FilterTyped(QPlainTextEdit *box, const QString &typed);
+    bool FiltersKeys() const;
+
+    void TypeActivated(int index);
+    void LayoutActivated(int index);
+    void DurationEdited(const QString &text);
+    void TitleEdited(const QString &text);
+    void PictureChosen();
+    void IntroClicked();
+    void GoalEdited(int field, const QString &text);
+    void RepeatEdited(int field, const QString &text);
+
+    // The editing area's text goes into the document of the drill's course, one step per
+    // run of typing; leaving the box or the drill keeps it there, unsaved.
+    void TextEdited();
+    kv::CourseDocument *DocumentOfDrill(kv::TEventLoader &drill) const;
+
+    TAppForm *m_form;
+    kv::TEventLoader *m_drill = nullptr;
+    // True while the page is being filled: nothing is an edit.
+    bool m_filling = false;
+    bool m_mirroring = false;
+    bool m_introTyping = false;  // typed keys of a key introduction are one undo step
+
+    QComboBox *DrillType, *DrillLayout;
+    QLineEdit *DrillDuration;
+    QLabel *DrillDurationLabel;
+    QStackedWidget *NotebookDrills;
+    QPlainTextEdit *EditArea;
+    QProgressBar *SufficiencyGauge;
+    QLineEdit *MessageTitle;
+    QListWidget *messagepicture;
+    QPlainTextEdit *MessageEventMemo;
+    QLineEdit *newkeysRep1, *NewKeysRep2;
+    QPlainTextEdit *NewKeysMemo1;
+    QPushButton *AutoGenerateNewKeys;
+    QPlainTextEdit *AdvancedInfo;
+    QPushButton *MakeFile, *UpdateReviewData;
+    QRadioButton *IntroEnter, *IntroSpace, *IntroNewKeys, *IntroCustomKeys;
+    QLineEdit *IntroCustomkeys;
+    QRadioButton *IntroPress, *IntroShow;
+    QPlainTextEdit *IntroKeymemo;
+    QLabel *NewKeysCaption, *NewKeysLabel;
+    QGroupBox *GoalPanel;
+    QLineEdit *GoalAccu, *GoalSpmi, *GoalSpme, *goalkey, *goalspmax;
+    QComboBox *objectCombo;
+    QLabel *GoalLineLabel;
+};
+
+} // namespace kv::app
