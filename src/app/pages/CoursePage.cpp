@@ -72,17 +72,7 @@ void CoursePage::SetChoices(const CourseChoices &choices)
 
 void CoursePage::show(kv::CourseDocument &doc)
 {
-    if (m_doc != &doc) {
-        if (m_doc)
-            disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
-        m_doc = &doc;
-        // Undo and redo show the course as it is now, once the whole step is done (a step
-        // shares minutes out in several changes); the author's own typing is shown already.
-        connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-            if (!m_editing)
-                Refresh();
-        });
-    }
+    FollowDocument(this, m_doc, doc, m_editing, [this] { Refresh(); });
     Refresh();
 }
 

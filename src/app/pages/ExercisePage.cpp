@@ -67,17 +67,7 @@ ExercisePage::ExercisePage(QWidget *parent) : QScrollArea(parent)
 void ExercisePage::show(kv::CourseDocument &doc, const kv::CoursePath &path, const QString &materialBase,
                         const QString &layoutNote)
 {
-    if (m_doc != &doc) {
-        if (m_doc)
-            disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
-        m_doc = &doc;
-        // Undo and redo show the exercise as it is now, once the whole step is done (a step
-        // shares minutes out in several changes); the author's own typing is shown already.
-        connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-            if (!m_editing)
-                Refresh(false);
-        });
-    }
+    FollowDocument(this, m_doc, doc, m_editing, [this] { Refresh(false); });
     m_path = path;
     m_materialBase = materialBase;
     m_layoutNote = layoutNote;

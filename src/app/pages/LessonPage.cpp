@@ -43,17 +43,7 @@ LessonPage::LessonPage(QWidget *parent) : QScrollArea(parent)
 
 void LessonPage::show(kv::CourseDocument &doc, const kv::CoursePath &path, const QString &materialBase)
 {
-    if (m_doc != &doc) {
-        if (m_doc)
-            disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
-        m_doc = &doc;
-        // Undo and redo show the lesson as it is now, once the whole step is done (a step
-        // shares minutes out in several changes); the author's own typing is shown already.
-        connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-            if (!m_editing)
-                Refresh();
-        });
-    }
+    FollowDocument(this, m_doc, doc, m_editing, [this] { Refresh(); });
     m_path = path;
     m_materialBase = materialBase;
     Refresh();

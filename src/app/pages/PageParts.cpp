@@ -1,4 +1,6 @@
 #include "PageParts.h"
+#include "CourseDocument.h"
+#include <QUndoStack>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -131,6 +133,20 @@ int NumberOrZero(const QString &text)
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+void FollowDocument(QWidget *page, QPointer<kv::CourseDocument> &current, kv::CourseDocument &doc,
+                    const bool &editing, std::function<void()> refresh)
+{
+    if (current == &doc)
+        return;
+    if (current)
+        QObject::disconnect(&current->UndoStack(), nullptr, page, nullptr);
+    current = &doc;
+    QObject::connect(&doc.UndoStack(), &QUndoStack::indexChanged, page, [&editing, refresh = std::move(refresh)] {
+        if (!editing)
+            refresh();
+    });
 }
 
 } // namespace kv::app::pages

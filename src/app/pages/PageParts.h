@@ -1,7 +1,10 @@
 #pragma once
 // Building blocks the detail pages share, so every page looks and fills alike.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QComboBox;
 class QFormLayout;
@@ -13,6 +16,10 @@ class QListWidget;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+
+namespace kv {
+class CourseDocument;
+}
 
 namespace kv::app::pages {
 
@@ -47,6 +54,12 @@ void SetCombo(QComboBox *combo, const QStringList &items, int index);
 void SelectIndex(QComboBox *combo, int index);
 // A long text is shown from its start, not scrolled to its end.
 void ShowLine(QLineEdit *edit, const QString &text);
+
+// Makes page show doc from now on. Undo and redo call refresh once the whole step is done (a
+// step shares minutes out in several changes); while editing is set the change is the page's
+// own typing, which it shows already.
+void FollowDocument(QWidget *page, QPointer<kv::CourseDocument> &current, kv::CourseDocument &doc,
+                    const bool &editing, std::function<void()> refresh);
 
 // Whole minutes typed into a box; 0 for anything else.
 int NumberOrZero(const QString &text);
