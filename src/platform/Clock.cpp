@@ -32,6 +32,8 @@ class QtTimer : public ITimer {
 public:
     QtTimer()
     {
+        // Game frames want an even beat: a coarse timer may fire 5 % of the interval late or early.
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (OnTimeout)
                 OnTimeout();
