@@ -320,3 +320,23 @@ TEST_F(DrillPageTest, KeysFromTheTextBoxSaveAndOpenTheMenuWithoutAQuestion)
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf f \r\n"));
     EXPECT_FALSE(form->DrillTextChanged());
 }
+
+// The window and the page both follow an undo; the page is shown again once, so a text file
+// that is still missing is asked for once.
+TEST_F(DrillPageTest, AnUndoShowsTheDrillOnce)
+{
+    const QString missing = QStringLiteral("Text file de.txt does not exist yet.");
+    dlg.ExpectQuestion(missing, kv::DlgNo);
+    form->SelectNode(Node(0, 0, 2));  // TEXT;1;FILE:de.txt
+    const QString line = Drill(0, 0, 2)->WrittenLine();
+    auto *minutes = kvtest::Ctl<QLineEdit>(*form, "DrillDuration");
+    const QString shown = minutes->text();
+    minutes->selectAll();
+    QTest::keyClicks(minutes, QStringLiteral("4"));
+    EXPECT_NE(Drill(0, 0, 2)->WrittenLine(), line);
+    dlg.ExpectQuestion(missing, kv::DlgNo);
+    kvtest::Act(*form, "Undo1")->trigger();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(minutes->text(), shown);
+    EXPECT_EQ(Drill(0, 0, 2)->WrittenLine(), line);
+}
