@@ -11,13 +11,9 @@
 #include "DrillTextFile.h"
 #include "EventLdr.h"
 #include "Exercise.h"
-#include "KeyDataExt.h"
 #include "PathResolver.h"
-#include "PrgSetup.h"
 #include "Services.h"
-#include "StartUp.h"
 #include "TreeBuilder.h"
-#include "User.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStatusBar>
 
 #include <array>
 
