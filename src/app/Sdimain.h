@@ -4,10 +4,10 @@
 // CourseCatalogue, TreeBuilder and DetailPages.
 #include "CourseDocument.h"
 #include "CourseSaver.h"
+#include "DrillPage.h"
 #include "DrillTextFile.h"
 #include "KeySequenceGenerator.h"
 #include "MsgForm.h"
-#include "DrillPage.h"
 #include "TreeBuilder.h"
 
 #include <QModelIndex>
