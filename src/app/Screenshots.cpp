@@ -22,6 +22,13 @@
 namespace kv::app {
 namespace {
 
+// The window's actions are found as the tests find them, by name.
+void Trigger(TAppForm &form, const char *action)
+{
+    if (auto *a = form.findChild<QAction *>(QString::fromLatin1(action)))
+        a->trigger();
+}
+
 bool Save(TAppForm &form, const QString &folder, const QString &name)
 {
     QApplication::processEvents();
@@ -92,7 +99,7 @@ int SaveDrillKinds(TAppForm &form, const QModelIndex &course, const QString &fol
 // The study-material log of every course, with its findings.
 bool SaveVerifyLog(TAppForm &form, const QString &folder)
 {
-    form.VerifyAllMaterial1->trigger();
+    Trigger(form, "VerifyAllMaterial1");
     auto *review = form.findChild<TReviewGenerator *>();
     if (!review)
         return false;
@@ -112,29 +119,30 @@ int SaveWindows(TAppForm &form, const QString &folder)
         if (w && w->grab().save(QDir(folder).filePath(QStringLiteral("editor-") + QLatin1String(name) + QStringLiteral(".png"))))
             ++written;
     };
-    form.ShowVirtualKbd1->trigger();
-    saveWidget(form.KeyboardWindow, "keyboard");
-    if (form.KeyboardWindow && form.KeyboardWindow->isVisible())
-        form.ShowVirtualKbd1->trigger();
-    if (form.TheSettingsDlg) {
-        form.TheSettingsDlg->ExecHook = [&](TTheSettingsDlg &d) {
+    Trigger(form, "ShowVirtualKbd1");
+    auto *keyboard = form.findChild<TKeyboardWindow *>(QStringLiteral("KeyboardWindow"));
+    saveWidget(keyboard, "keyboard");
+    if (keyboard && keyboard->isVisible())
+        Trigger(form, "ShowVirtualKbd1");
+    if (auto *settings = form.findChild<TTheSettingsDlg *>(QStringLiteral("TheSettingsDlg"))) {
+        settings->ExecHook = [&](TTheSettingsDlg &d) {
             d.show();
             saveWidget(&d, "settings");
             d.hide();
             return int(QDialog::Rejected);
         };
-        form.Settings1->trigger();
-        form.TheSettingsDlg->ExecHook = nullptr;
+        Trigger(form, "Settings1");
+        settings->ExecHook = nullptr;
     }
-    if (form.AboutBox) {
-        form.AboutBox->ExecHook = [&](TAboutBox &box) {
+    if (auto *about = form.findChild<TAboutBox *>(QStringLiteral("AboutBox"))) {
+        about->ExecHook = [&](TAboutBox &box) {
             box.show();
             saveWidget(&box, "about");
             box.hide();
             return int(QDialog::Accepted);
         };
-        form.HelpAbout1->trigger();
-        form.AboutBox->ExecHook = nullptr;
+        Trigger(form, "HelpAbout1");
+        about->ExecHook = nullptr;
     }
     return written;
 }
@@ -145,7 +153,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
 {
     QDir().mkpath(folder);
     // Pictures of the pages, not of the first-start settings dialog.
-    form.newuser = false;
+    form.SetNewUser(false);
     auto *tree = form.findChild<QTreeView *>(QStringLiteral("CourseTree"));
     const CourseTreeModel &model = form.TreeModel();
     if (model.CourseCount() == 0)
@@ -179,9 +187,9 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
         return written;
     tree->expand(exercise);
     form.SelectNode(model.index(drills - 1, 0, exercise));
-    form.AdvancedGoals1->trigger();
+    Trigger(form, "AdvancedGoals1");
     written += Save(form, folder, QStringLiteral("drill"));
-    form.AdvancedGoals1->trigger();
+    Trigger(form, "AdvancedGoals1");
     written += SaveDrillKinds(form, course, folder);
     written += SaveWindows(form, folder);
     return written;

@@ -4,6 +4,7 @@
 // CourseCatalogue, TreeBuilder and DetailPages.
 #include "CourseDocument.h"
 #include "CourseSaver.h"
+#include "DrillPage.h"
 #include "DrillTextFile.h"
 #include "KeySequenceGenerator.h"
 #include "MsgForm.h"
@@ -63,7 +64,7 @@ struct AppOptions {
     bool runFormCreate = true;
 };
 
-class TAppForm : public QMainWindow {
+class TAppForm : public QMainWindow, private IDrillPageHost {
     Q_OBJECT
 public:
     explicit TAppForm(const AppOptions &options = {}, QWidget *parent = nullptr);
@@ -75,49 +76,34 @@ public:
 
     EditorSession *Session() const { return m_session.get(); }
     // The loaded courses, in catalogue order (owned by the session).
-    const std::vector<std::unique_ptr<kv::TContents>> &ContList() const;
+    const std::vector<std::unique_ptr<kv::TContents>> &ContList() const override;
     TMyMsgForm *MsgForm() const { return m_msgForm; }
 
-    // ---- editor-wide state ----
-    bool newuser = false;
-    QString g_activelang;
-    QString g_Contentsfilename; // file name (without folder) of the current course
-    int CurrentLevel = -1;
-    kv::TContents *CurrentContents = nullptr;
-    kv::TChapter *CurrentChapter = nullptr;
-    kv::TExercise *CurrentExercise = nullptr;
-    kv::TEventLoader *CurrentEvent = nullptr;
-    // A second copy of the current course, read again from its file, for preview.
-    std::unique_ptr<kv::TContents> PreviewContents;
-    QString PreviewContentsFileName;
+    // The node selected in the tree and what it belongs to; null pointers above its level.
+    struct Selection {
+        int level = -1;
+        kv::TContents *course = nullptr;
+        kv::TChapter *lesson = nullptr;
+        kv::TExercise *exercise = nullptr;
+        kv::TEventLoader *drill = nullptr;
+    };
+    Selection Current() const { return {CurrentLevel, CurrentContents, CurrentChapter, CurrentExercise, CurrentEvent}; }
+    // The profile was made at this start: the first selection opens the settings.
+    bool NewUser() const { return newuser; }
+    void SetNewUser(bool on) { newuser = on; }
+    // The language of the interface (the settings' language code); empty before start-up.
+    const QString &ActiveLanguage() const { return g_activelang; }
+    // The copy of the current course preview runs, and its file name.
+    const kv::TContents *PreviewCourse() const { return PreviewContents.get(); }
+    const QString &PreviewCourseFile() const { return PreviewContentsFileName; }
 
     // The keys of the selected exercise: studied before it, and introduced by it.
-    const QString &StudiedKeys() const { return G_thekeys; }
+    const QString &StudiedKeys() const override { return G_thekeys; }
     const QString &NewKeys() const { return G_newkeys; }
     // The drill text file the drill page edits (as field 4 names it); empty for none.
     const QString &DrillTextName() const { return g_EditorFileName; }
     // The type of the drill the drill page shows.
     const QString &ShownDrillType() const { return G_eventType; }
-
-    // ---- controls (object names are these member names) ----
-    QStackedWidget *Notebook1 = nullptr;
-    QLabel *DebugLabel = nullptr;
-
-    QMenu *File1 = nullptr, *Edit1 = nullptr, *Tools1 = nullptr, *Help1 = nullptr, *PopupMenu1 = nullptr;
-    QAction *FileNew1 = nullptr, *FileNew2 = nullptr, *SaveChanges1 = nullptr, *ReloadCourselist1 = nullptr,
-            *Exit1 = nullptr;
-    QAction *UndoChanges1 = nullptr, *EditCurrentCourse1 = nullptr;
-    // Structure and introduced-key edits of the current course.
-    QAction *Undo1 = nullptr, *Redo1 = nullptr;
-    QAction *TestDrive1 = nullptr, *RunKestrova1 = nullptr, *VerifyUsedCharacters1 = nullptr,
-            *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
-            *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
-    QAction *HelpAbout1 = nullptr;
-    QAction *ImportCourse1 = nullptr;
-    QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
-            *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
 
     // ---- handlers ----
     // Start-up; answers false when the program must quit (QuitStatus() then says how).
@@ -151,16 +137,15 @@ public:
     void EditNewkeysClick();
     void RemoveNewkeysClick();
     void ExcNewKeysListClick();
-    TNewKeysForm1 *NewKeysForm1 = nullptr;
     // "Generate Drill" on the new-keys drill page (SdimainGenerate.cpp); nullptr puts back the
     // generator that makes nothing.
-    void AutoGenerateNewKeysClick();
+    void AutoGenerateNewKeysClick() override;
     // Moves the dragged exercise or drill before (below false) or after target, its sibling,
     // as one undo step (CourseTreeDrag.cpp). False when refused.
     bool CourseTreeDrop(const QModelIndex &dragged, const QModelIndex &target, bool below);
     void SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator> generator);
     // The course's document with its undo stack, made when first asked for.
-    kv::CourseDocument *DocumentOf(kv::TContents *course);
+    kv::CourseDocument *DocumentOf(kv::TContents *course) override;
 
     // ---- saving ----
     // Writes one course to its file; every save of a course goes through here.
@@ -174,7 +159,7 @@ public:
     // True while any course holds changes that were not written (its stack is not clean).
     bool AnyCourseChanged() const;
     // Save and undo follow the flags.
-    void UpdateSaveActions();
+    void UpdateSaveActions() override;
     CourseSaver &Saver() { return m_saver; }
     // Reads course folder + g_EditorFileName into the editing area (the document's text when
     // the author has edited it); false when it was not there or could not be read (reported,
@@ -209,9 +194,6 @@ public:
     bool CanPreviewSelection() const;
 
     // ---- settings and the small windows (SdimainWindows.cpp) ----
-    TTheSettingsDlg *TheSettingsDlg = nullptr;
-    TAboutBox *AboutBox = nullptr;
-    TKeyboardWindow *KeyboardWindow = nullptr;
     // Applies what the author changed in the settings dialog. Reloads the courses only when
     // the layout file, the filter or the interface language changes, after offering to save
     // what is unsaved. False when nothing was applied (the author kept unsaved changes).
@@ -245,6 +227,43 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool newuser = false;
+    QString g_activelang;
+    QString g_Contentsfilename; // file name (without folder) of the current course
+    int CurrentLevel = -1;
+    kv::TContents *CurrentContents = nullptr;
+    kv::TChapter *CurrentChapter = nullptr;
+    kv::TExercise *CurrentExercise = nullptr;
+    kv::TEventLoader *CurrentEvent = nullptr;
+    // A second copy of the current course, read again from its file, for preview.
+    std::unique_ptr<kv::TContents> PreviewContents;
+    QString PreviewContentsFileName;
+
+    // Controls; their object names are these member names.
+    QStackedWidget *Notebook1 = nullptr;
+    QLabel *DebugLabel = nullptr;
+
+    QMenu *File1 = nullptr, *Edit1 = nullptr, *Tools1 = nullptr, *Help1 = nullptr, *PopupMenu1 = nullptr;
+    QAction *FileNew1 = nullptr, *FileNew2 = nullptr, *SaveChanges1 = nullptr, *ReloadCourselist1 = nullptr,
+            *Exit1 = nullptr;
+    QAction *UndoChanges1 = nullptr, *EditCurrentCourse1 = nullptr;
+    // Structure and introduced-key edits of the current course.
+    QAction *Undo1 = nullptr, *Redo1 = nullptr;
+    QAction *TestDrive1 = nullptr, *RunKestrova1 = nullptr, *VerifyUsedCharacters1 = nullptr,
+            *VerifyAllMaterial1 = nullptr, *UpdateReviewWizard1 = nullptr, *GenerateLessonPlan1 = nullptr,
+            *AdvancedGoals1 = nullptr, *ShowVirtualKbd1 = nullptr, *Settings1 = nullptr;
+    QAction *HelpAbout1 = nullptr;
+    QAction *ImportCourse1 = nullptr;
+    QAction *PopNew1 = nullptr, *PopNew2 = nullptr, *PopDelete = nullptr, *PopPreview = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QAction *ToolNew = nullptr, *ActSave = nullptr, *ArrowUp = nullptr, *ArrowDown = nullptr, *TestDriveBtn = nullptr,
+            *SettingsBtn = nullptr, *ShowVirtualKbd = nullptr;
+
+    TNewKeysForm1 *NewKeysForm1 = nullptr;
+    TTheSettingsDlg *TheSettingsDlg = nullptr;
+    TAboutBox *AboutBox = nullptr;
+    TKeyboardWindow *KeyboardWindow = nullptr;
+
     // Nothing is current: no command reaches a course that may be gone.
     void ForgetCurrent();
     void BuildUi();
@@ -362,7 +381,13 @@ private:
 
     class Host;
     friend class Host;
-    friend class DrillPage;
+    // The drill page's host.
+    kv::DrillEditContext DrillContext() const override;
+    void ShowStatus(const QString &text) override;
+    void DrillShown(const kv::TEventLoader &drill) override;
+    bool OpenDrillText(kv::TContents *course, const QString &file) override;
+    void DrillTextEdited(const QString &text, bool wraps) override;
+    void OfferDrillReview(const kv::TEventLoader *drill, const QString &question) override;
     DrillPage *m_drillPage = nullptr;
     QString g_EditorFileName;
     QString G_eventType;

@@ -9,6 +9,8 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "DynamicSettings.h"
+#include "EventLdr.h"
+#include "KeyDataExt.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
 #include "Services.h"
@@ -105,6 +107,63 @@ void TAppForm::SetDrillTextFile(TContents *course, const QString &file)
     QString refused;
     if (const QString path = DrillTextPath(&refused); !path.isEmpty())
         ReadDrillText(path, &DrillTextRead);
+}
+
+bool TAppForm::OpenDrillText(TContents *course, const QString &file)
+{
+    g_EditorFileName = file;
+    m_textDoc = DocumentOf(course);
+    return LoadDrillText();
+}
+
+void TAppForm::DrillShown(const kv::TEventLoader &drill)
+{
+    g_EditorFileName.clear();
+    m_textDoc = nullptr;
+    G_eventType = drill.EventType;
+}
+
+void TAppForm::DrillTextEdited(const QString &text, bool wraps)
+{
+    if (!m_textDoc || g_EditorFileName.isEmpty())
+        return;
+    kv::DocText edited;
+    edited.text = text;
+    edited.key2 = G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
+    edited.wraps = wraps;
+    m_textDoc->SetDrillText(g_EditorFileName, ShowDrillLines(DrillTextRead.lines).join(u'\n'), edited);
+    UpdateSaveActions();
+}
+
+kv::DrillEditContext TAppForm::DrillContext() const
+{
+    kv::DrillEditContext c;
+    const EditorSession &s = *m_session;
+    c.installFolder = s.InstallFolder;
+    c.courseFolder = s.Settings ? s.Settings->CrsPath : QString();
+    if (CurrentContents)
+        c.courseId = CurrentContents->VCourseID;
+    if (s.KeyData) {
+        c.materialBase = s.KeyData->materialBase;
+        c.languageId = s.KeyData->keyboardlanguageid;
+    }
+    if (s.Editor)
+        c.alternativeKeyboard = s.Editor->alternativeKeyboard;
+    return c;
+}
+
+void TAppForm::ShowStatus(const QString &text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
+void TAppForm::OfferDrillReview(const kv::TEventLoader *drill, const QString &question)
+{
+    if (CurrentEvent == drill)
+        OfferReviewUpdate(CurrentContents, question);
 }
 
 bool TAppForm::DrillTextChanged() const

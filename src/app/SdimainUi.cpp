@@ -301,7 +301,7 @@ void TAppForm::BuildUi()
     Notebook1->addWidget(m_coursePage);
     Notebook1->addWidget(m_lessonPage);
     Notebook1->addWidget(m_exercisePage);
-    m_drillPage = new DrillPage(this);
+    m_drillPage = new DrillPage(*this);
     EditArea = m_drillPage->TextArea();
     NewKeysMemo1 = m_drillPage->NewKeysText();
     UpdateReviewData = m_drillPage->ReviewButton();

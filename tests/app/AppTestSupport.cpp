@@ -55,7 +55,9 @@ std::unique_ptr<kv::app::TAppForm> StartEditor(const QString &root)
     auto form = std::make_unique<kv::app::TAppForm>(options);
     // A new profile opens the settings dialog at the first selection; unless a test answers it,
     // the author closes it.
-    form->TheSettingsDlg->ExecHook = [](kv::app::TTheSettingsDlg &) { return int(QDialog::Rejected); };
+    kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->ExecHook = [](kv::app::TTheSettingsDlg &) {
+        return int(QDialog::Rejected);
+    };
     form->FormCreate();
     return form;
 }

@@ -2,11 +2,16 @@
 // A copy of the small test installation per test, and an editor started on it.
 #include "Sdimain.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QIcon>
+#include <QLabel>
+#include <QMenu>
 #include <QPersistentModelIndex>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -112,6 +117,12 @@ template <class W> W *Ctl(const QObject &root, const char *name)
     if (!w)
         ADD_FAILURE() << "no control " << name;
     return w;
+}
+
+// The window's action named name (menus, tool bar and tree pop-up share them).
+inline QAction *Act(const QObject &root, const char *name)
+{
+    return Ctl<QAction>(root, name);
 }
 
 } // namespace kvtest

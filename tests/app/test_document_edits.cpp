@@ -190,7 +190,7 @@ TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
         const QString before = Shown(control);
         const QByteArray bytesBefore = SaveBytes(course);
         ASSERT_FALSE(Marked());
-        ASSERT_FALSE(form->ActSave->isEnabled());
+        ASSERT_FALSE(kvtest::Act(*form, "ActSave")->isEnabled());
 
         c.edit(control);
         EXPECT_EQ(stack.index(), steps + 1);
@@ -199,21 +199,21 @@ TEST_F(DocumentEditTest, EachControlIsOneStepUndoneToWhatWasShownAndSaved)
         EXPECT_NE(after, before);
         EXPECT_NE(bytesAfter, bytesBefore);
         EXPECT_TRUE(Marked());
-        EXPECT_TRUE(form->ActSave->isEnabled());
+        EXPECT_TRUE(kvtest::Act(*form, "ActSave")->isEnabled());
 
         // Back at the saved state: nothing is marked and nothing is asked on closing.
-        form->Undo1->trigger();
+        kvtest::Act(*form, "Undo1")->trigger();
         EXPECT_EQ(Shown(kvtest::Ctl<QWidget>(*form, c.control)), before);
         EXPECT_EQ(SaveBytes(course), bytesBefore);
         EXPECT_FALSE(Marked());
-        EXPECT_FALSE(form->ActSave->isEnabled());
+        EXPECT_FALSE(kvtest::Act(*form, "ActSave")->isEnabled());
         EXPECT_FALSE(form->AnyCourseChanged());
 
-        form->Redo1->trigger();
+        kvtest::Act(*form, "Redo1")->trigger();
         EXPECT_EQ(Shown(kvtest::Ctl<QWidget>(*form, c.control)), after);
         EXPECT_EQ(SaveBytes(course), bytesAfter);
         EXPECT_TRUE(Marked());
-        form->Undo1->trigger();
+        kvtest::Act(*form, "Undo1")->trigger();
     }
     // Nothing left to decide: the window closes without a question.
     EXPECT_TRUE(form->close());
@@ -227,13 +227,13 @@ TEST_F(DocumentEditTest, SavingMovesTheCleanStateAndUndoPastItMarksAgain)
     dlg.ExpectQuestion(QStringLiteral("Do you want to save the changes to course"), kv::DlgYes);
     form->SaveChanges1Click();
     EXPECT_FALSE(Marked());
-    EXPECT_FALSE(form->ActSave->isEnabled());
+    EXPECT_FALSE(kvtest::Act(*form, "ActSave")->isEnabled());
 
-    form->Undo1->trigger();
+    kvtest::Act(*form, "Undo1")->trigger();
     EXPECT_TRUE(Marked());
     EXPECT_TRUE(form->AnyCourseChanged());
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("Home keys"));
-    form->Redo1->trigger();
+    kvtest::Act(*form, "Redo1")->trigger();
     EXPECT_FALSE(Marked());
     EXPECT_FALSE(form->AnyCourseChanged());
     EXPECT_EQ(dlg.Pending(), 0);
@@ -255,7 +255,7 @@ TEST_F(DocumentEditTest, KeysDialogEditsAreOneStepEachUndoneToTheRowsAndBytes)
                 list()->setCurrentRow(i);
     };
     auto answer = [this](const QString &keys) {
-        form->NewKeysForm1->ExecHook = [keys](TNewKeysForm1 &d) {
+        kvtest::Ctl<kv::app::TNewKeysForm1>(*form, "NewKeysForm1")->ExecHook = [keys](TNewKeysForm1 &d) {
             d.Edit1->setText(keys);
             return int(QDialog::Accepted);
         };
@@ -290,12 +290,12 @@ TEST_F(DocumentEditTest, KeysDialogEditsAreOneStepEachUndoneToTheRowsAndBytes)
         EXPECT_NE(after, before);
         EXPECT_NE(bytesAfter, bytesBefore);
 
-        form->Undo1->trigger();
+        kvtest::Act(*form, "Undo1")->trigger();
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(SaveBytes(), bytesBefore);
-        form->Redo1->trigger();
+        kvtest::Act(*form, "Redo1")->trigger();
         EXPECT_EQ(rows(), after);
         EXPECT_EQ(SaveBytes(), bytesAfter);
-        form->Undo1->trigger();
+        kvtest::Act(*form, "Undo1")->trigger();
     }
 }

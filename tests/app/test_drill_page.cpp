@@ -154,17 +154,17 @@ TEST_F(DrillPageTest, DrillChangesUndoThroughTheEditMenu)
         course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
     };
     // The duration typed is one step, the type another.
-    trigger(form->Undo1);
+    trigger(kvtest::Act(*form, "Undo1"));
     EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("TEXT2"));
-    trigger(form->Undo1);
+    trigger(kvtest::Act(*form, "Undo1"));
     EXPECT_EQ(Drill(0, 0, 1)->EventString, read);
     EXPECT_EQ(Drill(0, 0, 1)->EventType, QStringLiteral("WORD2"));
     EXPECT_EQ(kvtest::Current(*form), Node(0, 0, 1));
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentIndex(), 4);
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "GoalLineLabel")->text(), Drill(0, 0, 1)->UpdateString());
 
-    trigger(form->Redo1);
-    trigger(form->Redo1);
+    trigger(kvtest::Act(*form, "Redo1"));
+    trigger(kvtest::Act(*form, "Redo1"));
     EXPECT_EQ(Drill(0, 0, 1)->EventString, edited);
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentIndex(), 7);
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "DrillDuration")->text(), QStringLiteral("12"));
@@ -256,12 +256,12 @@ TEST_F(DrillPageTest, ChangedTextStaysThroughAnotherDrillAndIsSavedWithTheCourse
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), typed);
     EXPECT_TRUE(form->DrillTextChanged());
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
-    EXPECT_TRUE(form->ActSave->isEnabled());
+    EXPECT_TRUE(kvtest::Act(*form, "ActSave")->isEnabled());
     // One undo step takes the typing back, and a redo brings it again.
-    form->Undo1->trigger();
+    kvtest::Act(*form, "Undo1")->trigger();
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
     EXPECT_FALSE(form->windowTitle().endsWith(u'*'));
-    form->Redo1->trigger();
+    kvtest::Act(*form, "Redo1")->trigger();
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), typed);
 
     // A text that cannot be written stays, still changed, with the course.
@@ -303,11 +303,11 @@ TEST_F(DrillPageTest, KeysFromTheTextBoxSaveAndOpenTheMenuWithoutAQuestion)
 
     // Alt+F opens the File menu.
     QTest::keyClick(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea"), Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->File1->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kvtest::Ctl<QMenu>(*form, "File1")->isVisible(); }, 2000));
     EXPECT_EQ(dlg.Pending(), 0);
-    QTest::keyClick(form->File1, Qt::Key_Escape);
+    QTest::keyClick(kvtest::Ctl<QMenu>(*form, "File1"), Qt::Key_Escape);
     QTest::keyClick(form->menuBar(), Qt::Key_Escape);
-    form->File1->hide();
+    kvtest::Ctl<QMenu>(*form, "File1")->hide();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
@@ -319,4 +319,24 @@ TEST_F(DrillPageTest, KeysFromTheTextBoxSaveAndOpenTheMenuWithoutAQuestion)
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha1.txt"))), QByteArray("fjf jfj ffj jjf f \r\n"));
     EXPECT_FALSE(form->DrillTextChanged());
+}
+
+// The window and the page both follow an undo; the page is shown again once, so a text file
+// that is still missing is asked for once.
+TEST_F(DrillPageTest, AnUndoShowsTheDrillOnce)
+{
+    const QString missing = QStringLiteral("Text file de.txt does not exist yet.");
+    dlg.ExpectQuestion(missing, kv::DlgNo);
+    form->SelectNode(Node(0, 0, 2));  // TEXT;1;FILE:de.txt
+    const QString line = Drill(0, 0, 2)->WrittenLine();
+    auto *minutes = kvtest::Ctl<QLineEdit>(*form, "DrillDuration");
+    const QString shown = minutes->text();
+    minutes->selectAll();
+    QTest::keyClicks(minutes, QStringLiteral("4"));
+    EXPECT_NE(Drill(0, 0, 2)->WrittenLine(), line);
+    dlg.ExpectQuestion(missing, kv::DlgNo);
+    kvtest::Act(*form, "Undo1")->trigger();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(minutes->text(), shown);
+    EXPECT_EQ(Drill(0, 0, 2)->WrittenLine(), line);
 }

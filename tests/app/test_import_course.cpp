@@ -27,14 +27,14 @@ TEST(ImportCourse, WritesIntoTheCourseFolderAndAsksBeforeReplacing)
     ASSERT_FALSE(form->QuitRequested());
 
     dlg.ExpectOpenFile(QString());  // cancelled: nothing happens
-    form->ImportCourse1->trigger();
+    kvtest::Act(*form, "ImportCourse1")->trigger();
     EXPECT_FALSE(QFileInfo::exists(target));
 
     dlg.ExpectOpenFile(source).ExpectMessage(QStringLiteral("Imported 4 lessons into ") + target);
-    form->ImportCourse1->trigger();
-    ASSERT_NE(form->CurrentContents, nullptr);
-    EXPECT_EQ(form->CurrentContents->PureFileName, QStringLiteral("mixed.cnt"));
-    EXPECT_EQ(form->CurrentContents->Chapters.size(), 4u);
+    kvtest::Act(*form, "ImportCourse1")->trigger();
+    ASSERT_NE(form->Current().course, nullptr);
+    EXPECT_EQ(form->Current().course->PureFileName, QStringLiteral("mixed.cnt"));
+    EXPECT_EQ(form->Current().course->Chapters.size(), 4u);
     EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/mixed/l002_1.txt"))));
 
     kvtest::WriteBytes(target, "$description=changed by hand\r\n");
@@ -46,7 +46,7 @@ TEST(ImportCourse, WritesIntoTheCourseFolderAndAsksBeforeReplacing)
         .ExpectMessage(QStringLiteral("Imported 4 lessons"));
     EXPECT_TRUE(form->ImportCourseFile(source));
     EXPECT_NE(kvtest::ReadBytes(target), QByteArray("$description=changed by hand\r\n"));
-    EXPECT_EQ(form->CurrentContents->PureFileName, QStringLiteral("mixed.cnt"));
+    EXPECT_EQ(form->Current().course->PureFileName, QStringLiteral("mixed.cnt"));
     EXPECT_EQ(dlg.Pending(), 0);
     for (const auto &box : dlg.Shown()) {
         if (box.kind == kv::ScriptedDialogs::Box::Message || box.kind == kv::ScriptedDialogs::Box::Question) {
@@ -86,7 +86,7 @@ TEST(ImportCourse, UnsavedChangesAreSavedDiscardedOrKept)
         EXPECT_EQ(form->ImportCourseFile(source), c.imported);
         EXPECT_EQ(QFileInfo::exists(inst.Path(QStringLiteral("lessons/mixed.cnt"))), c.imported);
         EXPECT_EQ(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/alpha.cnt"))).contains("=Renamed\r\n"), c.saved);
-        const bool shown = form->CurrentContents && form->CurrentContents->PureFileName == u"mixed.cnt";
+        const bool shown = form->Current().course && form->Current().course->PureFileName == u"mixed.cnt";
         EXPECT_EQ(shown, c.imported);
         // Cancel keeps the change; otherwise it was decided and nothing is left to ask.
         EXPECT_EQ(form->AnyCourseChanged(), !c.imported);
@@ -118,7 +118,7 @@ TEST(ImportCourse, OpenDialogStartsAtTheInstalledPeersCourses)
         if (!c.make.isEmpty())
             QDir().mkpath(c.make);
         dlg.ExpectOpenFile(QString());
-        form->ImportCourse1->trigger();
+        kvtest::Act(*form, "ImportCourse1")->trigger();
         ASSERT_FALSE(dlg.Shown().empty());
         EXPECT_EQ(QDir::cleanPath(dlg.Shown().back().text), QDir::cleanPath(c.folder));
     }

@@ -36,10 +36,10 @@ protected:
         form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
         // Not the first start: the settings dialog would take the window along when it closes.
-        form->newuser = false;
+        form->SetNewUser(false);
         course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         ASSERT_NE(course, nullptr);
-        win = form->KeyboardWindow;
+        win = kvtest::Ctl<kv::app::TKeyboardWindow>(*form, "KeyboardWindow");
     }
     // Lesson 1, exercise 2 ("D and K"), its drill: studied f j d k, new d k.
     kvtest::Node DrillOfSecondExercise() { return course->child(0)->child(1)->child(0); }
@@ -77,8 +77,8 @@ TEST_F(KeyboardWindowTest, DrillSelectionShowsTheKeysAndLeavesTheFocusOnTheTree)
     EXPECT_EQ(win->size(), QSize(540, 180));
     EXPECT_EQ(win->newkeys, QStringLiteral("dk"));
     EXPECT_EQ(Highlighted(), (QStringList{QStringLiteral("d"), QStringLiteral("k")}));
-    EXPECT_TRUE(form->ShowVirtualKbd->isChecked());
-    EXPECT_TRUE(form->ShowVirtualKbd1->isChecked());
+    EXPECT_TRUE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
+    EXPECT_TRUE(kvtest::Act(*form, "ShowVirtualKbd1")->isChecked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 2000));
     EXPECT_TRUE(kvtest::Tree(*form)->hasFocus());
     // The window draws on its own copy: the active layout carries no marks.
@@ -91,19 +91,19 @@ TEST_F(KeyboardWindowTest, DrillSelectionShowsTheKeysAndLeavesTheFocusOnTheTree)
 
 TEST_F(KeyboardWindowTest, KeysTwiceHidesAndReleasesBothCommands)
 {
-    form->ShowVirtualKbd->trigger();
+    kvtest::Act(*form, "ShowVirtualKbd")->trigger();
     EXPECT_TRUE(win->isVisible());
-    EXPECT_TRUE(form->ShowVirtualKbd1->isChecked());
-    form->ShowVirtualKbd->trigger();
+    EXPECT_TRUE(kvtest::Act(*form, "ShowVirtualKbd1")->isChecked());
+    kvtest::Act(*form, "ShowVirtualKbd")->trigger();
     EXPECT_FALSE(win->isVisible());
-    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
-    EXPECT_FALSE(form->ShowVirtualKbd1->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd1")->isChecked());
     // Hiding it any other way releases them too.
-    form->ShowVirtualKbd1->trigger();
-    EXPECT_TRUE(form->ShowVirtualKbd->isChecked());
+    kvtest::Act(*form, "ShowVirtualKbd1")->trigger();
+    EXPECT_TRUE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
     win->close();
-    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
-    EXPECT_FALSE(form->ShowVirtualKbd1->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd1")->isChecked());
 }
 
 TEST_F(KeyboardWindowTest, ALayoutThatCannotBeReadKeepsTheOldPicture)
@@ -126,7 +126,7 @@ TEST_F(KeyboardWindowTest, SettingsDialogPreviewsTheChoiceWithoutMakingItActive)
     const QPoint place(30, 40);
     win->move(place);
     int runs = 0;
-    form->TheSettingsDlg->ExecHook = [&](TTheSettingsDlg &d) {
+    kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->ExecHook = [&](TTheSettingsDlg &d) {
         ++runs;
         EXPECT_TRUE(win->isVisible());
         // Where the author has it: beside the main window, the dialog over that.
@@ -144,22 +144,24 @@ TEST_F(KeyboardWindowTest, SettingsDialogPreviewsTheChoiceWithoutMakingItActive)
         EXPECT_EQ(win->windowTitle(), QStringLiteral("Active Keyboard: qwerty"));
         return int(QDialog::Rejected);
     };
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(runs, 1);
     // As it was before: shown, with the drill's keys on the active layout.
     EXPECT_TRUE(win->isVisible());
     EXPECT_EQ(win->pos(), place);
-    EXPECT_TRUE(form->ShowVirtualKbd->isChecked());
+    EXPECT_TRUE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Active Keyboard: qwerty"));
     EXPECT_EQ(win->newkeys, QStringLiteral("dk"));
     EXPECT_EQ(kv::CurrentKeyData(), active);
     // Hidden before, hidden after.
-    form->ShowVirtualKbd->trigger();
+    kvtest::Act(*form, "ShowVirtualKbd")->trigger();
     ASSERT_FALSE(win->isVisible());
-    form->TheSettingsDlg->ExecHook = [](TTheSettingsDlg &) { return int(QDialog::Rejected); };
-    form->Settings1->trigger();
+    kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->ExecHook = [](TTheSettingsDlg &) {
+        return int(QDialog::Rejected);
+    };
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_FALSE(win->isVisible());
-    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
 }
 
 TEST_F(KeyboardWindowTest, SmallWindowsFitASmallScreenAtDoubleScale)
@@ -167,10 +169,11 @@ TEST_F(KeyboardWindowTest, SmallWindowsFitASmallScreenAtDoubleScale)
     // 1366 x 768 pixels at scale 2.
     const QSize screen(683, 384);
     form->SelectNode(DrillOfSecondExercise());
-    form->TheSettingsDlg->adjustSize();
-    form->AboutBox->adjustSize();
-    for (const QWidget *w : {static_cast<QWidget *>(win), static_cast<QWidget *>(form->TheSettingsDlg),
-                             static_cast<QWidget *>(form->AboutBox)}) {
+    kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->adjustSize();
+    kvtest::Ctl<kv::app::TAboutBox>(*form, "AboutBox")->adjustSize();
+    for (const QWidget *w : {static_cast<QWidget *>(win),
+                             static_cast<QWidget *>(kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")),
+                             static_cast<QWidget *>(kvtest::Ctl<kv::app::TAboutBox>(*form, "AboutBox"))}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_LE(w->width(), screen.width());
         EXPECT_LE(w->height(), screen.height());
@@ -212,12 +215,12 @@ TEST_F(KeyboardWindowTest, OpensBesideTheMainWindowWhileKeysIsOnAndRemembersItsP
     EXPECT_TRUE(available.contains(win->frameGeometry()));
 
     // Keys off: drills no longer bring it back.
-    form->ShowVirtualKbd->trigger();
+    kvtest::Act(*form, "ShowVirtualKbd")->trigger();
     form->SelectNode(course->child(0)->child(0)->child(0));
     EXPECT_FALSE(win->isVisible());
-    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
     // On again, then put elsewhere by the author.
-    form->ShowVirtualKbd->trigger();
+    kvtest::Act(*form, "ShowVirtualKbd")->trigger();
     ASSERT_TRUE(win->isVisible());
     const QPoint place(available.left() + 30, available.top() + 40);
     win->move(place);
@@ -227,7 +230,7 @@ TEST_F(KeyboardWindowTest, OpensBesideTheMainWindowWhileKeysIsOnAndRemembersItsP
         form->close();
         form.reset();
         form = StartEditor(inst.Root());
-        win = form->KeyboardWindow;
+        win = kvtest::Ctl<kv::app::TKeyboardWindow>(*form, "KeyboardWindow");
         course = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
         form->SelectNode(DrillOfSecondExercise());
     };
@@ -238,5 +241,5 @@ TEST_F(KeyboardWindowTest, OpensBesideTheMainWindowWhileKeysIsOnAndRemembersItsP
     win->close();
     restart();
     EXPECT_FALSE(win->isVisible());
-    EXPECT_FALSE(form->ShowVirtualKbd->isChecked());
+    EXPECT_FALSE(kvtest::Act(*form, "ShowVirtualKbd")->isChecked());
 }

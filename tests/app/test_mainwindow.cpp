@@ -79,9 +79,9 @@ TEST_F(MainWindowTest, StarKeyOpensTheBranchAndKeepsTheSelection)
     ForEachNode(course, [&](kvtest::Node n) { closed += n->childCount() > 0 && !n->isExpanded(); });
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(kvtest::Current(*form), course);
-    EXPECT_EQ(form->CurrentLevel, int(LevelCourse));
-    EXPECT_EQ(form->CurrentChapter, nullptr);
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
+    EXPECT_EQ(form->Current().level, int(LevelCourse));
+    EXPECT_EQ(form->Current().lesson, nullptr);
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageContents));
 }
 
 TEST_F(MainWindowTest, ArrowKeysWalkTheTreeAndThePageFollows)
@@ -95,11 +95,11 @@ TEST_F(MainWindowTest, ArrowKeysWalkTheTreeAndThePageFollows)
     EXPECT_TRUE(course->isExpanded());
     QTest::keyClick(tree, Qt::Key_Down);
     EXPECT_EQ(kvtest::Current(*form), course->child(0));
-    EXPECT_EQ(form->CurrentLevel, int(LevelLesson));
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
+    EXPECT_EQ(form->Current().level, int(LevelLesson));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageChapter));
     QTest::keyClick(tree, Qt::Key_Left);
     EXPECT_EQ(kvtest::Current(*form), course);
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageContents));
 }
 
 TEST_F(MainWindowTest, RightClickSelectsTheNodeAndOpensItsMenu)
@@ -110,10 +110,10 @@ TEST_F(MainWindowTest, RightClickSelectsTheNodeAndOpensItsMenu)
     const kvtest::Node lesson = course->child(0);
     emit tree->customContextMenuRequested(tree->visualRect(lesson).center());
     EXPECT_EQ(kvtest::Current(*form), lesson);
-    EXPECT_EQ(form->CurrentLevel, int(LevelLesson));
-    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Lesson"));
-    EXPECT_TRUE(form->PopupMenu1->isVisible());
-    form->PopupMenu1->hide();
+    EXPECT_EQ(form->Current().level, int(LevelLesson));
+    EXPECT_EQ(kvtest::Act(*form, "PopNew1")->text(), QStringLiteral("Insert New Lesson"));
+    EXPECT_TRUE(kvtest::Ctl<QMenu>(*form, "PopupMenu1")->isVisible());
+    kvtest::Ctl<QMenu>(*form, "PopupMenu1")->hide();
 }
 
 TEST_F(MainWindowTest, CommandsShowTheirKeys)
@@ -122,15 +122,16 @@ TEST_F(MainWindowTest, CommandsShowTheirKeys)
         QAction *action;
         const char *key;
     } cases[] = {
-        {form->Exit1, "Ctrl+Q"},       {form->ReloadCourselist1, "F5"}, {form->SaveChanges1, "Ctrl+S"},
-        {form->UndoChanges1, "Ctrl+Z"}, {form->HelpAbout1, "F1"},        {form->FileNew2, "Ctrl+N"},
-        {form->PopDelete, "Del"},
+        {kvtest::Act(*form, "Exit1"), "Ctrl+Q"},        {kvtest::Act(*form, "ReloadCourselist1"), "F5"},
+        {kvtest::Act(*form, "SaveChanges1"), "Ctrl+S"}, {kvtest::Act(*form, "UndoChanges1"), "Ctrl+Z"},
+        {kvtest::Act(*form, "HelpAbout1"), "F1"},       {kvtest::Act(*form, "FileNew2"), "Ctrl+N"},
+        {kvtest::Act(*form, "PopDelete"), "Del"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.action->shortcut(), QKeySequence(QString::fromLatin1(c.key))) << c.action->objectName().toStdString();
     // The tool buttons that share a command name its key.
-    EXPECT_TRUE(form->ActSave->toolTip().contains(QStringLiteral("Ctrl+S")));
-    EXPECT_TRUE(form->ToolNew->toolTip().contains(QStringLiteral("Ctrl+N")));
+    EXPECT_TRUE(kvtest::Act(*form, "ActSave")->toolTip().contains(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(kvtest::Act(*form, "ToolNew")->toolTip().contains(QStringLiteral("Ctrl+N")));
 }
 
 TEST_F(MainWindowTest, EnabledCommandsAnswerTheirKeys)
@@ -142,7 +143,9 @@ TEST_F(MainWindowTest, EnabledCommandsAnswerTheirKeys)
     EXPECT_GT(CourseCatalogue::ReadsOf(alpha), reads);
 
     int about = 0;
-    form->AboutBox->ExecHook = [&about](TAboutBox &) { return ++about, int(QDialog::Accepted); };
+    kvtest::Ctl<kv::app::TAboutBox>(*form, "AboutBox")->ExecHook = [&about](TAboutBox &) {
+        return ++about, int(QDialog::Accepted);
+    };
     QTest::keyClick(form.get(), Qt::Key_F1);
     EXPECT_EQ(about, 1);
 
@@ -152,8 +155,8 @@ TEST_F(MainWindowTest, EnabledCommandsAnswerTheirKeys)
 
 TEST_F(MainWindowTest, ToolBarArrowsArePicturesAndSeparatorsNeverPair)
 {
-    for (QAction *arrow : {form->ArrowUp, form->ArrowDown}) {
-        auto *button = qobject_cast<QToolButton *>(form->ToolBar1->widgetForAction(arrow));
+    for (QAction *arrow : {kvtest::Act(*form, "ArrowUp"), kvtest::Act(*form, "ArrowDown")}) {
+        auto *button = qobject_cast<QToolButton *>(kvtest::Ctl<QToolBar>(*form, "ToolBar1")->widgetForAction(arrow));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_FALSE(button->icon().isNull());
@@ -164,8 +167,9 @@ TEST_F(MainWindowTest, ToolBarArrowsArePicturesAndSeparatorsNeverPair)
         form->SelectNode(node);
         SCOPED_TRACE(node->text(0).toStdString());
         for (const QList<QAction *> &actions :
-             {form->ToolBar1->actions(), form->File1->actions(), form->Edit1->actions(), form->Tools1->actions(),
-              form->Help1->actions(), form->PopupMenu1->actions()}) {
+             {kvtest::Ctl<QToolBar>(*form, "ToolBar1")->actions(), kvtest::Ctl<QMenu>(*form, "File1")->actions(),
+              kvtest::Ctl<QMenu>(*form, "Edit1")->actions(), kvtest::Ctl<QMenu>(*form, "Tools1")->actions(),
+              kvtest::Ctl<QMenu>(*form, "Help1")->actions(), kvtest::Ctl<QMenu>(*form, "PopupMenu1")->actions()}) {
             const QString shape = Shape(actions);
             EXPECT_FALSE(shape.contains(QStringLiteral("||"))) << shape.toStdString();
             EXPECT_FALSE(shape.startsWith(u'|') || shape.endsWith(u'|')) << shape.toStdString();
@@ -183,12 +187,12 @@ TEST_F(MainWindowTest, PagesFitASmallScreenAtDoubleScale)
     form->resize(screen);
     form->show();
     // Every page, the drill page with the goal panel open.
-    form->AdvancedGoals1->trigger();
+    kvtest::Act(*form, "AdvancedGoals1")->trigger();
     for (kvtest::Node node : {course, course->child(0), course->child(0)->child(0),
                                   course->child(0)->child(0)->child(1)}) {
         form->SelectNode(node);
         QCoreApplication::processEvents();
-        auto *page = qobject_cast<QScrollArea *>(form->Notebook1->currentWidget());
+        auto *page = qobject_cast<QScrollArea *>(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentWidget());
         ASSERT_NE(page, nullptr);
         SCOPED_TRACE(page->objectName().toStdString());
         EXPECT_EQ(page->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -202,13 +206,13 @@ TEST_F(MainWindowTest, PagesFitASmallScreenAtDoubleScale)
 TEST_F(MainWindowTest, PreviewIsOfferedOnlyWhereItCanStart)
 {
     auto enabled = [this] {
-        const bool on = form->TestDriveBtn->isEnabled();
-        EXPECT_EQ(form->TestDrive1->isEnabled(), on);
-        EXPECT_EQ(form->PopPreview->isEnabled(), on);
+        const bool on = kvtest::Act(*form, "TestDriveBtn")->isEnabled();
+        EXPECT_EQ(kvtest::Act(*form, "TestDrive1")->isEnabled(), on);
+        EXPECT_EQ(kvtest::Act(*form, "PopPreview")->isEnabled(), on);
         return on;
     };
     // The start selects the first course.
-    ASSERT_EQ(form->CurrentLevel, int(LevelCourse));
+    ASSERT_EQ(form->Current().level, int(LevelCourse));
     EXPECT_FALSE(enabled());
     struct Case {
         kvtest::Node node;
@@ -227,6 +231,6 @@ TEST_F(MainWindowTest, PreviewIsOfferedOnlyWhereItCanStart)
     EXPECT_FALSE(form->statusBar()->currentMessage().isEmpty());
     // A new lesson has no exercise to run yet.
     form->FileNew1Execute(false);
-    ASSERT_EQ(form->CurrentLevel, int(LevelLesson));
+    ASSERT_EQ(form->Current().level, int(LevelLesson));
     EXPECT_FALSE(enabled());
 }

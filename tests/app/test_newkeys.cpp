@@ -41,12 +41,12 @@ protected:
     {
         kvtest::Node node = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(l)->child(x);
         form->SelectNode(node);
-        ASSERT_EQ(form->CurrentExercise, alpha->Chapters[size_t(l)]->Exercises[size_t(x)].get());
+        ASSERT_EQ(form->Current().exercise, alpha->Chapters[size_t(l)]->Exercises[size_t(x)].get());
     }
     // The dialog answers OK with these keys and, when layout >= 0, that layout entry.
     void Answer(const QString &keys, int layout = -1, int result = QDialog::Accepted)
     {
-        form->NewKeysForm1->ExecHook = [=](TNewKeysForm1 &d) {
+        kvtest::Ctl<kv::app::TNewKeysForm1>(*form, "NewKeysForm1")->ExecHook = [=](TNewKeysForm1 &d) {
             d.Edit1->setText(keys);
             if (layout >= 0) {
                 d.LayoutCombo->setCurrentIndex(layout);
@@ -90,7 +90,7 @@ TEST_F(NewKeysTest, AddedKeysAreWrittenAtOnceWithABackup)
     // The lesson after counts one key line more.
     EXPECT_EQ(back->Chapters[1]->Exercises[0]->VKeyLevel, alpha->Chapters[1]->Exercises[0]->VKeyLevel);
     EXPECT_GE(RowOf(QStringLiteral("gh")), 0);
-    EXPECT_EQ(form->CurrentExercise, alpha->Chapters[0]->Exercises[1].get());
+    EXPECT_EQ(form->Current().exercise, alpha->Chapters[0]->Exercises[1].get());
 
     // The same entry again is refused; another layout is another entry.
     dlg.ExpectMessage(QStringLiteral("duplicates cannot be added"));
@@ -153,7 +153,7 @@ TEST_F(NewKeysTest, RemovedKeysGoToTheNextExercise)
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VKeyLevel, 0);
     EXPECT_EQ(RowOf(QStringLiteral("fj")), -1);
     // And back with undo, which leaves the course to be saved again.
-    form->Undo1->trigger();
+    kvtest::Act(*form, "Undo1")->trigger();
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->VKeyLevel, 1);
     EXPECT_TRUE(alpha->EditorChanges);
 }
@@ -170,5 +170,5 @@ TEST_F(NewKeysTest, FailedImmediateSaveIsReportedAndKeepsTheChange)
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_TRUE(alpha->EditorChanges);
     EXPECT_TRUE(alpha->Chapters[0]->Exercises[1]->KeyLevelList.contains(QStringLiteral("new keys=gh")));
-    EXPECT_EQ(form->CurrentExercise, alpha->Chapters[0]->Exercises[1].get());
+    EXPECT_EQ(form->Current().exercise, alpha->Chapters[0]->Exercises[1].get());
 }

@@ -50,7 +50,7 @@ protected:
         kv::SetDrillField(*drill, 2, QStringLiteral("NEWKEYS"));
         drill->KeyLevel = 3;
         form->SelectNode(node);
-        ASSERT_EQ(form->CurrentEvent, drill);
+        ASSERT_EQ(form->Current().drill, drill);
     }
     bool Marked() const { return alpha->EditorChanges || form->AnyCourseChanged(); }
     void Type(QLineEdit *box, const QString &text)

@@ -30,8 +30,8 @@ TEST(OpenCourseFile, SelectsACourseOfTheFolderOrCopiesOneInWhenAsked)
     ASSERT_FALSE(form->QuitRequested());
 
     EXPECT_TRUE(form->SelectCourseFile(inst.Path(QStringLiteral("lessons/beta.cnt"))));
-    ASSERT_NE(form->CurrentContents, nullptr);
-    EXPECT_EQ(form->CurrentContents->PureFileName, QStringLiteral("beta.cnt"));
+    ASSERT_NE(form->Current().course, nullptr);
+    EXPECT_EQ(form->Current().course->PureFileName, QStringLiteral("beta.cnt"));
 
     dlg.ExpectMessage(QStringLiteral("does not exist"));
     EXPECT_FALSE(form->SelectCourseFile(outside.path() + QStringLiteral("/missing.cnt")));
@@ -46,8 +46,8 @@ TEST(OpenCourseFile, SelectsACourseOfTheFolderOrCopiesOneInWhenAsked)
     dlg.ExpectQuestion(QStringLiteral("Copy it there and open it?"), kv::DlgYes);
     EXPECT_TRUE(form->SelectCourseFile(gamma));
     EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/gamma.cnt"))));
-    ASSERT_NE(form->CurrentContents, nullptr);
-    EXPECT_EQ(form->CurrentContents->PureFileName, QStringLiteral("gamma.cnt"));
+    ASSERT_NE(form->Current().course, nullptr);
+    EXPECT_EQ(form->Current().course->PureFileName, QStringLiteral("gamma.cnt"));
     EXPECT_EQ(dlg.Pending(), 0);
     // Each box says what it is about, not only the product's name.
     for (const auto &box : dlg.Shown())

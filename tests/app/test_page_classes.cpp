@@ -1,4 +1,4 @@
-// The course, lesson and exercise pages on their own, over a document and no window: what the
+// The course, lesson, exercise and drill pages on their own, over a document and no window: what the
 // author changes in a box is one undoable step of the document, and the page follows the
 // document's undo and redo by itself. Showing a page changes nothing.
 #include "AppTestSupport.h"
@@ -7,6 +7,8 @@
 #include "CourseDocument.h"
 #include "CourseEnv.h"
 #include "CoursePage.h"
+#include "DrillPage.h"
+#include "EventLdr.h"
 #include "Exercise.h"
 #include "ExercisePage.h"
 #include "LessonPage.h"
@@ -14,6 +16,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QUndoStack>
 #include <functional>
@@ -124,4 +129,120 @@ TEST_F(PageAloneTest, APageLeftByItsDocumentEditsNothing)
     doc.reset();
     QTest::keyClicks(name, QStringLiteral("x"));
     EXPECT_EQ(course->Chapters[0]->Title, title);
+}
+
+namespace {
+
+// The window's part, as far as the drill page asks for it.
+class DrillHost : public IDrillPageHost {
+public:
+    std::vector<std::unique_ptr<kv::TContents>> courses;
+    std::unique_ptr<kv::CourseDocument> doc;
+    kv::DrillEditContext context;
+    QString keys = QStringLiteral("fj");
+    QString openedFile, typed;
+
+    const std::vector<std::unique_ptr<kv::TContents>> &ContList() const override { return courses; }
+    kv::CourseDocument *DocumentOf(kv::TContents *course) override
+    {
+        return course == courses.front().get() ? doc.get() : nullptr;
+    }
+    kv::DrillEditContext DrillContext() const override { return context; }
+    const QString &StudiedKeys() const override { return keys; }
+    void ShowStatus(const QString &) override {}
+    void DrillShown(const kv::TEventLoader &) override { openedFile.clear(); }
+    bool OpenDrillText(kv::TContents *, const QString &file) override
+    {
+        openedFile = file;
+        return true;
+    }
+    void DrillTextEdited(const QString &text, bool) override { typed = text; }
+    void UpdateSaveActions() override {}
+    void AutoGenerateNewKeysClick() override {}
+    void OfferDrillReview(const kv::TEventLoader *, const QString &) override {}
+};
+
+QString ShownValue(QWidget *w)
+{
+    if (auto *r = qobject_cast<QRadioButton *>(w))
+        return r->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    return Shown(w);
+}
+
+} // namespace
+
+TEST_F(PageAloneTest, TheDrillPageEditsEachFamilyThroughTheDocumentAndFollowsUndo)
+{
+    inst.Write(QStringLiteral("lessons/all.cnt"),
+               {"$description=All Families", "$language=eng", "keyboard=qwerty.kbd", "begin chapter",
+                " chapter name=1;Families", " durationpercent=100", " new keys=fj", " begin exercise", "   type=All",
+                "   duration=1", "    EVENT=WORD2;3;FILE:alpha1.txt;ENTER;0;0;0;0;0;5;100;150;250;180;2",
+                "    EVENT=MESSAGE;1;Read this first.;Welcome;;left", "    EVENT=NEWKEYS;1;FILE:alpha1.txt;SPACE;2;3",
+                "    EVENT=BUBBLES;2;none", "    EVENT=KEYINTRO;1;NIL;newkeys;PRESS", " end exercise", "end chapter"});
+    DrillHost host;
+    int status = 99;
+    host.courses.push_back(kv::TContents::CreateFromFile(inst.Path(QStringLiteral("lessons/all.cnt")), 0, -1, &status));
+    ASSERT_EQ(status, 0);
+    host.doc = std::make_unique<kv::CourseDocument>(*host.courses.front());
+    host.context.installFolder = inst.Root();
+    host.context.courseFolder = inst.Path(QStringLiteral("lessons"));
+    host.context.materialBase = QStringLiteral("qwerty");
+    kv::TContents &all = *host.courses.front();
+    QUndoStack &stack = host.doc->UndoStack();
+
+    DrillPage page(host);
+    page.QWidget::show();
+    auto *families = kvtest::Ctl<QStackedWidget>(page, "NotebookDrills");
+    auto typeOver = [](const char *text) {
+        return [text](QWidget *w) {
+            qobject_cast<QLineEdit *>(w)->selectAll();
+            QTest::keyClicks(w, QString::fromLatin1(text));
+        };
+    };
+    struct Case {
+        int drill;
+        DrillFamily family;
+        const char *control;
+        std::function<void(QWidget *)> edit;
+    };
+    const Case cases[] = {
+        {0, DrillTextEditor, "DrillDuration", typeOver("7")},
+        {1, DrillMessage, "MessageTitle", [](QWidget *w) { QTest::keyClicks(w, QStringLiteral("abcde")); }},
+        {2, DrillNewKeys, "newkeysRep1", typeOver("5")},
+        {3, DrillAdvanced, "DrillDuration", typeOver("4")},
+        {4, DrillIntro, "IntroSpace", [](QWidget *w) { qobject_cast<QRadioButton *>(w)->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        kv::TEventLoader *drill = all.Chapters[0]->Exercises[0]->EventLoaders[size_t(c.drill)].get();
+        const QString lineBefore = drill->WrittenLine();
+        page.ShowContext(drill);
+        page.show(drill);
+        EXPECT_EQ(families->currentIndex(), int(c.family));
+        // Showing writes nothing.
+        EXPECT_EQ(drill->WrittenLine(), lineBefore);
+        QWidget *box = kvtest::Ctl<QWidget>(page, c.control);
+        const int steps = stack.count();
+        const QString before = ShownValue(box);
+        c.edit(box);
+        EXPECT_EQ(stack.count(), steps + 1);
+        const QString after = ShownValue(box), lineAfter = drill->WrittenLine();
+        EXPECT_NE(after, before);
+        EXPECT_NE(lineAfter, lineBefore);
+
+        stack.undo();
+        EXPECT_EQ(ShownValue(box), before);
+        EXPECT_EQ(drill->WrittenLine(), lineBefore);
+        stack.redo();
+        EXPECT_EQ(ShownValue(box), after);
+        EXPECT_EQ(drill->WrittenLine(), lineAfter);
+    }
+
+    // The text drill's file goes to the window, and what is typed there too.
+    kv::TEventLoader *text = all.Chapters[0]->Exercises[0]->EventLoaders[0].get();
+    page.show(text);
+    EXPECT_EQ(host.openedFile, QStringLiteral("alpha1.txt"));
+    QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(page, "EditArea"), QStringLiteral("fj"));
+    EXPECT_EQ(host.typed, QStringLiteral("fj"));
+    EXPECT_EQ(dlg.Pending(), 0);
 }

@@ -115,7 +115,7 @@ TEST_F(PagesTest, TreeTextsImagesAndInactiveDrills)
 TEST_F(PagesTest, CoursePage)
 {
     form->SelectNode(course);
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageContents));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageContents));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("Alpha Course"));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseDescription")->text(), QStringLiteral("A small course for the editor tests."));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ContentsNewKeysLoop")->text(), QStringLiteral("2"));
@@ -134,11 +134,12 @@ TEST_F(PagesTest, CoursePage)
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->currentText(), QStringLiteral("English (US, QWERTY)"));
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->itemText(0), QStringLiteral("All keyboards"));
     EXPECT_TRUE(kvtest::Ctl<QCheckBox>(*form, "AlternateKeyboards")->isEnabled());
-    EXPECT_FALSE(form->TestDriveBtn->isEnabled());
-    EXPECT_EQ(form->DebugLabel->text(), QStringLiteral("Choose one of the lessons to edit the study material."));
+    EXPECT_FALSE(kvtest::Act(*form, "TestDriveBtn")->isEnabled());
+    EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "DebugLabel")->text(),
+              QStringLiteral("Choose one of the lessons to edit the study material."));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrova Course Editor: Alpha Course"));
-    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Create New Course"));
-    EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Lesson"));
+    EXPECT_EQ(kvtest::Act(*form, "PopNew1")->text(), QStringLiteral("Create New Course"));
+    EXPECT_EQ(kvtest::Act(*form, "FileNew2")->text(), QStringLiteral("New Lesson"));
 }
 
 TEST_F(PagesTest, TitleMarksUnsavedChangesOfTheSelectedCourse)
@@ -155,24 +156,24 @@ TEST_F(PagesTest, TitleMarksUnsavedChangesOfTheSelectedCourse)
 TEST_F(PagesTest, LessonPage)
 {
     form->SelectNode(Node(0));
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageChapter));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageChapter));
     // Lessons move as exercises do.
-    EXPECT_TRUE(form->ArrowUp->isVisible());
+    EXPECT_TRUE(kvtest::Act(*form, "ArrowUp")->isVisible());
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonName")->text(), QStringLiteral("Home keys"));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->text(), QStringLiteral("70"));
     EXPECT_TRUE(kvtest::Ctl<QLineEdit>(*form, "LessonDuration")->isEnabled());
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonDurationLabel")->text(), QStringLiteral("minutes of 35 min."));
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "LessonInfo1")->text(), QStringLiteral("Amount of Exercises: 2"));
     EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "LessonNewKeyList")), (QStringList{QStringLiteral("fj"), QStringLiteral("dk")}));
-    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Lesson"));
-    EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Exercise"));
-    EXPECT_EQ(form->CurrentChapter, form->ContList().front()->Chapters[0].get());
+    EXPECT_EQ(kvtest::Act(*form, "PopNew1")->text(), QStringLiteral("Insert New Lesson"));
+    EXPECT_EQ(kvtest::Act(*form, "FileNew2")->text(), QStringLiteral("New Exercise"));
+    EXPECT_EQ(form->Current().lesson, form->ContList().front()->Chapters[0].get());
 }
 
 TEST_F(PagesTest, ExercisePagesAndTheirKeys)
 {
     form->SelectNode(Node(0, 0));
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageExercise));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageExercise));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseName")->text(), QStringLiteral("F and J"));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseNotes")->text(), QStringLiteral("Start slowly."));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseDuration")->text(), QStringLiteral("35"));
@@ -181,9 +182,9 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
     EXPECT_EQ(kvtest::Ctl<QLabel>(*form, "ExcInfo2")->text(), QStringLiteral("Note: 1 of 4 drills are not active for current QWERTY layout"));
     EXPECT_EQ(Items(kvtest::Ctl<QListWidget>(*form, "ExcNewKeysList")), QStringList{QStringLiteral("fj")});
     EXPECT_EQ(form->NewKeys(), QStringLiteral("fj"));
-    EXPECT_TRUE(form->ArrowUp->isVisible());
-    EXPECT_TRUE(form->ArrowDown->isVisible());
-    EXPECT_EQ(form->PopNew2->text(), QStringLiteral("Add New Drill"));
+    EXPECT_TRUE(kvtest::Act(*form, "ArrowUp")->isVisible());
+    EXPECT_TRUE(kvtest::Act(*form, "ArrowDown")->isVisible());
+    EXPECT_EQ(kvtest::Act(*form, "PopNew2")->text(), QStringLiteral("Add New Drill"));
 
     form->SelectNode(Node(0, 1));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "ExerciseName")->text(), QStringLiteral("D and K"));
@@ -199,7 +200,7 @@ TEST_F(PagesTest, ExercisePagesAndTheirKeys)
 TEST_F(PagesTest, DrillPageShowsTheDrill)
 {
     form->SelectNode(Node(0, 0, 1));
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(PageEvent));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(PageEvent));
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillType")->currentText(), QStringLiteral("Word Drill"));
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "DrillLayout")->currentText(), QStringLiteral("<Always>"));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "DrillDuration")->text(), QStringLiteral("21"));
@@ -216,8 +217,8 @@ TEST_F(PagesTest, DrillPageShowsTheDrill)
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->toPlainText(), QStringLiteral("fjf jfj ffj jjf"));
     EXPECT_EQ(form->DrillTextName(), QStringLiteral("alpha1.txt"));
     EXPECT_EQ(form->ShownDrillType(), QStringLiteral("WORD2"));
-    EXPECT_EQ(form->PopNew1->text(), QStringLiteral("Insert New Drill"));
-    EXPECT_EQ(form->FileNew2->text(), QStringLiteral("New Drill to end"));
+    EXPECT_EQ(kvtest::Act(*form, "PopNew1")->text(), QStringLiteral("Insert New Drill"));
+    EXPECT_EQ(kvtest::Act(*form, "FileNew2")->text(), QStringLiteral("New Drill to end"));
 
     // A line of 13 fields has no goals; an unknown type cannot be edited.
     form->SelectNode(Node(0, 1, 0));
@@ -241,10 +242,10 @@ TEST_F(PagesTest, ExpandingANodeSelectsIt)
 TEST_F(PagesTest, AdvancedGoalsMenuTogglesThePanel)
 {
     EXPECT_TRUE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
-    form->AdvancedGoals1->trigger();
+    kvtest::Act(*form, "AdvancedGoals1")->trigger();
     EXPECT_FALSE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
-    EXPECT_TRUE(form->AdvancedGoals1->isChecked());
-    form->AdvancedGoals1->trigger();
+    EXPECT_TRUE(kvtest::Act(*form, "AdvancedGoals1")->isChecked());
+    kvtest::Act(*form, "AdvancedGoals1")->trigger();
     EXPECT_TRUE(kvtest::Ctl<QGroupBox>(*form, "GoalPanel")->isHidden());
 }
 
@@ -319,9 +320,9 @@ TEST(Pages, PreviewCopyIsReadOncePerCourse)
     EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), 1);
     kvtest::Node alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
     kvtest::Node beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
-    ASSERT_NE(form->PreviewContents, nullptr);
-    EXPECT_NE(form->PreviewContents.get(), form->ContList().front().get());
-    EXPECT_EQ(form->PreviewContentsFileName, QStringLiteral("alpha.cnt"));
+    ASSERT_NE(form->PreviewCourse(), nullptr);
+    EXPECT_NE(form->PreviewCourse(), form->ContList().front().get());
+    EXPECT_EQ(form->PreviewCourseFile(), QStringLiteral("alpha.cnt"));
 
     struct Step {
         kvtest::Node node;
@@ -337,7 +338,7 @@ TEST(Pages, PreviewCopyIsReadOncePerCourse)
         form->SelectNode(st.node);
         EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), st.alphaReads);
         EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), st.betaReads);
-        EXPECT_EQ(form->PreviewContentsFileName, QString::fromLatin1(st.previewFile));
+        EXPECT_EQ(form->PreviewCourseFile(), QString::fromLatin1(st.previewFile));
     }
 }
 

@@ -195,9 +195,9 @@ TEST(Preview, RefusalsWhileRunningAndClosingTheMainWindow)
 
     PreviewDriver d(*form, "expect KEYINTRO");
     bool refused = false, stillRunning = false, settingsShown = false;
-    ASSERT_NE(form->TheSettingsDlg, nullptr);
+    ASSERT_NE(kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg"), nullptr);
     // (A new profile gets the settings once after start; only a showing during the run counts.)
-    form->TheSettingsDlg->ExecHook = [&](kv::app::TTheSettingsDlg &) {
+    kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->ExecHook = [&](kv::app::TTheSettingsDlg &) {
         settingsShown = settingsShown || form->PreviewRunning();
         return 0;
     };
@@ -254,7 +254,7 @@ TEST(Preview, SaveQuestionBeforeThePreview)
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
         form->SelectNode(kvtest::TopLevel(*form, 0)->child(0));
-        kv::TContents *course = form->CurrentContents;
+        kv::TContents *course = form->Current().course;
         ASSERT_NE(course, nullptr);
         form->DocumentOf(course)->SetField(kv::DocField::LessonTitle, {0}, QStringLiteral("Renamed for the preview"));
         form->SetDrillTextFile(course, "alpha1.txt");

@@ -67,11 +67,11 @@ protected:
 TEST_F(EditorReviewBuild, BuildsTheFilesKvtoolBuilds)
 {
     Start();
-    EXPECT_FALSE(form->UpdateReviewWizard1->isEnabled());  // no course yet
+    EXPECT_FALSE(kvtest::Act(*form, "UpdateReviewWizard1")->isEnabled()); // no course yet
     Select(QStringLiteral("en_qwerty.cnt"));
-    ASSERT_TRUE(form->UpdateReviewWizard1->isEnabled());
+    ASSERT_TRUE(kvtest::Act(*form, "UpdateReviewWizard1")->isEnabled());
     const QByteArray course = kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.cnt")));
-    form->UpdateReviewWizard1->trigger();
+    kvtest::Act(*form, "UpdateReviewWizard1")->trigger();
     auto *w = form->findChild<TReviewGenerator *>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->BuildState(), kv::TReviewBuild::Completed);
@@ -96,14 +96,14 @@ TEST_F(EditorReviewBuild, ANewWizardNameIsSavedAndAnnouncedOnceTheFilesExist)
     Start();
     Select(QStringLiteral("numpad.cnt"));
     dlg.ExpectMessage(QStringLiteral("The new Review Wizard Database was assigned for this course."));
-    EXPECT_TRUE(form->RunReviewBuild(form->CurrentContents));
+    EXPECT_TRUE(form->RunReviewBuild(form->Current().course));
     EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/numpad.hdr"))));
     EXPECT_TRUE(kvtest::ReadBytes(inst.Path(QStringLiteral("lessons/numpad.cnt"))).contains("wizardname=numpad\r\n"));
-    ASSERT_NE(form->CurrentContents, nullptr);
-    EXPECT_EQ(form->CurrentContents->vWizardName, QStringLiteral("numpad"));
+    ASSERT_NE(form->Current().course, nullptr);
+    EXPECT_EQ(form->Current().course->vWizardName, QStringLiteral("numpad"));
     // The editor's course knows the new file: saving it asks nothing about another program.
-    form->CurrentContents->EditorChanges = true;
-    EXPECT_EQ(form->SaveCourseFile(*form->CurrentContents).outcome, SaveOutcome::Saved);
+    form->Current().course->EditorChanges = true;
+    EXPECT_EQ(form->SaveCourseFile(*form->Current().course).outcome, SaveOutcome::Saved);
 }
 
 TEST_F(EditorReviewBuild, EscapeCancelsAndOtherCommandsWaitMeanwhile)
@@ -118,12 +118,12 @@ TEST_F(EditorReviewBuild, EscapeCancelsAndOtherCommandsWaitMeanwhile)
         ASSERT_TRUE(w->Running());
         EXPECT_FALSE(w->CloseBtn->isEnabled());
         // A second build or a verify run waits for this one.
-        refused = !form->RunReviewBuild(form->CurrentContents);
-        form->VerifyAllMaterial1->trigger();
+        refused = !form->RunReviewBuild(form->Current().course);
+        kvtest::Act(*form, "VerifyAllMaterial1")->trigger();
         EXPECT_EQ(form->findChild<TReviewGenerator *>(), w);
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_FALSE(form->RunReviewBuild(form->CurrentContents));
+    EXPECT_FALSE(form->RunReviewBuild(form->Current().course));
     EXPECT_TRUE(refused);
     auto *w = form->findChild<TReviewGenerator *>();
     ASSERT_NE(w, nullptr);

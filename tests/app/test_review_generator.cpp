@@ -43,7 +43,7 @@ protected:
     // Runs "Verify All Courses" to its end and answers the window.
     TReviewGenerator *VerifyAll()
     {
-        form->VerifyAllMaterial1->trigger();
+        kvtest::Act(*form, "VerifyAllMaterial1")->trigger();
         auto *w = form->findChild<TReviewGenerator *>();
         EXPECT_NE(w, nullptr);
         if (w) {
@@ -133,7 +133,7 @@ TEST_F(ReviewTest, DoubleClickSelectsTheDrillOrSaysItIsGone)
 
 TEST_F(ReviewTest, CloseCancelsARun)
 {
-    form->VerifyAllMaterial1->trigger();
+    kvtest::Act(*form, "VerifyAllMaterial1")->trigger();
     auto *w = form->findChild<TReviewGenerator *>();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Running());
@@ -209,7 +209,7 @@ TEST_F(ReviewTest, WindowIsNamedAsItsCommand)
 {
     TReviewGenerator *w = VerifyAll();
     ASSERT_NE(w, nullptr);
-    QString command = form->VerifyUsedCharacters1->text().remove(u'&');
+    QString command = kvtest::Act(*form, "VerifyUsedCharacters1")->text().remove(u'&');
     while (command.endsWith(u'.'))
         command.chop(1);
     EXPECT_EQ(w->windowTitle(), command);

@@ -61,7 +61,7 @@ protected:
     bool SaveEnabled()
     {
         form->File1Click();
-        return form->SaveChanges1->isEnabled();
+        return kvtest::Act(*form, "SaveChanges1")->isEnabled();
     }
     // The author types text into the open drill text name.
     void OpenText(const QString &name, const QString &text)
@@ -83,15 +83,15 @@ TEST_F(SaveTest, SaveWritesCourseBackupAndTextAndKeepsTheFirstBackup)
     Change(QStringLiteral("Alpha Renamed"));
     EXPECT_TRUE(form->windowTitle().endsWith(u'*'));
     EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Data changed - Remember to save changes"));
-    EXPECT_TRUE(form->ActSave->isEnabled());
+    EXPECT_TRUE(kvtest::Act(*form, "ActSave")->isEnabled());
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("new  words \n\n"));
     kvtest::Ctl<QPlainTextEdit>(*form, "EditArea")->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    ASSERT_EQ(form->PreviewContentsFileName, alpha->PureFileName);
+    ASSERT_EQ(form->PreviewCourseFile(), alpha->PureFileName);
     dlg.ExpectQuestion(kAsk + QStringLiteral("Alpha Renamed"), DlgYes);
-    form->ActSave->trigger();
+    kvtest::Act(*form, "ActSave")->trigger();
     // The preview copy was read from the old file.
-    EXPECT_EQ(form->PreviewContents, nullptr);
+    EXPECT_EQ(form->PreviewCourse(), nullptr);
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_TRUE(ReadBytes(path).contains("$description=Alpha Renamed\r\n"));
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), original);
@@ -199,7 +199,7 @@ TEST(SavePartlyRead, CourseCutShortIsWrittenOnlyAfterAQuestion)
     EXPECT_TRUE(cut->EditorChanges);
     EXPECT_EQ(dlg.Pending(), 0);
     // The course the tree shows is the current one again, not the last one asked about.
-    EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
+    EXPECT_EQ(form->Current().course, form->ContList().front().get());
 }
 
 class RecordingExporter : public ICourseExporter {
@@ -271,7 +271,7 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
     }
     OpenText(QStringLiteral("alpha1.txt"), QStringLiteral("my edits"));
     form->Edit1Click();
-    EXPECT_TRUE(form->UndoChanges1->isEnabled());
+    EXPECT_TRUE(kvtest::Act(*form, "UndoChanges1")->isEnabled());
     form->UndoChanges1Click();
     DrillTextFile read;
     ASSERT_TRUE(ReadDrillText(inst.Path(QStringLiteral("lessons/alpha1.txt")), &read));
@@ -279,7 +279,7 @@ TEST_F(SaveTest, UndoReadsTheFileFirstAndKeepsEditsWhenItCannot)
     EXPECT_EQ(kvtest::Ctl<QPlainTextEdit>(*form, "NewKeysMemo1")->toPlainText(), read.lines.join(u'\n'));
     EXPECT_FALSE(form->DrillTextChanged());
     form->Edit1Click();
-    EXPECT_FALSE(form->UndoChanges1->isEnabled());
+    EXPECT_FALSE(kvtest::Act(*form, "UndoChanges1")->isEnabled());
 }
 
 TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
@@ -294,7 +294,7 @@ TEST_F(SaveTest, ReloadKeepsThePlaceAndTheOpenBranches)
     kvtest::Node top = kvtest::TopLevel(*form, 0);
     EXPECT_NE(form->ContList().front().get(), alpha);
     EXPECT_EQ(kvtest::Current(*form), top->child(0)->child(1));
-    EXPECT_EQ(form->CurrentExercise, TreeBuilder::ExerciseOf(top->child(0)->child(1)));
+    EXPECT_EQ(form->Current().exercise, TreeBuilder::ExerciseOf(top->child(0)->child(1)));
     EXPECT_TRUE(top->isExpanded());
     EXPECT_TRUE(top->child(0)->isExpanded());
     EXPECT_FALSE(top->child(1)->isExpanded());
@@ -491,7 +491,7 @@ TEST(SaveAutosave, UnsavedCoursesComeBackAtTheNextStartUnlessDeclined)
         kv::TContents *alpha = form->ContList().front().get();
         EXPECT_EQ(alpha->Name, QStringLiteral("Kept Over"));
         EXPECT_TRUE(alpha->EditorChanges);
-        EXPECT_TRUE(form->SaveChanges1->isEnabled());
+        EXPECT_TRUE(kvtest::Act(*form, "SaveChanges1")->isEnabled());
         EXPECT_EQ(ReadBytes(file), original);
     }
     {

@@ -29,7 +29,7 @@ TEST(SelectNode, ANodeInACollapsedBranchIsTheOneSelected)
         kvtest::Tree(*form)->collapseAll();
         form->SelectNode(target);
         EXPECT_EQ(kvtest::Current(*form), target);
-        EXPECT_EQ(form->CurrentLevel, kv::app::TreeBuilder::Level(target));
+        EXPECT_EQ(form->Current().level, kv::app::TreeBuilder::Level(target));
     }
     // Opening a branch by hand still selects the node opened.
     form->SelectNode(course->child(0)->child(0));

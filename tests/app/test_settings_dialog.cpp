@@ -98,7 +98,8 @@ protected:
     void Author(const std::function<void(TTheSettingsDlg &)> &act, int result = QDialog::Accepted)
     {
         runs = 0;
-        form->TheSettingsDlg->ExecHook = [act, result, this](TTheSettingsDlg &d) {
+        kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->ExecHook = [act, result,
+                                                                                    this](TTheSettingsDlg &d) {
             ++runs;
             act(d);
             return result;
@@ -142,7 +143,7 @@ TEST_F(SettingsDialogTest, ChoosingQwertzStoresTheChoiceAndMakesItActive)
         Choose(d.LangFilter, QStringLiteral("Deutsch"));
         EXPECT_TRUE(d.onelang->isChecked());
     });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(runs, 1);
 
     EXPECT_EQ(Stored(inst, QStringLiteral("KeyboardLayout")), kGerman);
@@ -185,17 +186,17 @@ TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxKeepEverything)
     };
     for (const auto &closer : closers) {
         SCOPED_TRACE(closer.first);
-        form->TheSettingsDlg->ExecHook = [&closer](TTheSettingsDlg &d) {
+        kvtest::Ctl<kv::app::TTheSettingsDlg>(*form, "TheSettingsDlg")->ExecHook = [&closer](TTheSettingsDlg &d) {
             Choose(d.Keyboardbase, kGerman);
             Choose(d.LangFilter, QStringLiteral("Deutsch"));
             closer.second(d);
             return d.result();
         };
-        form->Settings1->trigger();
+        kvtest::Act(*form, "Settings1")->trigger();
         EXPECT_EQ(ReadBytes(inst.Path(kProfile)), profile);
         EXPECT_EQ(form->ContList().front().get(), course);
         EXPECT_EQ(form->Session()->KeyData, keyData);
-        EXPECT_TRUE(form->g_activelang.isEmpty());
+        EXPECT_TRUE(form->ActiveLanguage().isEmpty());
     }
 }
 
@@ -241,7 +242,7 @@ TEST_F(SettingsDialogTest, UnsavedChangesBeforeAReload)
         EXPECT_EQ(form->ApplySettings(edits), c.reloads);
         EXPECT_EQ(boxes.Pending(), 0);
         EXPECT_EQ(form->ContList().front().get() != course, c.reloads);
-        EXPECT_EQ(form->g_activelang, c.reloads ? QStringLiteral("ENG") : QString());
+        EXPECT_EQ(form->ActiveLanguage(), c.reloads ? QStringLiteral("ENG") : QString());
         if (c.textChanged) {
             EXPECT_TRUE(ReadBytes(fresh.Path(QStringLiteral("lessons/alpha1.txt"))).contains("jf"));
         }
@@ -256,7 +257,7 @@ TEST_F(SettingsDialogTest, NothingToReloadWhenNothingThatNeedsItChanged)
     form->DocumentOf(course)->SetUnsaved();
     // Accepting without a change asks nothing and keeps the unsaved course.
     Author([](TTheSettingsDlg &) {});
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(form->ContList().front().get(), course);
     EXPECT_TRUE(course->EditorChanges);
 }
@@ -268,7 +269,7 @@ TEST_F(SettingsDialogTest, MissingListedLayoutIsReportedAndNotStored)
     const auto keyData = form->Session()->KeyData;
     dlg.ExpectMessage(QStringLiteral("qwertz.kbd not found!"));
     Author([](TTheSettingsDlg &d) { Choose(d.Keyboardbase, kGerman); });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_EQ(dlg.Shown().back().text.left(5), QStringLiteral("#-500"));
     EXPECT_EQ(form->Session()->KeyData, keyData);
@@ -292,7 +293,7 @@ TEST_F(SettingsDialogTest, PolicyLockedLayoutCannotBeChosen)
         EXPECT_FALSE(d.LockNote->isHidden());
         EXPECT_TRUE(d.LangFilter->isEnabled());
     });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ReadBytes(inst.Path(kProfile)), profile);
 }
@@ -305,14 +306,14 @@ TEST_F(SettingsDialogTest, UnknownEditorLangKeepsTheFilter)
     form->Session()->Editor->SetSetting(QStringLiteral("EditorLang"), QStringLiteral("FRA"));
     ASSERT_TRUE(form->Session()->Editor->updateToDatabase());
     Restart();
-    ASSERT_EQ(form->g_activelang, QStringLiteral("FRA"));
+    ASSERT_EQ(form->ActiveLanguage(), QStringLiteral("FRA"));
     // No course is French: only the one without a language shows.
     const QStringList shown = kvtest::TopLevelTexts(*form);
     ASSERT_EQ(shown, QStringList{QStringLiteral("Plain Course")});
     const QByteArray profile = ReadBytes(inst.Path(kProfile));
     Author([](TTheSettingsDlg &d) { EXPECT_TRUE(d.onelang->isChecked()); });
-    form->Settings1->trigger();
-    EXPECT_EQ(form->g_activelang, QStringLiteral("FRA"));
+    kvtest::Act(*form, "Settings1")->trigger();
+    EXPECT_EQ(form->ActiveLanguage(), QStringLiteral("FRA"));
     EXPECT_EQ(kvtest::TopLevelTexts(*form), shown);
     EXPECT_EQ(ReadBytes(inst.Path(kProfile)), profile);
 }
@@ -339,7 +340,7 @@ TEST_F(SettingsDialogTest, DialogEdgeCases)
         EXPECT_EQ(d.Edits().autoDetect, std::optional<bool>(false));
         d.alllangs->click();
     });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     // "Display all courses" shows every course.
     QStringList all = kvtest::TopLevelTexts(*form);
     all.sort();
@@ -361,7 +362,7 @@ TEST_F(SettingsDialogTest, FirstStartDialogOpensRightAfterStartUp)
         EXPECT_EQ(runs, 0);
         QCoreApplication::processEvents();
         EXPECT_EQ(runs, first ? 1 : 0);
-        EXPECT_FALSE(form->newuser);
+        EXPECT_FALSE(form->NewUser());
         // Once only.
         form->SelectNode(kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0));
         QCoreApplication::processEvents();
@@ -373,18 +374,18 @@ TEST_F(SettingsDialogTest, FirstStartDialogOpensRightAfterStartUp)
 TEST_F(SettingsDialogTest, FirstStartDialogOpensAfterTheSelectionIsHandled)
 {
     Start();
-    form->newuser = true;
+    form->SetNewUser(true);
     kvtest::Node lesson = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"))->child(0);
     // Accepting reloads the courses, which replaces every node.
     Author([](TTheSettingsDlg &d) { Choose(d.LangFilter, QStringLiteral("English")); });
     form->SelectNode(lesson);
     EXPECT_EQ(runs, 0);
-    EXPECT_FALSE(form->newuser);
+    EXPECT_FALSE(form->NewUser());
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(form->g_activelang, QStringLiteral("ENG"));
+    EXPECT_EQ(form->ActiveLanguage(), QStringLiteral("ENG"));
     ASSERT_NE(kvtest::Current(*form), nullptr);
-    EXPECT_EQ(form->CurrentChapter, form->ContList().front()->Chapters[0].get());
+    EXPECT_EQ(form->Current().lesson, form->ContList().front()->Chapters[0].get());
 }
 
 TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
@@ -395,10 +396,11 @@ TEST_F(SettingsDialogTest, SettingsAreTheWayOutOfAMissingLayoutAtStart)
     Start();
     EXPECT_EQ(kvtest::TopLevelCount(*form), 0);
     for (QAction *a :
-         {form->Settings1, form->SettingsBtn, form->HelpAbout1, form->ShowVirtualKbd1, form->ShowVirtualKbd})
+         {kvtest::Act(*form, "Settings1"), kvtest::Act(*form, "SettingsBtn"), kvtest::Act(*form, "HelpAbout1"),
+          kvtest::Act(*form, "ShowVirtualKbd1"), kvtest::Act(*form, "ShowVirtualKbd")})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     Author([](TTheSettingsDlg &d) { Choose(d.Keyboardbase, kGerman); });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(kvtest::TopLevelTexts(*form), QStringList{QStringLiteral("Alpha Course")});
     EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "ContentsKeyboardCombo")->count(), 0);
     EXPECT_GT(kvtest::Ctl<QComboBox>(*form, "objectCombo")->count(), 0);
@@ -410,13 +412,13 @@ TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
                {QStringLiteral("0=LANGUAGE"), QStringLiteral("1=Kestrova DE"), QStringLiteral("1620=Genauigkeit")});
     Start();
     Author([](TTheSettingsDlg &d) { Choose(d.UILanguage, QStringLiteral("Deutsch")); });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(Stored(inst, QStringLiteral("EditorUILanguage")), QStringLiteral("GER"));
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Kestrova DE Course Editor")))
         << form->windowTitle().toStdString();
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->itemText(1), QStringLiteral("Genauigkeit"));
     // The course filter is another thing.
-    EXPECT_TRUE(form->g_activelang.isEmpty());
+    EXPECT_TRUE(form->ActiveLanguage().isEmpty());
     Restart();
     EXPECT_EQ(form->Session()->ApplicationTitle.left(11), QStringLiteral("Kestrova DE"));
 }
@@ -429,10 +431,10 @@ TEST_F(SettingsDialogTest, AProfileThatCannotBeWrittenIsReported)
     kvtest::WriteBytes(inst.Path(kProfile + QStringLiteral("/keep")), "x");
     dlg.ExpectMessage(QStringLiteral("KVEditor.usr"));
     Author([](TTheSettingsDlg &d) { Choose(d.LangFilter, QStringLiteral("English")); });
-    form->Settings1->trigger();
+    kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(dlg.Pending(), 0);
     // They count for this run.
-    EXPECT_EQ(form->g_activelang, QStringLiteral("ENG"));
+    EXPECT_EQ(form->ActiveLanguage(), QStringLiteral("ENG"));
 }
 
 TEST(AboutBox, ShowsProductVersionNoticeAndUser)
@@ -440,9 +442,9 @@ TEST(AboutBox, ShowsProductVersionNoticeAndUser)
     TestInstall inst;
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
-    form->AboutBox->UserNameSource = [] { return QStringLiteral("Ada Lovelace"); };
+    kvtest::Ctl<kv::app::TAboutBox>(*form, "AboutBox")->UserNameSource = [] { return QStringLiteral("Ada Lovelace"); };
     int shown = 0;
-    form->AboutBox->ExecHook = [&](TAboutBox &box) {
+    kvtest::Ctl<kv::app::TAboutBox>(*form, "AboutBox")->ExecHook = [&](TAboutBox &box) {
         ++shown;
         EXPECT_EQ(box.ProductName->text(), QStringLiteral("Kestrova Course Editor"));
         EXPECT_EQ(box.Version->text(), QStringLiteral("Version ") + kv::ProgramVersionText());
@@ -451,7 +453,7 @@ TEST(AboutBox, ShowsProductVersionNoticeAndUser)
         EXPECT_FALSE(box.AboutQtButton->isHidden());
         return int(QDialog::Accepted);
     };
-    form->HelpAbout1->trigger();
+    kvtest::Act(*form, "HelpAbout1")->trigger();
     EXPECT_EQ(shown, 1);
 }
 

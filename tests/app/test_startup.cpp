@@ -260,7 +260,7 @@ TEST(StartUp, ProfileIsCreatedOnceAndMarksTheNewUser)
         ExpectDialogs dlg;
         auto form = StartEditor(inst.Root());
         ASSERT_FALSE(form->QuitRequested());
-        EXPECT_EQ(form->newuser, expectNew);
+        EXPECT_EQ(form->NewUser(), expectNew);
         EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("KVEditor.usr"))));
     }
 }
@@ -318,7 +318,7 @@ TEST(StartUp, LanguageFilterKeepsCoursesWithoutLanguage)
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    EXPECT_EQ(form->g_activelang, QStringLiteral("ENG"));
+    EXPECT_EQ(form->ActiveLanguage(), QStringLiteral("ENG"));
     EXPECT_EQ(kvtest::TopLevelTexts(*form),
               (QStringList{QStringLiteral("Alpha Course"), QStringLiteral("No Language")}));
 }
@@ -412,7 +412,7 @@ TEST(StartUp, DamagedFirstCourseIsReadOnceAndWaitsToBePicked)
     EXPECT_EQ(kvtest::Current(*form), kvtest::CourseNode(*form, QStringLiteral("Alpha Course")));
     // Picking it shows its page; its messages are not shown a second time.
     form->SelectNode(brokenNode);
-    EXPECT_EQ(form->CurrentContents, kv::app::TreeBuilder::Course(brokenNode));
+    EXPECT_EQ(form->Current().course, kv::app::TreeBuilder::Course(brokenNode));
     EXPECT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Message), boxes);
 }
 
@@ -449,7 +449,7 @@ TEST(StartUp, WindowComesBackWhereTheAuthorLeftIt)
     ASSERT_NE(course, nullptr);
     ASSERT_NE(kvtest::Current(*form), nullptr);
     EXPECT_EQ(kvtest::Current(*form), course->child(0)->child(1)->child(0));
-    EXPECT_EQ(form->CurrentLevel, int(kv::app::LevelDrill));
+    EXPECT_EQ(form->Current().level, int(kv::app::LevelDrill));
     EXPECT_TRUE(course->child(1)->isExpanded());
     EXPECT_TRUE(course->child(0)->child(1)->isExpanded());
     EXPECT_FALSE(course->child(0)->child(0)->isExpanded());
@@ -506,8 +506,8 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
     ASSERT_FALSE(form->QuitRequested());
     // The course page never shows empty boxes as if they belonged to a course.
     EXPECT_EQ(kvtest::Current(*form), kvtest::TopLevel(*form, 0));
-    EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
+    EXPECT_EQ(form->Current().course, form->ContList().front().get());
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(kv::app::PageContents));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("Alpha Course"));
 
     // A reload keeps the author where they were ...
@@ -515,15 +515,15 @@ TEST(StartUp, FirstCourseIsShownAtStartAndAfterAReloadThatLostTheSelection)
     inst.WriteCourse(QStringLiteral("aaa.cnt"), QStringLiteral("First Now"));
     form->ReloadCourselist1Click();
     EXPECT_EQ(kvtest::Current(*form), kvtest::CourseNode(*form, QStringLiteral("Beta"))->child(0));
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageChapter));
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(kv::app::PageChapter));
 
     // ... and shows the first course when that course is gone.
     inst.Remove(QStringLiteral("lessons/beta.cnt"));
     form->ReloadCourselist1Click();
     EXPECT_EQ(kvtest::Current(*form), kvtest::TopLevel(*form, 0));
-    EXPECT_EQ(form->CurrentContents, form->ContList().front().get());
-    EXPECT_EQ(form->CurrentChapter, nullptr);
-    EXPECT_EQ(form->Notebook1->currentIndex(), int(kv::app::PageContents));
+    EXPECT_EQ(form->Current().course, form->ContList().front().get());
+    EXPECT_EQ(form->Current().lesson, nullptr);
+    EXPECT_EQ(kvtest::Ctl<QStackedWidget>(*form, "Notebook1")->currentIndex(), int(kv::app::PageContents));
     EXPECT_EQ(kvtest::Ctl<QLineEdit>(*form, "CourseShortName")->text(), QStringLiteral("First Now"));
 }
 

@@ -107,7 +107,7 @@ TEST_F(StructureTest, NewObjectsGoWhereTheSelectedNodeSays)
         Select(k.selected);
         form->FileNew1Execute(k.insert);
         EXPECT_EQ(Current(), k.expected);
-        EXPECT_EQ(form->CurrentLevel, k.level);
+        EXPECT_EQ(form->Current().level, k.level);
         EXPECT_TRUE(alpha->EditorChanges);
         EXPECT_TRUE(form->AnyCourseChanged());
         EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
@@ -119,8 +119,8 @@ TEST_F(StructureTest, NewObjectsGoWhereTheSelectedNodeSays)
 TEST_F(StructureTest, NothingSelectedDoesNothing)
 {
     kvtest::Tree(*form)->setCurrentIndex({});
-    EXPECT_EQ(form->CurrentContents, nullptr);
-    EXPECT_FALSE(form->ArrowUp->isVisible());
+    EXPECT_EQ(form->Current().course, nullptr);
+    EXPECT_FALSE(kvtest::Act(*form, "ArrowUp")->isVisible());
     form->FileNew1Execute(false);
     form->FileNew1Execute(true);
     form->DeleteNode();
@@ -141,8 +141,8 @@ TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
         Restart();
         Select(k.first);
         void *first = TreeBuilder::Object(kvtest::Current(*form));
-        EXPECT_TRUE(form->ArrowDown->isVisible());
-        EXPECT_EQ(form->ArrowDown->text(), QString::fromLatin1(k.arrow));
+        EXPECT_TRUE(kvtest::Act(*form, "ArrowDown")->isVisible());
+        EXPECT_EQ(kvtest::Act(*form, "ArrowDown")->text(), QString::fromLatin1(k.arrow));
         form->ArrowUpDown(-1);
         EXPECT_FALSE(alpha->EditorChanges);
         form->ArrowUpDown(1);
@@ -152,7 +152,7 @@ TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
         EXPECT_EQ(TreeBuilder::Object(kvtest::Current(*form)), first);
         EXPECT_TRUE(alpha->EditorChanges);
         EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
-        form->Undo1->trigger();
+        kvtest::Act(*form, "Undo1")->trigger();
         EXPECT_EQ(TreeBuilder::Object(NodeAt(CourseNode(), k.first)), first);
         EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
     }
@@ -160,14 +160,14 @@ TEST_F(StructureTest, MovesStopAtTheEndsAndKeepTheObjectSelected)
     Select({1});
     form->ArrowUpDown(-1);
     EXPECT_EQ(alpha->Chapters[0]->ChapterNumber, 1);
-    EXPECT_EQ(form->CurrentChapter, alpha->Chapters[0].get());
+    EXPECT_EQ(form->Current().lesson, alpha->Chapters[0].get());
     EXPECT_EQ(CourseNode()->child(0)->text(0), TreeBuilder::LessonText(*alpha->Chapters[0]));
 }
 
 TEST_F(StructureTest, DeletedDrillComesBackWithUndo)
 {
     Select({0, 0, 1});
-    kv::TEventLoader *drill = form->CurrentEvent;
+    kv::TEventLoader *drill = form->Current().drill;
     dlg.ExpectQuestion(QStringLiteral("The chosen drill will be deleted"), DlgNo);
     form->DeleteNode();
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 4);
@@ -176,11 +176,11 @@ TEST_F(StructureTest, DeletedDrillComesBackWithUndo)
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 3);
     EXPECT_EQ(Current(), (Path{0, 0, 0}));
     EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
-    ASSERT_TRUE(form->Undo1->isEnabled());
-    form->Undo1->trigger();
+    ASSERT_TRUE(kvtest::Act(*form, "Undo1")->isEnabled());
+    kvtest::Act(*form, "Undo1")->trigger();
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->EventLoaders[1].get(), drill);
     EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
-    form->Redo1->trigger();
+    kvtest::Act(*form, "Redo1")->trigger();
     EXPECT_EQ(alpha->Chapters[0]->Exercises[0]->NumberOfEvents(), 3);
     EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
     EXPECT_EQ(dlg.Pending(), 0);
@@ -194,7 +194,7 @@ TEST_F(StructureTest, DeletingTheLessonUnderTheSelectionLeavesNoDanglingPage)
     form->DeleteNode();
     EXPECT_EQ(alpha->Chapters.size(), 1u);
     EXPECT_EQ(Current(), (Path{0}));
-    EXPECT_EQ(form->CurrentChapter, alpha->Chapters[0].get());
+    EXPECT_EQ(form->Current().lesson, alpha->Chapters[0].get());
     EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));
 }
 
@@ -304,7 +304,7 @@ TEST_F(StructureTest, EditsReadBackFromTheSavedFile)
     Select({1, 1, 0});
     dlg.ExpectQuestion(QStringLiteral("The chosen drill will be deleted"), DlgYes);
     form->DeleteNode();
-    form->Undo1->trigger();
+    kvtest::Act(*form, "Undo1")->trigger();
     ASSERT_EQ(form->SaveCourseFile(*alpha).outcome, SaveOutcome::Saved);
     int status = -1;
     auto back = kv::TContents::CreateFromFile(inst.Path(QStringLiteral("lessons/alpha.cnt")), 0, 35, &status);
@@ -345,16 +345,16 @@ TEST_F(StructureTest, CtrlNAddsWhatTheEntryBesideItNames)
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         Select(k.selected);
         QList<QAction *> withKey;
-        for (QAction *a : form->File1->actions())
+        for (QAction *a : kvtest::Ctl<QMenu>(*form, "File1")->actions())
             if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+N")))
                 withKey << a;
         ASSERT_EQ(withKey.size(), 1);
         EXPECT_EQ(withKey[0]->text(), QString::fromLatin1(k.caption));
-        EXPECT_TRUE(form->ToolNew->toolTip().startsWith(QString::fromLatin1(k.tip)))
-            << form->ToolNew->toolTip().toStdString();
+        EXPECT_TRUE(kvtest::Act(*form, "ToolNew")->toolTip().startsWith(QString::fromLatin1(k.tip)))
+            << kvtest::Act(*form, "ToolNew")->toolTip().toStdString();
         QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(Current(), k.added);
-        EXPECT_EQ(form->CurrentLevel, k.level);
+        EXPECT_EQ(form->Current().level, k.level);
         EXPECT_EQ(alpha->Chapters.size(), k.level == LevelLesson ? 3u : 2u);
     }
 }
@@ -362,7 +362,7 @@ TEST_F(StructureTest, CtrlNAddsWhatTheEntryBesideItNames)
 TEST_F(StructureTest, EditCourseStructureOpensTheCourseFile)
 {
     Select({0, 0});
-    form->EditCurrentCourse1->trigger();
+    kvtest::Act(*form, "EditCurrentCourse1")->trigger();
     ASSERT_EQ(dlg.CountShown(kv::ScriptedDialogs::Box::Shell), 1);
     EXPECT_EQ(QFileInfo(dlg.Shown().back().text).canonicalFilePath(),
               QFileInfo(inst.Path(QStringLiteral("lessons/alpha.cnt"))).canonicalFilePath());
@@ -374,14 +374,14 @@ TEST_F(StructureTest, CreateNewCourseWritesItAndSelectsIt)
     form->SelectNode(CourseNode());
     form->FileNew1Execute(true);
     ASSERT_EQ(kvtest::TopLevelCount(*form), courses + 1);
-    kv::TContents *made = form->CurrentContents;
+    kv::TContents *made = form->Current().course;
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, alpha);
     EXPECT_EQ(made->Name, QStringLiteral("New course"));
     EXPECT_EQ(made->Description, QStringLiteral("Enter here the course description"));
     EXPECT_TRUE(made->PureFileName.startsWith(QStringLiteral("zcrs"), Qt::CaseInsensitive));
     EXPECT_TRUE(QFileInfo::exists(inst.Path(QStringLiteral("lessons/") + made->PureFileName)));
-    EXPECT_EQ(form->CurrentLevel, int(LevelCourse));
+    EXPECT_EQ(form->Current().level, int(LevelCourse));
     // Its first lesson comes with the reader's practice time.
     form->FileNew1Execute(false);
     EXPECT_EQ(made->Chapters.size(), 1u);
@@ -401,7 +401,7 @@ TEST_F(StructureTest, SelectionAndOpenBranchesSurviveEditsUndoAndRedo)
     auto kept = [&](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(TreeBuilder::Object(kvtest::Current(*form)), drill);
-        EXPECT_EQ(form->CurrentEvent, drill);
+        EXPECT_EQ(form->Current().drill, drill);
         EXPECT_TRUE(drillNode->parent()->isExpanded());
         EXPECT_TRUE(drillNode->parent()->parent()->isExpanded());
         EXPECT_TRUE(secondLesson->isExpanded());
@@ -417,13 +417,13 @@ TEST_F(StructureTest, SelectionAndOpenBranchesSurviveEditsUndoAndRedo)
     ASSERT_TRUE(doc->Delete({0}));
     kept("the lesson before it deleted");
     for (int i = 0; i < 4; ++i) {
-        form->Undo1->trigger();
+        kvtest::Act(*form, "Undo1")->trigger();
         kept("undo");
     }
     EXPECT_EQ(Current(), (Path{0, 1, 0}));
     EXPECT_FALSE(form->AnyCourseChanged());
     for (int i = 0; i < 4; ++i) {
-        form->Redo1->trigger();
+        kvtest::Act(*form, "Redo1")->trigger();
         kept("redo");
     }
     EXPECT_TRUE(TreeMatches(CourseNode(), *alpha));

@@ -118,20 +118,20 @@ protected:
     {
         return {// The pages of the main window follow in a later pass.
                 {QStringLiteral("main window"), Read(form, true)},
-                {QStringLiteral("settings"), Read(*form.TheSettingsDlg)},
-                {QStringLiteral("about"), Read(*form.AboutBox)},
-                {QStringLiteral("new keys"), Read(*form.NewKeysForm1)}};
+                {QStringLiteral("settings"), Read(*kvtest::Ctl<kv::app::TTheSettingsDlg>(form, "TheSettingsDlg"))},
+                {QStringLiteral("about"), Read(*kvtest::Ctl<kv::app::TAboutBox>(form, "AboutBox"))},
+                {QStringLiteral("new keys"), Read(*kvtest::Ctl<kv::app::TNewKeysForm1>(form, "NewKeysForm1"))}};
     }
 
     static void ChooseGerman(TAppForm &form)
     {
-        form.TheSettingsDlg->ExecHook = [](kv::app::TTheSettingsDlg &d) {
+        kvtest::Ctl<kv::app::TTheSettingsDlg>(form, "TheSettingsDlg")->ExecHook = [](kv::app::TTheSettingsDlg &d) {
             const int i = d.UILanguage->findText(QStringLiteral("Deutsch"));
             d.UILanguage->setCurrentIndex(i);
             emit d.UILanguage->activated(i);
             return int(QDialog::Accepted);
         };
-        form.Settings1->trigger();
+        kvtest::Act(form, "Settings1")->trigger();
     }
 
     TestInstall inst;
@@ -152,8 +152,9 @@ TEST_F(GermanCaptions, ChosenInTheSettingsAndAtTheNextStart)
             const QStringList left = SameInBoth(captions, german.at(window), allowed);
             EXPECT_TRUE(left.isEmpty()) << window.toStdString() << ":\n" << left.join(u'\n').toStdString();
         }
-        EXPECT_EQ(f.File1->title(), QStringLiteral("&Datei"));
-        EXPECT_EQ(f.TheSettingsDlg->AutoDetect->text(), QStringLiteral("Tastatur automatisch erkennen (empfohlen)"));
+        EXPECT_EQ(kvtest::Ctl<QMenu>(f, "File1")->title(), QStringLiteral("&Datei"));
+        EXPECT_EQ(kvtest::Ctl<kv::app::TTheSettingsDlg>(f, "TheSettingsDlg")->AutoDetect->text(),
+                  QStringLiteral("Tastatur automatisch erkennen (empfohlen)"));
     };
 
     // At once, in the windows that are open.

@@ -27,7 +27,7 @@ TEST(Version, AboutBoxSavedCoursesAndMetainfoAgree)
     auto form = kvtest::StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
     QString shown;
-    form->AboutBox->ExecHook = [&shown](kv::app::TAboutBox &box) {
+    kvtest::Ctl<kv::app::TAboutBox>(*form, "AboutBox")->ExecHook = [&shown](kv::app::TAboutBox &box) {
         shown = box.Version->text();
         return int(QDialog::Accepted);
     };

@@ -4,25 +4,22 @@
 #include "DetailPages.h"
 #include "PageParts.h"
 #include "Contents.h"
+#include "CourseDocument.h"
 #include "Dialogs.h"
 #include "DrillTable.h"
 #include "DrillTables.h"
 #include "DrillTextFile.h"
 #include "EventLdr.h"
 #include "Exercise.h"
-#include "KeyDataExt.h"
 #include "PathResolver.h"
-#include "PrgSetup.h"
-#include "Sdimain.h"
 #include "Services.h"
-#include "StartUp.h"
 #include "TreeBuilder.h"
-#include "User.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTimer>
+#include <QUndoStack>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -42,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStatusBar>
 
 #include <array>
 
@@ -77,7 +73,7 @@ qint64 FileLength(const QString &text)
 
 } // namespace
 
-DrillPage::DrillPage(TAppForm *form, QWidget *parent) : QScrollArea(parent), m_form(form)
+DrillPage::DrillPage(IDrillPageHost &host, QWidget *parent) : QScrollArea(parent), m_host(host)
 {
     Build();
     Connect();
@@ -155,7 +151,7 @@ void DrillPage::Build()
     NewKeysRep2->setToolTip(QStringLiteral("1..5"));
     NewKeysMemo1 = Named(new QPlainTextEdit, "NewKeysMemo1");
     AutoGenerateNewKeys = Named(new QPushButton(tr("Generate Drill")), "AutoGenerateNewKeys");
-    connect(AutoGenerateNewKeys, &QPushButton::clicked, m_form, &TAppForm::AutoGenerateNewKeysClick);
+    connect(AutoGenerateNewKeys, &QPushButton::clicked, this, [this] { m_host.AutoGenerateNewKeysClick(); });
     ng->addWidget(new QLabel(tr("Repeate times:")), 0, 0);
     ng->addWidget(newkeysRep1, 0, 1);
     ng->addWidget(new QLabel(tr("Max. repeates:")), 0, 2);
@@ -295,22 +291,11 @@ void DrillPage::ShowContext(TEventLoader *drill)
 
 DrillEditContext DrillPage::Context() const
 {
-    DrillEditContext c;
-    const EditorSession &s = *m_form->m_session;
-    c.installFolder = s.InstallFolder;
-    c.courseFolder = s.Settings ? s.Settings->CrsPath : QString();
-    if (m_form->CurrentContents)
-        c.courseId = m_form->CurrentContents->VCourseID;
-    if (s.KeyData) {
-        c.materialBase = s.KeyData->materialBase;
-        c.languageId = s.KeyData->keyboardlanguageid;
-    }
-    if (s.Editor)
-        c.alternativeKeyboard = s.Editor->alternativeKeyboard;
-    const TAppForm *form = m_form;
+    DrillEditContext c = m_host.DrillContext();
+    const IDrillPageHost *host = &m_host;
     const TEventLoader *self = m_drill;
-    c.nameTaken = [form, self](const QString &name) {
-        for (const auto &course : form->ContList())
+    c.nameTaken = [host, self](const QString &name) {
+        for (const auto &course : host->ContList())
             if (!DrillsUsingTextFile(*course, name, self).isEmpty())
                 return true;
         return false;
@@ -402,11 +387,13 @@ void DrillPage::ShowInfo(const QString &text, bool showButtons)
 
 void DrillPage::show(TEventLoader *drill)
 {
-    TAppForm *f = m_form;
     m_drill = drill;
     m_filling = true;
-    f->g_EditorFileName.clear();
-    f->m_textDoc = nullptr;
+    m_host.DrillShown(*drill);
+    kv::CourseDocument *doc = DocumentOfDrill(*drill);
+    Follow(doc);
+    m_path = doc ? doc->PathOf(drill) : kv::CoursePath();
+    m_shownIndex = doc ? doc->UndoStack().index() : -1;
     NotebookDrills->setCurrentIndex(DrillTextEditor);
     MakeFile->setVisible(true);
     UpdateReviewData->setVisible(true);
@@ -415,7 +402,6 @@ void DrillPage::show(TEventLoader *drill)
     DrillLayout->setCurrentIndex(DrillLayoutIndex(drill->eventKeyboard));
     const int type = EventTypeIndex(drill->EventType);
     DrillType->setCurrentIndex(type);
-    f->G_eventType = drill->EventType;
 
     QPlainTextEdit *area = EditArea;
     area->setEnabled(true);
@@ -466,12 +452,11 @@ void DrillPage::show(TEventLoader *drill)
         area->setEnabled(false);
         MakeFile->setVisible(false);
         // Once the page shows: the build runs in its own window.
-        QTimer::singleShot(0, f, [f, drill] {
-            if (f->CurrentEvent == drill)
-                f->OfferReviewUpdate(f->CurrentContents, tr("Do you want to update Review Database now?"));
+        QTimer::singleShot(0, this, [this, drill] {
+            m_host.OfferDrillReview(drill, tr("Do you want to update Review Database now?"));
         });
     } else if (t == u"BUBBLES" || t == u"ABC") {
-        ShowInfo(tr("This game drill will use the following studied keys:\n") + f->G_thekeys, false);
+        ShowInfo(tr("This game drill will use the following studied keys:\n") + m_host.StudiedKeys(), false);
     } else if (t == u"TEST") {
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         ShowInfo(tr("This drill will allow student to take a free typing test"), false);
@@ -515,26 +500,46 @@ void DrillPage::show(TEventLoader *drill)
     UpdateGauge();
     GoalLineLabel->setText(drill->WrittenLine());
     m_filling = false;
-    f->UpdateSaveActions();
+    m_host.UpdateSaveActions();
+}
+
+void DrillPage::Follow(kv::CourseDocument *doc)
+{
+    if (m_doc == doc)
+        return;
+    if (m_doc)
+        disconnect(&m_doc->UndoStack(), nullptr, this, nullptr);
+    m_doc = doc;
+    if (doc)
+        connect(&doc->UndoStack(), &QUndoStack::indexChanged, this, &DrillPage::Refresh);
+}
+
+void DrillPage::Refresh(int stackIndex)
+{
+    // The page's own edits show already, a step shown again by the window is not shown twice,
+    // and a page out of sight is filled when it is shown.
+    if (m_doc && m_doc->Pushing())
+        m_shownIndex = stackIndex;
+    if (!m_doc || m_doc->Pushing() || stackIndex == m_shownIndex || isHidden())
+        return;
+    // Undo may have taken the drill away: nothing is edited then.
+    m_drill = m_doc->DrillAt(m_path);
+    if (!m_drill)
+        return;
+    ShowContext(m_drill);
+    show(m_drill);
 }
 
 void DrillPage::TextEdited()
 {
-    TAppForm *f = m_form;
-    if (!f->m_textDoc || f->g_EditorFileName.isEmpty() || EditArea->isReadOnly())
-        return;
-    kv::DocText text;
-    text.text = EditArea->toPlainText();
-    text.key2 = f->G_eventType.compare(QStringLiteral("KEY2"), Qt::CaseInsensitive) == 0;
-    text.wraps = EditArea->lineWrapMode() != QPlainTextEdit::NoWrap;
-    f->m_textDoc->SetDrillText(f->g_EditorFileName, ShowDrillLines(f->DrillTextRead.lines).join(u'\n'), text);
-    f->UpdateSaveActions();
+    if (!EditArea->isReadOnly())
+        m_host.DrillTextEdited(EditArea->toPlainText(), EditArea->lineWrapMode() != QPlainTextEdit::NoWrap);
 }
 
 kv::CourseDocument *DrillPage::DocumentOfDrill(TEventLoader &drill) const
 {
     TChapter *lesson = drill.Parent ? drill.Parent->Parent : nullptr;
-    return lesson && lesson->Parent ? m_form->DocumentOf(lesson->Parent) : nullptr;
+    return lesson && lesson->Parent ? m_host.DocumentOf(lesson->Parent) : nullptr;
 }
 
 void DrillPage::ShowMessagePage(TEventLoader &drill)
@@ -586,7 +591,8 @@ void DrillPage::ShowMessagePage(TEventLoader &drill)
 
 void DrillPage::ShowText(TEventLoader &drill)
 {
-    TAppForm *f = m_form;
+    TChapter *lesson = drill.Parent ? drill.Parent->Parent : nullptr;
+    TContents *course = lesson ? lesson->Parent : nullptr;
     const QString f4 = drill.FieldCount() > 3 ? drill.Field(4) : QString();
     const QString &t = drill.EventType;
     switch (ClassifyTextSource(f4)) {
@@ -614,23 +620,21 @@ void DrillPage::ShowText(TEventLoader &drill)
                  true);
         return;
     case DrillTextState::Exists: {
-        f->g_EditorFileName = plan.textFileName;
-        f->m_textDoc = DocumentOfDrill(drill);
         EditArea->setVisible(false);
-        f->LoadDrillText();
+        m_host.OpenDrillText(course, plan.textFileName);
         EditArea->setVisible(true);
         QStringList others;
-        for (const auto &course : f->ContList())
-            others << DrillsUsingTextFile(*course, plan.textFileName, &drill);
+        for (const auto &c : m_host.ContList())
+            others << DrillsUsingTextFile(*c, plan.textFileName, &drill);
         if (!others.isEmpty())
-            f->statusBar()->showMessage(tr("Also used by drills %1").arg(others.join(QStringLiteral(", "))));
+            m_host.ShowStatus(tr("Also used by drills %1").arg(others.join(QStringLiteral(", "))));
         return;
     }
     case DrillTextState::Outside:
         // Neither read nor written: the name leads outside the installation.
         EditArea->setReadOnly(true);
         ShowInfo(tr("Text file %1 is not used.\n").arg(plan.textFileName) + plan.note, false);
-        f->statusBar()->showMessage(plan.note);
+        m_host.ShowStatus(plan.note);
         return;
     case DrillTextState::Missing:
         break;
@@ -658,9 +662,7 @@ void DrillPage::ShowText(TEventLoader &drill)
         return true;
     });
     Written();
-    f->g_EditorFileName = plan.textFileName;
-    f->m_textDoc = DocumentOfDrill(drill);
-    f->LoadDrillText();
+    m_host.OpenDrillText(course, plan.textFileName);
 }
 
 void DrillPage::MirrorIntoEditArea(QPlainTextEdit *box)
@@ -678,15 +680,17 @@ void DrillPage::MirrorIntoEditArea(QPlainTextEdit *box)
 
 bool DrillPage::FiltersKeys() const
 {
-    const QString &t = m_form->G_eventType;
-    return !(t == u"MESSAGE" || t == u"HTMLMESSAGE" || t == u"KEYINTRO") && !m_form->G_thekeys.isEmpty();
+    if (!m_drill)
+        return false;
+    const QString &t = m_drill->EventType;
+    return !(t == u"MESSAGE" || t == u"HTMLMESSAGE" || t == u"KEYINTRO") && !m_host.StudiedKeys().isEmpty();
 }
 
 bool DrillPage::FilterTyped(QPlainTextEdit *box, const QString &typed)
 {
     if (!FiltersKeys() || typed.isEmpty())
         return false;
-    const QString &allowed = m_form->G_thekeys;
+    const QString &allowed = m_host.StudiedKeys();
     QString out;
     bool refused = false;
     for (QChar c : typed) {
@@ -698,12 +702,12 @@ bool DrillPage::FilterTyped(QPlainTextEdit *box, const QString &typed)
         }
     }
     if (!refused) {
-        m_form->statusBar()->clearMessage();
+        m_host.ShowStatus(QString());
         return false;
     }
     box->textCursor().insertText(out);
     Dialogs().PlaySound(QStringLiteral("ding.wav"));
-    m_form->statusBar()->showMessage(
+    m_host.ShowStatus(
         tr("Note: The pressed key cannot be entered into this drill because it does not belong to new/studied keys!"));
     return true;
 }
@@ -770,7 +774,7 @@ void DrillPage::DurationEdited(const QString &text)
     QString error;
     if (!Edit([&text, &error](TEventLoader &d) { return SetDrillDuration(d, text, &error); }, 3)) {
         if (!error.isEmpty())
-            m_form->statusBar()->showMessage(error);
+            m_host.ShowStatus(error);
         return;
     }
     UpdateGauge();

@@ -6,8 +6,11 @@
 // filling the page never does.
 #include "DrillEdit.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -23,12 +26,38 @@ class QStackedWidget;
 
 namespace kv {
 class CourseDocument;
+class TContents;
 class TEventLoader;
 }
 
 namespace kv::app {
 
-class TAppForm;
+// What the drill page needs from the window that holds it: the courses and their documents,
+// the folders and layout, the keys of the exercise, the status line, and the drill text file
+// its editing area edits (the window saves it).
+class IDrillPageHost {
+public:
+    virtual ~IDrillPageHost() = default;
+    virtual const std::vector<std::unique_ptr<kv::TContents>> &ContList() const = 0;
+    virtual kv::CourseDocument *DocumentOf(kv::TContents *course) = 0;
+    // Folders, course id and layout for the edits (the page adds nameTaken).
+    virtual kv::DrillEditContext DrillContext() const = 0;
+    // What the drill's text may hold when typed: the keys studied before the exercise.
+    virtual const QString &StudiedKeys() const = 0;
+    // An empty text clears the line.
+    virtual void ShowStatus(const QString &text) = 0;
+    // The page shows drill; no text file is open.
+    virtual void DrillShown(const kv::TEventLoader &drill) = 0;
+    // The editing area edits file of course from now: read it (or the document's edited
+    // text) into the boxes. False when it could not be read (reported).
+    virtual bool OpenDrillText(kv::TContents *course, const QString &file) = 0;
+    // The author typed in the editing area.
+    virtual void DrillTextEdited(const QString &text, bool wraps) = 0;
+    virtual void UpdateSaveActions() = 0;
+    virtual void AutoGenerateNewKeysClick() = 0;
+    // A review drill was shown: offer the build while drill is still the one selected.
+    virtual void OfferDrillReview(const kv::TEventLoader *drill, const QString &question) = 0;
+};
 
 // The sub-pages of the drill page, in order.
 enum DrillFamily : int { DrillTextEditor = 0, DrillMessage = 1, DrillNewKeys = 2, DrillAdvanced = 3, DrillIntro = 4 };
@@ -36,13 +65,13 @@ enum DrillFamily : int { DrillTextEditor = 0, DrillMessage = 1, DrillNewKeys = 2
 class DrillPage : public QScrollArea {
     Q_OBJECT
 public:
-    // The window gives the course folder, the drill texts and the keys of the exercise.
-    explicit DrillPage(TAppForm *form, QWidget *parent = nullptr);
+    explicit DrillPage(IDrillPageHost &host, QWidget *parent = nullptr);
     using QScrollArea::show;
 
     // The minutes, goals and objective of drill.
     void ShowContext(kv::TEventLoader *drill);
-    // Fills the page from drill (its family's sub-page).
+    // Fills the page from drill (its family's sub-page). The page follows the undo and redo
+    // steps of the drill's document on its own.
     void show(kv::TEventLoader *drill);
     // What the edits need: folders, course id, the active layout, the other drills' files.
     kv::DrillEditContext Context() const;
@@ -97,9 +126,16 @@ private:
     // run of typing; leaving the box or the drill keeps it there, unsaved.
     void TextEdited();
     kv::CourseDocument *DocumentOfDrill(kv::TEventLoader &drill) const;
+    // Follows doc's undo and redo: shows the drill at the path again.
+    void Follow(kv::CourseDocument *doc);
+    void Refresh(int stackIndex);
 
-    TAppForm *m_form;
+    IDrillPageHost &m_host;
     kv::TEventLoader *m_drill = nullptr;
+    QPointer<kv::CourseDocument> m_doc;
+    std::vector<int> m_path;
+    // The stack index the page shows: a step the window has shown already is not shown again.
+    int m_shownIndex = -1;
     // True while the page is being filled: nothing is an edit.
     bool m_filling = false;
     bool m_mirroring = false;
