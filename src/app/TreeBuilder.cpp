@@ -1,5 +1,7 @@
 #include "TreeBuilder.h"
 
+#include <QCoreApplication>
+
 #include "Chapter.h"
 #include "Contents.h"
 #include "DetailPages.h"
@@ -33,8 +35,8 @@ QString CourseTitle(const TContents &course)
 
 QString LessonText(const TChapter &lesson)
 {
-    return T(124) + QString::number(lesson.ChapterNumber) + u' ' + lesson.Title + QStringLiteral(" (") +
-           QString::number(LessonMinutes(lesson)) + QStringLiteral(" min.)");
+    return T(124) + QString::number(lesson.ChapterNumber) + u' ' + lesson.Title +
+           QCoreApplication::translate("TreeBuilder", " (%1 min.)").arg(LessonMinutes(lesson));
 }
 
 // Texts are made for every node at start: built in one piece, and a "%1" in a user's title

@@ -1,6 +1,7 @@
 #include "PageParts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -56,7 +57,7 @@ QHBoxLayout *DurationRow(QLineEdit *box, QLabel *unit)
 
 QLabel *MinutesLabel(const char *name)
 {
-    auto *l = Named(new QLabel(QObject::tr("minutes")), name);
+    auto *l = Named(new QLabel(QCoreApplication::translate("PageParts", "minutes")), name);
     l->setWordWrap(true);
     return l;
 }
@@ -76,7 +77,7 @@ QFormLayout *NameGroup(QVBoxLayout *column, const QString &title, const QString 
     auto *group = Group(title);
     auto *form = Form(group);
     form->addRow(nameCaption, name);
-    form->addRow(QObject::tr("Duration:"), DurationRow(duration, unit));
+    form->addRow(QCoreApplication::translate("PageParts", "Duration:"), DurationRow(duration, unit));
     column->addWidget(group);
     return form;
 }
