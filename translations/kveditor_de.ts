@@ -159,6 +159,157 @@
     </message>
 </context>
 <context>
+    <name>DrillTables</name>
+    <message>
+        <source>Drill %1</source>
+        <translation>Aufgabe %1</translation>
+    </message>
+    <message>
+        <source>&lt;Always&gt;</source>
+        <translation>&lt;Immer&gt;</translation>
+    </message>
+    <message>
+        <source>IF keyboard is &lt;Primary&gt;</source>
+        <translation>WENN Tastatur &lt;Primär&gt; ist</translation>
+    </message>
+    <message>
+        <source>IF keyboard is &lt;Alternative&gt;</source>
+        <translation>WENN Tastatur &lt;Alternativ&gt; ist</translation>
+    </message>
+    <message>
+        <source>IF QWERTY layout</source>
+        <translation>WENN QWERTY-Belegung</translation>
+    </message>
+    <message>
+        <source>IF QWERTZ layout</source>
+        <translation>WENN QWERTZ-Belegung</translation>
+    </message>
+    <message>
+        <source>IF AZERTY layout</source>
+        <translation>WENN AZERTY-Belegung</translation>
+    </message>
+    <message>
+        <source>IF DVORAK layout</source>
+        <translation>WENN DVORAK-Belegung</translation>
+    </message>
+    <message>
+        <source>&lt;Never&gt;</source>
+        <translation>&lt;Nie&gt;</translation>
+    </message>
+    <message>
+        <source>IF English keyboard </source>
+        <translation>WENN englische Tastatur</translation>
+    </message>
+    <message>
+        <source>IF German-Swiss Layout</source>
+        <translation>WENN Schweizerdeutsche Belegung</translation>
+    </message>
+    <message>
+        <source>Introduction Page (Text)</source>
+        <translation>Einführungsseite (Text)</translation>
+    </message>
+    <message>
+        <source>Introduction Page (HTML)</source>
+        <translation>Einführungsseite (HTML)</translation>
+    </message>
+    <message>
+        <source>Key Introduction</source>
+        <translation>Tasteneinführung</translation>
+    </message>
+    <message>
+        <source>Key Drill </source>
+        <translation>Tastenaufgabe</translation>
+    </message>
+    <message>
+        <source>Word Drill</source>
+        <translation>Wortaufgabe</translation>
+    </message>
+    <message>
+        <source>Sentence Drill</source>
+        <translation>Satzaufgabe</translation>
+    </message>
+    <message>
+        <source>Paragraph Drill</source>
+        <translation>Absatzaufgabe</translation>
+    </message>
+    <message>
+        <source>Text Drill</source>
+        <translation>Textaufgabe</translation>
+    </message>
+    <message>
+        <source>Lesson Exam</source>
+        <translation>Lektionsprüfung</translation>
+    </message>
+    <message>
+        <source>Game: Bubbles </source>
+        <translation>Spiel: Bubbles</translation>
+    </message>
+    <message>
+        <source>Game: WordTris </source>
+        <translation>Spiel: WordTris</translation>
+    </message>
+    <message>
+        <source>Game: Clouds (not in the preview yet)</source>
+        <translation>Spiel: Clouds (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Game: ABC (not in the preview yet)</source>
+        <translation>Spiel: ABC (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Review Wizard (not in the preview yet)</source>
+        <translation>Wiederholungsassistent (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Typing Test (not in the preview yet)</source>
+        <translation>Schreibtest (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Keyboarding, 2 rows</source>
+        <translation>Tastschreiben, 2 Zeilen</translation>
+    </message>
+    <message>
+        <source>Keyboarding, 3 rows</source>
+        <translation>Tastschreiben, 3 Zeilen</translation>
+    </message>
+    <message>
+        <source>Keyboarding, repeatedly</source>
+        <translation>Tastschreiben, wiederholt</translation>
+    </message>
+    <message>
+        <source>New Keys Drill (Cross-platform)</source>
+        <translation>Aufgabe mit neuen Tasten (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Keyboarding, Words (Cross-platform)</source>
+        <translation>Tastschreiben, Wörter (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Keyboarding, Text (Cross-platform)</source>
+        <translation>Tastschreiben, Text (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Sentence Drill (Cross-platform)</source>
+        <translation>Satzaufgabe (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Paragraphs Drill (Cross-platform)</source>
+        <translation>Absatzaufgabe (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Text Drill (Cross-platform)</source>
+        <translation>Textaufgabe (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Text Exam Drill (Cross-platform)</source>
+        <translation>Textprüfung (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Easy Exam Drill (Cross-platform)</source>
+        <translation>Leichte Prüfung (plattformübergreifend)</translation>
+    </message>
+</context>
+<context>
     <name>LessonViews</name>
     <message>
         <source>%1 - %2 min.</source>

@@ -1,6 +1,7 @@
 #include "Retranslate.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -36,13 +37,18 @@ private:
 // One caption of a page: where it is, its English source and what was last put there.
 struct Caption {
     QPointer<QWidget> widget;
-    enum Kind { Text, Title, ToolTip } kind;
+    enum Kind { Text, Title, ToolTip, Item } kind;
+    int item = 0;
     QString source;
     QString shown;
 };
 
 QString Read(const Caption &c)
 {
+    if (c.kind == Caption::Item) {
+        auto *box = static_cast<QComboBox *>(c.widget.data());
+        return c.item < box->count() ? box->itemText(c.item) : QString();
+    }
     if (c.kind == Caption::ToolTip)
         return c.widget->toolTip();
     if (c.kind == Caption::Title)
@@ -54,7 +60,9 @@ QString Read(const Caption &c)
 
 void Write(const Caption &c, const QString &text)
 {
-    if (c.kind == Caption::ToolTip)
+    if (c.kind == Caption::Item)
+        static_cast<QComboBox *>(c.widget.data())->setItemText(c.item, text);
+    else if (c.kind == Caption::ToolTip)
         c.widget->setToolTip(text);
     else if (c.kind == Caption::Title)
         static_cast<QGroupBox *>(c.widget.data())->setTitle(text);
@@ -68,8 +76,8 @@ class PageCaptions : public QObject {
 public:
     PageCaptions(QWidget *page, const QList<const char *> &contexts) : QObject(page), m_contexts(contexts)
     {
-        const auto take = [this](QWidget *w, Caption::Kind kind) {
-            Caption c{w, kind, {}, {}};
+        const auto take = [this](QWidget *w, Caption::Kind kind, int item = 0) {
+            Caption c{w, kind, item, {}, {}};
             c.source = c.shown = Read(c);
             if (!c.source.trimmed().isEmpty())
                 m_captions.push_back(c);
@@ -79,6 +87,9 @@ public:
                 take(w, Caption::Text);
             else if (qobject_cast<QGroupBox *>(w))
                 take(w, Caption::Title);
+            else if (auto *box = qobject_cast<QComboBox *>(w))
+                for (int i = 0; i < box->count(); ++i)
+                    take(w, Caption::Item, i);
             take(w, Caption::ToolTip);
         }
         page->installEventFilter(this);

@@ -13,9 +13,9 @@ namespace kv::app {
 void Retranslated(QWidget *window, std::function<void()> setCaptions);
 
 // For a page built in one piece before the language is known: takes the captions its labels,
-// buttons, group boxes and tool tips show now as the English sources and translates them, in
-// the first of contexts that knows them, on every language change. A caption the page has
-// set since (a value, a message) is left alone.
+// buttons, group boxes, tool tips and list boxes show now as the English sources and translates
+// them, in the first of contexts that knows them, on every language change. A caption the page
+// has set since (a value, a message) is left alone.
 void RetranslatedCaptions(QWidget *page, const QList<const char *> &contexts);
 
 } // namespace kv::app

@@ -310,7 +310,7 @@ void TAppForm::BuildUi()
     RetranslatedCaptions(m_coursePage, {"kv::app::CoursePage", "PageParts"});
     RetranslatedCaptions(m_lessonPage, {"kv::app::LessonPage", "PageParts"});
     RetranslatedCaptions(m_exercisePage, {"kv::app::ExercisePage", "PageParts"});
-    RetranslatedCaptions(m_drillPage, {"kv::app::DrillPage", "PageParts"});
+    RetranslatedCaptions(m_drillPage, {"kv::app::DrillPage", "PageParts", "DrillTables"});
     BuildNewKeysActions();
     BuildReviewActions();
     rv->addWidget(Notebook1, 1);

@@ -44,7 +44,7 @@ QString LessonText(const TChapter &lesson)
 QString ExerciseText(const TExercise &exercise)
 {
     return QString::number(exercise.LessonNumber()) % u'.' % QString::number(exercise.ExerciseNumber) % u' ' %
-           exercise.ExerciseType % u" (" % QString::number(exercise.VDuration) % u" min.)";
+           exercise.ExerciseType % QCoreApplication::translate("TreeBuilder", " (%1 min.)").arg(exercise.VDuration);
 }
 
 QString DrillText(const TEventLoader &drill)
@@ -56,8 +56,8 @@ QString DrillText(const TEventLoader &drill)
                                 ? QStringLiteral("<1")
                                 : QString::number(drill.VDuration / 60);
     return QString::number(drill.LessonNumber()) % u'.' % QString::number(drill.ExerciseNumber()) % u'.' %
-           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) % u" (" % minutes %
-           u" min.)";
+           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) %
+           QCoreApplication::translate("TreeBuilder", " (%1 min.)").arg(minutes);
 }
 
 int DrillImage(const QString &eventType)

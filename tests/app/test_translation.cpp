@@ -104,8 +104,10 @@ QStringList SameInBoth(const Captions &english, const Captions &german, const QS
 // Words that are the same in German, and captions that are not the editor's own words.
 const QStringList kSameWords{QStringLiteral("OK"), QStringLiteral("Pause"), QStringLiteral("Version")};
 
-// Controls of the pages that show the course's own words, by object name: the drill's keys.
-const QStringList kCourseWords{QStringLiteral("NewKeysLabel")};
+// Controls of the pages that show the course's or the installation's own words, by object
+// name: the drill's keys, and the names of the installed layouts and languages.
+const QStringList kCourseWords{QStringLiteral("NewKeysLabel"), QStringLiteral("ContentsKeyboardCombo"),
+                               QStringLiteral("ContentsLanguageCombo")};
 
 class GermanCaptions : public ::testing::Test {
 protected:
@@ -225,8 +227,14 @@ Captions ReadPage(TAppForm &form, const Path &path)
     for (auto *g : page->findChildren<QGroupBox *>())
         if (visible(g))
             Take(out, PathOf(g, page), g->title());
+    for (auto *c : page->findChildren<QComboBox *>())
+        if (visible(c))
+            Take(out, PathOf(c, page), c->currentText());
     Take(out, QStringLiteral("DebugLabel"), kvtest::Ctl<QLabel>(form, "DebugLabel")->text());
     Take(out, QStringLiteral("title"), form.windowTitle());
+    // Below the course, the tree names the node in the author's language too.
+    if (path.size() > 1)
+        Take(out, QStringLiteral("node"), kvtest::Current(form).text());
     return out;
 }
 
