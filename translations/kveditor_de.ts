@@ -1258,11 +1258,11 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     </message>
     <message>
         <source>Export results…</source>
-        <translation>Ergebnisse exportieren …</translation>
+        <translation>Exportieren …</translation>
     </message>
     <message>
         <source>Print results</source>
-        <translation>Ergebnisse drucken</translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>Print diploma</source>
