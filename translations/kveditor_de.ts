@@ -57,6 +57,21 @@
     </message>
 </context>
 <context>
+    <name>CourseCatalogue</name>
+    <message>
+        <source>This file is not a course: it has no header, no lesson and no course setting. It is left as it is.</source>
+        <translation>Diese Datei ist kein Kurs: Sie hat keinen Kopf, keine Lektion und keine Kurseinstellung. Sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The course file cannot be read.</source>
+        <translation>Die Kursdatei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file holds no course: no name and no lessons.</source>
+        <translation>Die Datei enthält keinen Kurs: keinen Namen und keine Lektionen.</translation>
+    </message>
+</context>
+<context>
     <name>CourseSaver</name>
     <message>
         <source>Save Changes</source>
@@ -307,6 +322,13 @@
     <message>
         <source>Easy Exam Drill (Cross-platform)</source>
         <translation>Leichte Prüfung (plattformübergreifend)</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutKeys</name>
+    <message>
+        <source>Not on this layout: %1</source>
+        <translation>Nicht auf dieser Belegung: %1</translation>
     </message>
 </context>
 <context>
