@@ -57,6 +57,281 @@
     </message>
 </context>
 <context>
+    <name>CourseCatalogue</name>
+    <message>
+        <source>This file is not a course: it has no header, no lesson and no course setting. It is left as it is.</source>
+        <translation>Diese Datei ist kein Kurs: Sie hat keinen Kopf, keine Lektion und keine Kurseinstellung. Sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The course file cannot be read.</source>
+        <translation>Die Kursdatei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file holds no course: no name and no lessons.</source>
+        <translation>Die Datei enthält keinen Kurs: keinen Namen und keine Lektionen.</translation>
+    </message>
+</context>
+<context>
+    <name>CourseSaver</name>
+    <message>
+        <source>Save Changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>The course %1 was read only partly from %2. Saving it writes only the part that was read, and the rest of the file is lost. Save it anyway?</source>
+        <translation>Der Kurs %1 wurde nur teilweise aus %2 gelesen. Beim Speichern wird nur der gelesene Teil geschrieben, der Rest der Datei geht verloren. Trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was loaded. Replace it?</source>
+        <translation>%1 wurde seit dem Laden von einem anderen Programm geändert. Ersetzen?</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPages</name>
+    <message>
+        <source>%1 h </source>
+        <translation>%1 Std. </translation>
+    </message>
+    <message>
+        <source>  Amount of Lessons: %1</source>
+        <translation>  Anzahl der Lektionen: %1</translation>
+    </message>
+    <message>
+        <source>  Total Duration: %1 (Static)</source>
+        <translation>  Gesamtdauer: %1 (fest)</translation>
+    </message>
+    <message>
+        <source>  Total Duration: %1 (Dynamic)</source>
+        <translation>  Gesamtdauer: %1 (dynamisch)</translation>
+    </message>
+    <message>
+        <source>  Course file name: %1</source>
+        <translation>  Name der Kursdatei: %1</translation>
+    </message>
+    <message>
+        <source>  Review Database: %1</source>
+        <translation>  Wiederholungsdatenbank: %1</translation>
+    </message>
+    <message>
+        <source>%1 min.</source>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>no time limit</source>
+        <translation>ohne Zeitgrenze</translation>
+    </message>
+    <message>
+        <source>%1 [%2 layout only]</source>
+        <translation>%1 [nur Belegung %2]</translation>
+    </message>
+    <message>
+        <source>This lesson does not have any introduced keys yet.</source>
+        <translation>Diese Lektion hat noch keine eingeführten Tasten.</translation>
+    </message>
+    <message>
+        <source>Please add an exercise in order to define the keys.</source>
+        <translation>Bitte fügen Sie eine Übung hinzu, um die Tasten festzulegen.</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>minutes of %1 min.</source>
+        <translation>Minuten von %1 Min.</translation>
+    </message>
+    <message>
+        <source>Amount of Exercises: %1</source>
+        <translation>Anzahl der Übungen: %1</translation>
+    </message>
+    <message>
+        <source>%1 [Inherited]</source>
+        <translation>%1 [geerbt]</translation>
+    </message>
+    <message>
+        <source>minutes of lesson duration %1 min.</source>
+        <translation>Minuten der Lektionsdauer von %1 Min.</translation>
+    </message>
+    <message>
+        <source>Amount of drills in this exercise: %1</source>
+        <translation>Anzahl der Aufgaben in dieser Übung: %1</translation>
+    </message>
+    <message>
+        <source>Note: %1 of %2 drills are not active for current %3 layout</source>
+        <translation>Hinweis: %1 von %2 Aufgaben sind für die aktuelle Belegung %3 nicht aktiv</translation>
+    </message>
+    <message>
+        <source>All drills are supported by the current %1 keyboard layout</source>
+        <translation>Alle Aufgaben werden von der aktuellen Tastaturbelegung %1 unterstützt</translation>
+    </message>
+    <message>
+        <source>minutes (+0..%1 min.)</source>
+        <translation>Minuten (+0..%1 Min.)</translation>
+    </message>
+    <message>
+        <source>minutes of exercise duration %1 min.</source>
+        <translation>Minuten der Übungsdauer von %1 Min.</translation>
+    </message>
+</context>
+<context>
+    <name>DrillTables</name>
+    <message>
+        <source>Drill %1</source>
+        <translation>Aufgabe %1</translation>
+    </message>
+    <message>
+        <source>&lt;Always&gt;</source>
+        <translation>&lt;Immer&gt;</translation>
+    </message>
+    <message>
+        <source>IF keyboard is &lt;Primary&gt;</source>
+        <translation>WENN Tastatur &lt;Primär&gt; ist</translation>
+    </message>
+    <message>
+        <source>IF keyboard is &lt;Alternative&gt;</source>
+        <translation>WENN Tastatur &lt;Alternativ&gt; ist</translation>
+    </message>
+    <message>
+        <source>IF QWERTY layout</source>
+        <translation>WENN QWERTY-Belegung</translation>
+    </message>
+    <message>
+        <source>IF QWERTZ layout</source>
+        <translation>WENN QWERTZ-Belegung</translation>
+    </message>
+    <message>
+        <source>IF AZERTY layout</source>
+        <translation>WENN AZERTY-Belegung</translation>
+    </message>
+    <message>
+        <source>IF DVORAK layout</source>
+        <translation>WENN DVORAK-Belegung</translation>
+    </message>
+    <message>
+        <source>&lt;Never&gt;</source>
+        <translation>&lt;Nie&gt;</translation>
+    </message>
+    <message>
+        <source>IF English keyboard </source>
+        <translation>WENN englische Tastatur</translation>
+    </message>
+    <message>
+        <source>IF German-Swiss Layout</source>
+        <translation>WENN Schweizerdeutsche Belegung</translation>
+    </message>
+    <message>
+        <source>Introduction Page (Text)</source>
+        <translation>Einführungsseite (Text)</translation>
+    </message>
+    <message>
+        <source>Introduction Page (HTML)</source>
+        <translation>Einführungsseite (HTML)</translation>
+    </message>
+    <message>
+        <source>Key Introduction</source>
+        <translation>Tasteneinführung</translation>
+    </message>
+    <message>
+        <source>Key Drill </source>
+        <translation>Tastenaufgabe</translation>
+    </message>
+    <message>
+        <source>Word Drill</source>
+        <translation>Wortaufgabe</translation>
+    </message>
+    <message>
+        <source>Sentence Drill</source>
+        <translation>Satzaufgabe</translation>
+    </message>
+    <message>
+        <source>Paragraph Drill</source>
+        <translation>Absatzaufgabe</translation>
+    </message>
+    <message>
+        <source>Text Drill</source>
+        <translation>Textaufgabe</translation>
+    </message>
+    <message>
+        <source>Lesson Exam</source>
+        <translation>Lektionsprüfung</translation>
+    </message>
+    <message>
+        <source>Game: Bubbles </source>
+        <translation>Spiel: Bubbles</translation>
+    </message>
+    <message>
+        <source>Game: WordTris </source>
+        <translation>Spiel: WordTris</translation>
+    </message>
+    <message>
+        <source>Game: Clouds (not in the preview yet)</source>
+        <translation>Spiel: Clouds (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Game: ABC (not in the preview yet)</source>
+        <translation>Spiel: ABC (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Review Wizard (not in the preview yet)</source>
+        <translation>Wiederholungsassistent (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Typing Test (not in the preview yet)</source>
+        <translation>Schreibtest (noch nicht in der Vorschau)</translation>
+    </message>
+    <message>
+        <source>Keyboarding, 2 rows</source>
+        <translation>Tastschreiben, 2 Zeilen</translation>
+    </message>
+    <message>
+        <source>Keyboarding, 3 rows</source>
+        <translation>Tastschreiben, 3 Zeilen</translation>
+    </message>
+    <message>
+        <source>Keyboarding, repeatedly</source>
+        <translation>Tastschreiben, wiederholt</translation>
+    </message>
+    <message>
+        <source>New Keys Drill (Cross-platform)</source>
+        <translation>Aufgabe mit neuen Tasten (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Keyboarding, Words (Cross-platform)</source>
+        <translation>Tastschreiben, Wörter (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Keyboarding, Text (Cross-platform)</source>
+        <translation>Tastschreiben, Text (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Sentence Drill (Cross-platform)</source>
+        <translation>Satzaufgabe (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Paragraphs Drill (Cross-platform)</source>
+        <translation>Absatzaufgabe (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Text Drill (Cross-platform)</source>
+        <translation>Textaufgabe (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Text Exam Drill (Cross-platform)</source>
+        <translation>Textprüfung (plattformübergreifend)</translation>
+    </message>
+    <message>
+        <source>Easy Exam Drill (Cross-platform)</source>
+        <translation>Leichte Prüfung (plattformübergreifend)</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutKeys</name>
+    <message>
+        <source>Not on this layout: %1</source>
+        <translation>Nicht auf dieser Belegung: %1</translation>
+    </message>
+</context>
+<context>
     <name>LessonViews</name>
     <message>
         <source>%1 - %2 min.</source>
@@ -329,6 +604,337 @@ Verwerfen?</translation>
         <source>The drill %1 of %2 is no longer there.</source>
         <translation>Die Aufgabe %1 von %2 gibt es nicht mehr.</translation>
     </message>
+    <message>
+        <source>Reload Courses</source>
+        <translation>Kurse neu laden</translation>
+    </message>
+    <message>
+        <source>No course file (*.cnt) was found in %1.
+The courses loaded before stay open.</source>
+        <translation>In %1 wurde keine Kursdatei (*.cnt) gefunden.
+Die zuvor geladenen Kurse bleiben geöffnet.</translation>
+    </message>
+    <message>
+        <source>Insert New Lesson</source>
+        <translation>Neue Lektion einfügen</translation>
+    </message>
+    <message>
+        <source>Add New Exercise</source>
+        <translation>Neue Übung anfügen</translation>
+    </message>
+    <message>
+        <source>New Exercise</source>
+        <translation>Neue Übung</translation>
+    </message>
+    <message>
+        <source>Insert New Exercise</source>
+        <translation>Neue Übung einfügen</translation>
+    </message>
+    <message>
+        <source>Add New Drill</source>
+        <translation>Neue Aufgabe anfügen</translation>
+    </message>
+    <message>
+        <source>New Drill</source>
+        <translation>Neue Aufgabe</translation>
+    </message>
+    <message>
+        <source>Insert New Drill</source>
+        <translation>Neue Aufgabe einfügen</translation>
+    </message>
+    <message>
+        <source>New Drill to end</source>
+        <translation>Neue Aufgabe ans Ende</translation>
+    </message>
+    <message>
+        <source>Move Lesson up</source>
+        <translation>Lektion nach oben</translation>
+    </message>
+    <message>
+        <source>Move Lesson down</source>
+        <translation>Lektion nach unten</translation>
+    </message>
+    <message>
+        <source>Move Exercise up</source>
+        <translation>Übung nach oben</translation>
+    </message>
+    <message>
+        <source>Move Exercise down</source>
+        <translation>Übung nach unten</translation>
+    </message>
+    <message>
+        <source>Move Drill up</source>
+        <translation>Aufgabe nach oben</translation>
+    </message>
+    <message>
+        <source>Move Drill down</source>
+        <translation>Aufgabe nach unten</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Choose one of the lessons to edit the study material.</source>
+        <translation>Wählen Sie eine der Lektionen, um das Lernmaterial zu bearbeiten.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Data changed - Remember to save changes</source>
+        <translation>Daten geändert – denken Sie ans Speichern</translation>
+    </message>
+    <message>
+        <source>Goal reference to a deleted exercise kept as written: %1</source>
+        <translation>Zielverweis auf eine gelöschte Übung unverändert behalten: %1</translation>
+    </message>
+    <message>
+        <source>Deleting %1</source>
+        <translation>%1 löschen</translation>
+    </message>
+    <message>
+        <source>Warning: The chosen lesson will be deleted</source>
+        <translation>Warnung: Die gewählte Lektion wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Warning: The chosen exercise will be deleted</source>
+        <translation>Warnung: Die gewählte Übung wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Deleting Drill %1</source>
+        <translation>Aufgabe %1 löschen</translation>
+    </message>
+    <message>
+        <source>Warning: The chosen drill will be deleted</source>
+        <translation>Warnung: Die gewählte Aufgabe wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all of it?</source>
+        <translation>Möchten Sie sie wirklich ganz löschen?</translation>
+    </message>
+    <message>
+        <source>Warning: The selected course will be deleted!
+Are you sure you want to delete the whole course?</source>
+        <translation>Warnung: Der gewählte Kurs wird gelöscht!
+Möchten Sie wirklich den ganzen Kurs löschen?</translation>
+    </message>
+    <message>
+        <source>Deleting a course</source>
+        <translation>Einen Kurs löschen</translation>
+    </message>
+    <message>
+        <source>Confirmation: Are you really sure you want to move this course to the trash?</source>
+        <translation>Bestätigung: Möchten Sie diesen Kurs wirklich in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <source>Delete Course</source>
+        <translation>Kurs löschen</translation>
+    </message>
+    <message>
+        <source>The course file %1 could not be moved to the trash: %2
+Nothing was deleted.</source>
+        <translation>Die Kursdatei %1 konnte nicht in den Papierkorb verschoben werden: %2
+Es wurde nichts gelöscht.</translation>
+    </message>
+    <message>
+        <source>The course &quot;%1&quot; was moved to the trash, where it can be restored:
+%2</source>
+        <translation>Der Kurs „%1“ wurde in den Papierkorb verschoben und kann dort wiederhergestellt werden:
+%2</translation>
+    </message>
+    <message>
+        <source>
+
+These stayed where they were:
+%1</source>
+        <translation>
+
+Diese blieben, wo sie waren:
+%1</translation>
+    </message>
+    <message>
+        <source>No free name for a new course in %1</source>
+        <translation>Kein freier Name für einen neuen Kurs in %1</translation>
+    </message>
+    <message>
+        <source>The new course could not be written to %1: %2</source>
+        <translation>Der neue Kurs konnte nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>No key series could be made for the keys &quot;%1&quot;.</source>
+        <translation>Für die Tasten „%1“ ließen sich keine Tastenserien bilden.</translation>
+    </message>
+    <message>
+        <source>Introduced Keys</source>
+        <translation>Eingeführte Tasten</translation>
+    </message>
+    <message>
+        <source>Select one of the New keys rows first</source>
+        <translation>Wählen Sie zuerst eine der Zeilen mit neuen Tasten</translation>
+    </message>
+    <message>
+        <source>Delete keys: %1</source>
+        <translation>Tasten löschen: %1</translation>
+    </message>
+    <message>
+        <source>Are you sure you do not want to teach these letters on this exercise?
+Notice: You should remove these letters from the text drills if any</source>
+        <translation>Möchten Sie diese Zeichen in dieser Übung wirklich nicht mehr lehren?
+Hinweis: Entfernen Sie diese Zeichen auch aus den Textaufgaben, falls vorhanden</translation>
+    </message>
+    <message>
+        <source>This entry does already exist, duplicates cannot be added.</source>
+        <translation>Diesen Eintrag gibt es schon; doppelte Einträge sind nicht möglich.</translation>
+    </message>
+    <message>
+        <source>The course could not be saved: %1
+%2</source>
+        <translation>Der Kurs konnte nicht gespeichert werden: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Another command is running</source>
+        <translation>Ein anderer Befehl läuft gerade</translation>
+    </message>
+    <message>
+        <source>Review Wizard Data</source>
+        <translation>Daten des Wiederholungsassistenten</translation>
+    </message>
+    <message>
+        <source>There isn&apos;t yet updated Review Data available
+%1</source>
+        <translation>Es gibt noch keine aktuellen Wiederholungsdaten
+%1</translation>
+    </message>
+    <message>
+        <source>Select a course that was read from its file</source>
+        <translation>Wählen Sie einen Kurs, der aus seiner Datei gelesen wurde</translation>
+    </message>
+    <message>
+        <source>Review Database</source>
+        <translation>Wiederholungsdatenbank</translation>
+    </message>
+    <message>
+        <source>Review Wizard</source>
+        <translation>Wiederholungsassistent</translation>
+    </message>
+    <message>
+        <source>The new Review Wizard Database was assigned for this course.<byte value="xd"/>New database files (.HDR, .WZD, .WIZ) were created.</source>
+        <translation>Die neue Datenbank des Wiederholungsassistenten wurde diesem Kurs zugeordnet.<byte value="xd"/>Neue Datenbankdateien (.HDR, .WZD, .WIZ) wurden angelegt.</translation>
+    </message>
+    <message>
+        <source>File %1 write error: %2</source>
+        <translation>Fehler beim Schreiben der Datei %1: %2</translation>
+    </message>
+    <message>
+        <source>File %1 not read: %2</source>
+        <translation>Datei %1 nicht gelesen: %2</translation>
+    </message>
+    <message>
+        <source>File %1 read error</source>
+        <translation>Fehler beim Lesen der Datei %1</translation>
+    </message>
+    <message>
+        <source>File %1 is missing!</source>
+        <translation>Die Datei %1 fehlt!</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to course: %1</source>
+        <translation>Möchten Sie die Änderungen am Kurs speichern: %1</translation>
+    </message>
+    <message>
+        <source>Failed to save the course Files
+The files are in use!
+amount of failures: %1
+%2</source>
+        <translation>Die Kursdateien konnten nicht gespeichert werden
+Die Dateien sind in Gebrauch!
+Anzahl der Fehler: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Saved, but not exported:
+%1</source>
+        <translation>Gespeichert, aber nicht exportiert:
+%1</translation>
+    </message>
+    <message>
+        <source>Some changes could not be saved. %1</source>
+        <translation>Einige Änderungen konnten nicht gespeichert werden. %1</translation>
+    </message>
+    <message>
+        <source>Some changes were made. Are you sure you want to lose unsaved changes to course(s)?</source>
+        <translation>Es gibt Änderungen. Möchten Sie die nicht gespeicherten Änderungen an den Kursen wirklich verwerfen?</translation>
+    </message>
+    <message>
+        <source>Close anyway?</source>
+        <translation>Trotzdem schließen?</translation>
+    </message>
+    <message>
+        <source>Notice: To make your new courses or adjusted lessons available to students,  Kestrova Ostrel Server needs to be restarted!
+Please stop and start server from Start Menu/Kestrova Ostrel</source>
+        <translation>Hinweis: Damit Lernende Ihre neuen Kurse oder geänderten Lektionen erhalten, muss der Kestrova-Ostrel-Server neu gestartet werden!
+Bitte beenden und starten Sie den Server über Startmenü/Kestrova Ostrel</translation>
+    </message>
+    <message>
+        <source>Restore Drill Text</source>
+        <translation>Aufgabentext wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Changes to the drill text %1 were not saved when the editor last ended. Restore them?</source>
+        <translation>Änderungen am Aufgabentext %1 wurden beim letzten Beenden des Editors nicht gespeichert. Wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Restore Courses</source>
+        <translation>Kurse wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Changes to these courses were not saved when the editor last ended: %1. Restore them?</source>
+        <translation>Änderungen an diesen Kursen wurden beim letzten Beenden des Editors nicht gespeichert: %1. Wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>The course file could not be opened: %1</source>
+        <translation>Die Kursdatei konnte nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The new course has been created.
+Notice: You must restart Kestrova Ostrel to make course visible</source>
+        <translation>Der neue Kurs wurde angelegt.
+Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
+</context>
+<context>
+    <name>PageParts</name>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Duration:</source>
+        <translation>Dauer:</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
@@ -366,6 +972,13 @@ Verwerfen?</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TreeBuilder</name>
+    <message>
+        <source> (%1 min.)</source>
+        <translation> (%1 Min.)</translation>
     </message>
 </context>
 <context>
@@ -601,6 +1214,57 @@ Verwerfen?</translation>
     </message>
 </context>
 <context>
+    <name>kv::TPipeGame</name>
+    <message>
+        <source>PIPE MASTER GAME!</source>
+        <translation>ROHRMEISTER-SPIEL!</translation>
+    </message>
+    <message>
+        <source>Water flows from left - connect all pipes together.</source>
+        <translation>Das Wasser fließt von links – verbinden Sie alle Rohre.</translation>
+    </message>
+    <message>
+        <source>Press keys to rotate pipes and connect the flow.</source>
+        <translation>Drücken Sie Tasten, um die Rohre zu drehen und den Fluss zu verbinden.</translation>
+    </message>
+    <message>
+        <source>Hit SPACE to speed up the water flow.</source>
+        <translation>LEERTASTE beschleunigt das Wasser.</translation>
+    </message>
+    <message>
+        <source>Hit BACKSPACE to slow it down.</source>
+        <translation>RÜCKTASTE bremst es.</translation>
+    </message>
+    <message>
+        <source>Be Super Fast!</source>
+        <translation>Seien Sie superschnell!</translation>
+    </message>
+    <message>
+        <source>Level %1 Complete!</source>
+        <translation>Level %1 geschafft!</translation>
+    </message>
+    <message>
+        <source>Press Enter for next level</source>
+        <translation>Eingabetaste für das nächste Level</translation>
+    </message>
+    <message>
+        <source>GAME OVER. Water Leak!</source>
+        <translation>SPIEL VORBEI. Wasser läuft aus!</translation>
+    </message>
+    <message>
+        <source>Click Next to Quit.</source>
+        <translation>Klicken Sie auf Weiter, um aufzuhören.</translation>
+    </message>
+    <message>
+        <source>Press Enter to retry</source>
+        <translation>Eingabetaste für einen neuen Versuch</translation>
+    </message>
+    <message>
+        <source>WATER FLOWING! Rotate pipes quickly! Level %1</source>
+        <translation>WASSER FLIESST! Schnell die Rohre drehen! Level %1</translation>
+    </message>
+</context>
+<context>
     <name>kv::TTextResultStg</name>
     <message>
         <source>Net speed in this session&apos;s attempts</source>
@@ -616,11 +1280,11 @@ Verwerfen?</translation>
     </message>
     <message>
         <source>Export results…</source>
-        <translation>Ergebnisse exportieren …</translation>
+        <translation>Exportieren …</translation>
     </message>
     <message>
         <source>Print results</source>
-        <translation>Ergebnisse drucken</translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>Print diploma</source>
@@ -675,6 +1339,321 @@ Verwerfen?</translation>
     <message>
         <source>After the review: difficulty index %1</source>
         <translation>Nach der Wiederholung: Schwierigkeitsindex %1</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::CoursePage</name>
+    <message>
+        <source>Course</source>
+        <translation>Kurs</translation>
+    </message>
+    <message>
+        <source>Allow Alternate keyboards (for tutors that offer them)</source>
+        <translation>Andere Tastaturen zulassen (für Tutoren, die sie anbieten)</translation>
+    </message>
+    <message>
+        <source>Course name:</source>
+        <translation>Kursname:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Keyboard:</source>
+        <translation>Tastatur:</translation>
+    </message>
+    <message>
+        <source>Lesson time:</source>
+        <translation>Lektionsdauer:</translation>
+    </message>
+    <message>
+        <source>Drill repetitions</source>
+        <translation>Wiederholungen der Aufgaben</translation>
+    </message>
+    <message>
+        <source>New keys drills:</source>
+        <translation>Aufgaben mit neuen Tasten:</translation>
+    </message>
+    <message>
+        <source>Word drills:</source>
+        <translation>Wortaufgaben:</translation>
+    </message>
+    <message>
+        <source>Word drills at most:</source>
+        <translation>Wortaufgaben höchstens:</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informationen</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::CourseTreeModel</name>
+    <message>
+        <source>This course file read with errors:
+</source>
+        <translation>Diese Kursdatei wurde mit Fehlern gelesen:
+</translation>
+    </message>
+    <message>
+        <source>Not active for the current keyboard layout</source>
+        <translation>Für die aktuelle Tastaturbelegung nicht aktiv</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::DrillPage</name>
+    <message>
+        <source>Drill</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>By entering 0 (zero) this drill takes as long as required.</source>
+        <translation>Mit 0 (null) dauert diese Aufgabe so lange wie nötig.</translation>
+    </message>
+    <message>
+        <source>Type of Drill</source>
+        <translation>Art der Aufgabe</translation>
+    </message>
+    <message>
+        <source>Displayed</source>
+        <translation>Angezeigt</translation>
+    </message>
+    <message>
+        <source>Relative duration</source>
+        <translation>Relative Dauer</translation>
+    </message>
+    <message>
+        <source>Sufficiency of text for 30 WPM typist:</source>
+        <translation>Textmenge reicht bei 30 Wörtern/Min. für:</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Picture / page:</source>
+        <translation>Bild / Seite:</translation>
+    </message>
+    <message>
+        <source>Generate Drill</source>
+        <translation>Aufgabe erzeugen</translation>
+    </message>
+    <message>
+        <source>Repeate times:</source>
+        <translation>Wiederholungen:</translation>
+    </message>
+    <message>
+        <source>Max. repeates:</source>
+        <translation>Max. Wiederholungen:</translation>
+    </message>
+    <message>
+        <source>4 key series:</source>
+        <translation>Serien mit 4 Tasten:</translation>
+    </message>
+    <message>
+        <source>Make a drill editable</source>
+        <translation>Aufgabe bearbeitbar machen</translation>
+    </message>
+    <message>
+        <source>Update Review Data</source>
+        <translation>Wiederholungsdaten aktualisieren</translation>
+    </message>
+    <message>
+        <source>Highlighted keys</source>
+        <translation>Hervorgehobene Tasten</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>New Keys</source>
+        <translation>Neue Tasten</translation>
+    </message>
+    <message>
+        <source>Other keys:</source>
+        <translation>Andere Tasten:</translation>
+    </message>
+    <message>
+        <source>Interaction</source>
+        <translation>Interaktion</translation>
+    </message>
+    <message>
+        <source>User must press once each displayed key </source>
+        <translation>Jede angezeigte Taste einmal drücken </translation>
+    </message>
+    <message>
+        <source>User must press Space after reading message:</source>
+        <translation>Nach dem Lesen der Nachricht die Leertaste drücken:</translation>
+    </message>
+    <message>
+        <source>The new keys:</source>
+        <translation>Die neuen Tasten:</translation>
+    </message>
+    <message>
+        <source>Advanced Goal Settings</source>
+        <translation>Erweiterte Zieleinstellungen</translation>
+    </message>
+    <message>
+        <source>Accuracy adjustment:</source>
+        <translation>Anpassung der Genauigkeit:</translation>
+    </message>
+    <message>
+        <source>Speed: min, med,med2,max (CPM)</source>
+        <translation>Tempo: min, mittel, mittel2, max (Anschläge/Min.)</translation>
+    </message>
+    <message>
+        <source>Lesson Objective:</source>
+        <translation>Lernziel:</translation>
+    </message>
+    <message>
+        <source>Edit Drill</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>This drill type cannot be edited by this KVEditor version!</source>
+        <translation>Diese Art von Aufgabe kann mit dieser Version von KVEditor nicht bearbeitet werden!</translation>
+    </message>
+    <message>
+        <source>Review Wizard allows students to revise their difficult keys.
+Generated drills are based on text material of this course.
+Please click Update Review Data to scan for new material!</source>
+        <translation>Mit dem Wiederholungsassistenten üben Lernende ihre schwierigen Tasten.
+Die erzeugten Aufgaben beruhen auf dem Textmaterial dieses Kurses.
+Klicken Sie auf „Wiederholungsdaten aktualisieren“, um neues Material zu erfassen!</translation>
+    </message>
+    <message>
+        <source>Do you want to update Review Database now?</source>
+        <translation>Möchten Sie die Wiederholungsdatenbank jetzt aktualisieren?</translation>
+    </message>
+    <message>
+        <source>This game drill will use the following studied keys:
+</source>
+        <translation>Dieses Spiel verwendet die folgenden gelernten Tasten:
+</translation>
+    </message>
+    <message>
+        <source>This drill will allow student to take a free typing test</source>
+        <translation>Mit dieser Aufgabe schreiben Lernende einen freien Schreibtest</translation>
+    </message>
+    <message>
+        <source>The key material is created dynamically for keys: 
+</source>
+        <translation>Das Tastenmaterial wird für diese Tasten laufend erzeugt: 
+</translation>
+    </message>
+    <message>
+        <source>Words for this drill are taken from Review Data for keys: 
+</source>
+        <translation>Die Wörter dieser Aufgabe stammen aus den Wiederholungsdaten für die Tasten: 
+</translation>
+    </message>
+    <message>
+        <source>The simple key material is created for keys
+</source>
+        <translation>Das einfache Tastenmaterial wird erzeugt für die Tasten
+</translation>
+    </message>
+    <message>
+        <source>This drill does not have an editable text currently, please click Make Editable button.</source>
+        <translation>Diese Aufgabe hat zurzeit keinen bearbeitbaren Text; bitte klicken Sie auf „Aufgabe bearbeitbar machen“.</translation>
+    </message>
+    <message>
+        <source>Also used by drills %1</source>
+        <translation>Auch von den Aufgaben %1 verwendet</translation>
+    </message>
+    <message>
+        <source>Text file %1 is not used.
+</source>
+        <translation>Die Textdatei %1 wird nicht verwendet.
+</translation>
+    </message>
+    <message>
+        <source>New Drill Text</source>
+        <translation>Neuer Aufgabentext</translation>
+    </message>
+    <message>
+        <source>Text file %1 does not exist yet.
+Do you want to create a file for this drill now?</source>
+        <translation>Die Textdatei %1 gibt es noch nicht.
+Möchten Sie jetzt eine Datei für diese Aufgabe anlegen?</translation>
+    </message>
+    <message>
+        <source>File %1 write error: %2</source>
+        <translation>Fehler beim Schreiben der Datei %1: %2</translation>
+    </message>
+    <message>
+        <source>Note: The pressed key cannot be entered into this drill because it does not belong to new/studied keys!</source>
+        <translation>Hinweis: Die gedrückte Taste kann in diese Aufgabe nicht eingegeben werden, da sie nicht zu den neuen oder gelernten Tasten gehört!</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::ExercisePage</name>
+    <message>
+        <source>Exercise</source>
+        <translation>Übung</translation>
+    </message>
+    <message>
+        <source>Exercise title:</source>
+        <translation>Titel der Übung:</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notizen:</translation>
+    </message>
+    <message>
+        <source>Keys introduced in this exercise</source>
+        <translation>In dieser Übung eingeführte Tasten</translation>
+    </message>
+    <message>
+        <source>Add Keys</source>
+        <translation>Tasten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Please add more exercises into this lesson before adjusting the exercise durations.
+The sum of exercise durations need to match the actual duration of this lesson.</source>
+        <translation>Bitte fügen Sie dieser Lektion weitere Übungen hinzu, bevor Sie die Dauer der Übungen anpassen.
+Die Summe der Übungsdauern muss der Dauer dieser Lektion entsprechen.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1“ ist keine gültige ganze Zahl</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::LessonPage</name>
+    <message>
+        <source>Lesson</source>
+        <translation>Lektion</translation>
+    </message>
+    <message>
+        <source>Lesson name:</source>
+        <translation>Name der Lektion:</translation>
+    </message>
+    <message>
+        <source>Keys introduced in this lesson</source>
+        <translation>In dieser Lektion eingeführte Tasten</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1“ ist keine gültige ganze Zahl</translation>
     </message>
 </context>
 <context>

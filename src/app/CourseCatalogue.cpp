@@ -7,6 +7,7 @@
 #include "MsgForm.h"
 #include "PathResolver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -49,12 +50,14 @@ CourseRead CourseCatalogue::Read(const QString &path, bool showMessages)
         out.problems = collect.messages;
     }
     if (status == -2)
-        out.problems << QStringLiteral("This file is not a course: it has no header, no lesson and no course "
-                                       "setting. It is left as it is.");
+        out.problems << QCoreApplication::translate("CourseCatalogue",
+                                                    "This file is not a course: it has no header, no lesson and "
+                                                    "no course setting. It is left as it is.");
     else if (status != 0 || !out.course)
-        out.problems << QStringLiteral("The course file cannot be read.");
+        out.problems << QCoreApplication::translate("CourseCatalogue", "The course file cannot be read.");
     else if (out.course->Name.isEmpty() && out.course->Chapters.empty())
-        out.problems << QStringLiteral("The file holds no course: no name and no lessons.");
+        out.problems << QCoreApplication::translate("CourseCatalogue",
+                                                    "The file holds no course: no name and no lessons.");
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "CourseSaver.h"
 
+#include <QCoreApplication>
+
 #include "Contents.h"
 #include "Dialogs.h"
 #include "Services.h"
@@ -106,7 +108,7 @@ CourseSaveResult CourseSaver::SaveCourseFile(TContents &course)
     const FileStamp now = FileStamp::Of(path);
     const auto known = m_known.constFind(&course);
     auto ask = [](const QString &text) {
-        return Dialogs().Question(QStringLiteral("Save Changes"), text, DlgButtons::YesNo, DlgIcon::Question) == DlgYes;
+        return Dialogs().Question(QCoreApplication::translate("CourseSaver", "Save Changes"), text, DlgButtons::YesNo, DlgIcon::Question) == DlgYes;
     };
 
     // A course that could not be read is listed empty: writing it would wipe the real file.
@@ -115,14 +117,17 @@ CourseSaveResult CourseSaver::SaveCourseFile(TContents &course)
         return r;
     }
     if (known != m_known.constEnd() && known->problems && course.LoadStatus == 0 &&
-        !ask(QStringLiteral("The course ") + course.Name + QStringLiteral(" was read only partly from ") + path +
-             QStringLiteral(". Saving it writes only the part that was read, and the rest of the file is lost. "
-                            "Save it anyway?"))) {
+        !ask(QCoreApplication::translate("CourseSaver",
+                                         "The course %1 was read only partly from %2. Saving it writes only the "
+                                         "part that was read, and the rest of the file is lost. Save it anyway?")
+                 .arg(course.Name, path))) {
         r.outcome = SaveOutcome::Skipped;
         return r;
     }
     if (known != m_known.constEnd() && !(known->stamp == now) &&
-        !ask(path + QStringLiteral(" was changed by another program since it was loaded. Replace it?"))) {
+        !ask(QCoreApplication::translate("CourseSaver", "%1 was changed by another program since it was loaded. "
+                                                        "Replace it?")
+                 .arg(path))) {
         r.outcome = SaveOutcome::Skipped;
         return r;
     }

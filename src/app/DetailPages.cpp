@@ -10,6 +10,8 @@
 #include "StrUtils.h"
 #include "User.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <climits>
 
@@ -19,7 +21,7 @@ QString FormatMinutes(int minutes)
 {
     QString out;
     if (minutes >= 60)
-        out = QString::number(minutes / 60) + QStringLiteral(" h ");
+        out = QCoreApplication::translate("DetailPages", "%1 h ").arg(minutes / 60);
     return out + QString::number(minutes % 60) + T(372);
 }
 
@@ -53,11 +55,11 @@ CoursePageData MakeCoursePage(const TContents &c, const QStringList &layoutValue
     p.newKeysLoop = QString::number(c.newkeysloops);
     p.wordLoop = QString::number(c.wordloop);
     p.wordMaxLoop = QString::number(c.wordmaxloop);
-    p.info1 = QStringLiteral("  Amount of Lessons: ") + QString::number(c.Chapters.size());
-    p.totalDuration = QStringLiteral("  Total Duration: ") + FormatMinutes(CourseMinutes(c)) +
-                      (c.staticDurationsystem ? QStringLiteral(" (Static)") : QStringLiteral(" (Dynamic)"));
-    p.info2 = QStringLiteral("  Course file name: ") + c.PureFileName;
-    p.info3 = QStringLiteral("  Review Database: ") + c.vWizardName;
+    p.info1 = QCoreApplication::translate("DetailPages", "  Amount of Lessons: %1").arg(c.Chapters.size());
+    p.totalDuration = (c.staticDurationsystem ? QCoreApplication::translate("DetailPages", "  Total Duration: %1 (Static)") : QCoreApplication::translate("DetailPages", "  Total Duration: %1 (Dynamic)"))
+                          .arg(FormatMinutes(CourseMinutes(c)));
+    p.info2 = QCoreApplication::translate("DetailPages", "  Course file name: %1").arg(c.PureFileName);
+    p.info3 = QCoreApplication::translate("DetailPages", "  Review Database: %1").arg(c.vWizardName);
 
     if (c.staticDurationsystem) {
         // A static course without "lessondurations" has no choices to offer.
@@ -65,13 +67,13 @@ CoursePageData MakeCoursePage(const TContents &c, const QStringList &layoutValue
         if (c.DurationChoices)
             for (const QString &choice : *c.DurationChoices) {
                 int minutes = 0;
-                p.timeItems << (TryStrToInt(choice.trimmed(), minutes) ? QString::number(minutes) + QStringLiteral(" min.") : choice);
+                p.timeItems << (TryStrToInt(choice.trimmed(), minutes) ? QCoreApplication::translate("DetailPages", "%1 min.").arg(minutes) : choice);
             }
         p.timeIndex =
             c.staticDefaultduration >= 0 && c.staticDefaultduration < p.timeItems.size() ? c.staticDefaultduration : -1;
     } else {
-        p.timeItems = {QStringLiteral("no time limit"), QStringLiteral("25 min."), QStringLiteral("35 min."),
-                       QStringLiteral("45 min."), QStringLiteral("60 min.")};
+        p.timeItems = {QCoreApplication::translate("DetailPages", "no time limit"), QCoreApplication::translate("DetailPages", "%1 min.").arg(25), QCoreApplication::translate("DetailPages", "%1 min.").arg(35), QCoreApplication::translate("DetailPages", "%1 min.").arg(45),
+                       QCoreApplication::translate("DetailPages", "%1 min.").arg(60)};
         static const int minutes[] = {0, 25, 35, 45, 60};
         p.timeIndex = 0;
         for (int i = 0; i < 5; ++i)
@@ -133,7 +135,7 @@ QStringList NewKeyRows(const QStringList &lines, const QString &materialBase)
         if (key.compare(QStringLiteral("new keys"), Qt::CaseInsensitive) == 0)
             rows << value;
         else if (!materialBase.isEmpty() && key.compare(own, Qt::CaseInsensitive) == 0)
-            rows << value + QStringLiteral(" [") + materialBase + QStringLiteral(" layout only]");
+            rows << QCoreApplication::translate("DetailPages", "%1 [%2 layout only]").arg(value, materialBase);
     }
     return rows;
 }
@@ -142,17 +144,17 @@ LessonPageData MakeLessonPage(const TChapter &lesson, const QString &materialBas
 {
     LessonPageData p;
     if (lesson.KeyLevelDataList.isEmpty())
-        p.newKeys << QStringLiteral("This lesson does not have any introduced keys yet.")
-                  << QStringLiteral("Please add an exercise in order to define the keys.");
+        p.newKeys << QCoreApplication::translate("DetailPages", "This lesson does not have any introduced keys yet.")
+                  << QCoreApplication::translate("DetailPages", "Please add an exercise in order to define the keys.");
     p.newKeys << NewKeyRows(lesson.KeyLevelDataList, materialBase);
     p.name = lesson.Title;
     p.duration = QString::number(lesson.VDuration);
     p.durationEnabled = !lesson.staticdurationsystem;
     const int practise = lesson.Parent ? lesson.Parent->PractiseTime : 0;
     p.durationLabel = lesson.staticdurationsystem
-                          ? QStringLiteral("minutes")
-                          : QStringLiteral("minutes of ") + QString::number(practise) + QStringLiteral(" min.");
-    p.info1 = QStringLiteral("Amount of Exercises: ") + QString::number(lesson.Exercises.size());
+                          ? QCoreApplication::translate("DetailPages", "minutes")
+                          : QCoreApplication::translate("DetailPages", "minutes of %1 min.").arg(practise);
+    p.info1 = QCoreApplication::translate("DetailPages", "Amount of Exercises: %1").arg(lesson.Exercises.size());
     return p;
 }
 
@@ -170,7 +172,7 @@ ExercisePageData MakeExercisePage(const TExercise &ex, const QString &materialBa
         const QStringList row = NewKeyRows({line}, materialBase);
         if (row.isEmpty())
             continue;
-        p.newKeys << (previous && previous->KeyLevelList.contains(line) ? row.front() + QStringLiteral(" [Inherited]")
+        p.newKeys << (previous && previous->KeyLevelList.contains(line) ? QCoreApplication::translate("DetailPages", "%1 [Inherited]").arg(row.front())
                                                                         : row.front());
     }
     p.duration = QString::number(ex.VDuration);
@@ -178,18 +180,16 @@ ExercisePageData MakeExercisePage(const TExercise &ex, const QString &materialBa
     p.name = ex.ExerciseType;
     p.notes = ex.Notes;
     const int lessonMinutes = ex.Parent ? ex.Parent->VDuration : 0;
-    p.durationLabel = ex.staticdurationsystem ? QStringLiteral("minutes")
-                                              : QStringLiteral("minutes of lesson duration ") +
-                                                    QString::number(lessonMinutes) + QStringLiteral(" min.");
-    p.info1 = QStringLiteral("Amount of drills in this exercise: ") + QString::number(ex.EventLoaders.size());
+    p.durationLabel = ex.staticdurationsystem ? QCoreApplication::translate("DetailPages", "minutes") : QCoreApplication::translate("DetailPages", "minutes of lesson duration %1 min.").arg(lessonMinutes);
+    p.info1 = QCoreApplication::translate("DetailPages", "Amount of drills in this exercise: %1").arg(ex.EventLoaders.size());
     const QString base = materialBase.toUpper();
     if (ex.nonactiveevents > 0)
-        p.info2 = QStringLiteral("Note: ") + QString::number(ex.nonactiveevents) + QStringLiteral(" of ") +
-                  QString::number(ex.EventLoaders.size()) + QStringLiteral(" drills are not active for current ") +
-                  base + QStringLiteral(" layout");
+        p.info2 = QCoreApplication::translate("DetailPages", "Note: %1 of %2 drills are not active for current %3 layout")
+                      .arg(ex.nonactiveevents)
+                      .arg(ex.EventLoaders.size())
+                      .arg(base);
     else
-        p.info2 =
-            QStringLiteral("All drills are supported by the current ") + base + QStringLiteral(" keyboard layout");
+        p.info2 = QCoreApplication::translate("DetailPages", "All drills are supported by the current %1 keyboard layout").arg(base);
     return p;
 }
 
@@ -199,11 +199,9 @@ DrillContext MakeDrillContext(TEventLoader &drill)
     const TExercise *ex = drill.Parent;
     const TContents *course = ex && ex->Parent ? ex->Parent->Parent : nullptr;
     if (ex && ex->staticdurationsystem)
-        d.durationLabel = QStringLiteral("minutes (+0..") + QString::number(course ? course->EventDurationMargin : 0) +
-                          QStringLiteral(" min.)");
+        d.durationLabel = QCoreApplication::translate("DetailPages", "minutes (+0..%1 min.)").arg(course ? course->EventDurationMargin : 0);
     else
-        d.durationLabel = QStringLiteral("minutes of exercise duration ") + QString::number(ex ? ex->VDuration : 0) +
-                          QStringLiteral(" min.");
+        d.durationLabel = QCoreApplication::translate("DetailPages", "minutes of exercise duration %1 min.").arg(ex ? ex->VDuration : 0);
     d.duration = QString::number(drill.VDuration / 60);
     d.objective = 0;
     if (drill.FieldCount() < 15) {

@@ -2,6 +2,8 @@
 
 #include "DrillTables.h"
 
+#include <QCoreApplication>
+
 namespace kv::app {
 
 const std::vector<DrillTypeInfo> &DrillTypes()
@@ -10,7 +12,7 @@ const std::vector<DrillTypeInfo> &DrillTypes()
     static const std::vector<DrillTypeInfo> types = [] {
         std::vector<DrillTypeInfo> out;
         for (int i = 0; i < kEditorDrillTypeCount; ++i)
-            out.push_back({kDrillTypes[size_t(i)].keyword.toString(), kDrillTypes[size_t(i)].caption.toString()});
+            out.push_back({kDrillTypes[size_t(i)].keyword.toString(), QString::fromLatin1(kDrillTypes[size_t(i)].caption)});
         return out;
     }();
     return types;
@@ -21,7 +23,7 @@ const std::vector<DrillLayoutInfo> &DrillLayouts()
     static const std::vector<DrillLayoutInfo> layouts = [] {
         std::vector<DrillLayoutInfo> out;
         for (const DrillSelector &s : kDrillSelectors)
-            out.push_back({s.selector.toString(), s.caption.toString()});
+            out.push_back({s.selector.toString(), QString::fromLatin1(s.caption)});
         return out;
     }();
     return layouts;
@@ -41,7 +43,8 @@ int DrillTypeIndex(const QString &keyword)
 QString DrillTypeCaption(const QString &keyword)
 {
     const int i = DrillTypeIndex(keyword);
-    return i >= 0 ? DrillTypes()[size_t(i)].caption : QStringLiteral("Drill ") + keyword;
+    return i >= 0 ? QCoreApplication::translate("DrillTables", kDrillTypes[size_t(i)].caption)
+                  : QCoreApplication::translate("DrillTables", "Drill %1").arg(keyword);
 }
 
 int DrillLayoutIndex(const QString &key)

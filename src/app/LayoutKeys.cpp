@@ -2,6 +2,8 @@
 
 #include "KeyDataExt.h"
 
+#include <QCoreApplication>
+
 namespace kv::app {
 
 QString KeysNotOnLayout(const QString &keys, const TKeyDataExt &layout)
@@ -22,7 +24,8 @@ QString KeysNotOnLayout(const QString &keys, const TKeyDataExt &layout)
 QString NotOnLayoutNote(const QString &keys, const TKeyDataExt *layout)
 {
     const QString missing = layout ? KeysNotOnLayout(keys, *layout) : QString();
-    return missing.isEmpty() ? QString() : QStringLiteral("Not on this layout: ") + missing;
+    return missing.isEmpty() ? QString()
+                             : QCoreApplication::translate("LayoutKeys", "Not on this layout: %1").arg(missing);
 }
 
 } // namespace kv::app

@@ -1,6 +1,9 @@
 #include "Screenshots.h"
 
 #include "AboutBox.h"
+#include "Clock.h"
+#include "PreviewSession.h"
+#include "RunPlayer.h"
 #include "EventLdr.h"
 #include "KeyboardWindow.h"
 #include "ReviewGenerator.h"
@@ -11,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QScreen>
@@ -110,6 +114,71 @@ bool SaveVerifyLog(TAppForm &form, const QString &folder)
     return saved;
 }
 
+// Lets the window manager place and paint what was just shown.
+void Settle(int ms)
+{
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// The whole screen, with the window manager's frames: where windows stand beside each other.
+bool SaveScreen(TAppForm &form, const QString &folder, const char *name)
+{
+    Settle(800);
+    QScreen *screen = form.screen();
+    return screen && screen->grabWindow(0).save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
+
+// The practice window on the selected exercise: the lesson menu, a key drill with its finish
+// message and the result view, played on a fake clock.
+int SavePractice(TAppForm &form, const QString &folder)
+{
+    PreviewSession *preview = form.Preview();
+    if (!preview)
+        return 0;
+    const auto shot = [&](const char *name) { return QStringLiteral("shot ") + QDir(folder).filePath(QLatin1String(name)); };
+    const QString script = QStringList{QStringLiteral("gap 1000"),
+                                       QStringLiteral("expect TChpContentsView"),
+                                       shot("run-menu.png"),
+                                       QStringLiteral("key Enter"),
+                                       QStringLiteral("expect KEYINTRO"),
+                                       QStringLiteral("auto"),
+                                       QStringLiteral("auto end"),
+                                       shot("run-finish.png"),
+                                       QStringLiteral("auto"),
+                                       QStringLiteral("auto"),
+                                       QStringLiteral("expect TExercInfoView"),
+                                       shot("result-view.png"),
+                                       QStringLiteral("close")}
+                               .join(u'\n');
+    FakeClock clock;
+    IClock *oldClock = SetClock(&clock);
+    ITimerFactory *oldTimers = SetTimers(&clock);
+    std::unique_ptr<RunPlayer> player;
+    preview->OnBookShown = [&](TBookFormEx &book) {
+        player = std::make_unique<RunPlayer>(&book, &clock, *ParsePlayerScript(script, nullptr));
+        player->idleTurnsBeforeClose = 20;
+        player->Start();
+    };
+    QEventLoop wait;
+    QObject::connect(preview, &PreviewSession::Finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    form.TestDriveBtnClick();
+    wait.exec();
+    preview->OnBookShown = nullptr;
+    const QStringList failures = player ? player->failures : QStringList{QStringLiteral("no practice window")};
+    player.reset();
+    SetTimers(oldTimers);
+    SetClock(oldClock);
+    for (const QString &f : failures)
+        qWarning("practice pictures: %s", qPrintable(f));
+    int written = 0;
+    for (const char *name : {"run-menu.png", "run-finish.png", "result-view.png"})
+        written += QFileInfo::exists(QDir(folder).filePath(QLatin1String(name))) ? 1 : 0;
+    return written;
+}
+
 // The keyboard window beside the selected drill, the settings dialog and the about box.
 int SaveWindows(TAppForm &form, const QString &folder)
 {
@@ -119,9 +188,12 @@ int SaveWindows(TAppForm &form, const QString &folder)
         if (w && w->grab().save(QDir(folder).filePath(QStringLiteral("editor-") + QLatin1String(name) + QStringLiteral(".png"))))
             ++written;
     };
-    Trigger(form, "ShowVirtualKbd1");
+    // "Keys" may be on already (the profile keeps it): the command would hide the window.
     auto *keyboard = form.findChild<TKeyboardWindow *>(QStringLiteral("KeyboardWindow"));
+    if (keyboard && !keyboard->isVisible())
+        Trigger(form, "ShowVirtualKbd1");
     saveWidget(keyboard, "keyboard");
+    written += SaveScreen(form, folder, "screen-keyboard") ? 1 : 0;
     if (keyboard && keyboard->isVisible())
         Trigger(form, "ShowVirtualKbd1");
     if (auto *settings = form.findChild<TTheSettingsDlg *>(QStringLiteral("TheSettingsDlg"))) {
@@ -159,6 +231,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     if (model.CourseCount() == 0)
         return Save(form, folder, QStringLiteral("empty")) ? 1 : 0;
     int written = Save(form, folder, QStringLiteral("start"));
+    written += SaveScreen(form, folder, "screen-start") ? 1 : 0;
     written += SaveDamaged(form, folder) ? 1 : 0;
     written += SaveVerifyLog(form, folder) ? 1 : 0;
     // The largest course shows the most.
@@ -192,6 +265,8 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     Trigger(form, "AdvancedGoals1");
     written += SaveDrillKinds(form, course, folder);
     written += SaveWindows(form, folder);
+    form.SelectNode(exercise);
+    written += SavePractice(form, folder);
     return written;
 }
 

@@ -21,6 +21,7 @@
 #include "KeyDataExt.h"
 #include "LangRes.h"
 #include "LayoutKeys.h"
+#include "MainWindowText.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
 #include "Services.h"
@@ -220,9 +221,9 @@ bool TAppForm::LoadCourses(bool firstStart)
             Quit(ExitNoCourses);
         } else {
             // A reload must not throw away what the author is working on.
-            Dialogs().Message(QStringLiteral("Reload Courses"),
-                              QStringLiteral("No course file (*.cnt) was found in ") + crsPath +
-                                  QStringLiteral(".\nThe courses loaded before stay open."),
+            Dialogs().Message(MainWindowText::tr("Reload Courses"),
+                              MainWindowText::tr("No course file (*.cnt) was found in %1.\nThe courses loaded before stay open.")
+                                  .arg(crsPath),
                               DlgIcon::Warning);
         }
         return false;
@@ -319,26 +320,36 @@ void TAppForm::SelectNode(const QModelIndex &item)
 void TAppForm::SetNewCaptions(int level)
 {
     static const char *const captions[4][4] = {
-        {"Create New Course", "Add New Lesson", "New Course", "New Lesson"},
-        {"Insert New Lesson", "Add New Exercise", "New Lesson", "New Exercise"},
-        {"Insert New Exercise", "Add New Drill", "New Exercise", "New Drill"},
-        {"Insert New Drill", "Add New Drill", "New Drill", "New Drill to end"},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Create New Course"), QT_TRANSLATE_NOOP("MainWindowText", "Add New Lesson"),
+         QT_TRANSLATE_NOOP("MainWindowText", "New Course"), QT_TRANSLATE_NOOP("MainWindowText", "New Lesson")},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Insert New Lesson"), QT_TRANSLATE_NOOP("MainWindowText", "Add New Exercise"),
+         QT_TRANSLATE_NOOP("MainWindowText", "New Lesson"), QT_TRANSLATE_NOOP("MainWindowText", "New Exercise")},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Insert New Exercise"), QT_TRANSLATE_NOOP("MainWindowText", "Add New Drill"),
+         QT_TRANSLATE_NOOP("MainWindowText", "New Exercise"), QT_TRANSLATE_NOOP("MainWindowText", "New Drill")},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Insert New Drill"), QT_TRANSLATE_NOOP("MainWindowText", "Add New Drill"),
+         QT_TRANSLATE_NOOP("MainWindowText", "New Drill"), QT_TRANSLATE_NOOP("MainWindowText", "New Drill to end")},
     };
     if (level < 0 || level > 3)
         return;
-    // The arrows name what they move.
-    static const char *const moved[4] = {"", "Lesson", "Exercise", "Drill"};
-    ArrowUp->setText(QStringLiteral("Move %1 up").arg(QLatin1String(moved[level])));
-    ArrowDown->setText(QStringLiteral("Move %1 down").arg(QLatin1String(moved[level])));
+    // The arrows name what they move; whole sentences, as German places the verb apart.
+    static const char *const moved[4][2] = {
+        {QT_TRANSLATE_NOOP("MainWindowText", "Move up"), QT_TRANSLATE_NOOP("MainWindowText", "Move down")},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Move Lesson up"), QT_TRANSLATE_NOOP("MainWindowText", "Move Lesson down")},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Move Exercise up"),
+         QT_TRANSLATE_NOOP("MainWindowText", "Move Exercise down")},
+        {QT_TRANSLATE_NOOP("MainWindowText", "Move Drill up"), QT_TRANSLATE_NOOP("MainWindowText", "Move Drill down")},
+    };
+    ArrowUp->setText(MainWindowText::tr(moved[level][0]));
+    ArrowDown->setText(MainWindowText::tr(moved[level][1]));
     for (QAction *a : {ArrowUp, ArrowDown})
         a->setToolTip(a->text());
-    PopNew1->setText(QString::fromLatin1(captions[level][0]));
-    PopNew2->setText(QString::fromLatin1(captions[level][1]));
-    FileNew1->setText(QString::fromLatin1(captions[level][2]));
-    FileNew2->setText(QString::fromLatin1(captions[level][3]));
+    PopNew1->setText(MainWindowText::tr(captions[level][0]));
+    PopNew2->setText(MainWindowText::tr(captions[level][1]));
+    FileNew1->setText(MainWindowText::tr(captions[level][2]));
+    FileNew2->setText(MainWindowText::tr(captions[level][3]));
     // The tool bar's New adds as entry 2 does.
-    ToolNew->setToolTip(QString::fromLatin1(captions[level][1]) + QStringLiteral(" (") +
-                        FileNew2->shortcut().toString(QKeySequence::NativeText) + u')');
+    ToolNew->setToolTip(MainWindowText::tr("%1 (%2)").arg(MainWindowText::tr(captions[level][1]),
+                                                          FileNew2->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void TAppForm::CourseTreeChange()
@@ -373,7 +384,7 @@ void TAppForm::CourseTreeChange()
     switch (level) {
     case LevelCourse:
         Notebook1->setCurrentIndex(PageContents);
-        DebugLabel->setText(QStringLiteral("Choose one of the lessons to edit the study material."));
+        DebugLabel->setText(MainWindowText::tr("Choose one of the lessons to edit the study material."));
         m_coursePage->show(*DocumentOf(CurrentContents));
         break;
     case LevelLesson:
@@ -461,7 +472,7 @@ void TAppForm::UpdateTitles()
 {
     if (!CurrentContents)
         return;
-    const QString title = T(1) + QStringLiteral(" Course Editor: ") + TreeBuilder::CourseTitle(*CurrentContents);
+    const QString title = MainWindowText::tr("%1: %2").arg(EditorTitle(), TreeBuilder::CourseTitle(*CurrentContents));
     setWindowTitle(title + (CurrentContents->EditorChanges ? QStringLiteral("*") : QString()));
     m_session->ApplicationTitle = title;
 }

@@ -1,6 +1,7 @@
 // "Generate Drill" on the new-keys drill page: fills the key-series box from the key-sequence
 // generator, the review builder over the current course and layout.
 #include "Sdimain.h"
+#include "MainWindowText.h"
 
 #include "Builder.h"
 #include "Contents.h"
@@ -56,8 +57,7 @@ void TAppForm::AutoGenerateNewKeysClick()
     const QStringList lines = m_keyGenerator->Generate(G_newkeys, CurrentEvent->KeyLevel, true, 8);
     // Nothing generated: the series the author has stay as they are.
     if (lines.isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("No key series could be made for the keys \"") + G_newkeys +
-                                 QStringLiteral("\"."));
+        statusBar()->showMessage(MainWindowText::tr("No key series could be made for the keys \"%1\".").arg(G_newkeys));
         return;
     }
     QStringList grouped;

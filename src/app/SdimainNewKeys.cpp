@@ -1,6 +1,7 @@
 // The keys an exercise introduces: the exercise page's list, the "Introduced Keys" dialog and
 // the immediate save that makes every later exercise study the change.
 #include "Sdimain.h"
+#include "MainWindowText.h"
 
 #include "Chapter.h"
 #include "CourseDocument.h"
@@ -128,7 +129,8 @@ void TAppForm::RemoveNewkeysClick()
         return;
     const QListWidgetItem *item = ExcNewKeysList->currentItem();
     if (!item) {
-        Dialogs().Message(QStringLiteral("Introduced Keys"), QStringLiteral("Select one of the New keys rows first"), DlgIcon::Error);
+        Dialogs().Message(MainWindowText::tr("Introduced Keys"), MainWindowText::tr("Select one of the New keys rows first"),
+                          DlgIcon::Error);
         return;
     }
     kv::CourseDocument *doc = nullptr;
@@ -137,9 +139,9 @@ void TAppForm::RemoveNewkeysClick()
     const int n = SelectedOwnEntry(&entry);
     if (n < 0 || !KeysTarget(&doc, &path))
         return;
-    if (Dialogs().Question(QStringLiteral("Delete keys: ") + item->text(),
-                           QStringLiteral("Are you sure you do not want to teach these letters on this exercise?\n"
-                                          "Notice: You should remove these letters from the text drills if any"),
+    if (Dialogs().Question(MainWindowText::tr("Delete keys: %1").arg(item->text()),
+                           MainWindowText::tr("Are you sure you do not want to teach these letters on this exercise?\n"
+                                              "Notice: You should remove these letters from the text drills if any"),
                            DlgButtons::YesNo, DlgIcon::Warning) != DlgYes)
         return;
     const bool removed = doc->RemoveKeys(path, n);
@@ -149,7 +151,8 @@ void TAppForm::RemoveNewkeysClick()
 void TAppForm::FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exercisePath)
 {
     if (result == kv::KeysResult::Duplicate) {
-        Dialogs().Message(QStringLiteral("Introduced Keys"), QStringLiteral("This entry does already exist, duplicates cannot be added."),
+        Dialogs().Message(MainWindowText::tr("Introduced Keys"),
+                          MainWindowText::tr("This entry does already exist, duplicates cannot be added."),
                           DlgIcon::Error);
         return;
     }
@@ -160,9 +163,8 @@ void TAppForm::FinishKeysEdit(kv::KeysResult result, const std::vector<int> &exe
     // memory are those the file reads back with, so the course stays as it is.
     const CourseSaveResult r = SaveCourseFile(*course);
     if (r.outcome == SaveOutcome::Failed)
-        Dialogs().Message(QStringLiteral("Introduced Keys"),
-                          QStringLiteral("The course could not be saved: ") + course->PureFileName +
-                              QStringLiteral("\n") + r.error,
+        Dialogs().Message(MainWindowText::tr("Introduced Keys"),
+                          MainWindowText::tr("The course could not be saved: %1\n%2").arg(course->PureFileName, r.error),
                           DlgIcon::Error);
     UpdateSaveActions();
     SelectCoursePath(course, exercisePath);

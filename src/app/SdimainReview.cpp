@@ -1,6 +1,7 @@
 // The main window's review database command: builds the current course's database in the
 // generator window, under the busy guard, from the course file on disk.
 #include "Sdimain.h"
+#include "MainWindowText.h"
 
 #include "Contents.h"
 #include "Dialogs.h"
@@ -45,7 +46,7 @@ bool TAppForm::RunReviewBuild(TContents *course)
     bool completed = false;
     const bool ran = RunExclusive([&] { completed = ReviewBuildNow(course); });
     if (!ran)
-        statusBar()->showMessage(QStringLiteral("Another command is running"));
+        statusBar()->showMessage(MainWindowText::tr("Another command is running"));
     return completed;
 }
 
@@ -59,8 +60,9 @@ bool TAppForm::OfferReviewUpdate(TContents *course, const QString &question)
         PathResolver::FindConfined(folder, folder, QString(course->vWizardName + QStringLiteral(".wzd")), &found) &&
         QFileInfo(found).isFile())
         return false;
-    if (Dialogs().Question(QStringLiteral("Review Wizard Data"),
-                           QStringLiteral("There isn't yet updated Review Data available\n") + question, DlgButtons::YesNo,
+    if (Dialogs().Question(MainWindowText::tr("Review Wizard Data"),
+                           MainWindowText::tr("There isn't yet updated Review Data available\n%1").arg(question),
+                           DlgButtons::YesNo,
                            DlgIcon::Question) != DlgYes)
         return false;
     return RunReviewBuild(course);
@@ -69,12 +71,13 @@ bool TAppForm::OfferReviewUpdate(TContents *course, const QString &question)
 bool TAppForm::ReviewBuildNow(TContents *course)
 {
     if (!course || course->LoadStatus != 0 || !m_session->Settings) {
-        statusBar()->showMessage(QStringLiteral("Select a course that was read from its file"));
+        statusBar()->showMessage(MainWindowText::tr("Select a course that was read from its file"));
         return false;
     }
     // The build reads the file: unsaved edits are saved first, or the file is built as it is.
     if (AnyCourseChanged() &&
-        Dialogs().Question(QStringLiteral("Review Database"), QStringLiteral("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
+        Dialogs().Question(MainWindowText::tr("Review Database"),
+                           MainWindowText::tr("Do you want to save the changes to course(s)?"), DlgButtons::YesNo,
                            DlgIcon::Question) == DlgYes &&
         SaveAll(false) != SaveAllResult::Done)
         return false;
@@ -140,9 +143,9 @@ bool TAppForm::ReviewBuildNow(TContents *course)
         return false;
     const bool completed = window->BuildState() == TReviewBuild::Completed;
     if (completed && window->BuildWizardChanged())
-        Dialogs().Message(QStringLiteral("Review Wizard"),
-                          QStringLiteral("The new Review Wizard Database was assigned for this course.\r"
-                                         "New database files (.HDR, .WZD, .WIZ) were created."),
+        Dialogs().Message(MainWindowText::tr("Review Wizard"),
+                          MainWindowText::tr("The new Review Wizard Database was assigned for this course.\r"
+                                             "New database files (.HDR, .WZD, .WIZ) were created."),
                           DlgIcon::Information);
     return completed;
 }

@@ -8,6 +8,7 @@
 #include "CourseCatalogue.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "MainWindowText.h"
 #include "DynamicSettings.h"
 #include "EventLdr.h"
 #include "KeyDataExt.h"
@@ -176,14 +177,13 @@ bool TAppForm::WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed)
     bool ok = true;
     for (const QString &file : doc.UnwrittenTexts()) {
         const std::optional<kv::DocText> text = doc.DrillText(file);
-        const QString writeError = QStringLiteral("File ") + file + QStringLiteral(" write error");
         QString error;
         const QString path =
             PathResolver::Confine(m_session->InstallFolder, m_session->Settings->CrsPath, file, &error);
         // The file keeps its encoding and header lines.
         DrillTextFile read;
         if (path.isEmpty() || !ReadDrillText(path, &read)) {
-            ReportError(-501, writeError + QStringLiteral(": ") + error);
+            ReportError(-501, MainWindowText::tr("File %1 write error: %2").arg(file, error));
             ok = false;
             if (failed)
                 *failed << file;
@@ -191,7 +191,7 @@ bool TAppForm::WriteDrillTexts(kv::CourseDocument &doc, QStringList *failed)
         }
         const QStringList lines = NormaliseDrillLines(text->text.split(u'\n'), text->key2, text->wraps);
         if (!WriteDrillText(path, lines, read, &error)) {
-            ReportError(-501, writeError + QStringLiteral(": ") + error);
+            ReportError(-501, MainWindowText::tr("File %1 write error: %2").arg(file, error));
             ok = false;
             if (failed)
                 *failed << file;
@@ -219,16 +219,16 @@ bool TAppForm::LoadDrillText()
     QString refused;
     const QString path = DrillTextPath(&refused);
     if (path.isEmpty()) {
-        ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" not read: ") + refused);
+        ReportError(-501, MainWindowText::tr("File %1 not read: %2").arg(g_EditorFileName, refused));
         return false;
     }
     DrillTextFile read;
     if (!ReadDrillText(path, &read)) {
-        ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" read error"));
+        ReportError(-501, MainWindowText::tr("File %1 read error").arg(g_EditorFileName));
         return false;
     }
     if (!read.exists) {
-        ReportError(-501, QStringLiteral("File ") + g_EditorFileName + QStringLiteral(" is missing!"));
+        ReportError(-501, MainWindowText::tr("File %1 is missing!").arg(g_EditorFileName));
         return false;
     }
     DrillTextRead = read;
@@ -255,7 +255,8 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
             continue;
         CurrentContents = c.get();
         const int answer =
-            Dialogs().Question(QStringLiteral("Save Changes"), QStringLiteral("Do you want to save the changes to course: ") + c->Name,
+            Dialogs().Question(MainWindowText::tr("Save Changes"),
+                               MainWindowText::tr("Do you want to save the changes to course: %1").arg(c->Name),
                                closing ? DlgButtons::YesNoCancel : DlgButtons::YesNo, DlgIcon::Question);
         if (answer == DlgCancel) {
             cancelled = true;
@@ -276,12 +277,14 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
         return SaveAllResult::Cancelled;
     }
     if (!failed.isEmpty())
-        Dialogs().Message(QStringLiteral("Save Changes"),
-                          QStringLiteral("Failed to save the course Files\nThe files are in use!\namount of failures: ") +
-                              QString::number(failed.size()) + u'\n' + failed.join(u'\n'),
+        Dialogs().Message(MainWindowText::tr("Save Changes"),
+                          MainWindowText::tr("Failed to save the course Files\nThe files are in use!\namount of failures: %1\n%2")
+                              .arg(failed.size())
+                              .arg(failed.join(u'\n')),
                           DlgIcon::Error);
     if (!notExported.isEmpty())
-        Dialogs().Message(QStringLiteral("Save Changes"), QStringLiteral("Saved, but not exported:\n") + notExported.join(u'\n'),
+        Dialogs().Message(MainWindowText::tr("Save Changes"),
+                          MainWindowText::tr("Saved, but not exported:\n%1").arg(notExported.join(u'\n')),
                           DlgIcon::Warning);
     // The copies follow: what was written goes, what failed is kept for the next start.
     Autosave();
@@ -298,7 +301,8 @@ bool TAppForm::DecideChanges(const QString &goOnAnyway)
     if (r == SaveAllResult::Cancelled)
         return false;
     return r == SaveAllResult::Done ||
-           Dialogs().Question(QStringLiteral("Save Changes"), QStringLiteral("Some changes could not be saved. ") + goOnAnyway, DlgButtons::YesNo,
+           Dialogs().Question(MainWindowText::tr("Save Changes"),
+                              MainWindowText::tr("Some changes could not be saved. %1").arg(goOnAnyway), DlgButtons::YesNo,
                               DlgIcon::Warning) == DlgYes;
 }
 
@@ -316,17 +320,16 @@ void TAppForm::UndoChanges1Click()
         QString refused;
         const QString path = DrillTextPath(&refused);
         DrillTextFile read;
-        const QString file = QStringLiteral("File ") + g_EditorFileName;
         if (path.isEmpty()) {
-            ReportError(-501, file + QStringLiteral(" not read: ") + refused);
+            ReportError(-501, MainWindowText::tr("File %1 not read: %2").arg(g_EditorFileName, refused));
             return;
         }
         if (!ReadDrillText(path, &read)) {
-            ReportError(-501, file + QStringLiteral(" read error"));
+            ReportError(-501, MainWindowText::tr("File %1 read error").arg(g_EditorFileName));
             return;
         }
         if (!read.exists) {
-            ReportError(-501, file + QStringLiteral(" is missing!"));
+            ReportError(-501, MainWindowText::tr("File %1 is missing!").arg(g_EditorFileName));
             return;
         }
         const QString saved = ShowDrillLines(read.lines).join(u'\n');
@@ -373,8 +376,8 @@ void TAppForm::ReloadCourselist1Click()
     RunExclusive([this] {
         if (AnyCourseChanged() &&
             Dialogs().Question(
-                QStringLiteral("Reload Courses"),
-                QStringLiteral("Some changes were made. Are you sure you want to lose unsaved changes to course(s)?"),
+                MainWindowText::tr("Reload Courses"),
+                MainWindowText::tr("Some changes were made. Are you sure you want to lose unsaved changes to course(s)?"),
                 DlgButtons::YesNo, DlgIcon::None) != DlgYes)
             return;
         // A layout that was missing at start may be there now: the lists and the courses' key
@@ -452,7 +455,7 @@ void TAppForm::closeEvent(QCloseEvent *e)
     }
     bool close = true;
     RunExclusive([&] {
-        close = DecideChanges(QStringLiteral("Close anyway?"));
+        close = DecideChanges(MainWindowText::tr("Close anyway?"));
         // This close answers any other that was asked for meanwhile.
         m_closePending = false;
     });
@@ -480,9 +483,9 @@ void TAppForm::closeEvent(QCloseEvent *e)
 
     if (s.Policy && s.Policy->GetSettingBo(QStringLiteral("ostrelmode")))
         Dialogs().Message(QStringLiteral("Kestrova Ostrel"),
-                          QStringLiteral("Notice: To make your new courses or adjusted lessons available to students,  "
-                                         "Kestrova Ostrel Server needs to be restarted!\nPlease stop and start server "
-                                         "from Start Menu/Kestrova Ostrel"),
+                          MainWindowText::tr("Notice: To make your new courses or adjusted lessons available to students,  "
+                                             "Kestrova Ostrel Server needs to be restarted!\nPlease stop and start server "
+                                             "from Start Menu/Kestrova Ostrel"),
                           DlgIcon::Information);
     if (s.Editor)
         s.Editor->updateToDatabase();
@@ -540,12 +543,13 @@ void TAppForm::OfferDrillTextRestore()
                                                                               &error)
                                                  : QString();
     if (!confined.isEmpty() && copy.open(QIODevice::ReadOnly) &&
-        Dialogs().Question(QStringLiteral("Restore Drill Text"),
-                           QStringLiteral("Changes to the drill text ") + QFileInfo(target).fileName() +
-                               QStringLiteral(" were not saved when the editor last ended. Restore them?"),
+        Dialogs().Question(MainWindowText::tr("Restore Drill Text"),
+                           MainWindowText::tr("Changes to the drill text %1 were not saved when the editor last ended. "
+                                              "Restore them?")
+                               .arg(QFileInfo(target).fileName()),
                            DlgButtons::YesNo, DlgIcon::Question) == DlgYes) {
         if (!AtomicWriter::WriteFile(confined, copy.readAll(), &error))
-            ReportError(-501, QStringLiteral("File ") + target + QStringLiteral(" write error: ") + error);
+            ReportError(-501, MainWindowText::tr("File %1 write error: %2").arg(target, error));
     }
     copy.close();
     QFile::remove(dir.filePath(kDrillTextCopy));
@@ -589,9 +593,10 @@ QHash<QString, QString> TAppForm::OfferRestore()
         RemoveAutosave();
         return restore;
     }
-    if (Dialogs().Question(QStringLiteral("Restore Courses"),
-                           QStringLiteral("Changes to these courses were not saved when the editor last ended: ") +
-                               names.join(QStringLiteral(", ")) + QStringLiteral(". Restore them?"),
+    if (Dialogs().Question(MainWindowText::tr("Restore Courses"),
+                           MainWindowText::tr("Changes to these courses were not saved when the editor last ended: "
+                                              "%1. Restore them?")
+                               .arg(names.join(QStringLiteral(", "))),
                            DlgButtons::YesNo, DlgIcon::Question) != DlgYes) {
         RemoveAutosave();
         return restore;

@@ -9,6 +9,8 @@
 #include "CourseTreeModel.h"
 #include "CourseTrash.h"
 #include "Dialogs.h"
+#include "MainWindowText.h"
+#include "Retranslate.h"
 #include "DynamicSettings.h"
 #include "PrgSetup.h"
 #include "Services.h"
@@ -45,13 +47,30 @@ kv::CoursePath NodePath(const QModelIndex &item)
 void TAppForm::BuildStructureActions()
 {
     m_undoGroup = new QUndoGroup(this);
-    Undo1 = m_undoGroup->createUndoAction(this, QStringLiteral("&Undo"));
+    // Made by hand rather than by the group: its captions follow a change of language.
+    Undo1 = new QAction(this);
     Undo1->setObjectName(QStringLiteral("Undo1"));
+    Undo1->setEnabled(m_undoGroup->canUndo());
+    connect(Undo1, &QAction::triggered, m_undoGroup, &QUndoGroup::undo);
+    connect(m_undoGroup, &QUndoGroup::canUndoChanged, Undo1, &QAction::setEnabled);
     // Ctrl+Z undoes the drill text ("Undo Drill Text Changes"); one key on two enabled
     // actions would answer neither.
     Undo1->setShortcut(QKeySequence(QStringLiteral("Alt+Backspace")));
-    Redo1 = m_undoGroup->createRedoAction(this, QStringLiteral("&Redo"));
+    Redo1 = new QAction(this);
     Redo1->setObjectName(QStringLiteral("Redo1"));
+    Redo1->setEnabled(m_undoGroup->canRedo());
+    connect(Redo1, &QAction::triggered, m_undoGroup, &QUndoGroup::redo);
+    connect(m_undoGroup, &QUndoGroup::canRedoChanged, Redo1, &QAction::setEnabled);
+    const auto captions = [this] {
+        const auto prefixed = [](const QString &prefix, const QString &text) {
+            return text.isEmpty() ? prefix : prefix + u' ' + text;
+        };
+        Undo1->setText(prefixed(MainWindowText::tr("&Undo"), m_undoGroup->undoText()));
+        Redo1->setText(prefixed(MainWindowText::tr("&Redo"), m_undoGroup->redoText()));
+    };
+    connect(m_undoGroup, &QUndoGroup::undoTextChanged, this, captions);
+    connect(m_undoGroup, &QUndoGroup::redoTextChanged, this, captions);
+    Retranslated(this, captions);
     Redo1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     Edit1->insertAction(Edit1->actions().value(0), Undo1);
     Edit1->insertAction(Edit1->actions().value(1), Redo1);
@@ -77,7 +96,8 @@ void TAppForm::EditCurrentCourse1Click()
         return;
     const QString path = QDir(m_session->Settings->CrsPath).filePath(g_Contentsfilename);
     if (!Dialogs().ShellOpen(path))
-        Dialogs().Message(QStringLiteral("Open Course"), QStringLiteral("The course file could not be opened: ") + path, DlgIcon::Error);
+        Dialogs().Message(MainWindowText::tr("Open Course"),
+                          MainWindowText::tr("The course file could not be opened: %1").arg(path), DlgIcon::Error);
 }
 
 kv::CourseDocument *TAppForm::DocumentOf(kv::TContents *course)
@@ -104,7 +124,7 @@ void TAppForm::ListenTo(kv::CourseDocument &doc, kv::TContents *course)
     });
     connect(&doc.UndoStack(), &QUndoStack::indexChanged, this, [this, d, course] {
         if (d->Pushing()) {
-            statusBar()->showMessage(QStringLiteral("Data changed - Remember to save changes"));
+            statusBar()->showMessage(MainWindowText::tr("Data changed - Remember to save changes"));
             return;
         }
         // An undo or redo: the page shows the values as they are now.
@@ -218,8 +238,8 @@ void TAppForm::ShowStaleGoalReferences(kv::TContents *course)
 {
     const QStringList stale = DocumentOf(course)->StaleGoalReferences();
     if (!stale.isEmpty())
-        statusBar()->showMessage(QStringLiteral("Goal reference to a deleted exercise kept as written: ") +
-                                 stale.join(QStringLiteral(", ")));
+        statusBar()->showMessage(MainWindowText::tr("Goal reference to a deleted exercise kept as written: %1")
+                                     .arg(stale.join(QStringLiteral(", "))));
 }
 
 void TAppForm::DeleteNode()
@@ -240,16 +260,16 @@ void TAppForm::DeleteNode()
     QString caption, what;
     DlgIcon icon = DlgIcon::Warning;
     if (level == LevelLesson) {
-        caption = QStringLiteral("Deleting ") + TreeBuilder::Lesson(item)->Title;
-        what = QStringLiteral("Warning: The chosen lesson will be deleted");
+        caption = MainWindowText::tr("Deleting %1").arg(TreeBuilder::Lesson(item)->Title);
+        what = MainWindowText::tr("Warning: The chosen lesson will be deleted");
     } else if (level == LevelExercise) {
-        caption = QStringLiteral("Deleting ") + TreeBuilder::Exercise(item)->ExerciseType;
-        what = QStringLiteral("Warning: The chosen exercise will be deleted");
+        caption = MainWindowText::tr("Deleting %1").arg(TreeBuilder::Exercise(item)->ExerciseType);
+        what = MainWindowText::tr("Warning: The chosen exercise will be deleted");
     } else {
-        caption = QStringLiteral("Deleting Drill ") + TreeBuilder::Drill(item)->EventType;
-        what = QStringLiteral("Warning: The chosen drill will be deleted");
+        caption = MainWindowText::tr("Deleting Drill %1").arg(TreeBuilder::Drill(item)->EventType);
+        what = MainWindowText::tr("Warning: The chosen drill will be deleted");
     }
-    if (Dialogs().Question(caption, what + QStringLiteral("\nAre you sure you want to delete all of it?"),
+    if (Dialogs().Question(caption, what + u'\n' + MainWindowText::tr("Are you sure you want to delete all of it?"),
                            DlgButtons::YesNo, icon) != DlgYes)
         return;
     kv::CoursePath path = NodePath(item);
@@ -273,34 +293,33 @@ namespace kv::app {
 void TAppForm::DeleteCourse(kv::TContents *course)
 {
     // Enter, Enter must not take a course away: both questions default to No.
-    if (Dialogs().Question(QStringLiteral("Deleting ") + course->Name,
-                           QStringLiteral("Warning: The selected course will be deleted!\nAre you sure "
-                                          "you want to delete the whole course?"),
+    if (Dialogs().Question(MainWindowText::tr("Deleting %1").arg(course->Name),
+                           MainWindowText::tr("Warning: The selected course will be deleted!\nAre you sure "
+                                              "you want to delete the whole course?"),
                            DlgButtons::YesNoDefaultNo, DlgIcon::Error) != DlgYes)
         return;
-    if (Dialogs().Question(QStringLiteral("Deleting a course"),
-                           QStringLiteral("Confirmation: Are you really sure you want to move this course "
-                                          "to the trash?"),
+    if (Dialogs().Question(MainWindowText::tr("Deleting a course"),
+                           MainWindowText::tr("Confirmation: Are you really sure you want to move this course "
+                                              "to the trash?"),
                            DlgButtons::YesNoDefaultNo, DlgIcon::Error) != DlgYes)
         return;
     const QString file = QDir(m_session->Settings->CrsPath).filePath(course->PureFileName);
     const TrashedCourse trashed = MoveCourseToTrash(*course, file);
     // A file that stays would bring the course back at the next reload: keep it listed.
     if (!trashed.ok) {
-        Dialogs().Message(QStringLiteral("Delete Course"),
-                          QStringLiteral("The course file ") + QDir::toNativeSeparators(file) +
-                              QStringLiteral(" could not be moved to the trash: ") + trashed.error +
-                              QStringLiteral("\nNothing was deleted."),
+        Dialogs().Message(MainWindowText::tr("Delete Course"),
+                          MainWindowText::tr("The course file %1 could not be moved to the trash: %2\nNothing was deleted.")
+                              .arg(QDir::toNativeSeparators(file), trashed.error),
                           DlgIcon::Error);
         return;
     }
     // Where it went, said once the tree no longer lists it.
     QString where;
     if (!trashed.moved.isEmpty() || !trashed.kept.isEmpty()) {
-        where = QStringLiteral("The course \"") + course->Name +
-                QStringLiteral("\" was moved to the trash, where it can be restored:\n") + trashed.moved.join(u'\n');
+        where = MainWindowText::tr("The course \"%1\" was moved to the trash, where it can be restored:\n%2")
+                    .arg(course->Name, trashed.moved.join(u'\n'));
         if (!trashed.kept.isEmpty())
-            where += QStringLiteral("\n\nThese stayed where they were:\n") + trashed.kept.join(u'\n');
+            where += MainWindowText::tr("\n\nThese stayed where they were:\n%1").arg(trashed.kept.join(u'\n'));
     }
     const int index = m_treeModel->CourseIndex(course).row();
     // Selection first, then the node, then the objects.
@@ -332,7 +351,7 @@ void TAppForm::DeleteCourse(kv::TContents *course)
         CourseTreeChange();
     UpdateSaveActions();
     if (!where.isEmpty())
-        Dialogs().Message(QStringLiteral("Delete Course"), where, trashed.kept.isEmpty() ? DlgIcon::Information : DlgIcon::Warning);
+        Dialogs().Message(MainWindowText::tr("Delete Course"), where, trashed.kept.isEmpty() ? DlgIcon::Information : DlgIcon::Warning);
 }
 
 void TAppForm::AddNewCourse1Click()
@@ -349,7 +368,8 @@ void TAppForm::AddNewCourse1Click()
             name = candidate;
     }
     if (name.isEmpty()) {
-        Dialogs().Message(QStringLiteral("New Course"), QStringLiteral("No free name for a new course in ") + folder.path(), DlgIcon::Error);
+        Dialogs().Message(MainWindowText::tr("New Course"),
+                          MainWindowText::tr("No free name for a new course in %1").arg(folder.path()), DlgIcon::Error);
         return;
     }
     const QString path = folder.filePath(name);
@@ -362,8 +382,8 @@ void TAppForm::AddNewCourse1Click()
         fresh.lang = lang.isEmpty() ? QStringLiteral("eng") : lang;
         fresh.vKeyboardLayout = ostrel ? QStringLiteral("policy") : QStringLiteral("all");
         if (fresh.SaveToFile(path) != 0) {
-            Dialogs().Message(QStringLiteral("New Course"), QStringLiteral("The new course could not be written to ") + path +
-                                        QStringLiteral(": ") + fresh.LastSaveError,
+            Dialogs().Message(MainWindowText::tr("New Course"),
+                              MainWindowText::tr("The new course could not be written to %1: %2").arg(path, fresh.LastSaveError),
                               DlgIcon::Error);
             return;
         }
@@ -378,8 +398,8 @@ void TAppForm::AddNewCourse1Click()
     SelectNode(m_treeModel->CourseIndex(course));
     if (ostrel)
         Dialogs().Message(QStringLiteral("Kestrova Ostrel"),
-                          QStringLiteral("The new course has been created.\nNotice: You must restart Kestrova Ostrel "
-                                         "to make course visible"),
+                          MainWindowText::tr("The new course has been created.\nNotice: You must restart Kestrova Ostrel "
+                                             "to make course visible"),
                           DlgIcon::Information);
 }
 

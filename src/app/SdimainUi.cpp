@@ -306,6 +306,11 @@ void TAppForm::BuildUi()
     NewKeysMemo1 = m_drillPage->NewKeysText();
     UpdateReviewData = m_drillPage->ReviewButton();
     Notebook1->addWidget(m_drillPage);
+    // The pages are built before start-up reads the author's language.
+    RetranslatedCaptions(m_coursePage, {"kv::app::CoursePage", "PageParts"});
+    RetranslatedCaptions(m_lessonPage, {"kv::app::LessonPage", "PageParts"});
+    RetranslatedCaptions(m_exercisePage, {"kv::app::ExercisePage", "PageParts"});
+    RetranslatedCaptions(m_drillPage, {"kv::app::DrillPage", "PageParts", "DrillTables"});
     BuildNewKeysActions();
     BuildReviewActions();
     rv->addWidget(Notebook1, 1);

@@ -1,5 +1,7 @@
 #include "TreeBuilder.h"
 
+#include <QCoreApplication>
+
 #include "Chapter.h"
 #include "Contents.h"
 #include "DetailPages.h"
@@ -33,8 +35,8 @@ QString CourseTitle(const TContents &course)
 
 QString LessonText(const TChapter &lesson)
 {
-    return T(124) + QString::number(lesson.ChapterNumber) + u' ' + lesson.Title + QStringLiteral(" (") +
-           QString::number(LessonMinutes(lesson)) + QStringLiteral(" min.)");
+    return T(124) + QString::number(lesson.ChapterNumber) + u' ' + lesson.Title +
+           QCoreApplication::translate("TreeBuilder", " (%1 min.)").arg(LessonMinutes(lesson));
 }
 
 // Texts are made for every node at start: built in one piece, and a "%1" in a user's title
@@ -42,7 +44,7 @@ QString LessonText(const TChapter &lesson)
 QString ExerciseText(const TExercise &exercise)
 {
     return QString::number(exercise.LessonNumber()) % u'.' % QString::number(exercise.ExerciseNumber) % u' ' %
-           exercise.ExerciseType % u" (" % QString::number(exercise.VDuration) % u" min.)";
+           exercise.ExerciseType % QCoreApplication::translate("TreeBuilder", " (%1 min.)").arg(exercise.VDuration);
 }
 
 QString DrillText(const TEventLoader &drill)
@@ -54,8 +56,8 @@ QString DrillText(const TEventLoader &drill)
                                 ? QStringLiteral("<1")
                                 : QString::number(drill.VDuration / 60);
     return QString::number(drill.LessonNumber()) % u'.' % QString::number(drill.ExerciseNumber()) % u'.' %
-           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) % u" (" % minutes %
-           u" min.)";
+           QString::number(drill.EventNumber) % u' ' % DrillTypeCaption(drill.EventType) %
+           QCoreApplication::translate("TreeBuilder", " (%1 min.)").arg(minutes);
 }
 
 int DrillImage(const QString &eventType)

@@ -3,6 +3,7 @@
 // engine: layout selectors (field 1), drill type keywords (field 2), the text-source prefixes
 // of field 4, and the lines new drills start from.
 #include <QString>
+#include <QtGlobal>
 #include <QStringView>
 #include <array>
 
@@ -13,22 +14,22 @@ enum class SelectorRule { Always, Primary, Alternative, MaterialBase, LanguageId
 
 struct DrillSelector {
     QStringView selector;  // as written in field 1
-    QStringView caption;   // as the editor shows it
+    const char *caption;   // as the editor shows it, in English (context "DrillTables")
     SelectorRule rule;
     QStringView match;     // material base or language id the rule compares with
 };
 
 inline constexpr std::array<DrillSelector, 10> kDrillSelectors{{
-    {u"EVENT", u"<Always>", SelectorRule::Always, u""},
-    {u"EVENT_PRI", u"IF keyboard is <Primary>", SelectorRule::Primary, u"pri"},
-    {u"EVENT_ALT", u"IF keyboard is <Alternative>", SelectorRule::Alternative, u"alt"},
-    {u"EVENT_QWERTY", u"IF QWERTY layout", SelectorRule::MaterialBase, u"qwerty"},
-    {u"EVENT_QWERTZ", u"IF QWERTZ layout", SelectorRule::MaterialBase, u"qwertz"},
-    {u"EVENT_AZERTY", u"IF AZERTY layout", SelectorRule::MaterialBase, u"azerty"},
-    {u"EVENT_DVORAK", u"IF DVORAK layout", SelectorRule::MaterialBase, u"dvorak"},
-    {u"EVENT_NONE", u"<Never>", SelectorRule::Never, u""},
-    {u"EVENT_09", u"IF English keyboard ", SelectorRule::LanguageId, u"09"},
-    {u"EVENT_SWISSGER", u"IF German-Swiss Layout", SelectorRule::MaterialBase, u"swissger"},
+    {u"EVENT", QT_TRANSLATE_NOOP("DrillTables", "<Always>"), SelectorRule::Always, u""},
+    {u"EVENT_PRI", QT_TRANSLATE_NOOP("DrillTables", "IF keyboard is <Primary>"), SelectorRule::Primary, u"pri"},
+    {u"EVENT_ALT", QT_TRANSLATE_NOOP("DrillTables", "IF keyboard is <Alternative>"), SelectorRule::Alternative, u"alt"},
+    {u"EVENT_QWERTY", QT_TRANSLATE_NOOP("DrillTables", "IF QWERTY layout"), SelectorRule::MaterialBase, u"qwerty"},
+    {u"EVENT_QWERTZ", QT_TRANSLATE_NOOP("DrillTables", "IF QWERTZ layout"), SelectorRule::MaterialBase, u"qwertz"},
+    {u"EVENT_AZERTY", QT_TRANSLATE_NOOP("DrillTables", "IF AZERTY layout"), SelectorRule::MaterialBase, u"azerty"},
+    {u"EVENT_DVORAK", QT_TRANSLATE_NOOP("DrillTables", "IF DVORAK layout"), SelectorRule::MaterialBase, u"dvorak"},
+    {u"EVENT_NONE", QT_TRANSLATE_NOOP("DrillTables", "<Never>"), SelectorRule::Never, u""},
+    {u"EVENT_09", QT_TRANSLATE_NOOP("DrillTables", "IF English keyboard "), SelectorRule::LanguageId, u"09"},
+    {u"EVENT_SWISSGER", QT_TRANSLATE_NOOP("DrillTables", "IF German-Swiss Layout"), SelectorRule::MaterialBase, u"swissger"},
 }};
 
 // The entry for a selector (any case), or nullptr.
@@ -55,42 +56,43 @@ enum class DrillFamily {
 
 struct DrillType {
     QStringView keyword;   // field 2, upper case
-    QStringView caption;   // the editor's type list; empty for types only the engine knows
+    const char *caption;   // the editor's type list, in English (context "DrillTables"); empty
+                           // for types only the engine knows
     DrillFamily family;
 };
 
 // In the order of the editor's type list, then the types only the drill engine knows.
 inline constexpr std::array<DrillType, 30> kDrillTypes{{
-    {u"MESSAGE", u"Introduction Page (Text)", DrillFamily::Message},
-    {u"HTMLMESSAGE", u"Introduction Page (HTML)", DrillFamily::Message},
-    {u"KEYINTRO", u"Key Introduction", DrillFamily::KeyIntro},
-    {u"KEY2", u"Key Drill ", DrillFamily::KeyDrill},
-    {u"WORD2", u"Word Drill", DrillFamily::TextDrill},
-    {u"SENTENCE2", u"Sentence Drill", DrillFamily::TextDrill},
-    {u"PARAGRAPH2", u"Paragraph Drill", DrillFamily::TextDrill},
-    {u"TEXT2", u"Text Drill", DrillFamily::TextDrill},
-    {u"EXAM2", u"Lesson Exam", DrillFamily::Exam},
-    {u"BUBBLES", u"Game: Bubbles ", DrillFamily::Game},
-    {u"WORDTRIS", u"Game: WordTris ", DrillFamily::Game},
-    {u"CLOUDS", u"Game: Clouds (not in the preview yet)", DrillFamily::Game},
-    {u"ABC", u"Game: ABC (not in the preview yet)", DrillFamily::Game},
-    {u"BUILDER", u"Review Wizard (not in the preview yet)", DrillFamily::Builder},
-    {u"TEST", u"Typing Test (not in the preview yet)", DrillFamily::TypingTest},
-    {u"KEYBROW", u"Keyboarding, 2 rows", DrillFamily::TextDrill},
-    {u"KEYBSENTENCE", u"Keyboarding, 3 rows", DrillFamily::TextDrill},
-    {u"KEYBPARAGRAPH", u"Keyboarding, repeatedly", DrillFamily::TextDrill},
-    {u"NEWKEYS", u"New Keys Drill (Cross-platform)", DrillFamily::KeyDrill},
-    {u"WORD", u"Keyboarding, Words (Cross-platform)", DrillFamily::KeyDrill},
-    {u"KEYBOARD", u"Keyboarding, Text (Cross-platform)", DrillFamily::TextDrill},
-    {u"SENTENCE", u"Sentence Drill (Cross-platform)", DrillFamily::TextDrill},
-    {u"PARAGRAPH", u"Paragraphs Drill (Cross-platform)", DrillFamily::TextDrill},
-    {u"TEXT", u"Text Drill (Cross-platform)", DrillFamily::TextDrill},
-    {u"EXAM", u"Text Exam Drill (Cross-platform)", DrillFamily::Exam},
-    {u"EASYEXAM", u"Easy Exam Drill (Cross-platform)", DrillFamily::Exam},
-    {u"EXAMINTERNAL", u"", DrillFamily::Exam},
-    {u"CLOUDRACE", u"", DrillFamily::Game},
-    {u"PIPEGAME", u"", DrillFamily::Game},
-    {u"FINALTEST", u"", DrillFamily::Nothing},
+    {u"MESSAGE", QT_TRANSLATE_NOOP("DrillTables", "Introduction Page (Text)"), DrillFamily::Message},
+    {u"HTMLMESSAGE", QT_TRANSLATE_NOOP("DrillTables", "Introduction Page (HTML)"), DrillFamily::Message},
+    {u"KEYINTRO", QT_TRANSLATE_NOOP("DrillTables", "Key Introduction"), DrillFamily::KeyIntro},
+    {u"KEY2", QT_TRANSLATE_NOOP("DrillTables", "Key Drill "), DrillFamily::KeyDrill},
+    {u"WORD2", QT_TRANSLATE_NOOP("DrillTables", "Word Drill"), DrillFamily::TextDrill},
+    {u"SENTENCE2", QT_TRANSLATE_NOOP("DrillTables", "Sentence Drill"), DrillFamily::TextDrill},
+    {u"PARAGRAPH2", QT_TRANSLATE_NOOP("DrillTables", "Paragraph Drill"), DrillFamily::TextDrill},
+    {u"TEXT2", QT_TRANSLATE_NOOP("DrillTables", "Text Drill"), DrillFamily::TextDrill},
+    {u"EXAM2", QT_TRANSLATE_NOOP("DrillTables", "Lesson Exam"), DrillFamily::Exam},
+    {u"BUBBLES", QT_TRANSLATE_NOOP("DrillTables", "Game: Bubbles "), DrillFamily::Game},
+    {u"WORDTRIS", QT_TRANSLATE_NOOP("DrillTables", "Game: WordTris "), DrillFamily::Game},
+    {u"CLOUDS", QT_TRANSLATE_NOOP("DrillTables", "Game: Clouds (not in the preview yet)"), DrillFamily::Game},
+    {u"ABC", QT_TRANSLATE_NOOP("DrillTables", "Game: ABC (not in the preview yet)"), DrillFamily::Game},
+    {u"BUILDER", QT_TRANSLATE_NOOP("DrillTables", "Review Wizard (not in the preview yet)"), DrillFamily::Builder},
+    {u"TEST", QT_TRANSLATE_NOOP("DrillTables", "Typing Test (not in the preview yet)"), DrillFamily::TypingTest},
+    {u"KEYBROW", QT_TRANSLATE_NOOP("DrillTables", "Keyboarding, 2 rows"), DrillFamily::TextDrill},
+    {u"KEYBSENTENCE", QT_TRANSLATE_NOOP("DrillTables", "Keyboarding, 3 rows"), DrillFamily::TextDrill},
+    {u"KEYBPARAGRAPH", QT_TRANSLATE_NOOP("DrillTables", "Keyboarding, repeatedly"), DrillFamily::TextDrill},
+    {u"NEWKEYS", QT_TRANSLATE_NOOP("DrillTables", "New Keys Drill (Cross-platform)"), DrillFamily::KeyDrill},
+    {u"WORD", QT_TRANSLATE_NOOP("DrillTables", "Keyboarding, Words (Cross-platform)"), DrillFamily::KeyDrill},
+    {u"KEYBOARD", QT_TRANSLATE_NOOP("DrillTables", "Keyboarding, Text (Cross-platform)"), DrillFamily::TextDrill},
+    {u"SENTENCE", QT_TRANSLATE_NOOP("DrillTables", "Sentence Drill (Cross-platform)"), DrillFamily::TextDrill},
+    {u"PARAGRAPH", QT_TRANSLATE_NOOP("DrillTables", "Paragraphs Drill (Cross-platform)"), DrillFamily::TextDrill},
+    {u"TEXT", QT_TRANSLATE_NOOP("DrillTables", "Text Drill (Cross-platform)"), DrillFamily::TextDrill},
+    {u"EXAM", QT_TRANSLATE_NOOP("DrillTables", "Text Exam Drill (Cross-platform)"), DrillFamily::Exam},
+    {u"EASYEXAM", QT_TRANSLATE_NOOP("DrillTables", "Easy Exam Drill (Cross-platform)"), DrillFamily::Exam},
+    {u"EXAMINTERNAL", "", DrillFamily::Exam},
+    {u"CLOUDRACE", "", DrillFamily::Game},
+    {u"PIPEGAME", "", DrillFamily::Game},
+    {u"FINALTEST", "", DrillFamily::Nothing},
 }};
 
 // Number of entries of kDrillTypes that the editor's type list shows.

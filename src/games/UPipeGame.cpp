@@ -264,7 +264,7 @@ void TPipeGameKeyboard::DrawGameBoard(QPainter &p)
         p.setFont(GameFont(QStringLiteral("DejaVu Sans Mono"), 10, false));
         p.setPen(QColor(255, 255, 0));
         p.drawText(QPointF(20, height() - 25 + QFontMetricsF(p.font()).ascent()),
-                   Game->tr("WATER FLOWING! Rotate pipes quickly! Level %1").arg(core.CurrentLevel));
+                   TPipeGame::tr("WATER FLOWING! Rotate pipes quickly! Level %1").arg(core.CurrentLevel));
     }
 }
 

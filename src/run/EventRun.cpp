@@ -1,5 +1,7 @@
 #include "EventRun.h"
 
+#include <QCoreApplication>
+
 #include "BookLayout.h"
 #include "Chapter.h"
 #include "DrillEnv.h"
@@ -380,7 +382,9 @@ TUnavailableDrillView::TUnavailableDrillView(TBookFormEx *book, const QString &k
 {
     Name = QStringLiteral("UnavailableDrill");
     const DrillType *type = FindDrillType(keyword);
-    const QString caption = type && !type->caption.isEmpty() ? type->caption.toString().trimmed() : keyword;
+    const QString caption = type && *type->caption
+                                ? QCoreApplication::translate("DrillTables", type->caption).trimmed()
+                                : keyword;
     // What it is on the left page, the drill line on the right.
     CaptionLbl = StageLabel(Stage.get(), "CaptionLbl", QRect(16, 60, 369, 64), 24, true);
     CaptionLbl->setText(caption);

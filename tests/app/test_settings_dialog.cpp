@@ -414,7 +414,8 @@ TEST_F(SettingsDialogTest, InterfaceLanguageIsStoredAndUsedFromTheStart)
     Author([](TTheSettingsDlg &d) { Choose(d.UILanguage, QStringLiteral("Deutsch")); });
     kvtest::Act(*form, "Settings1")->trigger();
     EXPECT_EQ(Stored(inst, QStringLiteral("EditorUILanguage")), QStringLiteral("GER"));
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Kestrova DE Course Editor")))
+    // The title in German: the product name from the language file, the rest translated.
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Kestrova DE-Kurseditor")))
         << form->windowTitle().toStdString();
     EXPECT_EQ(kvtest::Ctl<QComboBox>(*form, "objectCombo")->itemText(1), QStringLiteral("Genauigkeit"));
     // The course filter is another thing.

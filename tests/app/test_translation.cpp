@@ -6,10 +6,13 @@
 #include "Buildevt.h"
 #include "EventRun.h"
 #include "Eventstg.h"
+#include "EventLdr.h"
 #include "Graph.h"
+#include "Installation.h"
 #include "NewKeysForm.h"
 #include "ResultViews.h"
 #include "SettingsDlg.h"
+#include "TreeBuilder.h"
 #include "TestSupport.h"
 #include "UBookForm.h"
 #include "UiTranslation.h"
@@ -23,10 +26,14 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <vector>
 
 using kv::app::TAppForm;
 using kvtest::ExpectDialogs;
@@ -97,11 +104,10 @@ QStringList SameInBoth(const Captions &english, const Captions &german, const QS
 // Words that are the same in German, and captions that are not the editor's own words.
 const QStringList kSameWords{QStringLiteral("OK"), QStringLiteral("Pause"), QStringLiteral("Version")};
 
-// The main window's commands that the structure commands make or name by the selected node:
-// they are translated in a later pass, with the pages.
-const QStringList kMainWindowLater{QStringLiteral("FileNew1"), QStringLiteral("FileNew2"), QStringLiteral("PopNew1"),
-                                   QStringLiteral("PopNew2"),  QStringLiteral("ArrowUp"),  QStringLiteral("ArrowDown"),
-                                   QStringLiteral("Undo1"),    QStringLiteral("Redo1")};
+// Controls of the pages that show the course's or the installation's own words, by object
+// name: the drill's keys, and the names of the installed layouts and languages.
+const QStringList kCourseWords{QStringLiteral("NewKeysLabel"), QStringLiteral("ContentsKeyboardCombo"),
+                               QStringLiteral("ContentsLanguageCombo")};
 
 class GermanCaptions : public ::testing::Test {
 protected:
@@ -116,8 +122,7 @@ protected:
     // Every window of the editor whose captions are its own, by name.
     static std::map<QString, Captions> Windows(TAppForm &form)
     {
-        return {// The pages of the main window follow in a later pass.
-                {QStringLiteral("main window"), Read(form, true)},
+        return {{QStringLiteral("main window"), Read(form, true)},
                 {QStringLiteral("settings"), Read(*kvtest::Ctl<kv::app::TTheSettingsDlg>(form, "TheSettingsDlg"))},
                 {QStringLiteral("about"), Read(*kvtest::Ctl<kv::app::TAboutBox>(form, "AboutBox"))},
                 {QStringLiteral("new keys"), Read(*kvtest::Ctl<kv::app::TNewKeysForm1>(form, "NewKeysForm1"))}};
@@ -147,9 +152,7 @@ TEST_F(GermanCaptions, ChosenInTheSettingsAndAtTheNextStart)
     const auto expectGerman = [&english](TAppForm &f) {
         const auto german = Windows(f);
         for (const auto &[window, captions] : english) {
-            const QStringList allowed =
-                window == QLatin1String("main window") ? kMainWindowLater + kSameWords : kSameWords;
-            const QStringList left = SameInBoth(captions, german.at(window), allowed);
+            const QStringList left = SameInBoth(captions, german.at(window), kSameWords);
             EXPECT_TRUE(left.isEmpty()) << window.toStdString() << ":\n" << left.join(u'\n').toStdString();
         }
         EXPECT_EQ(kvtest::Ctl<QMenu>(f, "File1")->title(), QStringLiteral("&Datei"));
@@ -168,6 +171,104 @@ TEST_F(GermanCaptions, ChosenInTheSettingsAndAtTheNextStart)
     expectGerman(*form);
     // Standard dialogs speak German too.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+// The pages of the main window as the bundled courses show them: a course, a lesson and an
+// exercise of each course, and a drill of each type. Only what is visible counts; the course's
+// own words (titles, drill texts, key lists) read the same in both languages.
+namespace pages {
+
+using Path = std::vector<int>;
+
+kvtest::Node At(TAppForm &form, const Path &path)
+{
+    kvtest::Node n = kvtest::TopLevel(form, path[0]);
+    for (size_t i = 1; i < path.size(); ++i)
+        n = n.child(path[i]);
+    return n;
+}
+
+std::vector<Path> Walk(TAppForm &form)
+{
+    std::vector<Path> out;
+    std::set<QString> types;
+    for (int c = 0; c < kvtest::TopLevelCount(form); ++c) {
+        const kvtest::Node course = kvtest::TopLevel(form, c);
+        out.push_back({c});
+        for (int l = 0; l < course.childCount(); ++l) {
+            const kvtest::Node lesson = course.child(l);
+            if (l == 0)
+                out.push_back({c, l});
+            for (int e = 0; e < lesson.childCount(); ++e) {
+                const kvtest::Node exercise = lesson.child(e);
+                if (l == 0 && e == 0)
+                    out.push_back({c, l, e});
+                for (int d = 0; d < exercise.childCount(); ++d)
+                    if (types.insert(kv::app::TreeBuilder::Drill(exercise.child(d))->EventType).second)
+                        out.push_back({c, l, e, d});
+            }
+        }
+    }
+    return out;
+}
+
+// The visible captions of the page the node shows, with the hint below it.
+Captions ReadPage(TAppForm &form, const Path &path)
+{
+    form.SelectNode(At(form, path));
+    QWidget *page = kvtest::Ctl<QStackedWidget>(form, "Notebook1")->currentWidget();
+    Captions out;
+    const auto visible = [page](QWidget *w) { return w->isVisibleTo(page); };
+    for (auto *b : page->findChildren<QAbstractButton *>())
+        if (visible(b))
+            Take(out, PathOf(b, page), b->text());
+    for (auto *l : page->findChildren<QLabel *>())
+        if (visible(l))
+            Take(out, PathOf(l, page), l->text());
+    for (auto *g : page->findChildren<QGroupBox *>())
+        if (visible(g))
+            Take(out, PathOf(g, page), g->title());
+    for (auto *c : page->findChildren<QComboBox *>())
+        if (visible(c))
+            Take(out, PathOf(c, page), c->currentText());
+    Take(out, QStringLiteral("DebugLabel"), kvtest::Ctl<QLabel>(form, "DebugLabel")->text());
+    Take(out, QStringLiteral("title"), form.windowTitle());
+    // Below the course, the tree names the node in the author's language too.
+    if (path.size() > 1)
+        Take(out, QStringLiteral("node"), kvtest::Current(form).text());
+    return out;
+}
+
+} // namespace pages
+
+TEST(GermanPages, NoCaptionLeftInEnglish)
+{
+    struct English {
+        ~English() { kv::InstallUiTranslation(QStringLiteral("ENG")); }
+    } restore;
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/kestrova");
+    QString error;
+    ASSERT_TRUE(kv::app::CopyTree(QStringLiteral(KV_DATA_DIR), root, &error)) << error.toStdString();
+    ExpectDialogs dlg;
+    auto form = StartEditor(root);
+    ASSERT_FALSE(form->QuitRequested());
+    const std::vector<pages::Path> paths = pages::Walk(*form);
+    ASSERT_GT(paths.size(), 12u);
+    std::vector<Captions> english;
+    for (const auto &path : paths)
+        english.push_back(pages::ReadPage(*form, path));
+
+    ASSERT_EQ(kv::InstallUiTranslation(QStringLiteral("GER")), QStringLiteral("de"));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Captions german = pages::ReadPage(*form, paths[i]);
+        const QStringList left = SameInBoth(english[i], german, kSameWords + kCourseWords);
+        QStringList where;
+        for (int row : paths[i])
+            where << QString::number(row);
+        EXPECT_TRUE(left.isEmpty()) << "node " << where.join(u'/').toStdString() << ":\n"
+                                    << left.join(u'\n').toStdString();
+    }
 }
 
 // The practice window's own captions: the book's buttons, the drill and result stages, the

@@ -55,8 +55,8 @@ TEST(DrillSelector, Activity)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DrillSelectorActive(c.selector, c.base, c.lang, c.alt), c.active) << c.selector.toStdString();
-    EXPECT_EQ(FindDrillSelector(u"event_qwertz"_qs)->caption, u"IF QWERTZ layout");
-    EXPECT_EQ(FindDrillType(u"key2"_qs)->caption, u"Key Drill ");
+    EXPECT_STREQ(FindDrillSelector(u"event_qwertz"_qs)->caption, "IF QWERTZ layout");
+    EXPECT_STREQ(FindDrillType(u"key2"_qs)->caption, "Key Drill ");
     EXPECT_EQ(FindDrillType(u"SPARKLE"_qs), nullptr);
 }
 

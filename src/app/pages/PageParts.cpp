@@ -3,6 +3,7 @@
 #include <QUndoStack>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -58,7 +59,7 @@ QHBoxLayout *DurationRow(QLineEdit *box, QLabel *unit)
 
 QLabel *MinutesLabel(const char *name)
 {
-    auto *l = Named(new QLabel(QObject::tr("minutes")), name);
+    auto *l = Named(new QLabel(QCoreApplication::translate("PageParts", "minutes")), name);
     l->setWordWrap(true);
     return l;
 }
@@ -78,7 +79,7 @@ QFormLayout *NameGroup(QVBoxLayout *column, const QString &title, const QString 
     auto *group = Group(title);
     auto *form = Form(group);
     form->addRow(nameCaption, name);
-    form->addRow(QObject::tr("Duration:"), DurationRow(duration, unit));
+    form->addRow(QCoreApplication::translate("PageParts", "Duration:"), DurationRow(duration, unit));
     column->addWidget(group);
     return form;
 }
