@@ -25,6 +25,7 @@ class TChapter;
 class TContents;
 class TEventLoader;
 class TExercise;
+struct TestChoice;
 class TKeyDataExt;
 
 // The learner of a run: results, settings, key levels. The editor's profile, or one in memory.
@@ -166,6 +167,12 @@ struct RunContext {
     std::function<void(const QString &)> log;
     // A failed profile write is reported once per run.
     bool saveFailureReported = false;
+    // The typing test chooser; none: the drill's page says it cannot be shown here.
+    std::function<int(TestChoice &)> chooseTest;
+    // Set while a typing test that refuses backspace runs; never stored.
+    bool preventBackspace = false;
+    // Whether the last typing test's exam was completed.
+    bool testCompleted = false;
 };
 
 }  // namespace kv
