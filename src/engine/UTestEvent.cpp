@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <optional>
 
 namespace kv {
 
@@ -287,6 +289,78 @@ QString NormaliseTestText(QStringView text)
         default: out += c;
         }
     }
+    return out;
+}
+
+namespace {
+
+const QString kCannotOpen = QStringLiteral("Cannot open the chosen file for read. Make sure you close it first.");
+const QString kCannotRead = QStringLiteral("Error reading the file content.");
+
+// Plain text: the mark decides; without one a NUL byte means it is no text, and the whole file
+// (not its start) must be valid UTF-8 to be read as UTF-8.
+std::optional<QString> DecodeImportedText(const QByteArray &bytes)
+{
+    int bom = 0;
+    if (const auto enc = BomEncoding(bytes, &bom))
+        return DecodeText(QByteArrayView(bytes).sliced(bom), *enc);
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    if (LooksLikeUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return DecodeText(bytes, TextEncoding::CodePage);
+}
+
+}  // namespace
+
+TestImport ImportTestText(const QString &path)
+{
+    TestImport out;
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == u"pdf") {
+        out.error = QStringLiteral("Cannot extract text from PDF document. PDF text extraction requires additional "
+                                   "software.\r\nPlease convert the PDF to TXT or RTF format using Adobe Reader or "
+                                   "similar software.");
+        return out;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.error = kCannotOpen;
+        return out;
+    }
+    // Markup may be larger than the text it holds, but not without bound.
+    const qint64 cap = ext == u"html" || ext == u"htm" ? 8 * kMaxImportBytes : 4 * kMaxImportBytes;
+    if (f.size() > cap) {
+        out.error = QStringLiteral("The file is too large to import: a test text may hold at most 1 MB.");
+        return out;
+    }
+    const QByteArray bytes = f.read(cap + 1);
+    if (f.error() != QFileDevice::NoError) {
+        out.error = kCannotRead;
+        return out;
+    }
+    std::optional<QString> text = DecodeImportedText(bytes);
+    if (ext == u"html" || ext == u"htm") {
+        const QString plain = text ? QTextDocumentFragment::fromHtml(*text).toPlainText() : QString();
+        if (plain.trimmed().isEmpty()) {
+            out.error = QStringLiteral("Cannot extract text from HTML file or the file contains no readable text.");
+            return out;
+        }
+        text = plain;
+    }
+    if (!text || text->contains(QChar(0))) {
+        out.error = kCannotRead;
+        return out;
+    }
+    QString result = NormaliseTestText(*text);
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(u'\r', u'\n');
+    if (result.toUtf8().size() > kMaxImportBytes) {
+        out.error = QStringLiteral("The file is too large to import: a test text may hold at most 1 MB.");
+        return out;
+    }
+    out.ok = true;
+    out.text = result;
     return out;
 }
 

@@ -95,6 +95,18 @@ int TestKpm(int wpm, int wordLength);
 
 QString NormaliseTestText(QStringView text);
 
+// Text imported into a custom test, by the file's extension: ".txt" and unknown extensions as
+// text (a byte-order mark decides; else UTF-8 when the whole file is valid UTF-8, else the
+// code page), ".html"/".htm" as the page's plain text. ".pdf" is refused. Text above 1 MB is
+// refused; what is taken is normalised (NormaliseTestText) with "\n" line ends.
+struct TestImport {
+    bool ok = false;
+    QString text;
+    QString error;  // the message to show when not ok
+};
+TestImport ImportTestText(const QString &path);
+constexpr qint64 kMaxImportBytes = 1024 * 1024;
+
 struct CustomTestInput {
     QString name = QStringLiteral("A Typing Exam");
     QString author = QStringLiteral("Kestrova");

@@ -367,3 +367,47 @@ TEST(TypingTests, DeleteRemovesSettingsFirstAndReportsWhatStayed)
     EXPECT_TRUE(nowhere.getTextFilename(&error).isEmpty());
     EXPECT_EQ(error, "Cannot get filename: source path not available");
 }
+
+TEST(TypingTests, ImportedTextByKindAndEncoding)
+{
+    QTemporaryDir dir;
+    // "é" cut by the 4096th byte: only the whole file tells it is UTF-8.
+    const QByteArray longUtf8 = QByteArray(4095, 'a') + "\xC3\xA9 end";
+    QByteArray utf16 = "\xFF\xFE";
+    for (QChar c : QStringLiteral("Größe \u2014 mark"))
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        QString text;   // when taken
+        QString error;  // start of the message when refused
+    } cases[] = {
+        {"long.txt", longUtf8, QString(4095, u'a') + QStringLiteral("\u00E9 end"), {}},
+        {"wide.txt", utf16, QStringLiteral("Größe -- mark"), {}},
+        {"marked.txt", "\xEF\xBB\xBF\xE2\x80\x9CHi\xE2\x80\x9D\r\nthere", QStringLiteral("\"Hi\"\nthere"), {}},
+        {"ansi.txt", "caf\xE9 \x93q\x94", QStringLiteral("café \"q\""), {}},
+        {"notes.log", "plain words", QStringLiteral("plain words"), {}},
+        {"binary.txt", QByteArray("ab\0cd", 5), {}, "Error reading the file content."},
+        {"page.html",
+         "<html><head><style>p{color:red}</style><script>var x = 1;</script></head>"
+         "<body><p>Fish &amp; chips &lt;b&gt; &quot;q&quot;&nbsp;end</p></body></html>",
+         QStringLiteral("Fish & chips <b> \"q\" end"), {}},
+        {"empty.htm", "<html><body><script>only()</script></body></html>", {},
+         "Cannot extract text from HTML file or the file contains no readable text."},
+        {"doc.pdf", "%PDF-1.4", {}, "Cannot extract text from PDF document."},
+        {"big.txt", QByteArray(kMaxImportBytes + 1, 'x'), {}, "The file is too large to import"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        kvtest::WriteBytes(path, c.bytes);
+        const TestImport got = ImportTestText(path);
+        EXPECT_EQ(got.ok, c.error.isEmpty()) << got.error.toStdString();
+        if (c.error.isEmpty())
+            EXPECT_EQ(got.text.trimmed(), c.text);
+        else
+            EXPECT_TRUE(got.error.startsWith(c.error)) << got.error.toStdString();
+    }
+    EXPECT_EQ(ImportTestText(dir.filePath("missing.txt")).error,
+              "Cannot open the chosen file for read. Make sure you close it first.");
+}
