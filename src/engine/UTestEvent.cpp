@@ -395,6 +395,42 @@ QString NextCustomTestName(const QString &folder)
     return QStringLiteral("Text%1").arg(n);
 }
 
+namespace {
+
+bool CanCreateIn(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir() || !PathResolver::MayWrite(folder + QLatin1String("/probe")))
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        QFile probe(QStringLiteral("%1/.kvprobe%2").arg(folder).arg(i));
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            return true;
+        }
+        if (!probe.exists())
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString CustomTestFolder(const QString &textsFolder, const QString &installation, QString *error)
+{
+    const QString texts = QDir::cleanPath(textsFolder);
+    if (!textsFolder.isEmpty() && PathResolver::IsInside(installation, texts) && CanCreateIn(texts))
+        return texts;
+    const QString perUser = QDir(installation).filePath(QStringLiteral("TestTexts"));
+    if (QDir().mkpath(perUser) && CanCreateIn(perUser))
+        return perUser;
+    if (error)
+        *error = QStringLiteral("Unable to create the custom test folder.\n\nExpected location: %1\n\n"
+                                "Please check folder permissions and try again.")
+                     .arg(QDir::toNativeSeparators(perUser));
+    return {};
+}
+
 CustomTestSaved SaveCustomTest(const QString &folder, const CustomTestInput &in, double dayCount,
                                const QString &copyright)
 {

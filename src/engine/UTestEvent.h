@@ -121,6 +121,12 @@ QString CheckCustomTest(const CustomTestInput &in);
 // of that name exists in any case.
 QString NextCustomTestName(const QString &folder);
 
+// Where a new custom test goes: the texts folder when it lies inside the installation and can
+// be written (a probe file is made and removed), else the per-user test folder
+// "<installation>/TestTexts", made when missing. Empty with *error (the message to show) when
+// that cannot be made.
+QString CustomTestFolder(const QString &textsFolder, const QString &installation, QString *error = nullptr);
+
 struct CustomTestSaved {
     bool ok = false;
     QString filename;  // the new test's base name

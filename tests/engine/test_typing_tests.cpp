@@ -411,3 +411,24 @@ TEST(TypingTests, ImportedTextByKindAndEncoding)
     EXPECT_EQ(ImportTestText(dir.filePath("missing.txt")).error,
               "Cannot open the chosen file for read. Make sure you close it first.");
 }
+
+TEST(TypingTests, CustomTestsGoToTheTextsFolderOnlyInsideTheInstallation)
+{
+    QTemporaryDir dir, outside;
+    const QString inst = dir.filePath("inst");
+    QDir().mkpath(inst + "/Texts");
+    const QString perUser = inst + "/TestTexts";
+    QString error;
+    EXPECT_EQ(CustomTestFolder(inst + "/Texts", inst, &error), inst + "/Texts");
+    EXPECT_FALSE(QDir(perUser).exists());
+    EXPECT_TRUE(QDir(inst + "/Texts").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    // A texts folder elsewhere is not written: the per-user folder is made and used.
+    EXPECT_EQ(CustomTestFolder(outside.path(), inst, &error), perUser);
+    EXPECT_TRUE(QDir(perUser).exists());
+    // When that cannot be made (a file holds its name), nothing is chosen and the message says where.
+    QDir(perUser).removeRecursively();
+    kvtest::WriteBytes(perUser, "not a folder");
+    EXPECT_TRUE(CustomTestFolder(outside.path(), inst, &error).isEmpty());
+    EXPECT_TRUE(error.startsWith("Unable to create the custom test folder.\n\nExpected location: " + perUser))
+        << error.toStdString();
+}
