@@ -4,6 +4,7 @@
 #include "CourseFile.h"
 #include "DynamicFile.h"
 #include "PathResolver.h"
+#include "RtfText.h"
 #include "Services.h"
 #include "StrUtils.h"
 #include "TextCodec.h"
@@ -329,7 +330,9 @@ TestImport ImportTestText(const QString &path)
         return out;
     }
     // Markup may be larger than the text it holds, but not without bound.
-    const qint64 cap = ext == u"html" || ext == u"htm" ? 8 * kMaxImportBytes : 4 * kMaxImportBytes;
+    const qint64 cap = ext == u"rtf"                    ? 32 * kMaxImportBytes
+                       : ext == u"html" || ext == u"htm" ? 8 * kMaxImportBytes
+                                                          : 4 * kMaxImportBytes;
     if (f.size() > cap) {
         out.error = QStringLiteral("The file is too large to import: a test text may hold at most 1 MB.");
         return out;
@@ -339,7 +342,16 @@ TestImport ImportTestText(const QString &path)
         out.error = kCannotRead;
         return out;
     }
-    std::optional<QString> text = DecodeImportedText(bytes);
+    std::optional<QString> text;
+    if (ext == u"rtf") {
+        text = RtfToPlainText(bytes);
+        if (!text || text->trimmed().isEmpty()) {
+            out.error = QStringLiteral("Cannot extract text from RTF file. The file may be corrupted.");
+            return out;
+        }
+    } else {
+        text = DecodeImportedText(bytes);
+    }
     if (ext == u"html" || ext == u"htm") {
         const QString plain = text ? QTextDocumentFragment::fromHtml(*text).toPlainText() : QString();
         if (plain.trimmed().isEmpty()) {

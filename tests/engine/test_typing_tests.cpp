@@ -2,6 +2,7 @@
 // normalising and the writer of custom tests.
 #include "AtomicFile.h"
 #include "CourseFile.h"
+#include "RtfText.h"
 #include "Services.h"
 #include "TestSupport.h"
 #include "UTestEvent.h"
@@ -431,4 +432,35 @@ TEST(TypingTests, CustomTestsGoToTheTextsFolderOnlyInsideTheInstallation)
     EXPECT_TRUE(CustomTestFolder(outside.path(), inst, &error).isEmpty());
     EXPECT_TRUE(error.startsWith("Unable to create the custom test folder.\n\nExpected location: " + perUser))
         << error.toStdString();
+}
+
+TEST(TypingTests, RtfPlainText)
+{
+    const struct {
+        const char *rtf;
+        const char16_t *text;
+    } cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}}{\\colortbl;\\red0\\green0\\blue0;}"
+         "{\\stylesheet{\\s0 Normal;}}\\f0 Caf\\'e9 \\u8212? end\\par\r\nnext}",
+         u"Caf\u00E9 \u2014 end\nnext"},
+        {"{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}Hello\\tab World\\line x}", u"Hello\tWorld\nx"},
+        {"{\\rtf1\\uc2 A\\u233\\'65\\'30 1B}", u"A\u00E9 1B"},
+        {"{\\rtf1 a\\{b\\}c\\\\d \\b bold\\b0}", u"a{b}c\\d bold"},
+        {"{\\rtf1{\\pict\\pngblip 89504e47}After}", u"After"},
+        {"{\\rtf1 {{{ open", u" open"},
+        {"{\\rtf1 \\'93q\\'94\\'", u"\u201Cq\u201D"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> got = RtfToPlainText(QByteArrayView(c.rtf));
+        ASSERT_TRUE(got.has_value()) << c.rtf;
+        EXPECT_EQ(*got, QString::fromUtf16(c.text)) << c.rtf;
+    }
+    EXPECT_FALSE(RtfToPlainText("plain text").has_value());
+
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("doc.RTF"), broken = dir.filePath("broken.rtf");
+    kvtest::WriteBytes(doc, cases[0].rtf);
+    kvtest::WriteBytes(broken, "{\\rtf1{\\fonttbl only a table}}");
+    EXPECT_EQ(ImportTestText(doc).text, QStringLiteral("Caf\u00E9 -- end\nnext"));
+    EXPECT_EQ(ImportTestText(broken).error, "Cannot extract text from RTF file. The file may be corrupted.");
 }
