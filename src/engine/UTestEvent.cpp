@@ -4,6 +4,7 @@
 #include "CourseFile.h"
 #include "DynamicFile.h"
 #include "PathResolver.h"
+#include "DocxText.h"
 #include "RtfText.h"
 #include "Services.h"
 #include "StrUtils.h"
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -330,7 +333,7 @@ TestImport ImportTestText(const QString &path)
         return out;
     }
     // Markup may be larger than the text it holds, but not without bound.
-    const qint64 cap = ext == u"rtf"                    ? 32 * kMaxImportBytes
+    const qint64 cap = ext == u"rtf" || ext == u"docx" || ext == u"doc" ? 32 * kMaxImportBytes
                        : ext == u"html" || ext == u"htm" ? 8 * kMaxImportBytes
                                                           : 4 * kMaxImportBytes;
     if (f.size() > cap) {
@@ -342,8 +345,39 @@ TestImport ImportTestText(const QString &path)
         out.error = kCannotRead;
         return out;
     }
+    const QString wordFailed = QStringLiteral("Cannot extract text from Word document. %1\r\n"
+                                              "Alternative: Save the document as RTF or TXT format and try again.");
     std::optional<QString> text;
-    if (ext == u"rtf") {
+    if (ext == u"docx") {
+        text = DocxToPlainText(bytes);
+        if (!text || text->trimmed().isEmpty()) {
+            out.error = wordFailed.arg(QStringLiteral("The file may be damaged."));
+            return out;
+        }
+    } else if (ext == u"doc") {
+        // The old binary format is left to LibreOffice when it is installed.
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty()) {
+            out.error = wordFailed.arg(QStringLiteral("Reading .doc files needs LibreOffice (soffice), which was not found."));
+            return out;
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--cat"), QFileInfo(path).absoluteFilePath()});
+        const bool done = p.waitForFinished(30000);
+        if (!done) {
+            p.kill();
+            p.waitForFinished(2000);
+        }
+        const QByteArray printed = done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+            ? p.readAllStandardOutput().left(4 * kMaxImportBytes + 1)
+            : QByteArray();
+        text = DecodeImportedText(printed);
+        if (!text || text->trimmed().isEmpty()) {
+            out.error = wordFailed.arg(QStringLiteral("LibreOffice could not read the file."));
+            return out;
+        }
+    } else if (ext == u"rtf") {
         text = RtfToPlainText(bytes);
         if (!text || text->trimmed().isEmpty()) {
             out.error = QStringLiteral("Cannot extract text from RTF file. The file may be corrupted.");

@@ -2,6 +2,7 @@
 // normalising and the writer of custom tests.
 #include "AtomicFile.h"
 #include "CourseFile.h"
+#include "DocxText.h"
 #include "RtfText.h"
 #include "Services.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace kv;
 
@@ -463,4 +465,124 @@ TEST(TypingTests, RtfPlainText)
     kvtest::WriteBytes(broken, "{\\rtf1{\\fonttbl only a table}}");
     EXPECT_EQ(ImportTestText(doc).text, QStringLiteral("Caf\u00E9 -- end\nnext"));
     EXPECT_EQ(ImportTestText(broken).error, "Cannot extract text from RTF file. The file may be corrupted.");
+}
+
+namespace {
+
+void Put16(QByteArray &b, quint32 v)
+{
+    b += char(v & 0xFF), b += char((v >> 8) & 0xFF);
+}
+
+void Put32(QByteArray &b, quint32 v)
+{
+    Put16(b, v & 0xFFFF), Put16(b, v >> 16);
+}
+
+QByteArray RawDeflate(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// A zip archive of the entries, each stored or deflated.
+QByteArray Zip(const QList<std::pair<QByteArray, QByteArray>> &entries, bool deflated)
+{
+    QByteArray zip, central;
+    for (const auto &[name, content] : entries) {
+        const QByteArray data = deflated ? RawDeflate(content) : content;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(content.data()), uInt(content.size())));
+        const quint32 offset = quint32(zip.size());
+        auto header = [&](QByteArray &b, bool isCentral) {
+            Put32(b, isCentral ? 0x02014b50 : 0x04034b50);
+            if (isCentral)
+                Put16(b, 20);
+            Put16(b, 20), Put16(b, 0), Put16(b, deflated ? 8 : 0), Put16(b, 0), Put16(b, 0);
+            Put32(b, crc), Put32(b, quint32(data.size())), Put32(b, quint32(content.size()));
+            Put16(b, quint32(name.size())), Put16(b, 0);
+            if (isCentral)
+                Put16(b, 0), Put16(b, 0), Put16(b, 0), Put32(b, 0), Put32(b, offset);
+            b += name;
+        };
+        header(zip, false);
+        zip += data;
+        header(central, true);
+    }
+    const quint32 at = quint32(zip.size());
+    zip += central;
+    Put32(zip, 0x06054b50), Put16(zip, 0), Put16(zip, 0);
+    Put16(zip, quint32(entries.size())), Put16(zip, quint32(entries.size()));
+    Put32(zip, quint32(central.size())), Put32(zip, at), Put16(zip, 0);
+    return zip;
+}
+
+const QByteArray kDocumentXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+    "<w:p><w:r><w:t>Fish &amp; chips</w:t></w:r><w:r><w:tab/><w:t xml:space=\"preserve\"> caf\xC3\xA9</w:t></w:r></w:p>"
+    "<w:p><w:r><w:t>line</w:t><w:br/><w:t>next</w:t></w:r><w:r><w:instrText>PAGE</w:instrText></w:r></w:p>"
+    "</w:body></w:document>";
+
+}  // namespace
+
+TEST(TypingTests, DocxPlainText)
+{
+    for (const bool deflated : {false, true}) {
+        SCOPED_TRACE(deflated ? "deflated" : "stored");
+        const QByteArray docx = Zip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", kDocumentXml}}, deflated);
+        const std::optional<QString> text = DocxToPlainText(docx);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, QStringLiteral("Fish & chips\t caf\u00E9\nline\nnext\n"));
+        // Cut anywhere, the archive is refused or read; it never reads past its end.
+        for (qsizetype cut : {qsizetype(10), docx.size() / 2, docx.size() - 5})
+            DocxToPlainText(QByteArrayView(docx).first(cut));
+    }
+    // Without the document, with a broken document, or more than the cap when inflated.
+    EXPECT_FALSE(DocxToPlainText(Zip({{"word/other.xml", kDocumentXml}}, true)).has_value());
+    EXPECT_FALSE(DocxToPlainText(Zip({{"word/document.xml", "<w:document><w:p>"}}, false)).has_value());
+    EXPECT_FALSE(ZipEntry(Zip({{"big", QByteArray(100000, 'a')}}, true), u"big", 1000).has_value());
+    EXPECT_EQ(ZipEntry(Zip({{"big", QByteArray(1000, 'a')}}, true), u"big", 1000), QByteArray(1000, 'a'));
+
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("letter.docx"), broken = dir.filePath("broken.docx");
+    kvtest::WriteBytes(doc, Zip({{"word/document.xml", kDocumentXml}}, true));
+    kvtest::WriteBytes(broken, "PK not really");
+    EXPECT_EQ(ImportTestText(doc).text, QStringLiteral("Fish & chips\t caf\u00E9\nline\nnext\n"));
+    EXPECT_TRUE(ImportTestText(broken).error.startsWith("Cannot extract text from Word document."));
+}
+
+TEST(TypingTests, OldWordDocumentsGoThroughLibreOffice)
+{
+    QTemporaryDir dir, tools, empty;
+    const QString doc = dir.filePath("old.doc");
+    kvtest::WriteBytes(doc, "\xD0\xCF\x11\xE0 binary");
+    const QByteArray oldPath = qgetenv("PATH");
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{oldPath};
+
+    qputenv("PATH", empty.path().toLocal8Bit());
+    const TestImport none = ImportTestText(doc);
+    EXPECT_FALSE(none.ok);
+    EXPECT_TRUE(none.error.contains("LibreOffice")) << none.error.toStdString();
+
+    // A stand-in that prints the text when called as the importer calls it.
+    const QString fake = tools.filePath("soffice");
+    kvtest::WriteBytes(fake, "#!/bin/sh\n[ \"$1 $2\" = \"--headless --cat\" ] || exit 3\n"
+                             "printf 'Words of an \\342\\200\\234old\\342\\200\\235 document.\\n'\n");
+    QFile::setPermissions(fake, QFile::permissions(fake) | QFileDevice::ExeOwner);
+    qputenv("PATH", tools.path().toLocal8Bit());
+    const TestImport read = ImportTestText(doc);
+    EXPECT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.text, "Words of an \"old\" document.\n");
 }
