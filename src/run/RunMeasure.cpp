@@ -9,6 +9,7 @@
 #include "EventRun.h"
 #include "KeyDataExt.h"
 #include "RunContext.h"
+#include "TestChooser.h"
 
 namespace kv {
 
@@ -368,8 +369,8 @@ int RunDrillEnvironment::ChooseTest(TestChoice &choice)
         return -1;
     if (context->chooseTest)
         return context->chooseTest(choice);
-    TUnavailableDrillView page(context->book, QStringLiteral("TEST"),
-                               QStringLiteral("EVENT=TEST;0;ASK:") + choice.pattern);
+    TChooseTextView::Folders folders{TestTextsFolder(), UserTestFolder(), languageCode};
+    TChooseTextView page(context->book, user, folders, choice);
     return page.ShowModal();
 }
 

@@ -60,6 +60,8 @@ protected:
         ctx.env = &runEnv;
         ctx.showResultView = [](const ResultViewRequest &) { return 1; };
         user.results.SetProfileBase(dir.filePath("u"));
+        ProbeExam::close = crNext;
+        ProbeExam::typingTime = 60;
         RegisterTestDrill(registry);
         registry.Register("EXAMINTERNAL", [](TBookFormEx *b, IDrillEnvironment &e, IDrillMeasure &m) {
             return std::make_unique<ProbeExam>(b, e, m);
@@ -134,6 +136,78 @@ TEST_F(TestDrillRun, MissingTestIsReportedAndDisablesTests)
     EXPECT_TRUE(user.results.ResultList.empty());
 }
 
+// The chooser: what the learner picks reaches the exam; continuing continues the selected
+// test; a locked duration cannot be changed; without tests nothing can start.
+TEST_F(TestDrillRun, ChooserHandsTheChoiceToTheExam)
+{
+    WriteTest(dir.filePath("Texts"), "open", "Name=Open\r\n", "Open text.");
+    WriteTest(dir.filePath("Texts"), "fixed", "Name=Fixed\r\nTime=3\r\nTime.locked=1\r\nmustTypeAll=0\r\n", "Fixed.");
+    user.texts["storyfile"] = "strict";
+    user.settings["storypointer_open"] = 50;
+    const struct {
+        const char *script;
+        int seconds;
+        const char *file;
+        QString storyFile, pointer;
+        int failures;
+    } cases[] = {
+        {"expect ChooseText\nselect TextList Strict\nselect TimeCombo 2 min\nclick OKBtn\n", 120, "strict", "strict", "", 0},
+        // Continue runs the selected test from its own position, not the test started last.
+        {"expect ChooseText\nselect TextList Open\nselect TimeCombo 10 min\nclick ContinueBtn\n", 600, "open", "strict", "50", 0},
+        {"expect ChooseText\nselect TextList Open\nselect TimeCombo 250\nclick OKBtn\n", 200 * 60, "open", "open", "50", 0},
+        // The fixed test's time holds and its box cannot be changed.
+        {"expect ChooseText\nselect TextList Fixed\nselect TimeCombo 1 min\nclick OKBtn\n", 180, "fixed", "fixed", "50", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        ProbeExam::params.clear();
+        const int r = Play(c.script, [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+        EXPECT_EQ(r, crNext);
+        EXPECT_EQ(player->failures.size(), c.failures) << player->failures.join('\n').toStdString();
+        EXPECT_EQ(ProbeExam::seconds, c.seconds);
+        ASSERT_EQ(ProbeExam::params.size(), 10);
+        EXPECT_EQ(ProbeExam::params[3], "FILE:" + dir.filePath(QStringLiteral("Texts/%1.exm").arg(c.file)));
+        EXPECT_EQ(user.TextSetting("StoryFile"), c.storyFile);
+        EXPECT_EQ(user.TextSetting("CurrentTestPointer"), c.pointer);
+    }
+    EXPECT_EQ(ProbeExam::params[9], "0");  // a chosen test keeps its "0"
+
+    // Without tests the list and the start button are off; the drill's cancel ends it.
+    QDir(dir.filePath("Texts")).removeRecursively();
+    ProbeExam::params.clear();
+    const int r = Play("expect ChooseText\nclick OKBtn\nclick CancelBtn\n", [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_EQ(r, crCancel);
+    EXPECT_EQ(player->failures.size(), 1) << player->failures.join('\n').toStdString();
+    EXPECT_TRUE(ProbeExam::params.isEmpty());
+}
+
+TEST_F(TestDrillRun, ChooserDeletesAfterAskingAndListsResults)
+{
+    WriteTest(dir.filePath("Texts"), "gone", "Name=Gone\r\n", "Gone text.");
+    TResultItem earlier;
+    earlier.IDFormat = "NAME";
+    earlier.IDName = "TEST1";
+    earlier.DataFormat = "TEST";
+    earlier.TestName = "Test; part 2";
+    earlier.Duration = earlier.TypingTime = 150;
+    earlier.GrossSpeed = 124;
+    earlier.NetSpeed = 120;
+    earlier.Accuracy = 97;
+    earlier.DateTime = 46000;
+    user.results.AddResult(earlier);
+
+    kvtest::ExpectDialogs dialogs;
+    dialogs.ExpectQuestion("Gone", DlgNo).ExpectQuestion("Gone", DlgYes);
+    // The earlier result is listed with its fields; deleting asks first (No, then Yes).
+    Play("expect ChooseText\nselect ResultListBox 2025-12-09  Test; part 2\nselect TextList Gone\nclick DeleteBtn\n"
+         "select TextList Gone\nclick DeleteBtn\nclick CancelBtn\n",
+         [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Texts/gone.exi")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Texts/gone.exm")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("Texts/strict.exi")));
+}
+
 namespace {
 
 struct ToolRun {
@@ -183,4 +257,40 @@ TEST(TypingTestTool, NamedTestsRunTheirTextAndKeepTheirResult)
         ASSERT_GE(hits, 0);
         EXPECT_GT(r.out.mid(hits + 13, 5).section(u',', 0, 0).toInt(), 40) << r.out.toStdString();
     }
+}
+
+// The shipped course's test drill ("ASK:*.EXM") end to end: chosen, typed for a minute and
+// kept in the profile with its typed words; the next chooser lists it.
+TEST(TypingTestTool, ChosenTestIsKeptInTheProfile)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home"), keys = dir.filePath("keys.txt");
+    kvtest::CopyTree(kvtest::DataPath(), home);
+    auto run = [&](const QByteArray &script, bool save) {
+        kvtest::WriteBytes(keys, script);
+        ToolRun r;
+        QTextStream out(&r.out), err(&r.err);
+        QStringList args{home + "/lessons/en_qwerty.cnt", "16.3.2", "--home", home, "--keys", keys};
+        if (save)
+            args << "--save";
+        r.code = RunReplayCommand(args, out, err);
+        return r;
+    };
+    const ToolRun r = run("gap 250\nexpect ChooseText\nselect TextList A Week at the Lake\nselect TimeCombo 1 min\n"
+                          "click OKBtn\nexpect EXAM\nauto\nauto\n",
+                          true);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\"entry\": \"NAME;TEST1;")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\"testName\": \"A Week at the Lake\""));
+    EXPECT_TRUE(r.out.contains("\"duration\": 60"));
+    kv::TProgramSettings settings(home);
+    const QString data = settings.DataPath.isEmpty() ? home + "/data" : settings.DataPath;
+    const QByteArray profile = kvtest::ReadBytes(data + "/KVEditor.usr");
+    for (const char *line : {"StoryFile=cabin", "TestCounter=1", "StoryTime=1 min", "StoryPointer_cabin="})
+        EXPECT_TRUE(profile.contains(line)) << line;
+    EXPECT_TRUE(QFile::exists(data + "/KVEditor.TT0"));
+
+    // kvtool's clock starts on day 46000, 9 December 2025.
+    const ToolRun next = run("gap 250\nexpect ChooseText\nselect ResultListBox 2025-12-09  A Week at the Lake\nclose\n", false);
+    EXPECT_FALSE(next.out.contains("no row")) << next.out.toStdString();
 }
