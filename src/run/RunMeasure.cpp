@@ -369,7 +369,8 @@ int RunDrillEnvironment::ChooseTest(TestChoice &choice)
         return -1;
     if (context->chooseTest)
         return context->chooseTest(choice);
-    TChooseTextView::Folders folders{TestTextsFolder(), UserTestFolder(), languageCode};
+    TChooseTextView::Folders folders{TestTextsFolder(), UserTestFolder(), languageCode, InstallPath(),
+                                     ProgramErrorFactor(*this)};
     TChooseTextView page(context->book, user, folders, choice);
     return page.ShowModal();
 }

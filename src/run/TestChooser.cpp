@@ -1,6 +1,8 @@
 #include "TestChooser.h"
 
 #include "BookLayout.h"
+#include "Clock.h"
+#include "CustomTestForm.h"
 #include "Dialogs.h"
 #include "RunContext.h"
 #include "Services.h"
@@ -67,8 +69,6 @@ TChooseTextView::TChooseTextView(TBookFormEx *book, IRunUser *user, const Folder
     ContinueBtn = Button(s, "ContinueBtn", tr("Continue Test"), QRect(l + 150, 302, 140, 30));
     AddTextBtn = Button(s, "AddTextBtn", tr("Add"), QRect(l, 342, 140, 30));
     DeleteBtn = Button(s, "DeleteBtn", tr("Delete"), QRect(l + 150, 342, 140, 30));
-    // Creating tests and the reports are not offered on this page yet.
-    AddTextBtn->hide();
 
     Label(s, "ResultsCaptionLbl", QRect(r, 50, 300, 24))->setText(tr("Your test results:"));
     ResultListBox = List(s, "ResultListBox", QRect(r, 78, page::RightHalf.width(), 102));
@@ -94,6 +94,7 @@ TChooseTextView::TChooseTextView(TBookFormEx *book, IRunUser *user, const Folder
     connect(OKBtn, &QPushButton::clicked, this, [this] { Start(false); });
     connect(ContinueBtn, &QPushButton::clicked, this, [this] { Start(true); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteTest(); });
+    connect(AddTextBtn, &QPushButton::clicked, this, [this] { AddTest(); });
     VShowCancel = choice.showCancel;
     MenuVisible = choice.menuVisible;
 }
@@ -130,6 +131,8 @@ void TChooseTextView::Load()
     TimeCombo->setEditText(storyTime.isEmpty() ? T(1367) : storyTime);
     if (m_user && m_user->Setting(QStringLiteral("PreventStoryDeletion"), 0) != 0)
         DeleteBtn->hide();
+    if (m_user && m_user->Setting(QStringLiteral("PreventStoryAdding"), 0) != 0)
+        AddTextBtn->hide();
     LoadList();
 
     m_rows.clear();
@@ -247,6 +250,25 @@ void TChooseTextView::DeleteTest()
     if (!item.test->Delete(&error))
         Dialogs().Message(T(1), error, DlgIcon::Error);
     LoadList();
+}
+
+void TChooseTextView::AddTest()
+{
+    QString why;
+    const QString folder = CustomTestFolder(m_folders.texts, m_folders.installation, &why);
+    if (folder.isEmpty()) {
+        Dialogs().Message(T(1), why, DlgIcon::Error);
+        return;
+    }
+    const QString today = DayCountToDateTime(Clock().Now()).date().toString(Qt::ISODate);
+    const QString credit = QStringLiteral("%1 %2 %3").arg(T(1430), m_user ? m_user->Name() : QString(), today).simplified();
+    TCustomizeTestForm form(folder, m_folders.wordLength, credit, VDestForm);
+    const std::optional<QString> made = form.ShowDialog();
+    if (!made)
+        return;
+    LoadList();
+    if (const int i = m_lib.IndexOf(*made); i >= 0)
+        TextList->setCurrentRow(i);
 }
 
 void TChooseTextView::ButtonClick(QObject *sender)

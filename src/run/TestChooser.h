@@ -26,6 +26,8 @@ class TChooseTextView : public TCustomBookView {
 public:
     struct Folders {
         QString texts, perUser, language;
+        QString installation;  // new tests are written inside it only
+        int wordLength = 5;    // the exam's, for the speed a new test promises
     };
     // user may be none (no results, settings kept in the choice only).
     TChooseTextView(TBookFormEx *book, IRunUser *user, const Folders &folders, TestChoice &choice);
@@ -50,6 +52,7 @@ private:
     void ShowResult(int row);
     void Start(bool continueTest);
     void DeleteTest();
+    void AddTest();
     int StoryPointer() const;
     QString TextSetting(const QString &name) const;
 

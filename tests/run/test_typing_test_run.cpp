@@ -1,6 +1,7 @@
 // The "TEST" drill: the exam line it runs through the run's own dispatcher, what reaches the
 // learner's settings and results, backspace refusal for the test only, and kvtool runs of the
 // shipped course with the sample tests.
+#include "CustomTestForm.h"
 #include "EventRun.h"
 #include "PrgSetup.h"
 #include "RunCommand.h"
@@ -11,6 +12,9 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -206,6 +210,26 @@ TEST_F(TestDrillRun, ChooserDeletesAfterAskingAndListsResults)
     EXPECT_FALSE(QFile::exists(dir.filePath("Texts/gone.exi")));
     EXPECT_FALSE(QFile::exists(dir.filePath("Texts/gone.exm")));
     EXPECT_TRUE(QFile::exists(dir.filePath("Texts/strict.exi")));
+}
+
+// A test added on the chooser is listed, selected and runs.
+TEST_F(TestDrillRun, AddedTestIsListedAndRuns)
+{
+    struct Reset {
+        ~Reset() { TCustomizeTestForm::ExecHook = nullptr; }
+    } reset;
+    TCustomizeTestForm::ExecHook = [](TCustomizeTestForm &form) {
+        form.NameEdit->setText("Pasted");
+        form.TextEdit->setPlainText("A pasted text that is long enough to be a test.");
+        form.SaveBtn->click();
+        return form.result();
+    };
+    const int r = Play("expect ChooseText\nclick AddTextBtn\nclick OKBtn\n", [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_EQ(r, crNext);
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join('\n').toStdString();
+    ASSERT_EQ(ProbeExam::params.size(), 10);
+    EXPECT_EQ(ProbeExam::params[3], "FILE:" + dir.filePath("Texts/Text1.exm"));
+    EXPECT_EQ(user.results.ResultList.back()->TestName, "Pasted");
 }
 
 namespace {
