@@ -155,11 +155,13 @@ void TChooseTextView::Load()
     else
         ShowResult(-1);
 
-    // The preferred test is selected when it is offered.
+    // The preferred test is selected when it is offered; a locked preference is the only choice.
     const QString preferred = TextSetting(QStringLiteral("PreferredTest")).section(u'.', 0, 0);
     if (!preferred.isEmpty())
         if (const int i = m_lib.IndexOf(preferred); i >= 0)
             TextList->setCurrentRow(i);
+    if (m_user && m_user->SettingLocked(QStringLiteral("PreferredTest")))
+        TextList->setEnabled(false);
 }
 
 void TChooseTextView::LoadList()

@@ -185,6 +185,24 @@ TEST_F(TestDrillRun, ChooserHandsTheChoiceToTheExam)
     EXPECT_TRUE(ProbeExam::params.isEmpty());
 }
 
+// The preferred test is chosen; when the policy locks it, no other can be.
+TEST_F(TestDrillRun, LockedPreferredTestIsTheOnlyChoice)
+{
+    WriteTest(dir.filePath("Texts"), "open", "Name=Open\r\n", "Open text.");
+    user.texts["preferredtest"] = "open.exm";
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        user.locked = locked ? QStringList{"preferredtest"} : QStringList{};
+        ProbeExam::params.clear();
+        Play("expect ChooseText\nclick OKBtn\n", [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+        ASSERT_EQ(ProbeExam::params.size(), 10);
+        EXPECT_EQ(ProbeExam::params[3], "FILE:" + dir.filePath("Texts/open.exm"));
+        Play("expect ChooseText\nselect TextList Strict\nclick OKBtn\n", [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+        EXPECT_EQ(player->failures.size(), locked ? 1 : 0);
+        EXPECT_EQ(ProbeExam::params.value(3), "FILE:" + dir.filePath(locked ? "Texts/open.exm" : "Texts/strict.exm"));
+    }
+}
+
 TEST_F(TestDrillRun, ChooserDeletesAfterAskingAndListsResults)
 {
     WriteTest(dir.filePath("Texts"), "gone", "Name=Gone\r\n", "Gone text.");
