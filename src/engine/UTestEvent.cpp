@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -264,6 +265,22 @@ QStringList TestResultRow(const TestResultRowInput &r, const QString &unit,
             QStringLiteral("%1 %2").arg(convert(r.grossCpm)).arg(unit),
             QStringLiteral("%1%").arg(qint64(r.accuracy)),
             QStringLiteral("%1 %2").arg(convert(r.netCpm)).arg(unit)};
+}
+
+QString ShortenName(const QString &name, int maxWidth, int fitWidth, const std::function<int(QStringView)> &width)
+{
+    if (width(name) <= maxWidth)
+        return name;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    graphemes.toEnd();
+    qsizetype end = name.size();
+    while (end > 0 && width(QStringView(name).first(end)) > fitWidth) {
+        const qsizetype previous = graphemes.toPreviousBoundary();
+        if (previous < 0)
+            break;
+        end = previous;
+    }
+    return name.first(end) + QStringLiteral("..");
 }
 
 int TestKpm(int wpm, int wordLength)

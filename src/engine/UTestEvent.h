@@ -90,6 +90,10 @@ struct TestResultRowInput {
 QStringList TestResultRow(const TestResultRowInput &r, const QString &unit,
                           const std::function<int(double cpm)> &convert);
 
+// A name for a narrow column: unchanged up to maxWidth, else cut by whole graphemes (an
+// accent stays with its letter) until it fits fitWidth, followed by "..".
+QString ShortenName(const QString &name, int maxWidth, int fitWidth, const std::function<int(QStringView)> &width);
+
 // Keys a minute the speed box promises, at the exam's word length.
 int TestKpm(int wpm, int wordLength);
 

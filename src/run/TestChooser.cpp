@@ -10,6 +10,7 @@
 #include "UBookForm.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,7 +148,11 @@ void TChooseTextView::Load()
             in.accuracy = item->Accuracy;
             in.netCpm = item->NetSpeed;
             m_rows.push_back(TestResultRow(in, m_user->SpeedUnit(), [this](double cpm) { return m_user->ConvertSpeed(cpm); }));
-            ResultListBox->addItem(m_rows.back()[1] + QStringLiteral("  ") + m_rows.back()[0]);
+            // Long names are cut to the column, at whole characters as the reader sees them.
+            const QFontMetrics fm(ResultListBox->font());
+            const auto width = [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); };
+            const QString name = ShortenName(m_rows.back()[0], 140, 135, width);
+            ResultListBox->addItem(m_rows.back()[1] + QStringLiteral("  ") + name);
         }
     }
     if (!m_rows.empty())

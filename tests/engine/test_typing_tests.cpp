@@ -201,6 +201,23 @@ TEST(TypingTests, DurationBoxAndResultRows)
     EXPECT_EQ(TestKpm(25, 0), 125);
 }
 
+TEST(TypingTests, LongNamesAreCutAtWholeCharacters)
+{
+    const auto width = [](QStringView s) { return int(s.size()) * 10; };  // 10 a UTF-16 unit
+    const QString accented = QStringLiteral("e\u0301").repeated(8);     // 8 letters of 20
+    const QString flags = QStringLiteral("\U0001F1E9\U0001F1EA").repeated(4);  // 4 flags of 40
+    const struct {
+        QString name, shown;
+    } cases[] = {
+        {QStringLiteral("fourteen chars"), QStringLiteral("fourteen chars")},
+        {QStringLiteral("abcdefghijklmno"), QStringLiteral("abcdefghijklm..")},
+        {accented, QStringLiteral("e\u0301").repeated(6) + ".."},
+        {flags, QStringLiteral("\U0001F1E9\U0001F1EA").repeated(3) + ".."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShortenName(c.name, 140, 135, width), c.shown) << c.name.toStdString();
+}
+
 TEST(TypingTests, NormaliseTestText)
 {
     const struct {
