@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
-  libxkbcommon-dev libxkbcommon-x11-dev xkb-data x11-xkb-utils
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data x11-xkb-utils zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   desktop-file-utils appstream

@@ -1063,6 +1063,57 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     </message>
 </context>
 <context>
+    <name>kv::TChooseTextView</name>
+    <message>
+        <source>Duration:</source>
+        <translation>Dauer:</translation>
+    </message>
+    <message>
+        <source>Start test</source>
+        <translation>Test starten</translation>
+    </message>
+    <message>
+        <source>Continue Test</source>
+        <translation>Test fortsetzen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Your test results:</source>
+        <translation>Ihre Testergebnisse:</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Gross speed</source>
+        <translation>Bruttogeschw.</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Genauigkeit</translation>
+    </message>
+    <message>
+        <source>Net speed</source>
+        <translation>Nettogeschw.</translation>
+    </message>
+    <message>
+        <source>View Results</source>
+        <translation>Ergebnisse ansehen</translation>
+    </message>
+    <message>
+        <source>Diploma</source>
+        <translation>Urkunde</translation>
+    </message>
+</context>
+<context>
     <name>kv::TCloudGame</name>
     <message>
         <source>Missed</source>
@@ -1109,6 +1160,89 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     <message>
         <source>Score</source>
         <translation>Punkte</translation>
+    </message>
+</context>
+<context>
+    <name>kv::TCustomizeTestForm</name>
+    <message>
+        <source>Create Custom Typing Test</source>
+        <translation>Eigenen Schreibtest erstellen</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Netto</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>Brutto</translation>
+    </message>
+    <message>
+        <source>Enable Pass Limits</source>
+        <translation>Bestehensgrenzen verwenden</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+    <message>
+        <source>No time limit</source>
+        <translation>Keine Zeitbegrenzung</translation>
+    </message>
+    <message>
+        <source>Lock time (cannot change it)</source>
+        <translation>Zeit sperren (nicht änderbar)</translation>
+    </message>
+    <message>
+        <source>Official Typing Test</source>
+        <translation>Offizieller Schreibtest</translation>
+    </message>
+    <message>
+        <source>Prevent backspace</source>
+        <translation>Rücktaste sperren</translation>
+    </message>
+    <message>
+        <source>Import File</source>
+        <translation>Datei importieren</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Test name:</source>
+        <translation>Name des Tests:</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Autor:</translation>
+    </message>
+    <message>
+        <source>Minimum speed (WPM):</source>
+        <translation>Mindestgeschwindigkeit (W/min):</translation>
+    </message>
+    <message>
+        <source>Minimum accuracy:</source>
+        <translation>Mindestgenauigkeit:</translation>
+    </message>
+    <message>
+        <source>Time limit:</source>
+        <translation>Zeitbegrenzung:</translation>
+    </message>
+    <message>
+        <source>Text of the test (type, paste or import it):</source>
+        <translation>Text des Tests (tippen, einfügen oder importieren):</translation>
+    </message>
+    <message>
+        <source>All supported formats (*.txt *.rtf *.doc *.docx *.htm *.html);;Text files (*.txt);;Rich text (*.rtf);;Word documents (*.doc *.docx);;Web pages (*.htm *.html);;All files (*)</source>
+        <translation>Alle unterstützten Formate (*.txt *.rtf *.doc *.docx *.htm *.html);;Textdateien (*.txt);;Rich Text (*.rtf);;Word-Dokumente (*.doc *.docx);;Webseiten (*.htm *.html);;Alle Dateien (*)</translation>
     </message>
 </context>
 <context>

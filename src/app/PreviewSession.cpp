@@ -170,6 +170,7 @@ int PreviewSession::Run(TContents &course, bool oneDrill, const std::function<in
     setup.registry = &Registry;
     setup.crsPath = m_session.Settings->CrsPath;
     setup.installPath = m_session.Settings->RootPath;
+    setup.testTextsFolder = m_session.Settings->CustomStoryPath;
     setup.profile = m_session.Editor.get();
     setup.alternativeKeyboard = m_session.Editor->alternativeKeyboard;
     if (m_session.Policy)

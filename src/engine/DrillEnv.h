@@ -14,6 +14,26 @@ class TContents;
 class TKeyDataExt;
 class TRevisionBuilder;
 
+// A typing test's exam, run as a drill of its own through the run that is going on.
+struct TestExamRun {
+    QString line;  // "Event=EXAMINTERNAL;..."
+    int durationSecs = 0;
+    QString idName;    // "TEST" + counter
+    QString testName;  // the test's display name
+    bool preventBackspace = false;
+};
+
+// What the test chooser hands back: the test, its folder and what the learner chose.
+struct TestChoice {
+    QString pattern;       // after "ASK:"
+    QString continueFile;  // the test started last ("StoryFile")
+    bool showCancel = true, menuVisible = true;
+    // Out:
+    QString fileName, filePath, testName;
+    bool continueTest = false;
+    int minutes = 0;  // 0: no limit
+};
+
 class IDrillEnvironment {
 public:
     virtual ~IDrillEnvironment() = default;
@@ -59,6 +79,12 @@ public:
     // Generated key patterns of the given fingers (a comma list, may be empty) and row (-1 =
     // none) on KeyData(); empty without a layout or with neither fingers nor row.
     virtual QString PhysicalPattern(const QString &fingers, int row, int length);
+    // Typing tests: the texts folder, the per-user test folder, the exam of a test run on the
+    // run that is going on, and the chooser. -1: nothing can run or show them here.
+    virtual QString TestTextsFolder() const { return InstallPath() + QStringLiteral("/Texts"); }
+    virtual QString UserTestFolder() const { return InstallPath() + QStringLiteral("/TestTexts"); }
+    virtual int RunTestExam(const TestExamRun &run) { Q_UNUSED(run); return -1; }
+    virtual int ChooseTest(TestChoice &choice) { Q_UNUSED(choice); return -1; }
     // Text settings ("kvlms.*", "CurrentTestPointer"); empty when not set.
     virtual QString StringSetting(const QString &name) const { Q_UNUSED(name); return {}; }
     virtual void SetStringSetting(const QString &name, const QString &value) { Q_UNUSED(name); Q_UNUSED(value); }

@@ -4,6 +4,7 @@
 #include "Buildevt.h"
 #include "KeyEvent.h"
 #include "MsgEvent.h"
+#include "TestEvent.h"
 #include "TxtEvent.h"
 
 namespace kv {
@@ -14,6 +15,7 @@ void RegisterAllDrills(DrillRegistry &registry)
     RegisterKeyDrills(registry);
     RegisterMessagePages(registry);
     RegisterTextDrills(registry);
+    RegisterTestDrill(registry);
 }
 
 }  // namespace kv

@@ -14,6 +14,7 @@ CourseRun::CourseRun(const CourseRunSetup &s)
     env.course = s.course;
     env.policyDefaultWizard = s.policyDefaultWizard;
     env.languageCode = s.languageCode;
+    env.testTextsFolder = s.testTextsFolder;
     bookmark.CourseID = s.course->VCourseID;
     // Read from the profile, positioned by the caller, never saved back.
     if (s.profile)

@@ -31,6 +31,8 @@ struct CourseRunSetup {
     QString policyDefaultWizard;
     // The active language's code (the review's game word list).
     QString languageCode;
+    // The program's texts folder (typing tests); empty: "Texts" of the installation.
+    QString testTextsFolder;
 };
 
 class CourseRun {

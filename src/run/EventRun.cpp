@@ -303,6 +303,13 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
     item.CumulativeTypingTime = item.Duration + loader.ThisExerciseTypingTime;
     loader.ThisExerciseTypingTime = item.CumulativeTypingTime;
 
+    if (keyword == u"TEST") {
+        // The test's exam was a drill of its own, with its result, view and storing.
+        loader.Completed = close != crNone && ctx.testCompleted;
+        ctx.testCompleted = false;
+        report.ran = true;
+        return finish(close, PassedCloseResult(close));
+    }
     if (close == crNone) {
         item.Checked = item.Completed;
         loader.Completed = item.Completed;

@@ -104,3 +104,12 @@ int ProfileRunUser::ConvertSpeed(double cpm) const
 }
 
 }  // namespace kv
+
+namespace kv {
+
+bool ProfileRunUser::SettingLocked(const QString &name) const
+{
+    return m_user.isSettingLocked(name);
+}
+
+}  // namespace kv

@@ -21,6 +21,7 @@ public:
     bool Save() override;
     QString TextSetting(const QString &name) const override;
     void SetTextSetting(const QString &name, const QString &value) override;
+    bool SettingLocked(const QString &name) const override;
     QString NewKeys(int level) const override;
     QString SpeedUnit() const override;
     int ConvertSpeed(double cpm) const override;

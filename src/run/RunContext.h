@@ -25,6 +25,7 @@ class TChapter;
 class TContents;
 class TEventLoader;
 class TExercise;
+struct TestChoice;
 class TKeyDataExt;
 
 // The learner of a run: results, settings, key levels. The editor's profile, or one in memory.
@@ -53,6 +54,8 @@ public:
     // The speed unit the learner reads results in, and a speed in characters per minute in it.
     virtual QString SpeedUnit() const = 0;
     virtual int ConvertSpeed(double cpm) const = 0;
+    // The group or the installation's policy fixes the setting for the learner.
+    virtual bool SettingLocked(const QString &name) const { Q_UNUSED(name); return false; }
 };
 
 // A learner held in memory: kvtool without --save, and tests.
@@ -91,6 +94,8 @@ public:
     QString NewKeys(int level) const override { return level >= 1 ? keyLevels.value(level - 1) : QString(); }
     QString SpeedUnit() const override { return QStringLiteral("cpm"); }
     int ConvertSpeed(double cpm) const override { return int(cpm); }
+    bool SettingLocked(const QString &n) const override { return locked.contains(n.toLower()); }
+    QStringList locked;  // lower case
 };
 
 // What happened to one drill line, for reports and tests.
@@ -166,6 +171,12 @@ struct RunContext {
     std::function<void(const QString &)> log;
     // A failed profile write is reported once per run.
     bool saveFailureReported = false;
+    // The typing test chooser; none: the drill's page says it cannot be shown here.
+    std::function<int(TestChoice &)> chooseTest;
+    // Set while a typing test that refuses backspace runs; never stored.
+    bool preventBackspace = false;
+    // Whether the last typing test's exam was completed.
+    bool testCompleted = false;
 };
 
 }  // namespace kv

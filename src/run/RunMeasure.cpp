@@ -9,6 +9,7 @@
 #include "EventRun.h"
 #include "KeyDataExt.h"
 #include "RunContext.h"
+#include "TestChooser.h"
 
 namespace kv {
 
@@ -160,6 +161,8 @@ int AnalyzerMeasure::RhythmGrade() const
 
 int RunDrillEnvironment::Setting(const QString &name, int def) const
 {
+    if (context && context->preventBackspace && name.compare(QLatin1String("Prevent_Backspace"), Qt::CaseInsensitive) == 0)
+        return 1;
     const auto it = overrides.constFind(name.toLower());
     if (it != overrides.constEnd())
         return *it;
@@ -323,6 +326,53 @@ int RunDrillEnvironment::RunSubDrill(const QString &line, const QStringList &mat
     } restore{*this, drillKeyLevel, context, newKeysLoopsOff};
     newKeysLoopsOff = true;
     return ExecuteEvent(loader, *context);
+}
+
+QString RunDrillEnvironment::TestTextsFolder() const
+{
+    return testTextsFolder.isEmpty() ? IDrillEnvironment::TestTextsFolder() : testTextsFolder;
+}
+
+int RunDrillEnvironment::RunTestExam(const TestExamRun &run)
+{
+    if (!context)
+        return -1;
+    std::unique_ptr<TEventLoader> loader = TEventLoader::CreateFromString(run.line);
+    loader->VDuration = run.durationSecs;
+    loader->ResultIDFormat = QStringLiteral("NAME");
+    loader->ResultIDName = run.idName;
+    loader->ResultTestName = run.testName;
+    loader->SaveResults = true;
+    // Backspace is refused for this test only, whichever way its exam ends.
+    struct Restore {
+        RunDrillEnvironment &env;
+        RunContext *ctx;
+        int level;
+        bool prevent;
+        ~Restore()
+        {
+            ctx->preventBackspace = prevent;
+            env.context = ctx;
+            env.drillKeyLevel = level;
+        }
+    } restore{*this, context, drillKeyLevel, context->preventBackspace};
+    context->preventBackspace = context->preventBackspace || run.preventBackspace;
+    RunContext &ctx = *context;
+    const int r = ExecuteEvent(*loader, ctx);
+    ctx.testCompleted = loader->Completed;
+    return r;
+}
+
+int RunDrillEnvironment::ChooseTest(TestChoice &choice)
+{
+    if (!context)
+        return -1;
+    if (context->chooseTest)
+        return context->chooseTest(choice);
+    TChooseTextView::Folders folders{TestTextsFolder(), UserTestFolder(), languageCode, InstallPath(),
+                                     ProgramErrorFactor(*this)};
+    TChooseTextView page(context->book, user, folders, choice);
+    return page.ShowModal();
 }
 
 void RunDrillEnvironment::SetSetting(const QString &name, int value)

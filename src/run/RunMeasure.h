@@ -84,6 +84,9 @@ public:
     int NewKeysLoops() const override { return newKeysLoopsOff ? 0 : IDrillEnvironment::NewKeysLoops(); }
     // A temporary drill on the run that is going on (context); its results are not stored.
     int RunSubDrill(const QString &line, const QStringList &material, int durationSecs, int keyLevel) override;
+    QString TestTextsFolder() const override;
+    int RunTestExam(const TestExamRun &run) override;
+    int ChooseTest(TestChoice &choice) override;
 
     // The run the drills of this environment belong to; ExecuteEvent sets it.
     RunContext *context = nullptr;
@@ -98,6 +101,8 @@ public:
     QString languageCode;
     // The installation root; empty: the course folder's parent.
     QString installPath;
+    // The program's texts folder; empty: "Texts" of the installation.
+    QString testTextsFolder;
     // The key level of the drill that runs (its exercise's); 0: the learner's level in progress.
     int drillKeyLevel = 0;
     IRunUser *user = nullptr;

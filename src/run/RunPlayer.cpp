@@ -14,6 +14,8 @@
 #include "UBookForm.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -128,6 +130,11 @@ std::optional<std::vector<PlayerStep>> ParsePlayerScript(const QString &script, 
             s.text = arg.toLower();
             ok = std::any_of(std::begin(kDeadKeys), std::end(kDeadKeys),
                              [&](const auto &d) { return s.text == QLatin1String(d.first); });
+        } else if (word == u"select") {
+            s.kind = PlayerStep::Select;
+            s.text = arg.section(u' ', 0, 0);
+            s.item = arg.section(u' ', 1).trimmed();
+            ok = !s.text.isEmpty() && !s.item.isEmpty();
         } else if (word == u"click" || word == u"expect") {
             s.kind = word == u"click" ? PlayerStep::Click : PlayerStep::Expect;
             s.text = arg;
@@ -300,6 +307,35 @@ bool RunPlayer::PlayStep(PlayerStep &s, TFormView *view)
                                 Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(target, &release);
         }
+        return true;
+    }
+    case PlayerStep::Select: {
+        bool done = false;
+        for (QWidget *w : m_book->findChildren<QWidget *>(s.text)) {
+            if (!w->isVisibleTo(m_book) || !w->isEnabled())
+                continue;
+            if (auto *list = qobject_cast<QListWidget *>(w)) {
+                const QList<QListWidgetItem *> found = list->findItems(s.item, Qt::MatchExactly);
+                if (!found.isEmpty()) {
+                    list->setCurrentItem(found.front());
+                    done = true;
+                }
+            } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+                if (const int i = combo->findText(s.item); i >= 0) {
+                    combo->setCurrentIndex(i);
+                    done = true;
+                } else if (combo->isEditable()) {
+                    combo->setEditText(s.item);
+                    done = true;
+                }
+            }
+            if (done)
+                break;
+        }
+        if (!done)
+            failures << QStringLiteral("line %1: no row %2 in a list named %3 in %4")
+                            .arg(s.line)
+                            .arg(s.item, s.text, ViewName(view));
         return true;
     }
     case PlayerStep::Close:

@@ -10,6 +10,8 @@
 //   commit TEXT     an input-method commit
 //   dead NAME       a dead key without text (acute, grave, circumflex, diaeresis, tilde, cedilla)
 //   click NAME      clicks the visible widget of that object name
+//   select NAME TEXT  makes the row TEXT current in the visible list or combo box of that name
+//                   (an editable combo box takes TEXT as typed when no row has it)
 //   close           closes the book window
 //   auto [typo=P] [seed=N] [end]   types the text due, a wrong key with chance P, until the view
 //                   ends (with "end": until the drill shows its finish, which stays on screen)
@@ -40,8 +42,9 @@ class TBookFormEx;
 class TFormView;
 
 struct PlayerStep {
-    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot, Layout } kind = Wait;
+    enum Kind { Gap, Wait, Type, Key, Commit, Dead, Click, Close, Auto, Expect, Shot, Layout, Select } kind = Wait;
     QString text;
+    QString item;  // select: the row's text
     int ms = 0;
     double typo = 0;
     double miss = 0;

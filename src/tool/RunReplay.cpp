@@ -326,6 +326,7 @@ int RunReplayCommand(QStringList args, QTextStream &out, QTextStream &err)
     setup.exerciseLevels = levels.exercises;
     setup.policyDefaultWizard = toolEnv.PolicyText(QStringLiteral("DefaultWizard"));
     setup.languageCode = texts.ActiveLanguage();
+    setup.testTextsFolder = settings.CustomStoryPath;
     kv::CourseRun run(setup);
     kv::RunContext &ctx = run.ctx;
     kv::AnalyzerMeasure &measure = run.measure;

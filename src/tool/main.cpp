@@ -10,6 +10,7 @@
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
 #include "ReviewCommand.h"
+#include "TestsCommand.h"
 #include "TopTenCommand.h"
 #include "Services.h"
 
@@ -29,7 +30,8 @@ int main(int argc, char **argv)
     bool replay = argc > 1 && qstrcmp(argv[1], "run") == 0;
     for (int i = 2; replay && i < argc; ++i)
         replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
-    const bool drawing = argc > 1 && qstrcmp(argv[1], "keyboard") == 0;
+    // Imported HTML pages are read through the rich-text document, which needs a GUI application.
+    const bool drawing = argc > 1 && (qstrcmp(argv[1], "keyboard") == 0 || qstrcmp(argv[1], "tests") == 0);
     if (replay || drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =
@@ -76,6 +78,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunReviewCommand(a); }},
         {"run", "run FILE.cnt L[.E[.D]] --plan | --keys SCRIPT [--save]; run --types", "a drill or lesson run",
          [](const QStringList &a) { return RunRunCommand(a); }},
+        {"tests", "tests [--all] [--lang CODE] | tests import FILE [--name N] [--save]", "the typing tests; a text to import",
+         [](const QStringList &a) { return RunTestsCommand(a); }},
         {"topten", "topten NAME [--add SCORE PLAYER] [--home DIR]", "a game's top-ten list as JSON",
          [](const QStringList &a) { return RunTopTenCommand(a); }},
         {"user", "user [--home DIR] [--name NAME]", "a profile's results and difficult keys",

@@ -10,6 +10,7 @@
 #include "Services.h"
 #include "TrafficLight.h"
 #include "TxtEvent.h"
+#include "UTestEvent.h"
 #include "UBookForm.h"
 #include "UTxtBlockEvent.h"
 
@@ -397,6 +398,34 @@ TEST_F(TextDrills, InternalExamTakesItsCriteriaFromTheLine)
     EXPECT_TRUE(env.settings.contains("StoryPointer_one two three four five six seven"));
     EXPECT_EQ(result.DataFormat, "TEST");
     SetTextSource({});
+}
+
+// A typing test's criteria, through its exam line, at the pass boundary: 25 WPM at a word length
+// of 5 is 125 characters a minute, and an accuracy of 95 % passes 95.
+TEST_F(TextDrills, TestCriteriaPassAtTheirBoundary)
+{
+    TestCriteria c;
+    c.minSpeed = 25;
+    c.minAccuracy = 95;
+    c.mustTypeAll = 2;
+    const QString tail = u';' + TestExamLine(QStringLiteral("FILE:x"), c).section(u';', 3);
+    const struct {
+        double speed, accuracy;
+        bool passed;
+    } cases[] = {{125, 95, true}, {124, 95, false}, {125, 94, false}, {200, 100, true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.speed << " cpm, " << k.accuracy << " %");
+        result = DrillResult();
+        result.ErrorFactor = 5;
+        Show("EXAMINTERNAL", "one two three four five six seven", 60, tail);
+        measure.speed = k.speed;
+        measure.accuracy = k.accuracy;
+        for (const char *w : {"one ", "two ", "three ", "four ", "five ", "six "})
+            Type(w, 2000);
+        CloseDrill();
+        EXPECT_TRUE(result.Started);
+        EXPECT_EQ(result.Passed, k.passed) << result.Tip.toStdString();
+    }
 }
 
 TEST_F(TextDrills, ParagraphKeyboardShowsKeysDownAndGoesAtTheEnd)

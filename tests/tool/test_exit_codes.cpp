@@ -101,6 +101,10 @@ TEST(KvtoolExitCodes, EveryCommandFollowsTheRule)
         {{u"user"_qs, u"--home"_qs, missing}, 2},
         {{u"editor-settings"_qs, u"--home"_qs, missing}, 2},
         {{u"user"_qs, u"--name"_qs, u"nobody"_qs}, 2},
+        {{u"tests"_qs, u"import"_qs, missing}, 2},
+        {{u"tests"_qs, u"import"_qs, folder}, 1},
+        {{u"tests"_qs, u"--home"_qs, missing}, 2},
+        {{u"tests"_qs, u"list"_qs}, 2},
         {{u"run"_qs, course, u"1.1.1"_qs, u"--plan"_qs, u"--layout"_qs, u"nothere.kbd"_qs}, 2},
         {{u"course"_qs, u"dump"_qs, course, u"--layout"_qs, badLayout}, 1},
         // Usage errors.
