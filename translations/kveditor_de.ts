@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>CourseFile</name>
+    <message>
+        <source>Course File</source>
+        <translation>Kursdatei</translation>
+    </message>
+</context>
+<context>
     <name>CourseSaver</name>
     <message>
         <source>Save Changes</source>
@@ -972,6 +979,21 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TUser</name>
+    <message>
+        <source>Saving Statistics</source>
+        <translation>Statistik speichern</translation>
+    </message>
+    <message>
+        <source>Saving Results</source>
+        <translation>Ergebnisse speichern</translation>
+    </message>
+    <message>
+        <source>Saving Settings</source>
+        <translation>Einstellungen speichern</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "FileObj.h"
 #include "Services.h"
 #include "StrUtils.h"
+#include <QCoreApplication>
 
 namespace kv {
 
@@ -129,7 +130,7 @@ void ShowCourseError(TStreamFile &file, const QString &text)
 {
     ++file.VReadErrors;
     const QString name = file.VName.mid(file.VName.lastIndexOf(u'/') + 1);
-    Dialogs().Message(T(1), name.isEmpty() ? text : name + QStringLiteral(": ") + text, DlgIcon::Error);
+    Dialogs().Message(QCoreApplication::translate("CourseFile", "Course File"), name.isEmpty() ? text : name + QStringLiteral(": ") + text, DlgIcon::Error);
 }
 
 }  // namespace kv

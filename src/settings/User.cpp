@@ -12,6 +12,7 @@
 #include "StrUtils.h"
 #include "SystemKeyboard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -386,7 +387,7 @@ bool TUser::SaveStatistics()
     QString error;
     if (AtomicWriter::WriteFile(path, *data, &error))
         return true;
-    Dialogs().Message(T(1), QStringLiteral("File error in SaveStatistics: ") + error, DlgIcon::Error);
+    Dialogs().Message(QCoreApplication::translate("TUser", "Saving Statistics"), QStringLiteral("File error in SaveStatistics: ") + error, DlgIcon::Error);
     return false;
 }
 
@@ -396,7 +397,7 @@ bool TUser::updateToDatabase()
     if (m_lockMode == LockReadOnly)
         return true;
     if (!FolderWritable(m_ctx.DataPath)) {
-        Dialogs().Message(T(1), T(1391), DlgIcon::Warning);
+        Dialogs().Message(QCoreApplication::translate("TUser", "Saving Results"), T(1391), DlgIcon::Warning);
         return false;
     }
     if (m_requestedName.compare(QStringLiteral("VISITOR%%"), Qt::CaseInsensitive) == 0)
@@ -406,7 +407,7 @@ bool TUser::updateToDatabase()
         SetSetting(QStringLiteral("unicodediffkeys"), *unicode);
     bool ok = true;
     if (SaveSettings() != 1) {
-        Dialogs().Message(T(1), QStringLiteral("File error in SaveSettings: ") + DynamicFile->LastError(), DlgIcon::Error);
+        Dialogs().Message(QCoreApplication::translate("TUser", "Saving Settings"), QStringLiteral("File error in SaveSettings: ") + DynamicFile->LastError(), DlgIcon::Error);
         ok = false;
     }
     Results->Saved(*this, ok);
