@@ -72,8 +72,7 @@ int RunTestsCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
         return r;
     kv::TProgramSettings settings(inst.home);
     kv::TLocalize texts(inst.home);
-    if (!kv::PathResolver::ListSorted(inst.home, QStringLiteral("language.*")).isEmpty())
-        texts.LoadAuto(QStringLiteral("language"), kv::TLocalize::Replace);
+    kvtool::LoadLanguageTexts(texts, inst.home);
     const QString perUser = QDir(inst.home).filePath(QStringLiteral("TestTexts"));
 
     if (!import) {

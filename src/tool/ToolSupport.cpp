@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "KeyDataExt.h"
+#include "LangRes.h"
 #include "KeyDataLevels.h"
 #include "PathResolver.h"
 #include "Catalogue.h"
@@ -86,6 +87,12 @@ QString JsonText(const Json &j)
     QString out;
     Write(j, out, 0);
     return out + u'\n';
+}
+
+void LoadLanguageTexts(kv::TLocalize &texts, const QString &home)
+{
+    if (!kv::PathResolver::ListSorted(home, QStringLiteral("language.*")).isEmpty())
+        texts.LoadAuto(QStringLiteral("language"), kv::TLocalize::Replace);
 }
 
 QString HomeFolder(const QString &option)

@@ -19,6 +19,7 @@ namespace kv {
 class TContents;
 class TUserError;
 class TKeyDataExt;
+class TLocalize;
 }
 
 namespace kvtool {
@@ -75,6 +76,8 @@ int WriteFailed(const QString &path, const QString &why, QTextStream &err);
 
 // The installation folder: --home, else $KESTROVA_HOME, else ~/.local/share/kestrova.
 QString HomeFolder(const QString &option);
+// Loads the installation's language file into texts, when it has one.
+void LoadLanguageTexts(kv::TLocalize &texts, const QString &home);
 
 // Folders of an installation as the program settings find them ("KVNPath.ini" may move them).
 struct Installation {

@@ -60,8 +60,7 @@ int RunTopTenCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     kv::TProgramSettings settings(inst.home);
     // A new list is named with the product's name from the language file.
     kv::TLocalize texts(inst.home);
-    if (!kv::PathResolver::ListSorted(inst.home, QStringLiteral("language.*")).isEmpty())
-        texts.LoadAuto(QStringLiteral("language"), kv::TLocalize::Replace);
+    kvtool::LoadLanguageTexts(texts, inst.home);
     kv::TtopTen list(inst.data);
     // Nobody is there to answer: a list still locked after the retries is left alone.
     list.AskRetry = [] { return false; };
