@@ -1134,6 +1134,14 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
         <source>Diploma</source>
         <translation>Urkunde</translation>
     </message>
+    <message>
+        <source>Delete Test</source>
+        <translation>Test löschen</translation>
+    </message>
+    <message>
+        <source>Add Test</source>
+        <translation>Test hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>kv::TCloudGame</name>
@@ -1792,6 +1800,10 @@ Die Summe der Übungsdauern muss der Dauer dieser Lektion entsprechen.</translat
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
     </message>
+    <message>
+        <source>Exercise Duration</source>
+        <translation>Dauer der Übung</translation>
+    </message>
 </context>
 <context>
     <name>kv::app::LessonPage</name>
@@ -1810,6 +1822,10 @@ Die Summe der Übungsdauern muss der Dauer dieser Lektion entsprechen.</translat
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>Lesson Duration</source>
+        <translation>Dauer der Lektion</translation>
     </message>
 </context>
 <context>

@@ -251,11 +251,11 @@ void TChooseTextView::DeleteTest()
     if (row < 0 || row >= m_lib.size())
         return;
     TestLibraryItem &item = m_lib.items[size_t(row)];
-    if (Dialogs().Question(T(1), T(530) + u'\r' + item.displayName, DlgButtons::YesNoDefaultNo, DlgIcon::Warning) != DlgYes)
+    if (Dialogs().Question(tr("Delete Test"), T(530) + u'\r' + item.displayName, DlgButtons::YesNoDefaultNo, DlgIcon::Warning) != DlgYes)
         return;
     QString error;
     if (!item.test->Delete(&error))
-        Dialogs().Message(T(1), error, DlgIcon::Error);
+        Dialogs().Message(tr("Delete Test"), error, DlgIcon::Error);
     LoadList();
 }
 
@@ -264,7 +264,7 @@ void TChooseTextView::AddTest()
     QString why;
     const QString folder = CustomTestFolder(m_folders.texts, m_folders.installation, &why);
     if (folder.isEmpty()) {
-        Dialogs().Message(T(1), why, DlgIcon::Error);
+        Dialogs().Message(tr("Add Test"), why, DlgIcon::Error);
         return;
     }
     const QString today = DayCountToDateTime(Clock().Now()).date().toString(Qt::ISODate);

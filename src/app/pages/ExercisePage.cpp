@@ -118,7 +118,7 @@ void ExercisePage::DurationFinished()
     };
     if (ex->Parent && ex->Parent->ExerciseItems() < 2) {
         showModel();
-        Dialogs().Message(T(1),
+        Dialogs().Message(tr("Exercise Duration"),
                           tr("Please add more exercises into this lesson before adjusting the exercise "
                              "durations.\nThe sum of exercise durations need to match the actual "
                              "duration of this lesson."),
@@ -127,7 +127,7 @@ void ExercisePage::DurationFinished()
     }
     if (!ok || minutes < 0) {
         showModel();
-        Dialogs().Message(T(1), tr("'%1' is not a valid integer value").arg(typed), DlgIcon::Error);
+        Dialogs().Message(tr("Exercise Duration"), tr("'%1' is not a valid integer value").arg(typed), DlgIcon::Error);
         return;
     }
     m_doc->SetExerciseMinutes(m_path, minutes, false);

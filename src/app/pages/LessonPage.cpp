@@ -81,7 +81,7 @@ void LessonPage::DurationEdited(const QString &text)
     const int minutes = text.trimmed().toInt(&ok);
     if (!ok) {
         // The old minutes stay.
-        Dialogs().Message(T(1), tr("'%1' is not a valid integer value").arg(text), DlgIcon::Error);
+        Dialogs().Message(tr("Lesson Duration"), tr("'%1' is not a valid integer value").arg(text), DlgIcon::Error);
         return;
     }
     m_editing = true;
