@@ -546,12 +546,18 @@ void TCustomTypingEvent::KeyPressed(QChar &key)
     KeyPressTime = Clock().TickMs();
     OldKeyPressTime = Clock().Now();
     TTimedEvent::KeyPressed(key);
-    if (!key.isNull())
-        if (const TKeyDataExt *keys = m_env.KeyData()) {
-            const QChar c = keys->CaptionToChar(QString(key));
-            if (!c.isNull())
-                key = c;
-        }
+    ToPrintedChar(key);
+}
+
+void TEvent::ToPrintedChar(QChar &key) const
+{
+    if (key.isNull())
+        return;
+    if (const TKeyDataExt *keys = m_env.KeyData()) {
+        const QChar c = keys->CaptionToChar(QString(key));
+        if (!c.isNull())
+            key = c;
+    }
 }
 
 void TCustomTypingEvent::TimerStop()
@@ -636,11 +642,7 @@ void TCustomTypingEvent2::KeyPressed(QChar &key)
     TTimedEvent::KeyPressed(key);
     if (key.isNull())
         return;
-    if (const TKeyDataExt *keys = m_env.KeyData()) {
-        const QChar c = keys->CaptionToChar(QString(key));
-        if (!c.isNull())
-            key = c;
-    }
+    ToPrintedChar(key);
     if (vEventMode == TEventMode::emPaused)
         TimerStart();
     // Intervals from the monotonic tick, so a clock change gives no negative samples.

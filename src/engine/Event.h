@@ -71,6 +71,8 @@ protected:
     void FillMeasuredResult(DrillResult &r) const;
     // Moves a stage panel onto the page for this run.
     void MoveToBook(QWidget *panel);
+    // Turns a typed key into the character printed on it in the run's layout, when it names one.
+    void ToPrintedChar(QChar &key) const;
     IDrillEnvironment &m_env;
     IDrillMeasure &m_measure;
 };

@@ -255,11 +255,7 @@ void TCustomGameEvent::KeyPressed(QChar &key)
     if (key.isNull())
         return;
     // Games see the character printed on the key.
-    if (const TKeyDataExt *keys = m_env.KeyData()) {
-        const QChar c = keys->CaptionToChar(QString(key));
-        if (!c.isNull())
-            key = c;
-    }
+    ToPrintedChar(key);
     switch (vEventMode) {
     case TEventMode::emBegin:
         TimerStart();
