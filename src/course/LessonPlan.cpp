@@ -217,6 +217,12 @@ std::unique_ptr<QTextDocument> LessonPlanDocument(const LessonPlan &plan)
     return doc;
 }
 
+QPageLayout LessonPlanPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 QByteArray LessonPlanPdf(const LessonPlan &plan)
 {
     QByteArray bytes;
@@ -227,8 +233,7 @@ QByteArray LessonPlanPdf(const LessonPlan &plan)
         QPdfWriter writer(&buffer);
         writer.setTitle(plan.name);
         writer.setCreator(plan.program);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(LessonPlanPageLayout());
         std::unique_ptr<QTextDocument> doc = LessonPlanDocument(plan);
         doc->print(&writer);
     }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QImage>
 #include <QLocale>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -70,6 +71,8 @@ bool WriteLessonPlan(const LessonPlan &plan, const QString &folder, QString *tex
 // The plan as a printable document: the one place its pages are laid out (needs a GUI
 // application for fonts).
 std::unique_ptr<QTextDocument> LessonPlanDocument(const LessonPlan &plan);
+// A4 with 15 mm margins, for the PDF and the printer alike.
+QPageLayout LessonPlanPageLayout();
 // The document as A4 PDF bytes, and drawn width pixels wide on white.
 QByteArray LessonPlanPdf(const LessonPlan &plan);
 QImage LessonPlanImage(const LessonPlan &plan, int width);

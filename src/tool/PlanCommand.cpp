@@ -1,6 +1,7 @@
 #include "PlanCommand.h"
 
 #include "AtomicFile.h"
+#include "Clock.h"
 #include "Contents.h"
 #include "LangRes.h"
 #include "LessonPlan.h"
@@ -8,6 +9,8 @@
 
 #include <QBuffer>
 #include <QDate>
+
+#include <cmath>
 
 using kvtool::Json;
 
@@ -31,7 +34,9 @@ int RunPlanCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err
     if (format.isEmpty())
         format = QStringLiteral("text");
     const bool picture = format == u"pdf" || format == u"png";
-    const QDate date = dateText.isEmpty() ? QDate::currentDate() : QDate::fromString(dateText, Qt::ISODate);
+    // Today by the program's clock, as the editor dates its plans.
+    const QDate date = dateText.isEmpty() ? QDate(1899, 12, 30).addDays(qint64(std::floor(kv::Clock().Now())))
+                                          : QDate::fromString(dateText, Qt::ISODate);
     if (bad || args.size() != 1 || args[0].startsWith(u"--") || !date.isValid() ||
         (format != u"text" && format != u"html" && !picture) || (picture && outFile.isEmpty())) {
         err << kUsage;
