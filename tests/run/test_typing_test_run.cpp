@@ -8,11 +8,13 @@
 #include "RunMeasure.h"
 #include "RunReplay.h"
 #include "RunTestSupport.h"
+#include "TestChooser.h"
 #include "TestEvent.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QFile>
@@ -230,6 +232,96 @@ TEST_F(TestDrillRun, ChooserDeletesAfterAskingAndListsResults)
     EXPECT_TRUE(QFile::exists(dir.filePath("Texts/strict.exi")));
 }
 
+// "View Results" shows the selected result as after a test, then the chooser again with the
+// learner's choices kept; it is offered only with a result selected and a way to show it.
+TEST_F(TestDrillRun, ViewResultsShowsTheSelectedResultAndComesBack)
+{
+    WriteTest(dir.filePath("Texts"), "open", "Name=Open\r\n", "Open text.");
+    const auto play = [&](const char *script) {
+        return Play(script, [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    };
+    QStringList shown;
+    ctx.showResultView = [&](const ResultViewRequest &r) {
+        shown << (r.result ? r.result->TestName : QStringLiteral("none"));
+        return 1;
+    };
+    // No result: the button is there but off.
+    play("expect ChooseText\nclick ResultBtn\nclick CancelBtn\n");
+    EXPECT_EQ(player->failures.size(), 1) << player->failures.join('\n').toStdString();
+    EXPECT_TRUE(shown.isEmpty());
+
+    int n = 0;
+    for (const char *name : {"First", "Second"}) {
+        TResultItem r;
+        r.IDFormat = "NAME";
+        r.IDName = QStringLiteral("TEST%1").arg(++n);
+        r.DataFormat = "TEST";
+        r.TestName = name;
+        r.Duration = r.TypingTime = 60;
+        r.DateTime = 46000;
+        user.results.AddResult(r);
+    }
+    ProbeExam::params.clear();
+    const int r = play("expect ChooseText\nselect TextList Open\nselect TimeCombo 2 min\n"
+                       "select ResultListBox 2025-12-09  Second\nclick ResultBtn\n"
+                       "expect ChooseText\nclick ResultBtn\nexpect ChooseText\nclick OKBtn\n");
+    EXPECT_EQ(r, crNext);
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join('\n').toStdString();
+    // The test's own result follows, as after every test.
+    EXPECT_EQ(shown, (QStringList{"Second", "Second", "Open"}));
+    EXPECT_EQ(ProbeExam::seconds, 120);
+    EXPECT_EQ(ProbeExam::params.value(3), "FILE:" + dir.filePath("Texts/open.exm"));
+
+    // The book window closed while the result showed: the drill ends, nothing runs.
+    shown.clear();
+    ProbeExam::params.clear();
+    ctx.showResultView = [&](const ResultViewRequest &) {
+        book.ForceExit();
+        return 0;
+    };
+    EXPECT_EQ(play("expect ChooseText\nclick ResultBtn\nclick OKBtn\n"), 0);
+    EXPECT_TRUE(ProbeExam::params.isEmpty());
+}
+
+// Without a way to show a result, the button is not offered.
+TEST_F(TestDrillRun, ViewResultsNeedsAResultView)
+{
+    TResultItem earlier;
+    earlier.DataFormat = "TEST";
+    earlier.TestName = "Earlier";
+    user.results.AddResult(earlier);
+    ctx.showResultView = nullptr;
+    Play("expect ChooseText\nclick ResultBtn\nclick CancelBtn\n", [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_EQ(player->failures.size(), 1) << player->failures.join('\n').toStdString();
+}
+
+// Rows are drawn at their fixed heights; a results row shows its date and its name, a long
+// name cut to the column.
+TEST(TestRowDelegate, RowHeightsAndShortenedNames)
+{
+    QListWidget list;
+    list.resize(266, 102);
+    list.setItemDelegate(new TTestRowDelegate(TChooseTextView::ResultRowHeight, &list));
+    const QString longName = QStringLiteral("A rather long name of a typing test about a week at the lake");
+    for (const QString &name : {QStringLiteral("Short"), longName}) {
+        auto *row = new QListWidgetItem(QStringLiteral("2025-12-09  ") + name, &list);
+        row->setData(TTestRowDelegate::DateRole, QStringLiteral("2025-12-09"));
+        row->setData(TTestRowDelegate::NameRole, name);
+    }
+    new QListWidgetItem(QStringLiteral("Plain"), &list);
+    list.doItemsLayout();
+    const auto *delegate = static_cast<TTestRowDelegate *>(list.itemDelegate());
+    const QFontMetrics fm(list.font());
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.visualItemRect(list.item(i)).height(), TChooseTextView::ResultRowHeight);
+    EXPECT_EQ(delegate->ShownText(list.model()->index(0, 0), fm), "2025-12-09  Short");
+    const QString cut = delegate->ShownText(list.model()->index(1, 0), fm);
+    EXPECT_TRUE(cut.startsWith("2025-12-09  A rather")) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith("..")) << cut.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(cut.mid(12).chopped(2)), 135);
+    EXPECT_EQ(delegate->ShownText(list.model()->index(2, 0), fm), "Plain");
+}
+
 // A test added on the chooser is listed, selected and runs.
 TEST_F(TestDrillRun, AddedTestIsListedAndRuns)
 {
@@ -333,6 +425,11 @@ TEST(TypingTestTool, ChosenTestIsKeptInTheProfile)
     EXPECT_TRUE(QFile::exists(data + "/KVEditor.TT0"));
 
     // kvtool's clock starts on day 46000, 9 December 2025.
-    const ToolRun next = run("gap 250\nexpect ChooseText\nselect ResultListBox 2025-12-09  A Week at the Lake\nclose\n", false);
+    // "View Results" shows it in the result view of a test, and comes back.
+    const ToolRun next = run("gap 250\nexpect ChooseText\nselect ResultListBox 2025-12-09  A Week at the Lake\n"
+                             "click ResultBtn\nexpect ExercInfoView\nclick NextEventBtn\nexpect ChooseText\nclose\n",
+                             false);
     EXPECT_FALSE(next.out.contains("no row")) << next.out.toStdString();
+    EXPECT_EQ(next.code, 0) << next.out.toStdString();
+    EXPECT_FALSE(next.out.contains("line ")) << next.out.toStdString();
 }
