@@ -11,6 +11,7 @@
 #include "TestChooser.h"
 #include "TestEvent.h"
 #include "TestSupport.h"
+#include "UserCommand.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -148,6 +149,7 @@ TEST_F(TestDrillRun, ChooserHandsTheChoiceToTheExam)
 {
     WriteTest(dir.filePath("Texts"), "open", "Name=Open\r\n", "Open text.");
     WriteTest(dir.filePath("Texts"), "fixed", "Name=Fixed\r\nTime=3\r\nTime.locked=1\r\nmustTypeAll=0\r\n", "Fixed.");
+    WriteTest(dir.filePath("Texts"), "untimed", "Name=Untimed\r\nTime=0\r\n", "Untimed.");
     user.texts["storyfile"] = "strict";
     user.settings["storypointer_open"] = 50;
     const struct {
@@ -161,6 +163,9 @@ TEST_F(TestDrillRun, ChooserHandsTheChoiceToTheExam)
         // Continue runs the selected test from its own position, not the test started last.
         {"expect ChooseText\nselect TextList Open\nselect TimeCombo 10 min\nclick ContinueBtn\n", 600, "open", "strict", "50", 0},
         {"expect ChooseText\nselect TextList Open\nselect TimeCombo 250\nclick OKBtn\n", 200 * 60, "open", "open", "50", 0},
+        // A time of "0" is no limit, and its box is the learner's to change.
+        {"expect ChooseText\nselect TextList Untimed\nclick OKBtn\n", 0, "untimed", "untimed", "50", 0},
+        {"expect ChooseText\nselect TextList Untimed\nselect TimeCombo 5 min\nclick OKBtn\n", 300, "untimed", "untimed", "50", 0},
         // The fixed test's time holds and its box cannot be changed.
         {"expect ChooseText\nselect TextList Fixed\nselect TimeCombo 1 min\nclick OKBtn\n", 180, "fixed", "fixed", "50", 1},
     };
@@ -322,6 +327,17 @@ TEST(TestRowDelegate, RowHeightsAndShortenedNames)
     EXPECT_EQ(delegate->ShownText(list.model()->index(2, 0), fm), "Plain");
 }
 
+// The chooser takes the drill's menu and cancel settings: a book with a menu does not lay its
+// menu column over the results.
+TEST_F(TestDrillRun, ChooserKeepsTheDrillsMenuAndCancel)
+{
+    book.AddMenuItem(QStringLiteral("Preview"), QStringLiteral("Preview"));
+    const int r = Play("layout\nexpect ChooseText\nclick CancelBtn\n",
+                       [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_EQ(r, crCancel);
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join('\n').toStdString();
+}
+
 // A test added on the chooser is listed, selected and runs.
 TEST_F(TestDrillRun, AddedTestIsListedAndRuns)
 {
@@ -423,6 +439,14 @@ TEST(TypingTestTool, ChosenTestIsKeptInTheProfile)
     for (const char *line : {"StoryFile=cabin", "TestCounter=1", "StoryTime=1 min", "StoryPointer_cabin="})
         EXPECT_TRUE(profile.contains(line)) << line;
     EXPECT_TRUE(QFile::exists(data + "/KVEditor.TT0"));
+    // "kvtool user" reads one test result, kept by the run's name under the test's.
+    ToolRun user;
+    QTextStream userOut(&user.out), userErr(&user.err);
+    ASSERT_EQ(RunUserCommand({"--home", home}, userOut, userErr), 0) << user.err.toStdString();
+    EXPECT_EQ(user.out.count("\"DataFormat\": \"TEST\""), 1) << user.out.toStdString();
+    const qsizetype test = user.out.indexOf("\"DataFormat\": \"TEST\"");
+    EXPECT_TRUE(user.out.mid(test, 200).contains("\"IDName\": \"TEST1\"")) << user.out.toStdString();
+    EXPECT_TRUE(user.out.mid(test).contains("\"TestName\": \"A Week at the Lake\"")) << user.out.toStdString();
 
     // kvtool's clock starts on day 46000, 9 December 2025.
     // "View Results" shows it in the result view of a test, and comes back.
