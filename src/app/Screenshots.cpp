@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QEventLoop>
@@ -232,6 +233,7 @@ int SaveTypingTests(TAppForm &form, const QString &folder)
     const QString dialogShot = QDir(folder).filePath(QStringLiteral("custom-test.png"));
     TCustomizeTestForm::ExecHook = [&](TCustomizeTestForm &d) {
         d.NameEdit->setText(QStringLiteral("Lake Cabin"));
+        d.PassLimitsCheck->setChecked(true);
         d.TextEdit->setPlainText(QStringLiteral("Last summer we rented a small cabin near a quiet lake. "
                                                 "Every morning we swam before breakfast."));
         d.show();
