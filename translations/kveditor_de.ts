@@ -1286,6 +1286,11 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
         <source>All supported formats (*.txt *.rtf *.doc *.docx *.htm *.html);;Text files (*.txt);;Rich text (*.rtf);;Word documents (*.doc *.docx);;Web pages (*.htm *.html);;All files (*)</source>
         <translation>Alle unterstützten Formate (*.txt *.rtf *.doc *.docx *.htm *.html);;Textdateien (*.txt);;Rich Text (*.rtf);;Word-Dokumente (*.doc *.docx);;Webseiten (*.htm *.html);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>%1 kpm</source>
+        <comment>keys a minute</comment>
+        <translation>%1 A/min</translation>
+    </message>
 </context>
 <context>
     <name>kv::TEvent</name>
