@@ -49,7 +49,9 @@ EditableText Refuse(const QString &why)
 EditableText Failed(const QString &why)
 {
     ReportError(-501, why);
-    return Refuse(why);
+    EditableText t = Refuse(why);
+    t.reported = true;
+    return t;
 }
 
 QStringList Lines(const QString &text)
@@ -200,6 +202,7 @@ MadeEditable MakeDrillEditable(CourseDocument &doc, const CoursePath &path, cons
         return r;
     if (doc.Course().LoadStatus != 0) {
         r.error = QStringLiteral("The course could not be read completely; its drills are not changed.");
+        r.reported = true;
         ReportError(-501, r.error);
         return r;
     }
@@ -207,6 +210,7 @@ MadeEditable MakeDrillEditable(CourseDocument &doc, const CoursePath &path, cons
     const EditableText text = MakeEditableText(*drill, env, generator);
     if (!text.ok) {
         r.error = text.refused;
+        r.reported = text.reported;
         return r;
     }
     r.lines = text.lines;
@@ -218,12 +222,14 @@ MadeEditable MakeDrillEditable(CourseDocument &doc, const CoursePath &path, cons
     if (r.path.isEmpty() || QFileInfo::exists(r.path)) {
         r.error = QStringLiteral("File ") + r.fileName + QStringLiteral(" write error: ") +
                   (why.isEmpty() ? QStringLiteral("the name is taken") : why);
+        r.reported = true;
         ReportError(-501, r.error);
         return r;
     }
     const QStringList lines = kv::app::NormaliseDrillLines(r.lines, TypeIs(*drill, {u"KEY2"}), false);
     if (!kv::app::WriteDrillText(r.path, lines, kv::app::DrillTextFile(), &why)) {
         r.error = QStringLiteral("File ") + r.fileName + QStringLiteral(" write error: ") + why;
+        r.reported = true;
         ReportError(-501, r.error);
         return r;
     }

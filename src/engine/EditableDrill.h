@@ -22,7 +22,8 @@ class TEventLoader;
 struct EditableText {
     bool ok = false;
     QStringList lines;
-    QString refused;  // why there is none, as reported
+    QString refused;        // why there is none
+    bool reported = false;  // refused went out as error -501
 };
 EditableText MakeEditableText(const TEventLoader &drill, IDrillEnvironment &env, IKeySequenceGenerator &generator);
 
@@ -33,7 +34,8 @@ QString EditableField4(const TEventLoader &drill, const QString &fileName);
 
 struct MadeEditable {
     bool done = false;
-    QString error;     // why not (also reported as error -501)
+    QString error;          // why not
+    bool reported = false;  // error went out as error -501
     QString fileName;  // relative to the course folder
     QString path;
     QString oldField4, newField4;

@@ -115,6 +115,7 @@ int MakeEditable(kv::TContents &course, kv::TEventLoader &drill, const kv::Cours
         ok = text.ok;
         made.lines = text.lines;
         made.error = text.refused;
+        made.reported = text.reported;
         if (ok) {
             made.fileName = kv::EditableFileName(drill, ctx);
             made.newField4 = kv::EditableField4(drill, made.fileName);
@@ -141,7 +142,8 @@ int MakeEditable(kv::TContents &course, kv::TEventLoader &drill, const kv::Cours
     });
     out.flush();
     if (!ok) {
-        if (!made.error.isEmpty())
+        // A reported failure is on stderr already.
+        if (!made.error.isEmpty() && !made.reported)
             err << "kvtool: " << made.error << "\n";
         return kvtool::ExitFindings;
     }

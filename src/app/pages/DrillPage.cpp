@@ -409,8 +409,8 @@ void DrillPage::MakeFileClick()
         return;
     }
     if (!made.done) {
-        // Failures were reported; a refusal says why here.
-        if (!made.error.isEmpty())
+        // Failures were reported in their box; a refusal says why here.
+        if (!made.error.isEmpty() && !made.reported)
             m_host.ShowStatus(made.error);
         return;
     }
