@@ -272,15 +272,24 @@ TEST_F(EditableDrill, UndoPutsTheGeneratorBackAndRemovesOnlyItsUntouchedFile)
     EXPECT_EQ(kvtest::ReadBytes(r.path), "eeee eeee edited\r\n");
 }
 
-TEST_F(EditableDrill, HomeRowKeySeriesFromTheReviewBuilderAreUnescapedFours)
+TEST_F(EditableDrill, TheReviewBuilderGivesUnescapedFoursAndWithoutDataNoWords)
 {
-    Drill(QString(), QStringLiteral("KEYBUILDER:HOMEROW"));
+    kv::TEventLoader &d = Drill(QString(), QStringLiteral("WORDBUILDER:fj"));
     kv::TRevisionKeySequenceGenerator real([this] {
         kv::TRevisionSource src;
         src.keyData = &layout;
         src.courseFolder = dir.path();
+        src.courseWizard = QStringLiteral("en_qwerty");
         return src;
     });
+    // No review data: the word finder answers none and the drill stays as it is.
+    EXPECT_FALSE(kv::MakeDrillEditable(*doc, kPath, ctx, env, real).done);
+    EXPECT_TRUE(errors.last().startsWith(QStringLiteral("-501 No words were found for keys: fj")));
+    EXPECT_EQ(d.Field(4), QStringLiteral("WORDBUILDER:fj"));
+    EXPECT_TRUE(TextFiles().isEmpty());
+
+    kv::SetDrillField(d, 4, QStringLiteral("KEYBUILDER:HOMEROW"));
+    errors.clear();
     const kv::MadeEditable r = kv::MakeDrillEditable(*doc, kPath, ctx, env, real);
     ASSERT_TRUE(r.done) << errors.join(u'|').toStdString();
     const QStringList lines = FileLines(r.fileName);
