@@ -137,6 +137,9 @@ TEST_F(EditableDrill, SampleTextGoesToANewFileNamedByField4)
         {{}, QStringLiteral("PHYSGEN:fingers:4,5"), {}, {}, {}, {}},
         // A name inside inline text is no file of the drill's.
         {{}, QStringLiteral("Open readme.txt first"), {}, {}, {QStringLiteral("Open readme.txt first")}, {}},
+        // Beyond the code page: nothing lost (the writer falls back to UTF-8).
+        {{}, QStringLiteral("Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105"), {}, {},
+         {QStringLiteral("Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105")}, {}},
         {QStringLiteral("WORDTRIS"), QStringLiteral("WORDBUILDER:fj"), {},
          {QStringLiteral("fjord jiff"), QStringLiteral("fiji")}, {QStringLiteral("fjord jiff"), QStringLiteral("fiji")},
          QStringLiteral("words fj L 6"), true},
