@@ -1776,6 +1776,22 @@ Möchten Sie jetzt eine Datei für diese Aufgabe anlegen?</translation>
         <source>Note: The pressed key cannot be entered into this drill because it does not belong to new/studied keys!</source>
         <translation>Hinweis: Die gedrückte Taste kann in diese Aufgabe nicht eingegeben werden, da sie nicht zu den neuen oder gelernten Tasten gehört!</translation>
     </message>
+    <message>
+        <source>Do you want to update Review Wizard Data now?</source>
+        <translation>Möchten Sie die Daten des Wiederholungsassistenten jetzt aktualisieren?</translation>
+    </message>
+    <message>
+        <source>The drill was closed meanwhile; nothing was changed.</source>
+        <translation>Die Aufgabe wurde inzwischen geschlossen; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Another command is running</source>
+        <translation>Ein anderer Befehl läuft gerade</translation>
+    </message>
+    <message>
+        <source>Field 4 was &quot;%1&quot;; the text is now in %2. Save the course to keep it.</source>
+        <translation>Feld 4 war „%1“; der Text steht jetzt in %2. Speichern Sie den Kurs, um das zu behalten.</translation>
+    </message>
 </context>
 <context>
     <name>kv::app::ExercisePage</name>

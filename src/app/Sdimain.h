@@ -155,7 +155,7 @@ public:
     bool RunReviewBuild(kv::TContents *course);
     // When the course has no review data yet: asks "... now?" (question, the second line) and
     // builds on Yes. Answers whether a build completed.
-    bool OfferReviewUpdate(kv::TContents *course, const QString &question);
+    bool OfferReviewUpdate(kv::TContents *course, const QString &question) override;
     // True while any course holds changes that were not written (its stack is not clean).
     bool AnyCourseChanged() const;
     // Save and undo follow the flags.
@@ -394,6 +394,8 @@ private:
     bool OpenDrillText(kv::TContents *course, const QString &file) override;
     void DrillTextEdited(const QString &text, bool wraps) override;
     void OfferDrillReview(const kv::TEventLoader *drill, const QString &question) override;
+    bool RunMakeEditable(
+        const std::function<void(kv::IDrillEnvironment &, kv::IKeySequenceGenerator &)> &build) override;
     DrillPage *m_drillPage = nullptr;
     QString g_EditorFileName;
     QString G_eventType;

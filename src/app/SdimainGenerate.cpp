@@ -1,5 +1,6 @@
 // "Generate Drill" on the new-keys drill page: fills the key-series box from the key-sequence
-// generator, the review builder over the current course and layout.
+// generator, the review builder over the current course and layout. The same generator makes
+// the sample text of "Make a drill editable".
 #include "Sdimain.h"
 #include "MainWindowText.h"
 
@@ -10,6 +11,7 @@
 #include "EventLdr.h"
 #include "KeyLevels.h"
 #include "PrgSetup.h"
+#include "RunMeasure.h"
 #include "Services.h"
 #include "StartUp.h"
 #include "User.h"
@@ -46,6 +48,20 @@ void TAppForm::SetKeySequenceGenerator(std::unique_ptr<kv::IKeySequenceGenerator
             src.upperLetters = T(14);
         return src;
     });
+}
+
+bool TAppForm::RunMakeEditable(
+    const std::function<void(kv::IDrillEnvironment &, kv::IKeySequenceGenerator &)> &build)
+{
+    if (!m_keyGenerator)
+        SetKeySequenceGenerator(nullptr);
+    kv::RunDrillEnvironment env;
+    if (m_session->Settings)
+        env.crsPath = m_session->Settings->CrsPath;
+    env.installPath = m_session->InstallFolder;
+    env.keyData = m_session->KeyData;
+    env.course = CurrentContents;
+    return RunExclusive([&] { build(env, *m_keyGenerator); });
 }
 
 void TAppForm::AutoGenerateNewKeysClick()

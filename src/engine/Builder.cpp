@@ -412,4 +412,12 @@ QStringList TRevisionKeySequenceGenerator::Generate(const QString &keys, int key
     return b.GetKeySequence(keys, keyLevel, escaping, length) > 0 ? b.DataLines : QStringList();
 }
 
+QStringList TRevisionKeySequenceGenerator::FindWords(const QString &keys, int keyLevel, int count)
+{
+    if (keys.isEmpty())
+        return {};
+    TRevisionBuilder b(m_source ? m_source() : TRevisionSource());
+    return b.GetWords(keys, keyLevel, count) > 0 ? b.DataLines : QStringList();
+}
+
 }  // namespace kv

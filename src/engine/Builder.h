@@ -77,6 +77,8 @@ class TRevisionKeySequenceGenerator final : public IKeySequenceGenerator {
 public:
     explicit TRevisionKeySequenceGenerator(std::function<TRevisionSource()> source);
     QStringList Generate(const QString &keys, int keyLevel, bool escaping, int length) override;
+    // GetWords: the word lines of a WORDBUILDER: drill.
+    QStringList FindWords(const QString &keys, int keyLevel, int count) override;
 
 private:
     std::function<TRevisionSource()> m_source;

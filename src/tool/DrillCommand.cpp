@@ -6,6 +6,12 @@
 #include "CourseEnv.h"
 #include "DrillEdit.h"
 #include "DrillTables.h"
+#include "Builder.h"
+#include "Clock.h"
+#include "CourseKeyboard.h"
+#include "EditableDrill.h"
+#include "KeyLevels.h"
+#include "RunMeasure.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "KeyDataExt.h"
@@ -29,7 +35,11 @@ const char kUsage[] =
     "usage: kvtool drill FILE.cnt L.E.D [--type KEYWORD] [--layout SELECTOR] [--minutes N]\n"
     "                    [--goal FIELD=VALUE]... [--objective INDEX]\n"
     "                    [--intro enter|space|newkeys|keys=TEXT] [--press|--show] [--title TEXT]\n"
-    "                    [--save OUT] [--home DIR] [--keyboard NAME.kbd]\n";
+    "                    [--save OUT] [--home DIR] [--keyboard NAME.kbd]\n"
+    "       kvtool drill FILE.cnt L.E.D --make-editable [--seed N] [--save OUT] [--home DIR]\n"
+    "                    [--keyboard NAME.kbd]\n"
+    "  --make-editable: one sample of the drill's generated or inline text; with --save the text\n"
+    "  file is written beside OUT and field 4 names it there.\n";
 
 QString StateName(kv::DrillTextState s)
 {
@@ -60,6 +70,92 @@ QStringList TakeEvery(QStringList &args, const QString &name, bool *bad)
     return values;
 }
 
+// --make-editable: the text and the file's name; with OUT, the file written beside it and the
+// course saved there naming it.
+int MakeEditable(kv::TContents &course, kv::TEventLoader &drill, const kv::CoursePath &path, kv::DrillEditContext ctx,
+                 kvtool::ToolEnvironment &tool, const QString &place, const QString &save, std::optional<uint> seed,
+                 QTextStream &out, QTextStream &err)
+{
+    std::optional<kv::SeededRandom> seeded;
+    if (seed)
+        seeded.emplace(*seed);
+    struct RandomScope {
+        bool set;
+        kv::IRandom *old;
+        ~RandomScope()
+        {
+            if (set)
+                kv::SetRandom(old);
+        }
+    } randomScope{seeded.has_value(), seeded ? kv::SetRandom(&*seeded) : nullptr};
+
+    kv::RunDrillEnvironment env;
+    env.crsPath = ctx.courseFolder;
+    env.keyData = tool.KeyData();
+    env.course = &course;
+    const QStringList levels = kv::RunKeyLevels(course, tool.KeyData()).levels;
+    kv::TRevisionKeySequenceGenerator generator([&] {
+        kv::TRevisionSource src;
+        src.keyData = tool.KeyData().get();
+        src.courseFolder = ctx.courseFolder;
+        src.courseWizard = course.vWizardName;
+        src.policyDefaultWizard = tool.PolicyText(QStringLiteral("DefaultWizard"));
+        src.studiedKeys = [levels](int level) { return kv::StudiedKeysOf(levels, level); };
+        return src;
+    });
+
+    const QString oldField4 = drill.Field(4);
+    kv::MadeEditable made;
+    bool ok = false;
+    bool written = false;
+    std::unique_ptr<kv::CourseDocument> doc;
+    if (save.isEmpty()) {
+        // Only shown: nothing is written.
+        const kv::EditableText text = kv::MakeEditableText(drill, env, generator);
+        ok = text.ok;
+        made.lines = text.lines;
+        made.error = text.refused;
+        made.reported = text.reported;
+        if (ok) {
+            made.fileName = kv::EditableFileName(drill, ctx);
+            made.newField4 = kv::EditableField4(drill, made.fileName);
+        }
+    } else {
+        // The review data and the layout are the course's; the new file goes where the course is
+        // saved.
+        ctx.courseFolder = QFileInfo(save).absolutePath();
+        ctx.installFolder = ctx.courseFolder;
+        doc = std::make_unique<kv::CourseDocument>(course);
+        made = kv::MakeDrillEditable(*doc, path, ctx, env, generator);
+        ok = made.done;
+        written = made.done;
+    }
+    out << JsonText(Json::Object{
+        {QStringLiteral("drill"), place},
+        {QStringLiteral("made"), ok},
+        {QStringLiteral("written"), written},
+        {QStringLiteral("text"), made.lines.join(u'\n')},
+        {QStringLiteral("file"), made.fileName},
+        {QStringLiteral("oldField4"), oldField4},
+        {QStringLiteral("newField4"), ok ? made.newField4 : oldField4},
+        {QStringLiteral("error"), made.error},
+    });
+    out.flush();
+    if (!ok) {
+        // A reported failure is on stderr already.
+        if (!made.error.isEmpty() && !made.reported)
+            err << "kvtool: " << made.error << "\n";
+        return kvtool::ExitFindings;
+    }
+    if (doc && course.SaveToFile(save) != 0) {
+        err << "kvtool: cannot write " << save << ": " << course.LastSaveError << "\n";
+        // The course does not name it: the new file goes again.
+        doc->UndoStack().undo();
+        return kvtool::ExitFindings;
+    }
+    return kvtool::ExitOk;
+}
+
 }  // namespace
 
 int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
@@ -79,13 +175,19 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     const QString save = TakeOption(args, QStringLiteral("--save"), &bad);
     const bool press = kvtool::TakeFlag(args, QStringLiteral("--press"));
     const bool show = kvtool::TakeFlag(args, QStringLiteral("--show"));
+    const bool makeEditable = kvtool::TakeFlag(args, QStringLiteral("--make-editable"));
+    const QString seedText = TakeOption(args, QStringLiteral("--seed"), &bad);
+    bool seedOk = true;
+    const uint seed = seedText.isEmpty() ? 0 : seedText.toUInt(&seedOk);
     const auto place = kvtool::ParseDrillPlace(args.value(1));
     const bool numbers = place.has_value();
     const auto [lesson, exercise, drillNo] = place.value_or(std::array<int, 3>{});
     const int typeIndex = type.isEmpty() ? -1 : kv::EventTypeIndex(type);
     const int layoutIndex = layout.isEmpty() ? -1 : kv::DrillLayoutIndex(layout.toUpper());
     if (bad || args.size() != 2 || !numbers || (press && show) || (!type.isEmpty() && typeIndex < 0) ||
-        (!layout.isEmpty() && layoutIndex < 0)) {
+        (!layout.isEmpty() && layoutIndex < 0) || !seedOk || (!seedText.isEmpty() && !makeEditable) ||
+        (makeEditable && (!type.isEmpty() || !layout.isEmpty() || !minutes.isEmpty() || !goals.isEmpty() ||
+                          !objective.isEmpty() || !intro.isEmpty() || press || show || hasTitle))) {
         err << kUsage;
         return 2;
     }
@@ -121,6 +223,10 @@ int RunDrillCommand(const QStringList &argsIn, QTextStream &out, QTextStream &er
     ctx.languageId = tool.keyboardLanguageId;
     ctx.alternativeKeyboard = tool.alternativeKeyboard;
     ctx.nameTaken = [&](const QString &name) { return !kv::DrillsUsingTextFile(*course, name, drill).isEmpty(); };
+
+    if (makeEditable)
+        return MakeEditable(*course, *drill, {lesson - 1, exercise - 1, drillNo - 1}, ctx, tool, args[1], save,
+                            seedText.isEmpty() ? std::nullopt : std::optional<uint>(seed), out, err);
 
     const QString before = drill->WrittenLine();
     if (!intro.isEmpty() && intro != u"enter" && intro != u"space" && intro != u"newkeys" &&

@@ -10,11 +10,15 @@
 #include "DrillPage.h"
 #include "EventLdr.h"
 #include "Exercise.h"
+#include "KeySequenceGenerator.h"
+#include "RunMeasure.h"
 #include "ExercisePage.h"
 #include "LessonPage.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -149,7 +153,7 @@ public:
     }
     kv::DrillEditContext DrillContext() const override { return context; }
     const QString &StudiedKeys() const override { return keys; }
-    void ShowStatus(const QString &) override {}
+    void ShowStatus(const QString &text) override { status = text; }
     void DrillShown(const kv::TEventLoader &) override { openedFile.clear(); }
     bool OpenDrillText(kv::TContents *, const QString &file) override
     {
@@ -160,6 +164,26 @@ public:
     void UpdateSaveActions() override {}
     void AutoGenerateNewKeysClick() override {}
     void OfferDrillReview(const kv::TEventLoader *, const QString &) override {}
+    bool OfferReviewUpdate(kv::TContents *, const QString &question) override
+    {
+        questions << question;
+        if (duringQuestion)
+            duringQuestion();
+        return false;
+    }
+    bool RunMakeEditable(
+        const std::function<void(kv::IDrillEnvironment &, kv::IKeySequenceGenerator &)> &build) override
+    {
+        kv::RunDrillEnvironment env;
+        env.crsPath = context.courseFolder;
+        kv::NoKeySequenceGenerator none;
+        build(env, none);
+        return true;
+    }
+
+    QString status;
+    QStringList questions;
+    std::function<void()> duringQuestion;
 };
 
 QString ShownValue(QWidget *w)
@@ -245,4 +269,63 @@ TEST_F(PageAloneTest, TheDrillPageEditsEachFamilyThroughTheDocumentAndFollowsUnd
     QTest::keyClicks(kvtest::Ctl<QPlainTextEdit>(page, "EditArea"), QStringLiteral("fj"));
     EXPECT_EQ(host.typed, QStringLiteral("fj"));
     EXPECT_EQ(dlg.Pending(), 0);
+}
+
+// The review question lets events run: the drill of the click is kept, and when it left its
+// place or its course's document meanwhile nothing is written or changed.
+TEST_F(PageAloneTest, MakeEditableKeepsTheDrillOfTheClick)
+{
+    inst.Write(QStringLiteral("lessons/gen.cnt"),
+               {"$description=Generated", "$language=eng", "keyboard=qwerty.kbd", "begin chapter",
+                " chapter name=1;Generated", " durationpercent=100", " new keys=fj", " begin exercise", "   type=All",
+                "   duration=1", "    EVENT=KEY2;2;WORDBUILDER:fj;SPACE;2;4", "    EVENT=KEY2;2;TOUCHING:fj;SPACE;2;4",
+                " end exercise", "end chapter"});
+    struct Case {
+        const char *what;
+        int drill;
+        std::function<void(DrillHost &)> meanwhile;
+        bool made;
+    };
+    const Case cases[] = {
+        {"touch keys, no question", 1, nullptr, true},
+        {"drill deleted", 0, [](DrillHost &h) { h.doc->Delete({0, 0, 0}); }, false},
+        {"course closed", 0, [](DrillHost &h) { h.doc.reset(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DrillHost host;
+        int status = 99;
+        host.courses.push_back(kv::TContents::CreateFromFile(inst.Path(QStringLiteral("lessons/gen.cnt")), 0, -1, &status));
+        ASSERT_EQ(status, 0);
+        host.doc = std::make_unique<kv::CourseDocument>(*host.courses.front());
+        host.context.installFolder = inst.Root();
+        host.context.courseFolder = inst.Path(QStringLiteral("lessons"));
+        host.context.courseId = QStringLiteral("gen");
+        if (c.meanwhile)
+            host.duringQuestion = [&] { c.meanwhile(host); };
+        kv::TContents &gen = *host.courses.front();
+        const QStringList before = {gen.Chapters[0]->Exercises[0]->EventLoaders[0]->Field(4),
+                                    gen.Chapters[0]->Exercises[0]->EventLoaders[1]->Field(4)};
+        const QStringList files = QDir(inst.Path(QStringLiteral("lessons"))).entryList(QDir::Files);
+        kv::TEventLoader *drill = gen.Chapters[0]->Exercises[0]->EventLoaders[size_t(c.drill)].get();
+        DrillPage page(host);
+        page.QWidget::show();
+        page.show(drill);
+        auto *button = kvtest::Ctl<QPushButton>(page, "MakeFile");
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(host.questions.size(), c.drill == 0 ? 1 : 0);
+        if (c.made) {
+            EXPECT_TRUE(drill->Field(4).startsWith(QStringLiteral("file:gen")));
+            EXPECT_EQ(host.openedFile, drill->Field(4).mid(5));
+            EXPECT_TRUE(host.status.contains(QStringLiteral("TOUCHING:fj")));
+            continue;
+        }
+        EXPECT_EQ(QDir(inst.Path(QStringLiteral("lessons"))).entryList(QDir::Files), files);
+        EXPECT_EQ(host.status, QStringLiteral("The drill was closed meanwhile; nothing was changed."));
+        // The drill of the click is not changed, nor is the one that took its place.
+        for (const auto &d : gen.Chapters[0]->Exercises[0]->EventLoaders)
+            EXPECT_TRUE(before.contains(d->Field(4))) << d->WrittenLine().toStdString();
+        EXPECT_EQ(drill->Field(4), before[c.drill]);
+    }
 }

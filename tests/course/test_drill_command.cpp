@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #ifdef KV_KVTOOL
@@ -83,5 +85,63 @@ TEST_F(DrillCommand, KeyIntroductionOptions)
     ASSERT_EQ(Run({course, u"1.2.1"_qs, u"--intro"_qs, u"keys=\u00E9;\u0142"_qs, u"--press"_qs}), 0) << err.constData();
     EXPECT_TRUE(out.contains("%E9%3B\xC5\x82;PRESS")) << out.constData();
     EXPECT_TRUE(out.contains("\"state\": \"none\""));
+}
+// --make-editable: the sample text and the name as JSON; written only with --save, beside OUT.
+TEST_F(DrillCommand, MakeEditable)
+{
+    struct Case {
+        QString place, oldField4;
+        QString text;  // empty: only checked to be there
+    };
+    const Case cases[] = {
+        {u"2.1.3"_qs, u"KEYBUILDER:e"_qs, {}},
+        {u"1.2.3"_qs, u"PHYSGEN:fingers:4,5"_qs, {}},
+        {u"1.6.1"_qs, u"HOMEROW:HOMEROW"_qs, u"asdfjkl;"_qs},
+    };
+    // The finger patterns and the home row come from the layout.
+    kvtest::CopyTree(QStringLiteral(KV_DATA_DIR "/keyboards"), dir.filePath(u"keyboards"_qs));
+    const QStringList lessons = QDir(dir.filePath(u"lessons"_qs)).entryList(QDir::Files);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place.toStdString());
+        ASSERT_EQ(Run({course, c.place, u"--make-editable"_qs, u"--seed"_qs, u"5"_qs}), 0) << err.constData();
+        const QJsonObject o = QJsonDocument::fromJson(out).object();
+        EXPECT_TRUE(o[u"made"_qs].toBool());
+        EXPECT_FALSE(o[u"written"_qs].toBool());
+        EXPECT_EQ(o[u"oldField4"_qs].toString(), c.oldField4);
+        EXPECT_EQ(o[u"newField4"_qs].toString(), u"file:"_qs + o[u"file"_qs].toString());
+        const QString text = o[u"text"_qs].toString();
+        if (!c.text.isEmpty())
+            EXPECT_EQ(text, c.text);
+        EXPECT_FALSE(text.trimmed().isEmpty());
+        EXPECT_FALSE(text.contains(u'%') || text.contains(u':')) << text.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.filePath(u"lessons"_qs)).entryList(QDir::Files), lessons);
+
+    // The same seed, the same sample; with --save the file lies beside the saved course.
+    const QByteArray shown = out;
+    ASSERT_EQ(Run({course, u"1.6.1"_qs, u"--make-editable"_qs, u"--seed"_qs, u"5"_qs}), 0);
+    EXPECT_EQ(out, shown);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"saved"_qs)));
+    const QString saved = dir.filePath(u"saved/out.cnt"_qs);
+    ASSERT_EQ(Run({course, u"2.1.3"_qs, u"--make-editable"_qs, u"--seed"_qs, u"5"_qs, u"--save"_qs, saved}), 0)
+        << err.constData();
+    const QJsonObject o = QJsonDocument::fromJson(out).object();
+    EXPECT_TRUE(o[u"written"_qs].toBool());
+    const QString file = dir.filePath(u"saved/"_qs + o[u"file"_qs].toString());
+    EXPECT_EQ(QString::fromLatin1(kvtest::ReadBytes(file)).trimmed(), o[u"text"_qs].toString());
+    auto after = LoadFile(saved);
+    EXPECT_EQ(after->Chapters[1]->Exercises[0]->EventLoaders[2]->Field(4), o[u"newField4"_qs].toString());
+
+    const struct {
+        QStringList args;
+        int status;
+    } refused[] = {
+        {{course, u"1.1.1"_qs, u"--make-editable"_qs}, 1},  // a page, no drill text
+        {{course, u"2.1.3"_qs, u"--make-editable"_qs, u"--type"_qs, u"KEY1"_qs}, 2},
+        {{course, u"2.1.3"_qs, u"--seed"_qs, u"5"_qs}, 2},
+        {{course, u"2.1.3"_qs, u"--make-editable"_qs, u"--seed"_qs, u"x"_qs}, 2},
+    };
+    for (const auto &k : refused)
+        EXPECT_EQ(Run(k.args), k.status) << k.args.join(u' ').toStdString() << "\n" << err.constData();
 }
 #endif

@@ -9,6 +9,7 @@
 #include "DrillTable.h"
 #include "DrillTables.h"
 #include "DrillTextFile.h"
+#include "EditableDrill.h"
 #include "EventLdr.h"
 #include "Exercise.h"
 #include "PathResolver.h"
@@ -173,6 +174,7 @@ void DrillPage::Build()
     auto *ab = new QHBoxLayout;
     MakeFile = Named(new QPushButton(tr("Make a drill editable")), "MakeFile");
     UpdateReviewData = Named(new QPushButton(tr("Update Review Data")), "UpdateReviewData");
+    connect(MakeFile, &QPushButton::clicked, this, &DrillPage::MakeFileClick);
     MakeFile->setEnabled(false);
     UpdateReviewData->setEnabled(false);
     ab->addWidget(MakeFile);
@@ -377,10 +379,54 @@ void DrillPage::UpdateGauge()
         std::clamp(TextSufficiencyPercent(FileLength(EditArea->toPlainText()), seconds), 0, 100));
 }
 
+void DrillPage::MakeFileClick()
+{
+    if (!m_drill)
+        return;
+    // The drill of the click: the review question and the build let events run, and a
+    // selection, reload or close meanwhile must not make it another drill or a freed one.
+    TEventLoader *const drill = m_drill;
+    const QPointer<kv::CourseDocument> doc = DocumentOfDrill(*drill);
+    const kv::CoursePath path = doc ? doc->PathOf(drill) : kv::CoursePath();
+    if (!doc || path.empty())
+        return;
+    const TextSourceKind kind = ClassifyTextSource(drill->Field(4));
+    if (kind == TextSourceKind::KeyBuilder || kind == TextSourceKind::WordBuilder)
+        m_host.OfferReviewUpdate(&doc->Course(), tr("Do you want to update Review Wizard Data now?"));
+    auto gone = [&] { return !doc || doc->DrillAt(path) != drill; };
+    if (gone()) {
+        m_host.ShowStatus(tr("The drill was closed meanwhile; nothing was changed."));
+        return;
+    }
+    const DrillEditContext ctx = Context();
+    kv::MadeEditable made;
+    const bool ran = m_host.RunMakeEditable([&](kv::IDrillEnvironment &env, kv::IKeySequenceGenerator &generator) {
+        if (!gone())
+            made = kv::MakeDrillEditable(*doc, path, ctx, env, generator);
+    });
+    if (!ran) {
+        m_host.ShowStatus(tr("Another command is running"));
+        return;
+    }
+    if (!made.done) {
+        // Failures were reported in their box; a refusal says why here.
+        if (!made.error.isEmpty() && !made.reported)
+            m_host.ShowStatus(made.error);
+        return;
+    }
+    if (m_drill == drill && !gone())
+        show(drill);
+    m_host.ShowStatus(tr("Field 4 was \"%1\"; the text is now in %2. Save the course to keep it.")
+                          .arg(made.oldField4, made.fileName));
+}
+
 void DrillPage::ShowInfo(const QString &text, bool showButtons)
 {
     AdvancedInfo->setPlainText(text);
     MakeFile->setVisible(showButtons);
+    // A course read only in part is never changed.
+    kv::CourseDocument *doc = m_drill ? DocumentOfDrill(*m_drill) : nullptr;
+    MakeFile->setEnabled(showButtons && doc && doc->CanEditStructure());
     UpdateReviewData->setVisible(showButtons);
     NotebookDrills->setCurrentIndex(DrillAdvanced);
 }

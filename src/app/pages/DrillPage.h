@@ -26,6 +26,8 @@ class QStackedWidget;
 
 namespace kv {
 class CourseDocument;
+class IDrillEnvironment;
+class IKeySequenceGenerator;
 class TContents;
 class TEventLoader;
 }
@@ -57,6 +59,12 @@ public:
     virtual void AutoGenerateNewKeysClick() = 0;
     // A review drill was shown: offer the build while drill is still the one selected.
     virtual void OfferDrillReview(const kv::TEventLoader *drill, const QString &question) = 0;
+    // Asks question when course has no review data yet; true when the author had them built.
+    virtual bool OfferReviewUpdate(kv::TContents *course, const QString &question) = 0;
+    // Runs build under the busy guard with the window's drill environment (layout, course
+    // folder) and key-sequence generator; false when another command is running.
+    virtual bool RunMakeEditable(
+        const std::function<void(kv::IDrillEnvironment &, kv::IKeySequenceGenerator &)> &build) = 0;
 };
 
 // The sub-pages of the drill page, in order.
@@ -121,6 +129,8 @@ private:
     void IntroClicked();
     void GoalEdited(int field, const QString &text);
     void RepeatEdited(int field, const QString &text);
+    // "Make a drill editable": the generated or inline text into a new file named by field 4.
+    void MakeFileClick();
 
     // The editing area's text goes into the document of the drill's course, one step per
     // run of typing; leaving the box or the drill keeps it there, unsaved.

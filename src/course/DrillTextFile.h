@@ -1,6 +1,7 @@
 #pragma once
 // The text file of a text, word or key drill as the editing area shows it and as the drill
-// engine reads it. Pure functions, shared by the drill page and Save All Changes.
+// engine reads it. Pure functions, shared by the drill page, Save All Changes and the making of
+// an editable drill (kvtool too, so they live below the windows).
 #include "TextCodec.h"
 
 #include <QString>
