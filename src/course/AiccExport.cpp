@@ -119,6 +119,12 @@ bool CreateExclusive(const QString &path, const QByteArray &bytes, bool *existed
 
 }  // namespace
 
+QStringList AiccSuffixes()
+{
+    return {QStringLiteral(".crs"), QStringLiteral(".cst"), QStringLiteral(".au"), QStringLiteral(".des"),
+            QStringLiteral(".1.base"), QStringLiteral(".1.def"), QStringLiteral(".2.def")};
+}
+
 QString AiccLanguageCode(const QString &lang)
 {
     const QString l = lang.toLower();

@@ -50,6 +50,9 @@ struct AiccTexts {
     bool lossy = false;
 };
 
+// The suffixes of every file the export may write, tables first.
+QStringList AiccSuffixes();
+
 // The bytes of every file, code page and CR LF.
 AiccTexts BuildAiccTexts(const TContents &course, const AiccOptions &options);
 
