@@ -23,7 +23,7 @@ TEST(AiccSave, SavingACourseWritesItsExportBesideTheInstallation)
     kvtest::TestInstall inst(outer.filePath(QStringLiteral("apps")));
     inst.Write(QStringLiteral("policy.dyn"),
                {QStringLiteral("wpm_length=5"), QStringLiteral("ostrelmode=0"), QStringLiteral("aiccmode=1"),
-                QStringLiteral("keyboardlayout=qwerty.kbd")});
+                QStringLiteral("keyboardlayout=qwerty.kbd"), QStringLiteral("AUrl=http://lms.example/run.html")});
     ASSERT_TRUE(QFile::copy(kvtest::DataPath(QStringLiteral("lessons/en_qwerty.cnt")),
                             inst.Path(QStringLiteral("lessons/en_qwerty.cnt"))));
     const QString aicc = outer.filePath(QStringLiteral("aicc"));
@@ -52,7 +52,7 @@ TEST(AiccSave, SavingACourseWritesItsExportBesideTheInstallation)
     EXPECT_TRUE(crs.contains("\r\nmax_fields_cst=17\r\ntotal_aus=16\r\n"));
     EXPECT_TRUE(ReadBytes(base + QStringLiteral(".cst")).startsWith("\"block\",\"member\","));
     EXPECT_TRUE(ReadBytes(base + QStringLiteral(".au"))
-                    .contains("\"A016\",\"Lesson\",\"\",\"\",\"\",\"http://localhost/kestrova/loader.html\""));
+                    .contains("\"A016\",\"Lesson\",\"\",\"\",\"\",\"http://lms.example/run.html\""));
     EXPECT_TRUE(ReadBytes(base + QStringLiteral(".des")).contains("\"B1\",\"en_qwerty.cnt\",\"Touch US\","));
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral(".1.base")));
 
@@ -64,6 +64,21 @@ TEST(AiccSave, SavingACourseWritesItsExportBesideTheInstallation)
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_TRUE(ReadBytes(base + QStringLiteral(".crs")).contains("\r\ncourse_title=Touch ?\r\n"));
     EXPECT_TRUE(ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.cnt"))).contains("Touch 课"));
+
+    // A table that cannot be replaced: the old set stays whole and the report names the file.
+    QByteArray tables;
+    for (const char *suffix : {".crs", ".cst", ".des"})
+        tables += ReadBytes(base + QLatin1String(suffix));
+    ASSERT_TRUE(QFile::remove(base + QStringLiteral(".au")));
+    kvtest::WriteBytes(base + QStringLiteral(".au/x"), "x");
+    save(QStringLiteral("Touch UK"));
+    dlg.ExpectMessage(QStringLiteral("Saved, but not exported:\nen_qwerty.cnt: Cannot write \"%1.au\"").arg(base));
+    form->SaveChanges1Click();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(ReadBytes(base + QStringLiteral(".crs")) + ReadBytes(base + QStringLiteral(".cst")) +
+                  ReadBytes(base + QStringLiteral(".des")),
+              tables);
+    EXPECT_TRUE(ReadBytes(inst.Path(QStringLiteral("lessons/en_qwerty.cnt"))).contains("Touch UK"));
 
     // No export folder: the course is saved, the folder named and not made.
     ASSERT_TRUE(QDir(aicc).removeRecursively());

@@ -195,6 +195,20 @@ TEST_F(AiccExport, AFullDiskIsAFailure)
         EXPECT_EQ(ReadBytes(base + s), QByteArray("old")) << s.toStdString();
 }
 
+// Names the code page cannot hold stay apart: each course keeps its own set.
+TEST_F(AiccExport, FileNamesAreKeptAsTheyAre)
+{
+    for (const QString &file : {QStringLiteral("zał.cnt"), QStringLiteral("zaś.cnt")}) {
+        auto course = Course(1, file);
+        ASSERT_TRUE(kv::SaveAICCFile(*course, dir.filePath(course->VCourseID), Options()).ok());
+    }
+    for (const QString &id : {QStringLiteral("ZAŁ"), QStringLiteral("ZAŚ")}) {
+        const QByteArray des = ReadBytes(dir.filePath(id + QStringLiteral(".des")));
+        EXPECT_TRUE(des.contains(",\"za?.cnt\",")) << id.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("ZA?.crs"))));
+}
+
 TEST_F(AiccExport, AMissingFolderIsReportedAndNotMade)
 {
     auto course = Course(1);
