@@ -103,7 +103,7 @@ bool CreateExclusive(const QString &path, const QByteArray &bytes, bool *existed
     if (WriteFault::Hit(path) || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
         *error = QStringLiteral("Writing \"%1\" failed: %2")
                      .arg(path, temp.error() != QFileDevice::NoError ? temp.errorString()
-                                                                       : QStringLiteral("No space left on device"));
+                                                                     : QStringLiteral("No space left on device"));
         return false;
     }
     if (::link(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -117,11 +117,11 @@ bool CreateExclusive(const QString &path, const QByteArray &bytes, bool *existed
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QStringList AiccSuffixes()
 {
-    return {QStringLiteral(".crs"), QStringLiteral(".cst"), QStringLiteral(".au"), QStringLiteral(".des"),
+    return {QStringLiteral(".crs"),    QStringLiteral(".cst"),   QStringLiteral(".au"),   QStringLiteral(".des"),
             QStringLiteral(".1.base"), QStringLiteral(".1.def"), QStringLiteral(".2.def")};
 }
 
@@ -129,7 +129,8 @@ QString AiccLanguageCode(const QString &lang)
 {
     const QString l = lang.toLower();
     static const std::pair<const char16_t *, const char16_t *> map[] = {
-        {u"eng", u"uk"}, {u"fr", u"fr"}, {u"spa", u"es"}, {u"ger", u"de"}, {u"ne", u"nl"}, {u"fin", u"fin"}, {u"swe", u"se"}};
+        {u"eng", u"uk"}, {u"fr", u"fr"},   {u"spa", u"es"}, {u"ger", u"de"},
+        {u"ne", u"nl"},  {u"fin", u"fin"}, {u"swe", u"se"}};
     if (l.isEmpty())
         return QStringLiteral("uk");
     for (const auto &[from, to] : map)
@@ -172,11 +173,13 @@ AiccTexts BuildAiccTexts(const TContents &course, const AiccOptions &options)
                              ? QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)
                              : options.dateText;
     const QString version = options.version.isEmpty() ? ProgramVersion() : options.version;
-    const QString build = options.build.isEmpty() ? (ProgramBuild().isEmpty() ? version : ProgramBuild()) : options.build;
+    const QString build =
+        options.build.isEmpty() ? (ProgramBuild().isEmpty() ? version : ProgramBuild()) : options.build;
     QStringList crs{QStringLiteral("[quandel]"),
                     QStringLiteral("; Quandel v2.0 CMI for AICC rev 3.5 release 2 apr 2001"),
                     QStringLiteral("; This is level 1 AICC course dated ") + OneLine(date),
-                    QStringLiteral("; Created By KVEditor ") + OneLine(version) + QStringLiteral(" Build ") + OneLine(build),
+                    QStringLiteral("; Created By KVEditor ") + OneLine(version) + QStringLiteral(" Build ") +
+                        OneLine(build),
                     QStringLiteral("short_course_title=") + OneLine(course.aiccname),
                     QStringLiteral("language=") + OneLine(lang)};
     if (course.custom_course)
@@ -209,10 +212,10 @@ AiccTexts BuildAiccTexts(const TContents &course, const AiccOptions &options)
         url = kDefaultAiccLaunchUrl;
     const QString file = course.PureFileName;
     QStringList au{Row({QStringLiteral("system_id"), QStringLiteral("type"), QStringLiteral("command_line"),
-                        QStringLiteral("Max_Time_Allowed"), QStringLiteral("time_limit_action"), QStringLiteral("file_name"),
-                        QStringLiteral("max_score"), QStringLiteral("mastery_score"), QStringLiteral("system_vendor"),
-                        QStringLiteral("core_vendor"), QStringLiteral("Web_Launch"), QStringLiteral("AU_Password"),
-                        QStringLiteral("NewKeys")})};
+                        QStringLiteral("Max_Time_Allowed"), QStringLiteral("time_limit_action"),
+                        QStringLiteral("file_name"), QStringLiteral("max_score"), QStringLiteral("mastery_score"),
+                        QStringLiteral("system_vendor"), QStringLiteral("core_vendor"), QStringLiteral("Web_Launch"),
+                        QStringLiteral("AU_Password"), QStringLiteral("NewKeys")})};
     QStringList des{Row({QStringLiteral("system_id"), QStringLiteral("developer_id"), QStringLiteral("title"),
                          QStringLiteral("description")}),
                     Row({QStringLiteral("B1"), file, course.Name, course.Description})};
@@ -220,8 +223,19 @@ AiccTexts BuildAiccTexts(const TContents &course, const AiccOptions &options)
         const TChapter &lesson = *course.Chapters[size_t(i)];
         const QString launch = QStringLiteral("course=") + Query(file) + QStringLiteral("&lesson=%1").arg(i) +
                                QStringLiteral("&lang=") + Query(lang);
-        au << Row({Unit(i + 1), lesson.hideexercises ? QStringLiteral("Finaltest") : QStringLiteral("Lesson"), {}, {}, {},
-                   url, {}, {}, {}, {}, launch, {}, lesson.mynewkeys});
+        au << Row({Unit(i + 1),
+                   lesson.hideexercises ? QStringLiteral("Finaltest") : QStringLiteral("Lesson"),
+                   {},
+                   {},
+                   {},
+                   url,
+                   {},
+                   {},
+                   {},
+                   {},
+                   launch,
+                   {},
+                   lesson.mynewkeys});
         des << Row({Unit(i + 1), file + QString::number(i), lesson.Title, {}});
     }
 
@@ -238,9 +252,9 @@ AiccTexts BuildAiccTexts(const TContents &course, const AiccOptions &options)
              Encode({kCompanionHead, QStringLiteral("defaultwizard=") + OneLine(course.vWizardName),
                      QStringLiteral("*.vcb=animals,cars")},
                     &t.lossy)},
-            {QStringLiteral(".1.def"),
-             Encode({kCompanionHead, QStringLiteral("keyboardlayout=") + OneLine(policy(QStringLiteral("keyboardlayout")))},
-                    &t.lossy)},
+            {QStringLiteral(".1.def"), Encode({kCompanionHead, QStringLiteral("keyboardlayout=") +
+                                                                   OneLine(policy(QStringLiteral("keyboardlayout")))},
+                                              &t.lossy)},
             {QStringLiteral(".2.def"),
              Encode({QStringLiteral("InformationMsg="), QStringLiteral("Time=5"), QStringLiteral("PassLimit=0"),
                      QStringLiteral("DisableBackspace=false"), QStringLiteral("DisableNextUntilTestCompleted=false"),
@@ -270,7 +284,7 @@ AiccResult SaveAICCFile(const TContents &course, const QString &base, const Aicc
     struct Pending {
         QString path;
         std::unique_ptr<AtomicWriter> writer;
-        std::optional<QByteArray> old;  // what to put back; none when there was no file
+        std::optional<QByteArray> old; // what to put back; none when there was no file
     };
     std::vector<Pending> pending;
     for (const AiccFile &f : t.tables) {
@@ -281,7 +295,7 @@ AiccResult SaveAICCFile(const TContents &course, const QString &base, const Aicc
         pending.push_back(std::move(p));
     }
     if (!r.ok())
-        return r;  // the writers cancel: every old file stays
+        return r; // the writers cancel: every old file stays
     for (Pending &p : pending) {
         QFile old(p.path);
         if (QFileInfo(p.path).isFile()) {
@@ -301,7 +315,8 @@ AiccResult SaveAICCFile(const TContents &course, const QString &base, const Aicc
             const Pending &p = pending[j];
             QString why;
             if (p.old ? !AtomicWriter::WriteFile(p.path, *p.old, &why) : !QFile::remove(p.path))
-                fail(QStringLiteral("\"%1\" could not be put back: %2").arg(p.path, why.isEmpty() ? QStringLiteral("remove failed") : why));
+                fail(QStringLiteral("\"%1\" could not be put back: %2")
+                         .arg(p.path, why.isEmpty() ? QStringLiteral("remove failed") : why));
         }
         return r;
     }
@@ -322,4 +337,4 @@ AiccResult SaveAICCFile(const TContents &course, const QString &base, const Aicc
     return r;
 }
 
-}  // namespace kv
+} // namespace kv

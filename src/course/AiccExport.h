@@ -38,13 +38,13 @@ QString AiccCourseNumber(const QString &courseId, const std::function<QString(co
 QString AiccCourseId(const TContents &course, const AiccOptions &options);
 
 struct AiccFile {
-    QString suffix;  // ".crs" ...
+    QString suffix; // ".crs" ...
     QByteArray bytes;
 };
 
 struct AiccTexts {
-    std::vector<AiccFile> tables;      // ".crs", ".cst", ".au", ".des"
-    std::vector<AiccFile> companions;  // ".1.base", ".1.def", ".2.def"; empty when not made
+    std::vector<AiccFile> tables;     // ".crs", ".cst", ".au", ".des"
+    std::vector<AiccFile> companions; // ".1.base", ".1.def", ".2.def"; empty when not made
     QString courseId;
     // Some character had no byte in the code page and went out as "?".
     bool lossy = false;
@@ -60,8 +60,8 @@ struct AiccResult {
     // 0 when every file was written; -1 otherwise.
     int status = 0;
     QString courseId;
-    QStringList written;  // paths, in writing order
-    QStringList kept;     // companions that were there already
+    QStringList written; // paths, in writing order
+    QStringList kept;    // companions that were there already
     QStringList errors;
     bool lossy = false;
     bool ok() const { return status == 0; }
@@ -72,4 +72,4 @@ struct AiccResult {
 // must exist; it is not made.
 AiccResult SaveAICCFile(const TContents &course, const QString &base, const AiccOptions &options = {});
 
-}  // namespace kv
+} // namespace kv

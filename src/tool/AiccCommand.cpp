@@ -17,7 +17,7 @@ int Usage(QTextStream &err)
     return kvtool::ExitUsage;
 }
 
-}  // namespace
+} // namespace
 
 int RunAiccCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {

@@ -58,8 +58,9 @@ TEST(AiccSave, SavingACourseWritesItsExportBesideTheInstallation)
 
     // A character the code page lacks: exported as "?", and said once for the course.
     save(QStringLiteral("Touch 课"));
-    dlg.ExpectMessage(QStringLiteral("Saved and exported, with a change:\nen_qwerty.cnt: characters the code page lacks are "
-                                     "written as \"?\" in the export"));
+    dlg.ExpectMessage(
+        QStringLiteral("Saved and exported, with a change:\nen_qwerty.cnt: characters the code page lacks are "
+                       "written as \"?\" in the export"));
     form->SaveChanges1Click();
     EXPECT_EQ(dlg.Pending(), 0);
     EXPECT_TRUE(ReadBytes(base + QStringLiteral(".crs")).contains("\r\ncourse_title=Touch ?\r\n"));
@@ -91,4 +92,4 @@ TEST(AiccSave, SavingACourseWritesItsExportBesideTheInstallation)
     EXPECT_FALSE(course->EditorChanges);
 }
 
-}  // namespace
+} // namespace

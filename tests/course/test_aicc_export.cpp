@@ -15,7 +15,8 @@ namespace {
 using kvtest::ReadBytes;
 using kvtest::WriteBytes;
 
-const QStringList kTables{QStringLiteral(".crs"), QStringLiteral(".cst"), QStringLiteral(".au"), QStringLiteral(".des")};
+const QStringList kTables{QStringLiteral(".crs"), QStringLiteral(".cst"), QStringLiteral(".au"),
+                          QStringLiteral(".des")};
 const QStringList kCompanions{QStringLiteral(".1.base"), QStringLiteral(".1.def"), QStringLiteral(".2.def")};
 
 class AiccExport : public kvtest::CourseTest {
@@ -83,11 +84,12 @@ TEST_F(AiccExport, CourseNumbersAndLanguageCodes)
         policy[QStringLiteral("OstrelID15")] = QStringLiteral("tests,demo");
         EXPECT_EQ(kv::AiccCourseNumber(c.id, Options().policyText), c.want) << c.id.toStdString();
     }
-    for (const auto &[lang, want] : std::vector<std::pair<QString, QString>>{{QStringLiteral("ENG"), QStringLiteral("uk")},
-                                                                           {QString(), QStringLiteral("uk")},
-                                                                           {QStringLiteral("spa"), QStringLiteral("es")},
-                                                                           {QStringLiteral("ne"), QStringLiteral("nl")},
-                                                                           {QStringLiteral("Dan"), QStringLiteral("dan")}})
+    for (const auto &[lang, want] :
+         std::vector<std::pair<QString, QString>>{{QStringLiteral("ENG"), QStringLiteral("uk")},
+                                                  {QString(), QStringLiteral("uk")},
+                                                  {QStringLiteral("spa"), QStringLiteral("es")},
+                                                  {QStringLiteral("ne"), QStringLiteral("nl")},
+                                                  {QStringLiteral("Dan"), QStringLiteral("dan")}})
         EXPECT_EQ(kv::AiccLanguageCode(lang), want) << lang.toStdString();
 }
 
@@ -116,8 +118,9 @@ TEST_F(AiccExport, QuotedValuesLoseTheirQuotesAndTheLaunchAddressIsEncoded)
     EXPECT_TRUE(t.tables[0].bytes.contains("\r\ncourse_title=Say \"hi\" now\r\n"));
 
     policy.erase(QStringLiteral("AUrl"));
-    EXPECT_TRUE(kv::BuildAiccTexts(*course, Options()).tables[2].bytes.contains("\"" +
-                                                                                  kv::kDefaultAiccLaunchUrl.toLatin1() + "\""));
+    EXPECT_TRUE(kv::BuildAiccTexts(*course, Options())
+                    .tables[2]
+                    .bytes.contains("\"" + kv::kDefaultAiccLaunchUrl.toLatin1() + "\""));
 }
 
 TEST_F(AiccExport, CharactersTheCodePageLacksBecomeQuestionMarks)
@@ -219,4 +222,4 @@ TEST_F(AiccExport, AMissingFolderIsReportedAndNotMade)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
-}  // namespace
+} // namespace

@@ -43,8 +43,9 @@ TEST(AiccCommand, WritesTheShippedCourseAndKeepsCompanionsOnTheSecondRun)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.json.value("course_id").toString(), QStringLiteral("KVQN3-uk-0990"));
     EXPECT_EQ(r.json.value("status").toString(), QStringLiteral("written"));
-    EXPECT_EQ(Names(r.json.value("files")), (QStringList{QStringLiteral("EN_QWERTY.crs"), QStringLiteral("EN_QWERTY.cst"),
-                                                          QStringLiteral("EN_QWERTY.au"), QStringLiteral("EN_QWERTY.des")}));
+    EXPECT_EQ(Names(r.json.value("files")),
+              (QStringList{QStringLiteral("EN_QWERTY.crs"), QStringLiteral("EN_QWERTY.cst"),
+                           QStringLiteral("EN_QWERTY.au"), QStringLiteral("EN_QWERTY.des")}));
     EXPECT_FALSE(r.json.value("questionMarks").toBool());
     const QByteArray crs = kvtest::ReadBytes(out.filePath(QStringLiteral("EN_QWERTY.crs")));
     EXPECT_TRUE(crs.contains("\r\ncourse_id=KVQN3-uk-0990\r\n")) << crs.toStdString();
@@ -56,8 +57,9 @@ TEST(AiccCommand, WritesTheShippedCourseAndKeepsCompanionsOnTheSecondRun)
     EXPECT_TRUE(def.endsWith("\r\nkeyboardlayout=qwerty.kbd\r\n")) << def.toStdString();
     kvtest::WriteBytes(out.filePath(QStringLiteral("EN_QWERTY.1.def")), "mine");
     r = Aicc({QStringLiteral("en_qwerty"), QStringLiteral("--out"), out.path(), QStringLiteral("--ostrel")});
-    EXPECT_EQ(Names(r.json.value("kept")), (QStringList{QStringLiteral("EN_QWERTY.1.base"), QStringLiteral("EN_QWERTY.1.def"),
-                                                         QStringLiteral("EN_QWERTY.2.def")}));
+    EXPECT_EQ(Names(r.json.value("kept")),
+              (QStringList{QStringLiteral("EN_QWERTY.1.base"), QStringLiteral("EN_QWERTY.1.def"),
+                           QStringLiteral("EN_QWERTY.2.def")}));
     EXPECT_EQ(kvtest::ReadBytes(out.filePath(QStringLiteral("EN_QWERTY.1.def"))), QByteArray("mine"));
 }
 
@@ -72,4 +74,4 @@ TEST(AiccCommand, AFailedWriteIsAFindingAndNamesTheFile)
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("EN_QWERTY.crs"))));
 }
 
-}  // namespace
+} // namespace
