@@ -932,6 +932,18 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
         <translation>Nach unten</translation>
     </message>
     <message>
+        <source>Print Lesson Plan..</source>
+        <translation>Lektionsplan drucken …</translation>
+    </message>
+    <message>
+        <source>Lesson plan written to %1</source>
+        <translation>Lektionsplan gespeichert unter %1</translation>
+    </message>
+    <message>
+        <source>Print Lesson Plan</source>
+        <translation>Lektionsplan drucken</translation>
+    </message>
+    <message>
         <source>Saved and exported, with a change:
 %1</source>
         <translation>Gespeichert und exportiert, mit einer Änderung:
@@ -1279,6 +1291,11 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     <message>
         <source>All supported formats (*.txt *.rtf *.doc *.docx *.htm *.html);;Text files (*.txt);;Rich text (*.rtf);;Word documents (*.doc *.docx);;Web pages (*.htm *.html);;All files (*)</source>
         <translation>Alle unterstützten Formate (*.txt *.rtf *.doc *.docx *.htm *.html);;Textdateien (*.txt);;Rich Text (*.rtf);;Word-Dokumente (*.doc *.docx);;Webseiten (*.htm *.html);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1 kpm</source>
+        <comment>keys a minute</comment>
+        <translation>%1 A/min</translation>
     </message>
 </context>
 <context>

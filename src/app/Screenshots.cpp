@@ -2,8 +2,10 @@
 
 #include "AboutBox.h"
 #include "Clock.h"
+#include "CustomTestForm.h"
 #include "PreviewSession.h"
 #include "RunPlayer.h"
+#include "Services.h"
 #include "EventLdr.h"
 #include "KeyboardWindow.h"
 #include "ReviewGenerator.h"
@@ -15,6 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QScreen>
@@ -179,6 +184,83 @@ int SavePractice(TAppForm &form, const QString &folder)
     return written;
 }
 
+// The typing-test chooser of the first test drill that asks for a test, previewed, with the
+// custom test dialog its "Add" opens over it (cancelled: nothing is written); then the first
+// test is typed for a minute, so that a second run's chooser lists a result.
+int SaveTypingTests(TAppForm &form, const QString &folder)
+{
+    PreviewSession *preview = form.Preview();
+    const CourseTreeModel &m = form.TreeModel();
+    QModelIndex found;
+    for (int c = 0; c < m.CourseCount() && !found.isValid(); ++c) {
+        const QModelIndex course = m.CourseIndex(c);
+        for (int l = 0; l < m.rowCount(course) && !found.isValid(); ++l) {
+            const QModelIndex lesson = m.index(l, 0, course);
+            for (int e = 0; e < m.rowCount(lesson) && !found.isValid(); ++e) {
+                const QModelIndex ex = m.index(e, 0, lesson);
+                for (int i = 0; i < m.rowCount(ex) && !found.isValid(); ++i) {
+                    const TEventLoader *drill = TreeBuilder::Drill(m.index(i, 0, ex));
+                    if (drill && drill->EventType == QLatin1String("TEST")
+                        && drill->Field(4).startsWith(QLatin1String("ASK:"), Qt::CaseInsensitive))
+                        found = m.index(i, 0, ex);
+                }
+            }
+        }
+    }
+    if (!preview || !found.isValid())
+        return 0;
+    form.SelectNode(found);
+    const QString script = QStringList{QStringLiteral("gap 1000"),
+                                       QStringLiteral("expect ChooseText"),
+                                       QStringLiteral("shot ") + QDir(folder).filePath(QStringLiteral("test-chooser.png")),
+                                       QStringLiteral("click AddTextBtn"),
+                                       QStringLiteral("select TimeCombo 1 %1").arg(T(1390)),
+                                       QStringLiteral("click OKBtn"),
+                                       QStringLiteral("expect EXAM"),
+                                       QStringLiteral("auto"),
+                                       QStringLiteral("auto"),
+                                       QStringLiteral("close")}
+                               .join(u'\n');
+    FakeClock clock;
+    IClock *oldClock = SetClock(&clock);
+    ITimerFactory *oldTimers = SetTimers(&clock);
+    std::unique_ptr<RunPlayer> player;
+    preview->OnBookShown = [&](TBookFormEx &book) {
+        player = std::make_unique<RunPlayer>(&book, &clock, *ParsePlayerScript(script, nullptr));
+        player->idleTurnsBeforeClose = 20;
+        player->Start();
+    };
+    const QString dialogShot = QDir(folder).filePath(QStringLiteral("custom-test.png"));
+    TCustomizeTestForm::ExecHook = [&](TCustomizeTestForm &d) {
+        d.NameEdit->setText(QStringLiteral("Lake Cabin"));
+        d.PassLimitsCheck->setChecked(true);
+        d.TextEdit->setPlainText(QStringLiteral("Last summer we rented a small cabin near a quiet lake. "
+                                                "Every morning we swam before breakfast."));
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(dialogShot);
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    QEventLoop wait;
+    QObject::connect(preview, &PreviewSession::Finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    form.TestDriveBtnClick();
+    wait.exec();
+    preview->OnBookShown = nullptr;
+    TCustomizeTestForm::ExecHook = nullptr;
+    const QStringList failures = player ? player->failures : QStringList{QStringLiteral("no practice window")};
+    player.reset();
+    SetTimers(oldTimers);
+    SetClock(oldClock);
+    for (const QString &f : failures)
+        qWarning("typing test pictures: %s", qPrintable(f));
+    int written = 0;
+    for (const char *name : {"test-chooser.png", "custom-test.png"})
+        written += QFileInfo::exists(QDir(folder).filePath(QLatin1String(name))) ? 1 : 0;
+    return written;
+}
+
 // The keyboard window beside the selected drill, the settings dialog and the about box.
 int SaveWindows(TAppForm &form, const QString &folder)
 {
@@ -265,6 +347,7 @@ int TakeScreenshots(TAppForm &form, const QString &folder)
     Trigger(form, "AdvancedGoals1");
     written += SaveDrillKinds(form, course, folder);
     written += SaveWindows(form, folder);
+    written += SaveTypingTests(form, folder);
     form.SelectNode(exercise);
     written += SavePractice(form, folder);
     return written;

@@ -34,6 +34,9 @@ int TTestEvent::Execute()
         TestChoice choice;
         choice.pattern = source.mid(4);
         choice.continueFile = m_env.StringSetting(QStringLiteral("StoryFile"));
+        // The drill's own settings: a menu column would cover the page's right half.
+        choice.showCancel = VShowCancel;
+        choice.menuVisible = MenuVisible;
         const int chosen = m_env.ChooseTest(choice);
         if (chosen != crNext)
             return chosen < 0 ? 0 : chosen;

@@ -125,7 +125,7 @@ void TCustomizeTestForm::UpdateEnabled()
     TimeSpin->setEnabled(!NoLimitCheck->isChecked());
     LockCheck->setEnabled(!NoLimitCheck->isChecked());
     // Keys a minute at the word length the exam judges by.
-    KpmLbl->setText(QStringLiteral("%1 kpm").arg(TestKpm(SpeedSpin->value(), m_wordLength)));
+    KpmLbl->setText(tr("%1 kpm", "keys a minute").arg(TestKpm(SpeedSpin->value(), m_wordLength)));
 }
 
 CustomTestInput TCustomizeTestForm::Input() const

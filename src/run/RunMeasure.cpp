@@ -372,7 +372,17 @@ int RunDrillEnvironment::ChooseTest(TestChoice &choice)
     TChooseTextView::Folders folders{TestTextsFolder(), UserTestFolder(), languageCode, InstallPath(),
                                      ProgramErrorFactor(*this)};
     TChooseTextView page(context->book, user, folders, choice);
-    return page.ShowModal();
+    page.CanViewResults = bool(context->showResultView);
+    for (;;) {
+        const int r = page.ShowModal();
+        if (r != TChooseTextView::crViewResult)
+            return r;
+        // The result is shown as after the test, then the chooser again, whatever the view answers
+        // (a closed book window ends the next round at once).
+        ResultViewRequest request;
+        request.result = page.ViewedResult();
+        context->showResultView(request);
+    }
 }
 
 void RunDrillEnvironment::SetSetting(const QString &name, int value)

@@ -53,6 +53,31 @@ QListWidget *List(QWidget *parent, const char *name, const QRect &place)
 
 }  // namespace
 
+TTestRowDelegate::TTestRowDelegate(int rowHeight, QObject *parent) : QStyledItemDelegate(parent), m_height(rowHeight)
+{
+}
+
+QSize TTestRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+}
+
+QString TTestRowDelegate::ShownText(const QModelIndex &index, const QFontMetrics &fm) const
+{
+    const QString name = index.data(NameRole).toString();
+    if (name.isEmpty())
+        return index.data(Qt::DisplayRole).toString();
+    // Long names are cut to the column, at whole characters as the reader sees them.
+    const auto width = [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); };
+    return index.data(DateRole).toString() + QStringLiteral("  ") + ShortenName(name, 140, 135, width);
+}
+
+void TTestRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = ShownText(index, option->fontMetrics);
+}
+
 TChooseTextView::TChooseTextView(TBookFormEx *book, IRunUser *user, const Folders &folders, TestChoice &choice)
     : TCustomBookView(book), Stage(std::make_unique<QWidget>()), m_user(user), m_folders(folders), m_choice(choice)
 {
@@ -87,8 +112,8 @@ TChooseTextView::TChooseTextView(TBookFormEx *book, IRunUser *user, const Folder
     ResultBtn->hide();
     DiplomaBtn->hide();
 
-    for (QListWidget *list : {TextList, ResultListBox})
-        list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(list == TextList ? 18 : 17));
+    TextList->setItemDelegate(new TTestRowDelegate(TextRowHeight, TextList));
+    ResultListBox->setItemDelegate(new TTestRowDelegate(ResultRowHeight, ResultListBox));
     connect(TextList, &QListWidget::currentRowChanged, this, [this](int row) { SelectTest(row); });
     connect(TextList, &QListWidget::itemDoubleClicked, this, [this] { Start(false); });
     connect(ResultListBox, &QListWidget::currentRowChanged, this, [this](int row) { ShowResult(row); });
@@ -96,6 +121,12 @@ TChooseTextView::TChooseTextView(TBookFormEx *book, IRunUser *user, const Folder
     connect(ContinueBtn, &QPushButton::clicked, this, [this] { Start(true); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteTest(); });
     connect(AddTextBtn, &QPushButton::clicked, this, [this] { AddTest(); });
+    connect(ResultBtn, &QPushButton::clicked, this, [this] {
+        if (!ViewedResult())
+            return;
+        m_kept = Kept{m_choice.fileName, TimeCombo->currentText(), ResultListBox->currentRow()};
+        SetCloseResult(crViewResult);
+    });
     VShowCancel = choice.showCancel;
     MenuVisible = choice.menuVisible;
 }
@@ -137,6 +168,7 @@ void TChooseTextView::Load()
     LoadList();
 
     m_rows.clear();
+    m_results.clear();
     ResultListBox->clear();
     if (m_user) {
         for (const TResultItem *item : m_user->Results().GetTestResults(false)) {
@@ -148,13 +180,14 @@ void TChooseTextView::Load()
             in.accuracy = item->Accuracy;
             in.netCpm = item->NetSpeed;
             m_rows.push_back(TestResultRow(in, m_user->SpeedUnit(), [this](double cpm) { return m_user->ConvertSpeed(cpm); }));
-            // Long names are cut to the column, at whole characters as the reader sees them.
-            const QFontMetrics fm(ResultListBox->font());
-            const auto width = [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); };
-            const QString name = ShortenName(m_rows.back()[0], 140, 135, width);
-            ResultListBox->addItem(m_rows.back()[1] + QStringLiteral("  ") + name);
+            m_results.push_back(item);
+            // The row's own text holds the whole name; the delegate draws it cut to the column.
+            auto *row = new QListWidgetItem(m_rows.back()[1] + QStringLiteral("  ") + m_rows.back()[0], ResultListBox);
+            row->setData(TTestRowDelegate::DateRole, m_rows.back()[1]);
+            row->setData(TTestRowDelegate::NameRole, m_rows.back()[0]);
         }
     }
+    ResultBtn->setVisible(CanViewResults);
     if (!m_rows.empty())
         ResultListBox->setCurrentRow(0);
     else
@@ -167,6 +200,22 @@ void TChooseTextView::Load()
             TextList->setCurrentRow(i);
     if (m_user && m_user->SettingLocked(QStringLiteral("PreferredTest")))
         TextList->setEnabled(false);
+
+    if (m_kept) {
+        if (const int i = m_lib.IndexOf(m_kept->test); i >= 0 && TextList->isEnabled())
+            TextList->setCurrentRow(i);
+        if (TimeCombo->isEnabled())
+            TimeCombo->setEditText(m_kept->time);
+        if (m_kept->resultRow >= 0 && size_t(m_kept->resultRow) < m_rows.size())
+            ResultListBox->setCurrentRow(m_kept->resultRow);
+        m_kept.reset();
+    }
+}
+
+const TResultItem *TChooseTextView::ViewedResult() const
+{
+    const int row = ResultListBox->currentRow();
+    return row >= 0 && size_t(row) < m_results.size() ? m_results[size_t(row)] : nullptr;
 }
 
 void TChooseTextView::LoadList()
@@ -232,6 +281,7 @@ void TChooseTextView::ShowResult(int row)
     QLabel *labels[] = {DurationLbl, GrossSpeedLbl, AccuracyLbl, NetSpeedLbl};
     for (int i = 0; i < 4; ++i)
         labels[i]->setText(row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].value(2 + i) : QStringLiteral("-"));
+    ResultBtn->setEnabled(row >= 0 && size_t(row) < m_rows.size());
 }
 
 void TChooseTextView::Start(bool continueTest)

@@ -5,6 +5,7 @@
 #include "ImportCommand.h"
 #include "KeyboardCommand.h"
 #include "LayoutCommand.h"
+#include "PlanCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
 #include "RunCommand.h"
@@ -32,7 +33,8 @@ int main(int argc, char **argv)
     for (int i = 2; replay && i < argc; ++i)
         replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
     // Imported HTML pages are read through the rich-text document, which needs a GUI application.
-    const bool drawing = argc > 1 && (qstrcmp(argv[1], "keyboard") == 0 || qstrcmp(argv[1], "tests") == 0);
+    const bool drawing = argc > 1 && (qstrcmp(argv[1], "keyboard") == 0 || qstrcmp(argv[1], "tests") == 0 ||
+                                         qstrcmp(argv[1], "plan") == 0);
     if (replay || drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =
@@ -75,6 +77,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunKeyboardCommand(a); }},
         {"layout", "layout NAME.kbd", "a keyboard layout as JSON",
          [](const QStringList &a) { return RunLayoutCommand(a); }},
+        {"plan", "plan COURSE [--format text|html|pdf|png] [--out FILE]", "a course's lesson plan",
+         [](const QStringList &a) { return RunPlanCommand(a); }},
         {"results", "results FILE.usr [--course ID]", "a profile's results as CSV",
          [](const QStringList &a) { return RunResultsCommand(a); }},
         {"review", "review build|dump|make ...", "a course's review database and drill material",

@@ -342,7 +342,7 @@ void TBookFormEx::ShowMenuColumn()
 void TBookFormEx::PlacePageButtons()
 {
     // A caption wider than its button widens it: Cancel toward the fold (never into it), Next
-    // and OK to the right of Cancel.
+    // and OK to the right of Cancel, Exit to its right.
     const auto fit = [](QPushButton *b) {
         return std::max(80, b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 16);
     };
@@ -352,6 +352,7 @@ void TBookFormEx::PlacePageButtons()
     const int nextX = std::max(517, cancelX + cancelWidth);
     for (QPushButton *b : {NextBtn, OKBtn})
         b->setGeometry(nextX, 460, fit(b), 70);
+    CloseBtn2->setGeometry(24, 460, fit(CloseBtn2), 70);
 }
 
 void TBookFormEx::SetTurnedOn(bool b)

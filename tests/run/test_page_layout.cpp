@@ -13,11 +13,9 @@
 
 namespace {
 
-TEST(PageLayout, GermanLessonsKeepToTheirHalves)
+// A copy of the bundled installation whose learner reads German.
+void MakeGermanHome(const QString &home)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString home = dir.path() + "/home";
     QDirIterator it(QStringLiteral(KV_DATA_DIR), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -31,6 +29,24 @@ TEST(PageLayout, GermanLessonsKeepToTheirHalves)
     QByteArray langs = kvtest::ReadBytes(home + "/KVLangs.ini");
     langs.replace("language=ENG", "language=GER");
     kvtest::WriteBytes(home + "/KVLangs.ini", langs);
+}
+
+// The faults "layout" found, one line each.
+QStringList LayoutFaults(const QString &out)
+{
+    QStringList faults;
+    for (const QString &line : out.split(u'\n'))
+        if (line.contains(QLatin1String("\"line 1: ")))
+            faults << line.trimmed();
+    return faults;
+}
+
+TEST(PageLayout, GermanLessonsKeepToTheirHalves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path() + "/home";
+    MakeGermanHome(home);
     // The check runs on every turn once "layout" has turned it on; "auto" answers each page up
     // to the lesson-done page. Lesson 1 begins with the key introductions, lesson 3 has
     // word, sentence and text drills and games (whose field may span the fold), lesson 6 a message page.
@@ -49,15 +65,36 @@ TEST(PageLayout, GermanLessonsKeepToTheirHalves)
         QTextStream o(&out), e(&err);
         RunReplayCommand({home + "/lessons/de_qwertz.cnt", lesson, "--home", home, "--keys", dir.path() + "/keys.txt"}, o, e);
         o.flush();
-        QStringList faults;
-        for (const QString &line : out.split(u'\n'))
-            if (line.contains(QLatin1String("\"line 1: ")))
-                faults << line.trimmed();
+        const QStringList faults = LayoutFaults(out);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         // The run met the pages it is meant to check.
         for (const char *view : {"TChpContentsView", "TCustomTypingEvent2", "TInterimResultView", "TLessonDone", special})
             EXPECT_TRUE(out.contains(QLatin1String(view))) << view;
     }
+}
+
+// The typing-test chooser, in German, before and after a test, and the result it shows.
+TEST(PageLayout, GermanTypingTestPagesKeepToTheirHalves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path() + "/home";
+    MakeGermanHome(home);
+    const QString keys = dir.path() + "/keys.txt";
+    const auto run = [&](const QByteArray &script) {
+        kvtest::WriteBytes(keys, script);
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        RunReplayCommand({home + "/lessons/en_qwerty.cnt", "16.3.2", "--home", home, "--keys", keys, "--save"}, o, e);
+        o.flush();
+        return out;
+    };
+    QString out = run("layout\ngap 250\nexpect ChooseText\nselect TimeCombo 1 Min.\nclick OKBtn\nexpect EXAM\nauto\nauto\n");
+    EXPECT_TRUE(LayoutFaults(out).isEmpty()) << LayoutFaults(out).join(u'\n').toStdString();
+    out = run("layout\ngap 250\nexpect ChooseText\nclick ResultBtn\nexpect ExercInfoView\nclick NextEventBtn\n"
+              "expect ChooseText\nclose\n");
+    EXPECT_TRUE(LayoutFaults(out).isEmpty()) << LayoutFaults(out).join(u'\n').toStdString();
+    EXPECT_FALSE(out.contains("\"line ")) << out.toStdString();
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "RunMeasure.h"
 #include "RunReplay.h"
 #include "RunTestSupport.h"
+#include "TestChooser.h"
 #include "TestEvent.h"
 #include "TestSupport.h"
+#include "UserCommand.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QFile>
@@ -146,6 +149,7 @@ TEST_F(TestDrillRun, ChooserHandsTheChoiceToTheExam)
 {
     WriteTest(dir.filePath("Texts"), "open", "Name=Open\r\n", "Open text.");
     WriteTest(dir.filePath("Texts"), "fixed", "Name=Fixed\r\nTime=3\r\nTime.locked=1\r\nmustTypeAll=0\r\n", "Fixed.");
+    WriteTest(dir.filePath("Texts"), "untimed", "Name=Untimed\r\nTime=0\r\n", "Untimed.");
     user.texts["storyfile"] = "strict";
     user.settings["storypointer_open"] = 50;
     const struct {
@@ -159,6 +163,9 @@ TEST_F(TestDrillRun, ChooserHandsTheChoiceToTheExam)
         // Continue runs the selected test from its own position, not the test started last.
         {"expect ChooseText\nselect TextList Open\nselect TimeCombo 10 min\nclick ContinueBtn\n", 600, "open", "strict", "50", 0},
         {"expect ChooseText\nselect TextList Open\nselect TimeCombo 250\nclick OKBtn\n", 200 * 60, "open", "open", "50", 0},
+        // A time of "0" is no limit, and its box is the learner's to change.
+        {"expect ChooseText\nselect TextList Untimed\nclick OKBtn\n", 0, "untimed", "untimed", "50", 0},
+        {"expect ChooseText\nselect TextList Untimed\nselect TimeCombo 5 min\nclick OKBtn\n", 300, "untimed", "untimed", "50", 0},
         // The fixed test's time holds and its box cannot be changed.
         {"expect ChooseText\nselect TextList Fixed\nselect TimeCombo 1 min\nclick OKBtn\n", 180, "fixed", "fixed", "50", 1},
     };
@@ -228,6 +235,107 @@ TEST_F(TestDrillRun, ChooserDeletesAfterAskingAndListsResults)
     EXPECT_FALSE(QFile::exists(dir.filePath("Texts/gone.exi")));
     EXPECT_FALSE(QFile::exists(dir.filePath("Texts/gone.exm")));
     EXPECT_TRUE(QFile::exists(dir.filePath("Texts/strict.exi")));
+}
+
+// "View Results" shows the selected result as after a test, then the chooser again with the
+// learner's choices kept; it is offered only with a result selected and a way to show it.
+TEST_F(TestDrillRun, ViewResultsShowsTheSelectedResultAndComesBack)
+{
+    WriteTest(dir.filePath("Texts"), "open", "Name=Open\r\n", "Open text.");
+    const auto play = [&](const char *script) {
+        return Play(script, [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    };
+    QStringList shown;
+    ctx.showResultView = [&](const ResultViewRequest &r) {
+        shown << (r.result ? r.result->TestName : QStringLiteral("none"));
+        return 1;
+    };
+    // No result: the button is there but off.
+    play("expect ChooseText\nclick ResultBtn\nclick CancelBtn\n");
+    EXPECT_EQ(player->failures.size(), 1) << player->failures.join('\n').toStdString();
+    EXPECT_TRUE(shown.isEmpty());
+
+    int n = 0;
+    for (const char *name : {"First", "Second"}) {
+        TResultItem r;
+        r.IDFormat = "NAME";
+        r.IDName = QStringLiteral("TEST%1").arg(++n);
+        r.DataFormat = "TEST";
+        r.TestName = name;
+        r.Duration = r.TypingTime = 60;
+        r.DateTime = 46000;
+        user.results.AddResult(r);
+    }
+    ProbeExam::params.clear();
+    const int r = play("expect ChooseText\nselect TextList Open\nselect TimeCombo 2 min\n"
+                       "select ResultListBox 2025-12-09  Second\nclick ResultBtn\n"
+                       "expect ChooseText\nclick ResultBtn\nexpect ChooseText\nclick OKBtn\n");
+    EXPECT_EQ(r, crNext);
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join('\n').toStdString();
+    // The test's own result follows, as after every test.
+    EXPECT_EQ(shown, (QStringList{"Second", "Second", "Open"}));
+    EXPECT_EQ(ProbeExam::seconds, 120);
+    EXPECT_EQ(ProbeExam::params.value(3), "FILE:" + dir.filePath("Texts/open.exm"));
+
+    // The book window closed while the result showed: the drill ends, nothing runs.
+    shown.clear();
+    ProbeExam::params.clear();
+    ctx.showResultView = [&](const ResultViewRequest &) {
+        book.ForceExit();
+        return 0;
+    };
+    EXPECT_EQ(play("expect ChooseText\nclick ResultBtn\nclick OKBtn\n"), 0);
+    EXPECT_TRUE(ProbeExam::params.isEmpty());
+}
+
+// Without a way to show a result, the button is not offered.
+TEST_F(TestDrillRun, ViewResultsNeedsAResultView)
+{
+    TResultItem earlier;
+    earlier.DataFormat = "TEST";
+    earlier.TestName = "Earlier";
+    user.results.AddResult(earlier);
+    ctx.showResultView = nullptr;
+    Play("expect ChooseText\nclick ResultBtn\nclick CancelBtn\n", [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_EQ(player->failures.size(), 1) << player->failures.join('\n').toStdString();
+}
+
+// Rows are drawn at their fixed heights; a results row shows its date and its name, a long
+// name cut to the column.
+TEST(TestRowDelegate, RowHeightsAndShortenedNames)
+{
+    QListWidget list;
+    list.resize(266, 102);
+    list.setItemDelegate(new TTestRowDelegate(TChooseTextView::ResultRowHeight, &list));
+    const QString longName = QStringLiteral("A rather long name of a typing test about a week at the lake");
+    for (const QString &name : {QStringLiteral("Short"), longName}) {
+        auto *row = new QListWidgetItem(QStringLiteral("2025-12-09  ") + name, &list);
+        row->setData(TTestRowDelegate::DateRole, QStringLiteral("2025-12-09"));
+        row->setData(TTestRowDelegate::NameRole, name);
+    }
+    new QListWidgetItem(QStringLiteral("Plain"), &list);
+    list.doItemsLayout();
+    const auto *delegate = static_cast<TTestRowDelegate *>(list.itemDelegate());
+    const QFontMetrics fm(list.font());
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.visualItemRect(list.item(i)).height(), TChooseTextView::ResultRowHeight);
+    EXPECT_EQ(delegate->ShownText(list.model()->index(0, 0), fm), "2025-12-09  Short");
+    const QString cut = delegate->ShownText(list.model()->index(1, 0), fm);
+    EXPECT_TRUE(cut.startsWith("2025-12-09  A rather")) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith("..")) << cut.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(cut.mid(12).chopped(2)), 135);
+    EXPECT_EQ(delegate->ShownText(list.model()->index(2, 0), fm), "Plain");
+}
+
+// The chooser takes the drill's menu and cancel settings: a book with a menu does not lay its
+// menu column over the results.
+TEST_F(TestDrillRun, ChooserKeepsTheDrillsMenuAndCancel)
+{
+    book.AddMenuItem(QStringLiteral("Preview"), QStringLiteral("Preview"));
+    const int r = Play("layout\nexpect ChooseText\nclick CancelBtn\n",
+                       [&] { return Run("EVENT=TEST;5;ASK:*.EXM", 240); });
+    EXPECT_EQ(r, crCancel);
+    EXPECT_TRUE(player->failures.isEmpty()) << player->failures.join('\n').toStdString();
 }
 
 // A test added on the chooser is listed, selected and runs.
@@ -331,8 +439,21 @@ TEST(TypingTestTool, ChosenTestIsKeptInTheProfile)
     for (const char *line : {"StoryFile=cabin", "TestCounter=1", "StoryTime=1 min", "StoryPointer_cabin="})
         EXPECT_TRUE(profile.contains(line)) << line;
     EXPECT_TRUE(QFile::exists(data + "/KVEditor.TT0"));
+    // "kvtool user" reads one test result, kept by the run's name under the test's.
+    ToolRun user;
+    QTextStream userOut(&user.out), userErr(&user.err);
+    ASSERT_EQ(RunUserCommand({"--home", home}, userOut, userErr), 0) << user.err.toStdString();
+    EXPECT_EQ(user.out.count("\"DataFormat\": \"TEST\""), 1) << user.out.toStdString();
+    const qsizetype test = user.out.indexOf("\"DataFormat\": \"TEST\"");
+    EXPECT_TRUE(user.out.mid(test, 200).contains("\"IDName\": \"TEST1\"")) << user.out.toStdString();
+    EXPECT_TRUE(user.out.mid(test).contains("\"TestName\": \"A Week at the Lake\"")) << user.out.toStdString();
 
     // kvtool's clock starts on day 46000, 9 December 2025.
-    const ToolRun next = run("gap 250\nexpect ChooseText\nselect ResultListBox 2025-12-09  A Week at the Lake\nclose\n", false);
+    // "View Results" shows it in the result view of a test, and comes back.
+    const ToolRun next = run("gap 250\nexpect ChooseText\nselect ResultListBox 2025-12-09  A Week at the Lake\n"
+                             "click ResultBtn\nexpect ExercInfoView\nclick NextEventBtn\nexpect ChooseText\nclose\n",
+                             false);
     EXPECT_FALSE(next.out.contains("no row")) << next.out.toStdString();
+    EXPECT_EQ(next.code, 0) << next.out.toStdString();
+    EXPECT_FALSE(next.out.contains("line ")) << next.out.toStdString();
 }

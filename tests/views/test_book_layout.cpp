@@ -126,8 +126,11 @@ TEST(BookLayout, PageButtonsGrowForTheirCaptions)
     EXPECT_EQ(book.NextBtn->geometry(), QRect(517, 460, 80, 70));
     book.NextBtn->setText(QStringLiteral("Übung starten"));
     book.CancelBtn->setText(QStringLiteral("Abbrechen"));
+    book.CloseBtn2->setText(QStringLiteral("Beenden"));
     book.SetButtons(bbNext | bbCancel);
     EXPECT_LE(book.CancelBtn->geometry().right(), book.NextBtn->x());
+    EXPECT_EQ(book.CloseBtn2->x(), 24);
+    EXPECT_GE(book.CloseBtn2->width(), book.CloseBtn2->fontMetrics().horizontalAdvance("Beenden") + 16);
     EXPECT_TRUE(BookLayoutFaults(book).isEmpty()) << BookLayoutFaults(book).join("; ").toStdString();
 }
 
