@@ -943,6 +943,12 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
         <source>Print Lesson Plan</source>
         <translation>Lektionsplan drucken</translation>
     </message>
+    <message>
+        <source>Saved and exported, with a change:
+%1</source>
+        <translation>Gespeichert und exportiert, mit einer Änderung:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PageParts</name>

@@ -4,6 +4,7 @@
 
 #include "Contents.h"
 #include "Dialogs.h"
+#include "PathResolver.h"
 #include "Services.h"
 
 #include <QDir>
@@ -63,11 +64,14 @@ bool MakeBackup(const QString &file, QString *error)
     return true; // the temporary name goes with temp
 }
 
-bool UnavailableExporter::Export(const TContents &, const QString &basePath, QString *error)
+bool AiccExporter::Export(const TContents &course, const QString &base, QString *error, QString *note)
 {
-    if (error)
-        *error = QStringLiteral("export to ") + basePath + QStringLiteral(" not available");
-    return false;
+    const kv::AiccResult r = kv::SaveAICCFile(course, base, options);
+    if (!r.ok() && error)
+        *error = r.errors.join(u'\n');
+    if (r.lossy && note)
+        *note = QStringLiteral("characters the code page lacks are written as \"?\" in the export");
+    return r.ok();
 }
 
 CourseSaver::CourseSaver(const QString &courseFolder, const QString &rootPath)
@@ -141,14 +145,28 @@ CourseSaveResult CourseSaver::SaveCourseFile(TContents &course)
     r.outcome = SaveOutcome::Saved;
 
     // The exports follow the file: only a course that was written is exported.
-    UnavailableExporter unavailable;
-    ICourseExporter &exporter = m_exporter ? *m_exporter : unavailable;
+    AiccExporter aicc;
+    ICourseExporter &exporter = m_exporter ? *m_exporter : aicc;
     const QString id = course.VCourseID;
     auto exportTo = [&](const QString &relative) {
-        const QString base = QDir::cleanPath(QDir(m_root).filePath(relative + id)) + u'/';
-        QString error;
-        if (!exporter.Export(course, base, &error))
+        const QString folder = QDir::cleanPath(QDir(m_root).filePath(relative));
+        // The identifier comes from the file name; it must name files inside the folder.
+        if (id.isEmpty() || id == u"." || id == u".." || id.contains(u'/')) {
+            r.exportErrors << QStringLiteral("\"%1\" cannot name export files").arg(id);
+            return;
+        }
+        const QString base = folder + u'/' + id;
+        // The export folders lie beside the installation: its files there, and nothing else,
+        // may be written (a link there may lead anywhere, so it stays refused).
+        if (QFileInfo(folder).isDir())
+            for (const QString &suffix : kv::AiccSuffixes())
+                if (!QFileInfo(base + suffix).isSymLink() && !PathResolver::MayWrite(base + suffix))
+                    PathResolver::AllowUserChosen(base + suffix);
+        QString error, note;
+        if (!exporter.Export(course, base, &error, &note))
             r.exportErrors << error;
+        else if (!note.isEmpty() && !r.exportNotes.contains(note))
+            r.exportNotes << note;
     };
     if (ostrelMode)
         exportTo(QStringLiteral("../../appdata/courses/"));

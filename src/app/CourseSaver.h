@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "AiccExport.h"
+
 namespace kv {
 class TContents;
 }
@@ -28,17 +30,21 @@ struct FileStamp {
 // (a ".bak" that is not a file counts as a failure).
 bool MakeBackup(const QString &file, QString *error = nullptr);
 
-// Writes a course in the server formats. Base paths end with a slash.
+// Writes a course in the server formats, as files named base + their suffix. False with
+// *error saying every failure; *note says what the author should know of an export that
+// worked (characters that could not be written as they are).
 class ICourseExporter {
 public:
     virtual ~ICourseExporter() = default;
-    virtual bool Export(const kv::TContents &course, const QString &basePath, QString *error) = 0;
+    virtual bool Export(const kv::TContents &course, const QString &base, QString *error, QString *note) = 0;
 };
 
-// Until the export format is built every export answers that it is not available.
-class UnavailableExporter : public ICourseExporter {
+// The AICC course structure files (and the server's settings files in the network edition's
+// mode), with the policy and program version of the course environment.
+class AiccExporter : public ICourseExporter {
 public:
-    bool Export(const kv::TContents &course, const QString &basePath, QString *error) override;
+    bool Export(const kv::TContents &course, const QString &base, QString *error, QString *note) override;
+    kv::AiccOptions options;
 };
 
 enum class SaveOutcome { Saved, Skipped, Failed };
@@ -47,6 +53,7 @@ struct CourseSaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     QString error;            // Failed: why
     QStringList exportErrors; // Saved, but an export did not work
+    QStringList exportNotes;  // Saved and exported, with something to say (once per course)
 };
 
 class CourseSaver {
@@ -66,7 +73,7 @@ public:
 
     bool ostrelMode = false;
     bool aiccMode = false;
-    // Not owned; nullptr = UnavailableExporter.
+    // Not owned; nullptr = the AICC export.
     void SetExporter(ICourseExporter *exporter) { m_exporter = exporter; }
 
     // Writes the course to its file: refuses a course that could not be read over the file it

@@ -249,6 +249,7 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
     TContents *const current = CurrentContents;
     QStringList failed;
     QStringList notExported;
+    QStringList exportNotes;
     bool cancelled = false;
     for (const auto &c : m_session->ContList) {
         if (!c->EditorChanges)
@@ -269,6 +270,8 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
             failed << c->PureFileName + QStringLiteral(": ") + r.error;
         for (const QString &e : r.exportErrors)
             notExported << c->PureFileName + QStringLiteral(": ") + e;
+        for (const QString &n : r.exportNotes)
+            exportNotes << c->PureFileName + QStringLiteral(": ") + n;
     }
     CurrentContents = current;
     if (cancelled) {
@@ -286,6 +289,10 @@ TAppForm::SaveAllResult TAppForm::SaveAll(bool closing)
         Dialogs().Message(MainWindowText::tr("Save Changes"),
                           MainWindowText::tr("Saved, but not exported:\n%1").arg(notExported.join(u'\n')),
                           DlgIcon::Warning);
+    if (!exportNotes.isEmpty())
+        Dialogs().Message(MainWindowText::tr("Save Changes"),
+                          MainWindowText::tr("Saved and exported, with a change:\n%1").arg(exportNotes.join(u'\n')),
+                          DlgIcon::Information);
     // The copies follow: what was written goes, what failed is kept for the next start.
     Autosave();
     UpdateTitles();

@@ -1,4 +1,5 @@
 // kvtool: the editor's companion command line; reads an installation like the editor does.
+#include "AiccCommand.h"
 #include "CourseCommands.h"
 #include "DrillCommand.h"
 #include "ImportCommand.h"
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
         std::function<int(const QStringList &)> run;
     };
     const Command commands[] = {
+        {"aicc", "aicc COURSE --out DIR [--ostrel] [--home DIR]", "a course's files for learning-management systems",
+         [](const QStringList &a) { return RunAiccCommand(a); }},
         {"catalogue", "catalogue [--home DIR] [--layout NAME.kbd]", "one line per course, then totals",
          [](const QStringList &a) { return RunCatalogueCommand(a); }},
         {"course", "course dump FILE.cnt | save IN OUT | edit IN OUT OP...", "a course as JSON, saved, edited",

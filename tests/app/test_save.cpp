@@ -205,7 +205,7 @@ TEST(SavePartlyRead, CourseCutShortIsWrittenOnlyAfterAQuestion)
 class RecordingExporter : public ICourseExporter {
 public:
     QStringList bases;
-    bool Export(const kv::TContents &, const QString &basePath, QString *error) override
+    bool Export(const kv::TContents &, const QString &basePath, QString *error, QString *) override
     {
         bases << basePath;
         *error = QStringLiteral("server busy");
@@ -230,8 +230,8 @@ TEST_F(SaveTest, ExportsFollowAWrittenFileAndTheirFailuresAreShown)
     dlg.ExpectQuestion(kAsk, DlgYes).ExpectMessage(QStringLiteral("alpha.cnt: server busy\nalpha.cnt: server busy"));
     form->SaveChanges1Click();
     const QString root = QDir::cleanPath(form->Session()->Settings->RootPath);
-    EXPECT_EQ(exporter.bases, (QStringList{QDir::cleanPath(root + QStringLiteral("/../../appdata/courses/ALPHA")) + u'/',
-                                           QDir::cleanPath(root + QStringLiteral("/../../aicc/ALPHA")) + u'/'}));
+    EXPECT_EQ(exporter.bases, (QStringList{QDir::cleanPath(root + QStringLiteral("/../../appdata/courses/ALPHA")),
+                                           QDir::cleanPath(root + QStringLiteral("/../../aicc/ALPHA"))}));
     EXPECT_FALSE(alpha->EditorChanges);
 }
 

@@ -62,6 +62,7 @@ TEST(KvtoolExitCodes, EveryCommandFollowsTheRule)
         {u"run"_qs, u"@"_qs, u"1"_qs},
         {u"verify"_qs, u"@"_qs},
         {u"plan"_qs, u"@"_qs},
+        {u"aicc"_qs, u"@"_qs, u"--out"_qs, tmp.path()},
     };
     struct Input {
         QString path;
@@ -116,6 +117,8 @@ TEST(KvtoolExitCodes, EveryCommandFollowsTheRule)
         {{u"run"_qs, course}, 2},
         {{u"verify"_qs, u"--format"_qs, u"xml"_qs}, 2},
         {{u"layout"_qs}, 2},
+        {{u"aicc"_qs, course}, 2},
+        {{u"aicc"_qs, course, u"--out"_qs, missing}, 2},
         // And all well.
         {{u"course"_qs, u"dump"_qs, course}, 0},
         {{u"--help"_qs}, 0},
