@@ -2048,6 +2048,33 @@ Die Summe der Übungsdauern muss der Dauer dieser Lektion entsprechen.</translat
     </message>
 </context>
 <context>
+    <name>kv::app::ResultsReportMenu</name>
+    <message>
+        <source>Results Report</source>
+        <translation>Ergebnisbericht</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profil:</translation>
+    </message>
+    <message>
+        <source>There are no profiles in %1.</source>
+        <translation>In %1 gibt es keine Profile.</translation>
+    </message>
+    <message>
+        <source>Cannot open the profile %1: %2</source>
+        <translation>Das Profil %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Printing and saving as PDF are switched off for this installation.</source>
+        <translation>Drucken und Speichern als PDF sind für diese Installation abgeschaltet.</translation>
+    </message>
+    <message>
+        <source>R&amp;esults Report...</source>
+        <translation>&amp;Ergebnisbericht …</translation>
+    </message>
+</context>
+<context>
     <name>kv::app::TAboutBox</name>
     <message>
         <source>About</source>

@@ -1,12 +1,11 @@
 #include "ReportPreview.h"
 
+#include "Dialogs.h"
 #include "ReportRenderer.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -15,10 +14,9 @@
 namespace kv {
 
 std::function<int(QPrintPreviewDialog &)> TReportPreview::Exec = [](QPrintPreviewDialog &d) { return d.exec(); };
-std::function<QString(QWidget *, const QString &)> TReportPreview::AskPdfPath = [](QWidget *parent,
-                                                                                   const QString &suggested) {
-    return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("TReportPreview", "Save as PDF"), suggested,
-                                        QCoreApplication::translate("TReportPreview", "PDF files (*.pdf)"));
+std::function<QString(QWidget *, const QString &)> TReportPreview::AskPdfPath = [](QWidget *, const QString &suggested) {
+    return ChooseSaveFile(QCoreApplication::translate("TReportPreview", "Save as PDF"), suggested,
+                          QCoreApplication::translate("TReportPreview", "PDF files (*.pdf)"));
 };
 QString TReportPreview::LastPdf;
 QString TReportPreview::LastError;
@@ -57,7 +55,7 @@ void TReportPreview::Equip(QPrintPreviewDialog &dialog, const TReport &report, c
             LastError.clear();
         } else {
             LastError = error;
-            QMessageBox::warning(&dialog, QCoreApplication::translate("TReportPreview", "Save as PDF"), error);
+            Dialogs().Message(QCoreApplication::translate("TReportPreview", "Save as PDF"), error, DlgIcon::Error);
         }
     });
 }
