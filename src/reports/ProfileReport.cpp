@@ -7,8 +7,35 @@
 #include "UserStatistics.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kv {
+
+TReportLearner ReportLearnerOf(TUser &user)
+{
+    TReportLearner l;
+    l.Name = user.getUserName();
+    l.SpeedUnit = user.GetSpeedUnit();
+    TUser *u = &user;
+    l.Speed = [u](double cpm) { return u->ConvertSpeedValue(cpm); };
+    return l;
+}
+
+TReportSource ReportSourceOf(TUser &user)
+{
+    TReportSource s;
+    s.Name = user.GetGSettingSS(QStringLiteral("InstallationName"), 1);
+    if (s.Name.isEmpty())
+        s.Name = T(1);
+    if (!user.SettingsPath().isEmpty())
+        s.Logo = QImage(QFileInfo(user.SettingsPath()).dir().filePath(QStringLiteral("logo.png")));
+    return s;
+}
+
+TReportWays ReportWaysOf(TUser &user)
+{
+    return ReportWaysFrom([&user](const QString &key) { return user.GetGSettingIn(key, 1); });
+}
 
 TProfileReport::TProfileReport() = default;
 TProfileReport::~TProfileReport() = default;
@@ -34,19 +61,11 @@ TProfileReport::Status TProfileReport::Open(const QString &folder, const QString
             *why = QStringLiteral("no profile %1 in %2").arg(name, ctx.DataPath);
         return NoProfile;
     }
-    Learner.Name = m_user->getUserName();
+    Learner = ReportLearnerOf(*m_user);
     if (Learner.Name.trimmed().isEmpty())
         Learner.Name = name;
-    Learner.SpeedUnit = m_user->GetSpeedUnit();
-    TUser *user = m_user.get();
-    Learner.Speed = [user](double cpm) { return user->ConvertSpeedValue(cpm); };
-    // The installation names itself with the global setting "InstallationName", else with the
-    // program's caption; its logo is "logo.png" in its folder.
-    Source.Name = m_user->GetGSettingSS(QStringLiteral("InstallationName"), 1);
-    if (Source.Name.isEmpty())
-        Source.Name = T(1);
-    Source.Logo = QImage(QDir(folder).filePath(QStringLiteral("logo.png")));
-    Ways = ReportWaysFrom([user](const QString &key) { return user->GetGSettingIn(key, 1); });
+    Source = ReportSourceOf(*m_user);
+    Ways = ReportWaysOf(*m_user);
     Results.clear();
     for (const auto &r : static_cast<TResults &>(*m_user->Results).ResultList)
         if (r->Readable())

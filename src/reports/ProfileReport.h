@@ -12,6 +12,13 @@ class TDynamicSettings;
 class TUser;
 class TUserStatistics;
 
+// What the reports take from an open profile: its learner with their speed unit, the
+// installation (the global setting "InstallationName", else the program's caption; the logo
+// "logo.png" in the data folder beside the profiles) and the ways out its settings allow.
+TReportLearner ReportLearnerOf(TUser &user);
+TReportSource ReportSourceOf(TUser &user);
+TReportWays ReportWaysOf(TUser &user);
+
 class TProfileReport {
 public:
     TProfileReport();

@@ -1,6 +1,8 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "ReportWays.h"
+#include "Diffkeys.h"
+#include "Services.h"
 #include "ResultReports.h"
 #include "StrUtils.h"
 #include "TestSupport.h"
@@ -106,6 +108,18 @@ bool HavePdfToText()
 TEST_F(Reports, PagesMatchTheGoldenPictures)
 {
     const auto results = SomeResults(40);
+    // The chart's reference lines are named by the language file's texts.
+    kv::SetTextSource([](int n) { return QStringLiteral("T%1").arg(n); });
+    kv::TDifficultKeys keys;
+    const QString chars = QStringLiteral("qzxyäp;ö");
+    for (int i = 0; i < chars.size(); ++i) {
+        kv::TKeyCounters c;
+        c.TotalHits = c.OrigTotalHits = 40;
+        c.SampleHits = c.OrigSampleHits = 8;
+        c.ErrorHits = c.OrigErrorHits = 2 - i / 4;
+        c.LastSampleHits = 1;
+        keys.SetCounters(chars[i], c);
+    }
     struct Case {
         const char *name;
         kv::TReport report;
@@ -113,7 +127,7 @@ TEST_F(Reports, PagesMatchTheGoldenPictures)
     };
     const Case cases[] = {
         {"diploma", kv::DiplomaReport(*results[3], Learner(), kSource, {QStringLiteral("Net speed at least 20 WPM")}), 1},
-        {"results", kv::ResultsReport(View(results), Learner(), kSource, {}, nullptr), 2},
+        {"results", kv::ResultsReport(View(results), Learner(), kSource, {}, &keys), 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +145,7 @@ TEST_F(Reports, PagesMatchTheGoldenPictures)
                       0.005) << golden.toStdString();
         }
     }
+    kv::SetTextSource({});
 }
 
 TEST_F(Reports, PdfTextHoldsNameSpeedsAndTestAndRepeatsTheHeader)
