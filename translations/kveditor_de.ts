@@ -1149,7 +1149,7 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     <message>
         <source>Accuracy</source>
         <comment>column</comment>
-        <translation>Genauigkeit</translation>
+        <translation>Genauigk.</translation>
     </message>
     <message>
         <source>Passed</source>

@@ -175,7 +175,9 @@ void TGraphPicture::Paint(QPainter &p, const QRectF &area, const QFont &font, co
             QFont f = font;
             f.setBold(Styles.value(i) == QLatin1String("Bold"));
             p.setFont(f);
-            const QRectF r(plot.left() + slot * i, plot.bottom() + Unit, slot, (kBottomMargin - 1) * Unit);
+            // A label wider than its slot is centred under it rather than left out.
+            const double w = std::max(slot, QFontMetricsF(f, p.device()).horizontalAdvance(Labels.value(i)) + 2 * Unit);
+            const QRectF r(plot.left() + slot * (i + 0.5) - w / 2, plot.bottom() + Unit, w, (kBottomMargin - 1) * Unit);
             p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, Labels.value(i));
         }
     }

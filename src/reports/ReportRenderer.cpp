@@ -170,10 +170,11 @@ private:
         }
     }
 
-    // Point size at which text fits width on one line, no smaller than a third of the size.
-    double FitSize(const QString &text, double size, bool bold, double width) const
+    // Point size at which text fits width on one line, no smaller than a third of the size
+    // nor than smallest.
+    double FitSize(const QString &text, double size, bool bold, double width, double smallest = 7) const
     {
-        const double least = std::max(7.0, size / 3);
+        const double least = std::max(smallest, size / 3);
         while (size > least && QFontMetricsF(ReportFont(size, bold), &m_device).horizontalAdvance(text) > width)
             size = std::max(least, size - 0.5);
         return size;
@@ -256,7 +257,7 @@ private:
         double headerSize = 8;
         for (qsizetype c = 0; c < columns; ++c)
             for (const QString &w : t.Header.value(c).split(u' ', Qt::SkipEmptyParts))
-                headerSize = std::min(headerSize, FitSize(w, 8, true, inner(c)));
+                headerSize = std::min(headerSize, FitSize(w, 8, true, inner(c), 6));
         const QFont hf = ReportFont(headerSize, true);
         auto flagsFor = [&](const QString &text, const QFontMetricsF &fm, qsizetype c) {
             return kWrap | Qt::TextWrapAnywhere * (LongestWord(text, fm) > inner(c));

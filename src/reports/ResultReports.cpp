@@ -196,7 +196,7 @@ TReport ResultsReport(const QList<const TResultItem *> &all, const TReportLearne
     };
     for (const auto &c : columns)
         t.Header << QCoreApplication::translate("TResultReports", c.source, c.comment);
-    t.Widths = {1.7, 2.4, 0.9, 1.1, 0.8, 1.0, 1.1, 1.0, 1.0, 1.1, 0.9};
+    t.Widths = {1.6, 2.3, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.2, 1.1};
     t.RightAligned = {2, 3, 4, 6, 7, 8, 9};
     for (const TResultItem *r : results) {
         const bool test = IsTestResult(*r);

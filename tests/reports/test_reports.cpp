@@ -1,4 +1,5 @@
 #include "ReportPreview.h"
+#include "ReportSamples.h"
 #include "ReportRenderer.h"
 #include "ReportWays.h"
 #include "Diffkeys.h"
@@ -25,44 +26,9 @@
 namespace {
 
 using kv::TReportRenderer;
-
-// Results dated from 1 March 2026 on, one every day; every fourth a passed typing test.
-std::vector<std::unique_ptr<kv::TResultItem>> SomeResults(int count)
-{
-    std::vector<std::unique_ptr<kv::TResultItem>> list;
-    const double start = kv::DateTimeToDayCount(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
-    for (int i = 0; i < count; ++i) {
-        auto r = std::make_unique<kv::TResultItem>(i);
-        const bool test = i % 4 == 3;
-        r->DataFormat = test ? QStringLiteral("TEST") : QStringLiteral("TEXT");
-        r->Course = i % 2 ? QStringLiteral("German basics") : QStringLiteral("Numbers and signs");
-        r->TestName = test ? QStringLiteral("The quick fox") : QString();
-        r->Lesson = 1 + i % 5;
-        r->Exercise = 1 + i % 3;
-        r->Event = 1;
-        r->DateTime = start + i;
-        r->Duration = 60 + 15 * i;
-        r->GrossSpeed = 120 + 5 * i;
-        r->NetSpeed = 100 + 5 * i;
-        r->Accuracy = 88 + i % 10;
-        r->Passed = test;
-        list.push_back(std::move(r));
-    }
-    return list;
-}
-
-QList<const kv::TResultItem *> View(const std::vector<std::unique_ptr<kv::TResultItem>> &list)
-{
-    QList<const kv::TResultItem *> v;
-    for (const auto &r : list)
-        v.append(r.get());
-    return v;
-}
-
-kv::TReportLearner Learner(const QString &name = QStringLiteral("Anna Example"))
-{
-    return {name, QStringLiteral("WPM"), [](double cpm) { return int(cpm / 5); }};
-}
+using kvtest::Learner;
+using kvtest::SomeResults;
+using kvtest::View;
 
 const kv::TReportSource kSource{QStringLiteral("Riverside School"), QImage()};
 

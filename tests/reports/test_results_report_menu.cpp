@@ -1,15 +1,22 @@
 #include "Dialogs.h"
 #include "ReportPreview.h"
+#include "ReportSamples.h"
+#include "UiTranslation.h"
 #include "ResultsReportMenu.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -73,3 +80,45 @@ TEST_F(ResultsReportMenuTest, CancelNoProfilesAndSwitchedOffWaysShowNoPreview)
 }
 
 }  // namespace
+
+// The print preview of each report in English and German, for the docs: run with
+// KV_REPORT_SCREENSHOTS=<folder> under a window manager (docs/reports.md).
+TEST(ReportScreenshots, PreviewOfEachReport)
+{
+    const QString folder = qEnvironmentVariable("KV_REPORT_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KV_REPORT_SCREENSHOTS names no folder";
+    const auto results = kvtest::SomeResults(40);
+    const kv::TReportSource source{QStringLiteral("Riverside School"), QImage()};
+    for (const auto &[code, lang, locale] : {std::tuple{"ENG", "en", QLocale(QLocale::English, QLocale::UnitedKingdom)},
+                                             std::tuple{"GER", "de", QLocale(QLocale::German, QLocale::Germany)}}) {
+        kv::InstallUiTranslation(QString::fromLatin1(code));
+        QLocale::setDefault(locale);
+        const kv::TReport reports[] = {
+            kv::DiplomaReport(*results[39], kvtest::Learner(QStringLiteral("Anna Example")), source),
+            kv::ResultsReport(kvtest::View(results), kvtest::Learner(QStringLiteral("Anna Example")), source, {}, nullptr),
+        };
+        const char *names[] = {"diploma", "results"};
+        for (int i = 0; i < 2; ++i) {
+            kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+                d.resize(1100, 720);
+                d.move(0, 0);
+                d.show();
+                for (int n = 0; n < 30; ++n) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(30);
+                }
+                QScreen *screen = d.screen();
+                const QImage shot = screen->grabWindow(0, d.frameGeometry().x(), d.frameGeometry().y(),
+                                                       d.frameGeometry().width(), d.frameGeometry().height())
+                                        .toImage();
+                EXPECT_TRUE(shot.save(QStringLiteral("%1/report-%2-%3.png").arg(folder, QLatin1String(names[i]), QLatin1String(lang))));
+                return 0;
+            };
+            kv::TReportPreview::Show(reports[i], kv::TReportWays{}, nullptr);
+        }
+    }
+    kv::InstallUiTranslation(QStringLiteral("ENG"));
+    QLocale::setDefault(QLocale::system());
+    kv::TReportPreview::Exec = [](QPrintPreviewDialog &d) { return d.exec(); };
+}
