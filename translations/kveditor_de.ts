@@ -931,6 +931,18 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
         <source>Move down</source>
         <translation>Nach unten</translation>
     </message>
+    <message>
+        <source>Print Lesson Plan..</source>
+        <translation>Lektionsplan drucken …</translation>
+    </message>
+    <message>
+        <source>Lesson plan written to %1</source>
+        <translation>Lektionsplan gespeichert unter %1</translation>
+    </message>
+    <message>
+        <source>Print Lesson Plan</source>
+        <translation>Lektionsplan drucken</translation>
+    </message>
 </context>
 <context>
     <name>PageParts</name>

@@ -17,35 +17,6 @@
 
 namespace kv::app {
 
-QString FormatMinutes(int minutes)
-{
-    QString out;
-    if (minutes >= 60)
-        out = QCoreApplication::translate("DetailPages", "%1 h ").arg(minutes / 60);
-    return out + QString::number(minutes % 60) + T(372);
-}
-
-int LessonMinutes(const TChapter &lesson)
-{
-    if (!lesson.staticdurationsystem)
-        return lesson.VDuration;
-    // Minutes of the active drills that take time, as the lesson adds them up.
-    qint64 total = 0;
-    for (const auto &ex : lesson.Exercises)
-        for (const auto &e : ex->EventLoaders)
-            if (e->VDuration > 0 && !e->nonactive)
-                total += e->VDurationRatio;
-    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
-}
-
-int CourseMinutes(const TContents &course)
-{
-    qint64 total = 0;
-    for (const auto &lesson : course.Chapters)
-        total += LessonMinutes(*lesson);
-    return int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
-}
-
 CoursePageData MakeCoursePage(const TContents &c, const QStringList &layoutValues, int keyboardItems,
                           const QStringList &languageNames, const QStringList &languageCodes)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // What the course, lesson and exercise pages and the drill context show for a model object,
 // computed without widgets so it can be checked directly.
+#include "LessonPlan.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,13 +19,10 @@ class TUser;
 
 namespace kv::app {
 
-// Minutes as "[hours h ]minutes" + text 372: 150 gives "2 h 30" + text 372.
-QString FormatMinutes(int minutes);
-
-// A lesson's practice time and a course's total, worked out without touching the model (in
-// the static system the lesson's own reckoning stores what it adds up).
-int LessonMinutes(const kv::TChapter &lesson);
-int CourseMinutes(const kv::TContents &course);
+// The duration figures live with the lesson plan, which writes them too.
+using kv::CourseMinutes;
+using kv::FormatMinutes;
+using kv::LessonMinutes;
 
 struct CoursePageData {
     QString description, shortName;

@@ -218,6 +218,10 @@ public slots:
     void VerifyUsedCharacters1Click();
     void VerifyAllMaterial1Click();
     void UpdateReviewWizard1Click();
+    // The current course's lesson plan, written into the installation and opened; or shown
+    // for printing (SdimainPlan.cpp).
+    void GenerateLessonPlan1Click();
+    void PrintLessonPlan1Click();
     void LayoutFilterChange() {}
     void LangFilterChange() {}
 
@@ -307,6 +311,8 @@ private:
     bool ReviewBuildNow(kv::TContents *course);
     // The command and the drill page's button follow the current course.
     void BuildReviewActions();
+    void BuildPlanActions();
+    QAction *PrintLessonPlan1 = nullptr;
     // Selects the drill of a finding and, once its page shows text, the word in it.
     void ShowFinding(const kv::TVerifyEntry &entry);
     // Reads the courses again and puts the author back where they were; false when the

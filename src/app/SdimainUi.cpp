@@ -188,7 +188,6 @@ void TAppForm::BuildMenus()
                        TestDrive1,
                        RunKestrova1,
                        UpdateReviewWizard1,
-                       GenerateLessonPlan1,
                        ShowVirtualKbd1,
                        Settings1,
                        PopNew1,
@@ -319,6 +318,7 @@ void TAppForm::BuildUi()
     RetranslatedCaptions(m_drillPage, {"kv::app::DrillPage", "PageParts", "DrillTables"});
     BuildNewKeysActions();
     BuildReviewActions();
+    BuildPlanActions();
     rv->addWidget(Notebook1, 1);
     DebugLabel = Named(new QLabel, "DebugLabel");
     DebugLabel->setStyleSheet(QStringLiteral("color: #555; font-style: italic; padding: 2px 8px;"));

@@ -4,6 +4,7 @@
 #include "ImportCommand.h"
 #include "KeyboardCommand.h"
 #include "LayoutCommand.h"
+#include "PlanCommand.h"
 #include "VerifyCommand.h"
 #include "UserCommand.h"
 #include "RunCommand.h"
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
         replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
     // Imported HTML pages are read through the rich-text document, which needs a GUI application.
     const bool drawing = argc > 1 && (qstrcmp(argv[1], "keyboard") == 0 || qstrcmp(argv[1], "tests") == 0 ||
-                                       qstrcmp(argv[1], "report") == 0);
+                                       qstrcmp(argv[1], "plan") == 0 || qstrcmp(argv[1], "report") == 0);
     if (replay || drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =
@@ -74,6 +75,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunKeyboardCommand(a); }},
         {"layout", "layout NAME.kbd", "a keyboard layout as JSON",
          [](const QStringList &a) { return RunLayoutCommand(a); }},
+        {"plan", "plan COURSE [--format text|html|pdf|png] [--out FILE]", "a course's lesson plan",
+         [](const QStringList &a) { return RunPlanCommand(a); }},
         {"report", "report diploma|results [--home DIR] [--user NAME] ... (--pdf OUT | --png OUT)",
          "a learner's diploma or results report", [](const QStringList &a) { return RunReportCommand(a); }},
         {"results", "results FILE.usr [--course ID]", "a profile's results as CSV",

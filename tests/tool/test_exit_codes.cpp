@@ -61,6 +61,7 @@ TEST(KvtoolExitCodes, EveryCommandFollowsTheRule)
         {u"run"_qs, u"@"_qs, u"1.1.1"_qs, u"--plan"_qs},
         {u"run"_qs, u"@"_qs, u"1"_qs},
         {u"verify"_qs, u"@"_qs},
+        {u"plan"_qs, u"@"_qs},
     };
     struct Input {
         QString path;

@@ -1,0 +1,106 @@
+// Export and Print Lesson Plan in the editor, on a copy of the shipped courses.
+#include "AppTestSupport.h"
+#include "Contents.h"
+#include "TestSupport.h"
+#include "TreeBuilder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace kv::app;
+
+namespace {
+
+class EditorLessonPlan : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kvtest::CopyTree(kvtest::DataPath(QStringLiteral("lessons")), inst.Path(QStringLiteral("lessons")));
+        form = kvtest::StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        exportPlan = kvtest::Act(*form, "GenerateLessonPlan1");
+        printPlan = kvtest::Act(*form, "PrintLessonPlan1");
+    }
+    void SelectCourse(const QString &file)
+    {
+        for (int i = 0; i < kvtest::TopLevelCount(*form); ++i) {
+            kvtest::Node node = kvtest::TopLevel(*form, i);
+            const kv::TContents *c = TreeBuilder::Course(node);
+            if (c && c->PureFileName.compare(file, Qt::CaseInsensitive) == 0) {
+                kvtest::Tree(*form)->setCurrentIndex(node);
+                QTest::qWait(1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no course " << file.toStdString();
+    }
+    QString PlanFile(const char *suffix) const
+    {
+        return inst.Path(QStringLiteral("LessonPlans/EN_QWERTY lesson plan.") + QLatin1String(suffix));
+    }
+    int ShellOpens() const { return dlg.CountShown(kv::ScriptedDialogs::Box::Shell); }
+
+    kvtest::TestInstall inst;
+    kvtest::ExpectDialogs dlg;
+    std::unique_ptr<TAppForm> form;
+    QAction *exportPlan = nullptr, *printPlan = nullptr;
+};
+
+TEST_F(EditorLessonPlan, WritesBothFilesAndOpensTheText)
+{
+    kvtest::Tree(*form)->setCurrentIndex(QModelIndex());
+    QTest::qWait(1);
+    EXPECT_FALSE(exportPlan->isEnabled());
+    EXPECT_FALSE(printPlan->isEnabled());
+
+    SelectCourse(QStringLiteral("en_qwerty.cnt"));
+    ASSERT_TRUE(exportPlan->isEnabled());
+    EXPECT_TRUE(printPlan->isEnabled());
+    exportPlan->trigger();
+    const QByteArray text = kvtest::ReadBytes(PlanFile("txt"));
+    EXPECT_TRUE(text.contains("\r\nDuration: 9 h 20 min.\r\n")) << text.left(200).toStdString();
+    EXPECT_TRUE(kvtest::ReadBytes(PlanFile("html")).contains("<meta charset=\"utf-8\">"));
+    ASSERT_EQ(ShellOpens(), 1);
+    EXPECT_EQ(dlg.Shown().back().text, PlanFile("txt"));
+
+    // A second export replaces the files; nothing else is left in the folder.
+    exportPlan->trigger();
+    EXPECT_EQ(ShellOpens(), 2);
+    EXPECT_EQ(QDir(inst.Path(QStringLiteral("LessonPlans"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(EditorLessonPlan, AFailedWriteIsReportedAndOpensNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(PlanFile("txt") + QStringLiteral("/inside")));
+    SelectCourse(QStringLiteral("en_qwerty.cnt"));
+    dlg.ExpectMessage(QStringLiteral(" write error"));
+    exportPlan->trigger();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_EQ(ShellOpens(), 0);
+    EXPECT_TRUE(QFileInfo(PlanFile("txt") + QStringLiteral("/inside")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(PlanFile("html")));
+}
+
+TEST_F(EditorLessonPlan, PrintShowsThePreview)
+{
+    SelectCourse(QStringLiteral("en_qwerty.cnt"));
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            seen = w->objectName();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        }
+    });
+    printPlan->trigger();
+    EXPECT_EQ(seen, QStringLiteral("LessonPlanPreview"));
+    EXPECT_FALSE(QFileInfo::exists(PlanFile("txt")));
+}
+
+}  // namespace
