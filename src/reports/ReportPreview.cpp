@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@ std::function<QString(QWidget *, const QString &)> TReportPreview::AskPdfPath = 
     return ChooseSaveFile(QCoreApplication::translate("TReportPreview", "Save as PDF"), suggested,
                           QCoreApplication::translate("TReportPreview", "PDF files (*.pdf)"));
 };
+std::function<int(QPrintDialog &)> TReportPreview::ExecPrintDialog = [](QPrintDialog &d) { return d.exec(); };
 QString TReportPreview::LastPdf;
 QString TReportPreview::LastError;
 
@@ -34,6 +36,20 @@ void TReportPreview::Equip(QPrintPreviewDialog &dialog, const TReport &report, c
     if (print) {
         print->setObjectName(QStringLiteral("PrintAction"));
         print->setVisible(ways.Print);
+        // Without PDF, printing must not offer the print dialog's "print to file" either.
+        if (ways.Print && !ways.Pdf) {
+            QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(print, &QAction::triggered, &dialog, [&dialog, report] {
+                QPrinter *printer = dialog.printer();
+                QPrintDialog ask(printer, &dialog);
+                ask.setOption(QAbstractPrintDialog::PrintToFile, false);
+                if (ExecPrintDialog(ask) != QDialog::Accepted || printer->outputFormat() == QPrinter::PdfFormat)
+                    return;
+                printer->setFullPage(true);
+                TReportRenderer::Paint(report, *printer);
+                dialog.accept();
+            });
+        }
     }
     if (!ways.Pdf)
         return;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QPrintPreviewDialog;
 class QWidget;
 
@@ -19,6 +20,8 @@ public:
     // Seams for tests: how the dialog runs and which PDF file the user picks (empty: none).
     static std::function<int(QPrintPreviewDialog &)> Exec;
     static std::function<QString(QWidget *parent, const QString &suggested)> AskPdfPath;
+    // The print dialog Print opens when PDF is switched off (it then offers no file output).
+    static std::function<int(QPrintDialog &)> ExecPrintDialog;
     // The last PDF written from a preview, or the error when writing failed.
     static QString LastPdf, LastError;
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -141,7 +142,7 @@ TEST_F(Reports, LongAndNonLatinNamesStayOnThePage)
 {
     const auto results = SomeResults(4);
     const QString longName = QString(u'W').repeated(150);
-    const QString names[] = {longName, QStringLiteral("Ольга Петрова-Водкина и Ἀλέξανδρος"),
+    const QString names[] = {longName, QStringLiteral("Ольга Петрова-Водкина и Ἀλέξανδρος"), QStringLiteral("מרים כהן"),
                              QStringLiteral("Friedrich Wilhelm Maximilian von und zu Hohenzollern-Sigmaringen-Altenburg")};
     for (const QString &name : names) {
         SCOPED_TRACE(name.left(20).toStdString());
@@ -258,6 +259,20 @@ TEST_F(Reports, PreviewOffersPdfBesidePrintAndLeavesOutWhatIsOff)
         EXPECT_TRUE(shown);
     }
     EXPECT_EQ(kv::TReportPreview::LastPdf, target);
+    // Printing without PDF: the print dialog offers no file output.
+    int asked = 0;
+    kv::TReportPreview::ExecPrintDialog = [&](QPrintDialog &d) {
+        ++asked;
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintToFile));
+        return int(QDialog::Rejected);
+    };
+    kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+        d.findChild<QAction *>(QStringLiteral("PrintAction"))->trigger();
+        return 0;
+    };
+    kv::TReportPreview::Show(report, kv::TReportWays{true, false});
+    EXPECT_EQ(asked, 1);
+    kv::TReportPreview::ExecPrintDialog = [](QPrintDialog &d) { return d.exec(); };
     EXPECT_GT(QFileInfo(target).size(), 1000);
     // No way out at all: nothing is shown.
     bool shown = false;
