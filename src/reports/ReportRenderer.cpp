@@ -1,7 +1,9 @@
 #include "ReportRenderer.h"
 
+#include "AtomicFile.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -402,17 +404,22 @@ QList<QImage> TReportRenderer::Images(const TReport &report, const QPageSize &si
 
 bool TReportRenderer::WritePdf(const TReport &report, const QString &path, const QPageSize &size, QString *error)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(report.Title);
-    writer.setCreator(QCoreApplication::applicationName());
-    Prepare(report, writer, size);
-    if (Paint(report, writer) == 0) {
-        if (error)
-            *error = QCoreApplication::translate("TReportRenderer", "Cannot write %1").arg(path);
-        return false;
+    // Drawn into memory, then written whole: a failed write leaves no half file behind.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setTitle(report.Title);
+        writer.setCreator(QCoreApplication::applicationName());
+        Prepare(report, writer, size);
+        if (Paint(report, writer) == 0) {
+            if (error)
+                *error = QCoreApplication::translate("TReportRenderer", "Cannot write %1").arg(path);
+            return false;
+        }
     }
-    return true;
+    return AtomicWriter::WriteFile(path, buffer.data(), error);
 }
 
 bool TReportRenderer::WritePng(const TReport &report, const QString &path, const QPageSize &size, int dpi,
@@ -435,13 +442,15 @@ bool TReportRenderer::WritePng(const TReport &report, const QString &path, const
         y += pg.height() + gap;
     }
     p.end();
-    QImageWriter w(path, "png");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter w(&buffer, "png");
     if (!w.write(all)) {
         if (error)
             *error = QCoreApplication::translate("TReportRenderer", "Cannot write %1: %2").arg(path, w.errorString());
         return false;
     }
-    return true;
+    return AtomicWriter::WriteFile(path, buffer.data(), error);
 }
 
 }  // namespace kv

@@ -9,7 +9,6 @@
 #include "User.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using kvtool::TakeOption;
 

@@ -331,3 +331,27 @@ TEST_F(Reports, ToolWritesReportsAndAnswersExitCodes)
 }
 
 }  // namespace
+
+namespace {
+
+// A full disk: the writers fail, say so, and keep the file that was there.
+TEST(ReportWrites, FullDiskFailsAndKeepsTheOldFile)
+{
+    const auto results = kvtest::SomeResults(3);
+    const kv::TReport report = kv::DiplomaReport(*results[2], kvtest::Learner(), {QStringLiteral("School"), QImage()});
+    kvtest::FullDisk disk(256 * 1024);
+    const QString pdf = disk.FilePath(QStringLiteral("old.pdf")), png = disk.FilePath(QStringLiteral("old.png"));
+    kvtest::WriteBytes(pdf, "old");
+    kvtest::WriteBytes(png, "old");
+    disk.Fill();
+    QString error;
+    EXPECT_FALSE(TReportRenderer::WritePdf(report, pdf, QPageSize(QPageSize::A4), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(TReportRenderer::WritePng(report, png, QPageSize(QPageSize::A4), 96, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(kvtest::ReadBytes(pdf), QByteArray("old"));
+    EXPECT_EQ(kvtest::ReadBytes(png), QByteArray("old"));
+}
+
+}  // namespace
