@@ -1000,6 +1000,190 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     </message>
 </context>
 <context>
+    <name>TReportPreview</name>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Als PDF speichern</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Als PDF speichern …</translation>
+    </message>
+</context>
+<context>
+    <name>TReportRenderer</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TResultReports</name>
+    <message>
+        <source>Unnamed learner</source>
+        <translation>Unbenannter Lernender</translation>
+    </message>
+    <message>
+        <source>Diploma</source>
+        <translation>Urkunde</translation>
+    </message>
+    <message>
+        <source>This is to certify that</source>
+        <translation>Hiermit wird bestätigt, dass</translation>
+    </message>
+    <message>
+        <source>has passed the typing test</source>
+        <translation>den Schreibtest bestanden hat</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Net speed</source>
+        <translation>Nettogeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Gross speed</source>
+        <translation>Bruttogeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Genauigkeit</translation>
+    </message>
+    <message>
+        <source>Criteria met</source>
+        <translation>Erfüllte Kriterien</translation>
+    </message>
+    <message>
+        <source>Results of %1</source>
+        <translation>Ergebnisse von %1</translation>
+    </message>
+    <message>
+        <source>Learner</source>
+        <translation>Lernender</translation>
+    </message>
+    <message>
+        <source>Speed unit</source>
+        <translation>Geschwindigkeitseinheit</translation>
+    </message>
+    <message>
+        <source>Course</source>
+        <translation>Kurs</translation>
+    </message>
+    <message>
+        <source>All courses</source>
+        <translation>Alle Kurse</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>No results to report</source>
+        <translation>Keine Ergebnisse vorhanden</translation>
+    </message>
+    <message>
+        <source>This profile has no results for the chosen course and period yet.</source>
+        <translation>Dieses Profil hat für den gewählten Kurs und Zeitraum noch keine Ergebnisse.</translation>
+    </message>
+    <message>
+        <source>Net speed over time (%1)</source>
+        <translation>Nettogeschwindigkeit im Verlauf (%1)</translation>
+    </message>
+    <message>
+        <source>characters per minute</source>
+        <translation>Anschläge pro Minute</translation>
+    </message>
+    <message>
+        <source>Difficult keys</source>
+        <translation>Schwierige Tasten</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>column</comment>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Course</source>
+        <comment>column</comment>
+        <translation>Kurs</translation>
+    </message>
+    <message>
+        <source>Lesson</source>
+        <comment>column</comment>
+        <translation>Lektion</translation>
+    </message>
+    <message>
+        <source>Exercise</source>
+        <comment>column</comment>
+        <translation>Übung</translation>
+    </message>
+    <message>
+        <source>Drill</source>
+        <comment>column</comment>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <comment>column</comment>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <comment>column</comment>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Gross speed</source>
+        <comment>column</comment>
+        <translation>Brutto</translation>
+    </message>
+    <message>
+        <source>Net speed</source>
+        <comment>column</comment>
+        <translation>Netto</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <comment>column</comment>
+        <translation>Genauigk.</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <comment>column</comment>
+        <translation>Bestanden</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+</context>
+<context>
     <name>TUser</name>
     <message>
         <source>Saving Statistics</source>
@@ -1900,6 +2084,33 @@ Die Summe der Übungsdauern muss der Dauer dieser Lektion entsprechen.</translat
     <message>
         <source>Switch Num Lock on: this course is typed on the number pad.</source>
         <translation>Schalten Sie die Num-Taste ein: Dieser Kurs wird auf dem Ziffernblock getippt.</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::ResultsReportMenu</name>
+    <message>
+        <source>Results Report</source>
+        <translation>Ergebnisbericht</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profil:</translation>
+    </message>
+    <message>
+        <source>There are no profiles in %1.</source>
+        <translation>In %1 gibt es keine Profile.</translation>
+    </message>
+    <message>
+        <source>Cannot open the profile %1: %2</source>
+        <translation>Das Profil %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Printing and saving as PDF are switched off for this installation.</source>
+        <translation>Drucken und Speichern als PDF sind für diese Installation abgeschaltet.</translation>
+    </message>
+    <message>
+        <source>R&amp;esults Report...</source>
+        <translation>&amp;Ergebnisbericht …</translation>
     </message>
 </context>
 <context>

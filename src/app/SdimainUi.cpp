@@ -8,9 +8,11 @@
 #include "DrillTable.h"
 #include "MainWindowText.h"
 #include "MsgForm.h"
+#include "ResultsReportMenu.h"
 #include "Retranslate.h"
 #include "PageParts.h"
 #include "Sdimain.h"
+#include "StartUp.h"
 #include "TreeIcons.h"
 
 #include <QAction>
@@ -101,6 +103,10 @@ void TAppForm::BuildMenus()
     Settings1 = Act(this, "Settings1", QString());
     Tools1->addAction(TestDrive1);
     Tools1->addAction(RunKestrova1);
+    Tools1->addAction((new ResultsReportMenu(
+                           this, [this] { return m_session ? m_session->InstallFolder : QString(); },
+                           [this] { return m_session ? m_session->Policy.get() : nullptr; }))
+                          ->Action());
     Tools1->addSeparator();
     Tools1->addAction(VerifyUsedCharacters1);
     Tools1->addAction(VerifyAllMaterial1);

@@ -5,6 +5,9 @@
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "Graph.h"
+#include "ProfileReport.h"
+#include "ReportPreview.h"
+#include "ResultReports.h"
 #include "ResultsCsv.h"
 #include "StageWidgets.h"
 #include "Services.h"
@@ -265,9 +268,13 @@ void TExercInfoView::Load()
     s.NetSpeedLbl->setText(m_shown.NetSpeed);
     s.AccuracyLbl->setText(m_shown.Accuracy);
     s.DurationLbl->setText(m_shown.Duration);
-    // The reports are not part of the editor.
-    s.PrintResultsBtn->hide();
-    s.PrintDiplomaBtn->hide();
+    // A test result offers its reports unless the installation switched both ways out off or
+    // hid the buttons.
+    const bool printing = ResultItem && ReportWaysOf(m_user).Any() &&
+                          !(Policy && (Policy->GetSettingBo(QStringLiteral("DisableTestDiplomaButton")) ||
+                                       Policy->GetSettingBo(QStringLiteral("DisableTestDiplomaButton2"))));
+    s.PrintResultsBtn->setVisible(printing && m_shown.ShowPrintResults);
+    s.PrintDiplomaBtn->setVisible(printing && m_shown.ShowPrintDiploma);
     s.ReviewBtn->setVisible(m_shown.ShowReview);
     if (!m_shown.ChartTitle.isEmpty())
         s.ChartTitle->setText(m_shown.ChartTitle);
@@ -399,6 +406,8 @@ void TExercInfoView::ButtonClick(QObject *sender)
     } else if (name == QLatin1String("ReviewBtn")) {
         m_user.SetSetting(QStringLiteral("CustomReviewKeysOnce"), m_shown.DiffKeysList.left(4));
         SetCloseResult(rvReview);
+    } else if ((name == QLatin1String("PrintDiplomaBtn") || name == QLatin1String("PrintResultsBtn")) && ResultItem) {
+        PrintReport(name == QLatin1String("PrintDiplomaBtn"));
     } else if (name.startsWith(QLatin1String("TipBtn"))) {
         const int tag = sender->property("tag").toInt();
         if (tag == 1) {
@@ -409,6 +418,25 @@ void TExercInfoView::ButtonClick(QObject *sender)
             SetCloseResult(rvSkipWelcome);
         }
     }
+}
+
+void TExercInfoView::PrintReport(bool diploma)
+{
+    QWidget *window = m_text ? m_text->window() : nullptr;
+    if (diploma) {
+        if (ResultItem->Passed)
+            TReportPreview::Show(DiplomaReport(*ResultItem, ReportLearnerOf(m_user), ReportSourceOf(m_user)),
+                                 ReportWaysOf(m_user), window);
+        return;
+    }
+    QList<const TResultItem *> list;
+    if (auto *results = dynamic_cast<TResults *>(m_user.Results.get()))
+        for (const auto &r : results->ResultList)
+            list.append(r.get());
+    if (list.isEmpty())
+        list.append(ResultItem);
+    TReportPreview::Show(ResultsReport(list, ReportLearnerOf(m_user), ReportSourceOf(m_user), {}, Stats),
+                         ReportWaysOf(m_user), window);
 }
 
 bool TExercInfoView::ExportResults()

@@ -119,6 +119,8 @@ public:
     void CalcEntryChanged(int entry);
     // Writes the profile's results as CSV to a file the user picks; false when nothing was written.
     bool ExportResults();
+    // The diploma of the shown test result, or the profile's results report, in the print preview.
+    void PrintReport(bool diploma);
 
 private:
     void ShowValues();

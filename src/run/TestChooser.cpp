@@ -4,12 +4,15 @@
 #include "Clock.h"
 #include "CustomTestForm.h"
 #include "Dialogs.h"
+#include "ReportPreview.h"
+#include "ResultReports.h"
 #include "RunContext.h"
 #include "Services.h"
 #include "StrUtils.h"
 #include "UBookForm.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +120,10 @@ TChooseTextView::TChooseTextView(TBookFormEx *book, IRunUser *user, const Folder
     connect(TextList, &QListWidget::currentRowChanged, this, [this](int row) { SelectTest(row); });
     connect(TextList, &QListWidget::itemDoubleClicked, this, [this] { Start(false); });
     connect(ResultListBox, &QListWidget::currentRowChanged, this, [this](int row) { ShowResult(row); });
+    // The diploma of the selected result, for a passed test only.
+    connect(ResultListBox, &QListWidget::currentRowChanged, this,
+            [this](int row) { DiplomaBtn->setEnabled(PassedResult(row) != nullptr); });
+    connect(DiplomaBtn, &QPushButton::clicked, this, [this] { PrintDiploma(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { Start(false); });
     connect(ContinueBtn, &QPushButton::clicked, this, [this] { Start(true); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteTest(); });
@@ -210,12 +217,40 @@ void TChooseTextView::Load()
             ResultListBox->setCurrentRow(m_kept->resultRow);
         m_kept.reset();
     }
+    // Shown while printing or PDF is allowed.
+    DiplomaBtn->setVisible(m_user && ReportWays().Any());
+    DiplomaBtn->setEnabled(PassedResult(ResultListBox->currentRow()) != nullptr);
 }
 
 const TResultItem *TChooseTextView::ViewedResult() const
 {
     const int row = ResultListBox->currentRow();
     return row >= 0 && size_t(row) < m_results.size() ? m_results[size_t(row)] : nullptr;
+}
+
+TReportWays TChooseTextView::ReportWays() const
+{
+    return ReportWaysFrom([this](const QString &key) { return m_user ? m_user->Setting(key, 0) : 0; });
+}
+
+const TResultItem *TChooseTextView::PassedResult(int row) const
+{
+    if (!m_user || row < 0)
+        return nullptr;
+    const TResultItem *r = size_t(row) < m_results.size() ? m_results[size_t(row)] : nullptr;
+    return r && r->Passed ? r : nullptr;
+}
+
+void TChooseTextView::PrintDiploma()
+{
+    const TResultItem *r = PassedResult(ResultListBox->currentRow());
+    if (!r)
+        return;
+    const TReportLearner learner{m_user->Name(), m_user->SpeedUnit(), [this](double cpm) { return m_user->ConvertSpeed(cpm); }};
+    QString name = TextSetting(QStringLiteral("InstallationName"));
+    const TReportSource source{name.isEmpty() ? T(1) : name,
+                               QImage(QDir(m_folders.installation).filePath(QStringLiteral("logo.png")))};
+    TReportPreview::Show(DiplomaReport(*r, learner, source), ReportWays(), Stage->window());
 }
 
 void TChooseTextView::LoadList()

@@ -5,6 +5,7 @@
 // headless (UTestEvent); the page only shows it and hands the choice back.
 #include "DrillEnv.h"
 #include "Formview.h"
+#include "ReportWays.h"
 #include "UTestEvent.h"
 
 #include <QStringList>
@@ -86,6 +87,9 @@ private:
     void AddTest();
     int StoryPointer() const;
     QString TextSetting(const QString &name) const;
+    TReportWays ReportWays() const;
+    const TResultItem *PassedResult(int row) const;
+    void PrintDiploma();
 
     IRunUser *m_user;
     Folders m_folders;

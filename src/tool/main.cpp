@@ -11,6 +11,7 @@
 #include "RunCommand.h"
 #include "EditorSettingsCommand.h"
 #include "ResultsCommand.h"
+#include "ReportCommand.h"
 #include "ReviewCommand.h"
 #include "TestsCommand.h"
 #include "TopTenCommand.h"
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
         replay = qstrcmp(argv[i], "--plan") != 0 && qstrcmp(argv[i], "--types") != 0;
     // Imported HTML pages are read through the rich-text document, which needs a GUI application.
     const bool drawing = argc > 1 && (qstrcmp(argv[1], "keyboard") == 0 || qstrcmp(argv[1], "tests") == 0 ||
-                                         qstrcmp(argv[1], "plan") == 0);
+                                       qstrcmp(argv[1], "plan") == 0 || qstrcmp(argv[1], "report") == 0);
     if (replay || drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =
@@ -79,6 +80,8 @@ int main(int argc, char **argv)
          [](const QStringList &a) { return RunLayoutCommand(a); }},
         {"plan", "plan COURSE [--format text|html|pdf|png] [--out FILE]", "a course's lesson plan",
          [](const QStringList &a) { return RunPlanCommand(a); }},
+        {"report", "report diploma|results [--home DIR] [--user NAME] ... (--pdf OUT | --png OUT)",
+         "a learner's diploma or results report", [](const QStringList &a) { return RunReportCommand(a); }},
         {"results", "results FILE.usr [--course ID]", "a profile's results as CSV",
          [](const QStringList &a) { return RunResultsCommand(a); }},
         {"review", "review build|dump|make ...", "a course's review database and drill material",

@@ -3,11 +3,13 @@
 #include "Graph.h"
 #include "LangRes.h"
 #include "ResultViews.h"
+#include "ReportPreview.h"
 #include "ResultsTestSupport.h"
 #include "TestSupport.h"
 #include "UBookForm.h"
 
 #include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -203,6 +205,49 @@ TEST_F(ResultViewTest, StatusPointsToTheValuesAboveIt)
         for (const char *down : {"below", "unten"})
             EXPECT_FALSE(s.StatusText->text().contains(QLatin1String(down))) << s.StatusText->text().toStdString();
         EXPECT_EQ(BookLayoutFaults(book), QStringList());
+        bool cancel = false;
+        view.Close(cancel);
+    }
+}
+
+TEST_F(ResultViewTest, PrintButtonsFollowTheWaysOutAndOpenThePreview)
+{
+    TResultItem r = Result("TEST");
+    r.Passed = true;
+    r.TestName = QStringLiteral("Fox");
+    const struct {
+        int noPrint, noPdf, noXxPdf, hideButtons;
+        bool shown;
+    } cases[] = {
+        {0, 0, 0, 0, true}, {1, 0, 0, 0, true}, {0, 1, 0, 0, true}, {1, 1, 0, 0, false},
+        {1, 0, 1, 0, false}, {0, 0, 0, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.noPrint << c.noPdf << c.noXxPdf << c.hideButtons);
+        profile.user->SetSetting(QStringLiteral("DisablePrintReport"), c.noPrint);
+        profile.user->SetSetting(QStringLiteral("DisablePDF"), c.noPdf);
+        profile.user->SetSetting(QStringLiteral("DisablexxPDF"), c.noXxPdf);
+        TDynamicSettings policy;
+        ASSERT_EQ(policy.SetFileSettings(QString(), -7), 1);
+        policy.SetSetting(QStringLiteral("DisableTestDiplomaButton2"), c.hideButtons != 0);
+        TExercInfoView view(&book, *profile.user);
+        view.ResultItem = &r;
+        view.Policy = &policy;
+        view.Show();
+        TTextResultStg *s = view.Stage();
+        EXPECT_EQ(s->PrintDiplomaBtn->isVisibleTo(&book), c.shown);
+        EXPECT_EQ(s->PrintResultsBtn->isVisibleTo(&book), c.shown);
+        if (c.shown) {
+            QStringList titles;
+            TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+                titles << d.windowTitle();
+                return 0;
+            };
+            s->PrintDiplomaBtn->click();
+            s->PrintResultsBtn->click();
+            TReportPreview::Exec = [](QPrintPreviewDialog &d) { return d.exec(); };
+            EXPECT_EQ(titles, (QStringList{QStringLiteral("Diploma"), QStringLiteral("Results of Pupil")}));
+        }
         bool cancel = false;
         view.Close(cancel);
     }

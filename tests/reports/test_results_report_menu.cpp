@@ -1,0 +1,124 @@
+#include "Dialogs.h"
+#include "ReportPreview.h"
+#include "ReportSamples.h"
+#include "UiTranslation.h"
+#include "ResultsReportMenu.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QThread>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+using kv::app::ResultsReportMenu;
+
+class ResultsReportMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(kvtest::DataPath(QStringLiteral("language.ENG")), dir.filePath(QStringLiteral("language.ENG"))));
+        ASSERT_TRUE(QFile::copy(kvtest::FixturePath(QStringLiteral("results/pupil.usr")), dir.filePath(QStringLiteral("Pupil.usr"))));
+        kvtest::WriteBytes(dir.filePath(QStringLiteral("Anna.usr")), "UserName=Anna\nDisablePrintReport=1\nDisablePDF=1\n");
+        menu = std::make_unique<ResultsReportMenu>(&window, [this] { return dir.path(); }, [] { return nullptr; });
+        menu->AskProfile = [this](QWidget *, const QStringList &profiles) {
+            offered = profiles;
+            return pick;
+        };
+        kv::TReportPreview::Exec = [this](QPrintPreviewDialog &d) {
+            previews << d.windowTitle();
+            return 0;
+        };
+    }
+    void TearDown() override { kv::TReportPreview::Exec = [](QPrintPreviewDialog &d) { return d.exec(); }; }
+
+    QTemporaryDir dir;
+    QMainWindow window;
+    std::unique_ptr<ResultsReportMenu> menu;
+    QStringList offered, previews;
+    QString pick;
+};
+
+TEST_F(ResultsReportMenuTest, PickedProfileOpensItsReportInThePreview)
+{
+    kvtest::ExpectDialogs dialogs;
+    pick = QStringLiteral("Pupil");
+    menu->Action()->trigger();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Anna"), QStringLiteral("Pupil")}));
+    EXPECT_EQ(previews, QStringList{QStringLiteral("Results of Pupil")});
+    EXPECT_TRUE(dialogs.Shown().empty());
+    // Nothing was written into the installation.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ResultsReportMenuTest, CancelNoProfilesAndSwitchedOffWaysShowNoPreview)
+{
+    kvtest::ExpectDialogs dialogs;
+    pick.clear();
+    menu->Run();
+    pick = QStringLiteral("Anna");
+    dialogs.ExpectMessage(QStringLiteral("switched off"));
+    menu->Run();
+    pick = QStringLiteral("Nobody");
+    dialogs.ExpectMessage(QStringLiteral("Nobody"));
+    menu->Run();
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    dialogs.ExpectMessage(QStringLiteral("no profiles"));
+    menu->Run();
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_EQ(dialogs.Pending(), 0);
+}
+
+}  // namespace
+
+// The print preview of each report in English and German, for the docs: run with
+// KV_REPORT_SCREENSHOTS=<folder> under a window manager (docs/reports.md).
+TEST(ReportScreenshots, PreviewOfEachReport)
+{
+    const QString folder = qEnvironmentVariable("KV_REPORT_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KV_REPORT_SCREENSHOTS names no folder";
+    const auto results = kvtest::SomeResults(40);
+    const kv::TReportSource source{QStringLiteral("Riverside School"), QImage()};
+    for (const auto &[code, lang, locale] : {std::tuple{"ENG", "en", QLocale(QLocale::English, QLocale::UnitedKingdom)},
+                                             std::tuple{"GER", "de", QLocale(QLocale::German, QLocale::Germany)}}) {
+        kv::InstallUiTranslation(QString::fromLatin1(code));
+        QLocale::setDefault(locale);
+        const kv::TReport reports[] = {
+            kv::DiplomaReport(*results[39], kvtest::Learner(QStringLiteral("Anna Example")), source),
+            kv::ResultsReport(kvtest::View(results), kvtest::Learner(QStringLiteral("Anna Example")), source, {}, nullptr),
+        };
+        const char *names[] = {"diploma", "results"};
+        for (int i = 0; i < 2; ++i) {
+            kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+                d.resize(1100, 720);
+                d.move(0, 0);
+                d.show();
+                for (int n = 0; n < 30; ++n) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(30);
+                }
+                QScreen *screen = d.screen();
+                const QImage shot = screen->grabWindow(0, d.frameGeometry().x(), d.frameGeometry().y(),
+                                                       d.frameGeometry().width(), d.frameGeometry().height())
+                                        .toImage();
+                EXPECT_TRUE(shot.save(QStringLiteral("%1/report-%2-%3.png").arg(folder, QLatin1String(names[i]), QLatin1String(lang))));
+                return 0;
+            };
+            kv::TReportPreview::Show(reports[i], kv::TReportWays{}, nullptr);
+        }
+    }
+    kv::InstallUiTranslation(QStringLiteral("ENG"));
+    QLocale::setDefault(QLocale::system());
+    kv::TReportPreview::Exec = [](QPrintPreviewDialog &d) { return d.exec(); };
+}
