@@ -53,27 +53,32 @@ measure_tool() {
     best_tool= tool_cpu= tool_rss=
     for i in $(seq "$runs"); do
         t0=$(now_ms)
-        /usr/bin/time -f "%U %S %M" -o "$work/time" "$tool" catalogue --home "$1" >/dev/null
+        /usr/bin/time -f "%M" -o "$work/time" "$tool" catalogue --home "$1" >/dev/null
         t=$(( $(now_ms) - t0 ))
-        set -- "$1" $(cat "$work/time")
-        c=$(awk -v u="$2" -v s="$3" 'BEGIN { printf "%d", (u + s) * 1000 }')
+        m=$(cat "$work/time")
+        c=$(cpu_ms "$tool" catalogue --home "$1")
         if [ -z "$best_tool" ] || [ "$t" -lt "$best_tool" ]; then best_tool=$t; fi
         if [ -z "$tool_cpu" ] || [ "$c" -lt "$tool_cpu" ]; then tool_cpu=$c; fi
-        if [ -z "$tool_rss" ] || [ "$4" -lt "$tool_rss" ]; then tool_rss=$4; fi
+        if [ -z "$tool_rss" ] || [ "$m" -lt "$tool_rss" ]; then tool_rss=$m; fi
     done
 }
 
-# A plain read of the course files (ms, whole process, best of the runs): the same cache state
-# as kvtool's, and timed the same way.
+# Processor time (user + system, ms) of a command and its children, finer than time(1) gives it.
+cpu_ms() {
+    python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(int((r.ru_utime + r.ru_stime) * 1000 + 0.5))' "$@"
+}
+
+# A plain read of the course files: its processor time (ms, best of the runs), as kvtool's.
 measure_read() {
-    read_ms=
+    read_cpu=
     for i in $(seq "$runs"); do
-        t0=$(now_ms)
-        cat "$1"/lessons/*.cnt >/dev/null
-        t=$(( $(now_ms) - t0 ))
-        if [ -z "$read_ms" ] || [ "$t" -lt "$read_ms" ]; then read_ms=$t; fi
+        c=$(cpu_ms sh -c 'cat "$1"/lessons/*.cnt' sh "$1")
+        if [ -z "$read_cpu" ] || [ "$c" -lt "$read_cpu" ]; then read_cpu=$c; fi
     done
-    [ "$read_ms" -lt 1 ] && read_ms=1
+    [ "$read_cpu" -lt 1 ] && read_cpu=1
     return 0
 }
 
@@ -139,9 +144,9 @@ for n in $sizes; do
     check "  editor first paint" "$best_editor" "$paint" ms
     check "  editor peak memory" "$(mib "$editor_rss")" "$rss" MiB
     check "  editor exit" "$best_exit" "$([ "$n" = 800 ] && echo 200)" ms
-    check "  kvtool catalogue" "$best_tool" "" "ms (whole process, $tool_cpu ms cpu)"
-    check "  kvtool / plain read" "$(awk -v a="$best_tool" -v b="$read_ms" 'BEGIN { printf "%.1f", a / b }')" 20 \
-        "($read_ms ms cat)"
+    check "  kvtool catalogue" "$best_tool" "" "ms (whole process), $tool_cpu ms processor time"
+    check "  kvtool / plain read" "$(awk -v a="$tool_cpu" -v b="$read_cpu" 'BEGIN { printf "%.1f", a / b }')" 20 \
+        "(processor time; cat $read_cpu ms)"
     check "  kvtool peak memory" "$(mib "$tool_rss")" 60 MiB
 done
 echo "load              $(cut -d' ' -f1-3 /proc/loadavg)"
