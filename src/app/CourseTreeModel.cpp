@@ -77,33 +77,46 @@ CourseTreeModel::CourseTreeModel(QObject *parent) : QAbstractItemModel(parent) {
 
 CourseTreeModel::~CourseTreeModel() = default;
 
-std::unique_ptr<CourseTreeModel::Node> CourseTreeModel::MakeNode(int level, void *object, Node *parent, int row,
-                                                                 bool counting)
+std::unique_ptr<CourseTreeModel::Node> CourseTreeModel::MakeNode(int level, void *object, Node *parent, int row)
 {
     auto node = std::make_unique<Node>();
     node->level = level;
     node->object = object;
     node->parent = parent;
     node->row = row;
-    Fill(*node, counting);
     return node;
 }
 
-void CourseTreeModel::Fill(Node &node, bool counting)
+std::vector<std::unique_ptr<CourseTreeModel::Node>> &CourseTreeModel::Children(const Node &constNode)
 {
-    if (counting && node.level == LevelExercise) {
-        // What the exercise page reports, and the drills' way up to their exercise, for a
-        // course as read (its document keeps them from then on).
-        auto *ex = static_cast<TExercise *>(node.object);
-        ex->nonactiveevents = 0;
-        for (const auto &d : ex->EventLoaders) {
-            ex->nonactiveevents += d->nonactive ? 1 : 0;
-            d->Parent = ex;
-        }
+    // Making the children changes no row the model reports: they stand for the objects as
+    // rowCount counted them.
+    Node &node = const_cast<Node &>(constNode);
+    if (!node.filled) {
+        node.filled = true;
+        ForEachChildObject(node.level, node.object, [&](int level, void *object) {
+            node.children.push_back(MakeNode(level, object, &node, int(node.children.size())));
+        });
     }
-    ForEachChildObject(node.level, node.object, [&](int level, void *object) {
-        node.children.push_back(MakeNode(level, object, &node, int(node.children.size()), counting));
-    });
+    return node.children;
+}
+
+void CourseTreeModel::FillAll(Node &node)
+{
+    for (const auto &child : Children(node))
+        FillAll(*child);
+}
+
+void CourseTreeModel::CountInactive(kv::TContents &course)
+{
+    for (const auto &lesson : course.Chapters)
+        for (const auto &ex : lesson->Exercises) {
+            ex->nonactiveevents = 0;
+            for (const auto &d : ex->EventLoaders) {
+                ex->nonactiveevents += d->nonactive ? 1 : 0;
+                d->Parent = ex.get();
+            }
+        }
 }
 
 void CourseTreeModel::Renumber(Node &parent, int from)
@@ -119,7 +132,8 @@ void CourseTreeModel::SetCourses(const std::vector<CourseEntry> &courses)
     m_problems.clear();
     m_courses.reserve(courses.size());
     for (const CourseEntry &c : courses) {
-        m_courses.push_back(MakeNode(LevelCourse, c.course, nullptr, int(m_courses.size()), true));
+        CountInactive(*c.course);
+        m_courses.push_back(MakeNode(LevelCourse, c.course, nullptr, int(m_courses.size())));
         if (!c.problems.isEmpty())
             m_problems.insert(c.course, c.problems);
     }
@@ -130,7 +144,8 @@ void CourseTreeModel::AddCourse(kv::TContents *course, const QStringList &proble
 {
     const int row = int(m_courses.size());
     beginInsertRows({}, row, row);
-    m_courses.push_back(MakeNode(LevelCourse, course, nullptr, row, true));
+    CountInactive(*course);
+    m_courses.push_back(MakeNode(LevelCourse, course, nullptr, row));
     if (!problems.isEmpty())
         m_problems.insert(course, problems);
     endInsertRows();
@@ -158,6 +173,9 @@ void CourseTreeModel::Clear()
 void CourseTreeModel::Listen(kv::TContents *course, kv::CourseDocument &doc)
 {
     using D = kv::CourseDocument;
+    // Every edit names its nodes by their path, counted as the branch was before it.
+    if (Node *node = CourseNode(course))
+        FillAll(*node);
     auto refresh = [this, course](const kv::CoursePath &p) { Refresh(NodeAt(course, p)); };
     connect(&doc, &D::courseChanged, this, [refresh] { refresh({}); });
     connect(&doc, &D::lessonChanged, this, refresh);
@@ -178,10 +196,12 @@ void CourseTreeModel::Inserted(kv::TContents *course, kv::CourseDocument &doc, c
     Node *parent = path.empty() ? nullptr : NodeAt(course, kv::CoursePath(path.begin(), path.end() - 1));
     void *object = ObjectAt(doc, path);
     const int row = path.empty() ? -1 : path.back();
-    if (!parent || !object || row < 0 || row > int(parent->children.size()))
+    if (!parent || !object || row < 0 || row > int(Children(*parent).size()))
         return;
     beginInsertRows(IndexOf(parent), row, row);
-    parent->children.insert(parent->children.begin() + row, MakeNode(int(path.size()), object, parent, row, false));
+    auto node = MakeNode(int(path.size()), object, parent, row);
+    FillAll(*node);
+    parent->children.insert(parent->children.begin() + row, std::move(node));
     Renumber(*parent, row);
     endInsertRows();
     // Numbers and minutes around the new node changed with it.
@@ -192,7 +212,7 @@ void CourseTreeModel::Removed(kv::TContents *course, const kv::CoursePath &path)
 {
     Node *parent = path.empty() ? nullptr : NodeAt(course, kv::CoursePath(path.begin(), path.end() - 1));
     const int row = path.empty() ? -1 : path.back();
-    if (!parent || row < 0 || row >= int(parent->children.size()))
+    if (!parent || row < 0 || row >= int(Children(*parent).size()))
         return;
     beginRemoveRows(IndexOf(parent), row, row);
     parent->children.erase(parent->children.begin() + row);
@@ -206,7 +226,7 @@ void CourseTreeModel::Moved(kv::TContents *course, const kv::CoursePath &path, i
     Node *parent = path.empty() ? nullptr : NodeAt(course, kv::CoursePath(path.begin(), path.end() - 1));
     const int from = path.empty() ? -1 : path.back();
     const int to = from + delta;
-    const int count = parent ? int(parent->children.size()) : 0;
+    const int count = parent ? int(Children(*parent).size()) : 0;
     if (!parent || from < 0 || from >= count || to < 0 || to >= count || delta == 0)
         return;
     const QModelIndex p = IndexOf(parent);
@@ -255,7 +275,7 @@ CourseTreeModel::Node *CourseTreeModel::NodeAt(const kv::TContents *course, cons
 {
     Node *node = CourseNode(course);
     for (int i : path) {
-        if (!node || i < 0 || i >= int(node->children.size()))
+        if (!node || i < 0 || i >= int(Children(*node).size()))
             return nullptr;
         node = node->children[size_t(i)].get();
     }
@@ -294,7 +314,8 @@ QModelIndex CourseTreeModel::index(int row, int column, const QModelIndex &paren
     if (parent.model() != this || parent.column() != 0)
         return {};
     const Node *p = static_cast<const Node *>(parent.internalPointer());
-    return row < int(p->children.size()) ? IndexOf(p->children[size_t(row)].get()) : QModelIndex();
+    const auto &children = Children(*p);
+    return row < int(children.size()) ? IndexOf(children[size_t(row)].get()) : QModelIndex();
 }
 
 QModelIndex CourseTreeModel::parent(const QModelIndex &child) const
@@ -310,7 +331,15 @@ int CourseTreeModel::rowCount(const QModelIndex &parent) const
         return int(m_courses.size());
     if (parent.column() != 0)
         return 0;
-    return int(static_cast<const Node *>(parent.internalPointer())->children.size());
+    const Node *node = static_cast<const Node *>(parent.internalPointer());
+    if (node->filled)
+        return int(node->children.size());
+    switch (node->level) {
+    case LevelCourse: return int(static_cast<TContents *>(node->object)->Chapters.size());
+    case LevelLesson: return int(static_cast<TChapter *>(node->object)->Exercises.size());
+    case LevelExercise: return int(static_cast<TExercise *>(node->object)->EventLoaders.size());
+    default: return 0;
+    }
 }
 
 int CourseTreeModel::columnCount(const QModelIndex &) const

@@ -56,17 +56,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    // A node's children are made when first asked for: a tree of many courses makes nodes
+    // only for the branches a view opens (and for every course with a document).
     struct Node {
         int level = -1;
+        bool filled = false;
+        int row = 0;
         void *object = nullptr;
         Node *parent = nullptr;
-        int row = 0;
         std::vector<std::unique_ptr<Node>> children;
     };
-    // The node of the object and the nodes of everything below it; counting: a course as read,
-    // whose exercises count their inactive drills here.
-    static std::unique_ptr<Node> MakeNode(int level, void *object, Node *parent, int row, bool counting);
-    static void Fill(Node &node, bool counting);
+    static std::unique_ptr<Node> MakeNode(int level, void *object, Node *parent, int row);
+    // The node's children, made now when they were not yet.
+    static std::vector<std::unique_ptr<Node>> &Children(const Node &node);
+    // The whole branch below node made (a course being edited: every edit names its nodes).
+    static void FillAll(Node &node);
+    // For a course as read: what its exercise pages report, and the drills' way up to their
+    // exercise (its document keeps them from then on).
+    static void CountInactive(kv::TContents &course);
     static void Renumber(Node &parent, int from);
     QModelIndex IndexOf(const Node *node) const;
     Node *CourseNode(const kv::TContents *course) const;

@@ -2,6 +2,7 @@
 #include "UiTranslation.h"
 
 #include "Contents.h"
+#include "CourseEnv.h"
 #include "Dialogs.h"
 #include "DynamicSettings.h"
 #include "EditorEnv.h"
@@ -52,8 +53,37 @@ EditorSession::EditorSession(const QString &installFolder)
     m_oldEnv = SetCourseEnvironment(m_env.get());
 }
 
+namespace {
+bool g_processEnding = false;
+// Whether a leak checker watches this build: abandoned memory would be reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+} // namespace
+
+void EditorSession::ProcessEnding()
+{
+    g_processEnding = true;
+}
+
 EditorSession::~EditorSession()
 {
+    if (g_processEnding && !kLeakChecked) {
+        for (std::unique_ptr<TContents> &c : ContList) {
+            // What the course's destructor would save.
+            if (!c->ListOnly && c->vBookMark && c->vBookMark->NeedsSave())
+                c->vBookMark->SaveToUser();
+            (void)c.release();
+        }
+    }
     ContList.clear();
     SetCourseEnvironment(m_oldEnv);
     if (KeyData && CurrentKeyData() == KeyData)

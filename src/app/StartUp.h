@@ -43,6 +43,11 @@ public:
     // file is named from here.
     explicit EditorSession(const QString &installFolder);
     ~EditorSession();
+    // Called by the program when its event loop has ended and the process ends next: sessions
+    // destroyed from then on save what their courses would save but leave the courses' memory
+    // to the system, which takes it back at once (freeing a large catalogue object by object
+    // took most of the exit). Builds with a leak checker free them as usual.
+    static void ProcessEnding();
     EditorSession(const EditorSession &) = delete;
     EditorSession &operator=(const EditorSession &) = delete;
 

@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 #include "Screenshots.h"
 #include "Sdimain.h"
+#include "StartUp.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -117,5 +118,7 @@ int main(int argc, char **argv)
             const int n = kv::app::TakeScreenshots(form, shots);
             QApplication::exit(n > 0 ? 0 : 1);
         });
-    return app.exec();
+    const int status = app.exec();
+    kv::app::EditorSession::ProcessEnding();
+    return status;
 }

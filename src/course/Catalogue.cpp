@@ -18,6 +18,16 @@ QStringList TCourseCatalogue::CourseFiles(const QString &folder)
     return out;
 }
 
+void TCourseCatalogue::ForEachCourse(const QString &folder, int revisionMode, int practiseTime, const Visit &visit)
+{
+    const QDir dir(folder);
+    for (const QString &name : CourseFiles(folder)) {
+        int status = -1;
+        auto course = TContents::CreateFromFile(dir.filePath(name), revisionMode, practiseTime, &status);
+        visit(name, status, course);
+    }
+}
+
 int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practiseTime, const Progress &progress)
 {
     Clear();

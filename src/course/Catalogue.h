@@ -24,6 +24,12 @@ public:
     // without regard to case so every run lists them in the same order.
     static QStringList CourseFiles(const QString &folder);
 
+    // Reads the courses of folder one by one, in the order of CourseFiles, and hands each to
+    // visit as soon as it is read (status as CreateFromFile gives it); a course not taken by
+    // visit is freed before the next one is read, so memory stays that of one course.
+    using Visit = std::function<void(const QString &fileName, int status, std::unique_ptr<TContents> &course)>;
+    static void ForEachCourse(const QString &folder, int revisionMode, int practiseTime, const Visit &visit);
+
     // Lists the ".cnt" files of folder (sorted by name without regard to case) and loads each
     // one. Answers the number of courses loaded; files that cannot be read go to Failures().
     int Load(const QString &folder, int revisionMode = 0, int practiseTime = -1,

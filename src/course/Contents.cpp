@@ -164,6 +164,9 @@ int TContents::LoadFromFile(const QString &fileName)
     // when a later line changed it; a save writes one "keyboard" line (ALL when the course had
     // none) after "alternatekeyboards", and reading the saved file must choose the same.
     bool layoutPending = true;
+    // The layout variant each lesson's drills were marked active for when read: a lesson read
+    // with the final one needs no second look at every drill.
+    std::vector<QString> readWith;
     while (file.NextLine(line, true) == 1) {
         if (headerLines >= 0) {
             if (headerLines < kMaxHeaderLines && line.startsWith(u'$') && !line.startsWith(u"$end", Qt::CaseInsensitive)) {
@@ -191,6 +194,7 @@ int TContents::LoadFromFile(const QString &fileName)
                 layoutPending = false;
             }
             ++lessons;
+            readWith.push_back(env.HasUser() ? env.AlternativeKeyboard() : QString());
             auto ch = std::make_unique<TChapter>(file, this, vBookMark.get(), lessons, ListOnly);
             ch->ChapterNumber = lessons;
             ch->Parent = this;
@@ -289,10 +293,12 @@ int TContents::LoadFromFile(const QString &fileName)
     // "alternatekeyboards", "durationsystem" or "default time" are taken as they will be then.
     const QString materialBase = env.MaterialBase(), languageId = env.KeyboardLanguageId();
     const QString alternative = env.HasUser() ? env.AlternativeKeyboard() : QString();
-    for (const auto &ch : Chapters) {
+    for (size_t i = 0; i < Chapters.size(); ++i) {
+        const auto &ch = Chapters[i];
         bool changed = false;
-        for (const auto &ex : ch->Exercises)
-            changed = ex->Reactivate(materialBase, languageId, alternative) || changed;
+        if (readWith[i] != alternative)
+            for (const auto &ex : ch->Exercises)
+                changed = ex->Reactivate(materialBase, languageId, alternative) || changed;
         if (changed || ch->NeedsResettle())
             ch->Resettle();
     }

@@ -39,6 +39,7 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
     const QString alternative = env.HasUser() ? env.AlternativeKeyboard() : QString();
 
     int activeDrills = 0;
+    qint64 totalRatio = 0;  // clamped once at the end, as Reactivate does
     QString line;
     while (NextBlockLine(file, line, QStringLiteral("Exercise object: eof in middle of exercise"))) {
         const TLineFields f(line);
@@ -48,13 +49,11 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
         if (key.startsWith(u"event", Qt::CaseInsensitive)) {
             auto drill = std::make_unique<TEventLoader>();
             drill->ParseFromString(line, f);
-            PureExerciseType = f.value(1).toString();
             drill->Parent = this;
             drill->ResultTestName = ExerciseType;
             drill->EventNumber = int(EventLoaders.size()) + 1;
             if (DrillSelectorActive(key, materialBase, languageId, alternative)) {
-                TotalDurationRatio = int(std::clamp<qint64>(qint64(TotalDurationRatio) + drill->VDurationRatio,
-                                                            INT_MIN, INT_MAX));
+                totalRatio += drill->VDurationRatio;
                 // Only the drills that run count: layout variants do not crowd an exercise.
                 // One warning per exercise: a long exercise must not bury the start in boxes.
                 if (++activeDrills == kMaxActiveDrills + 1)
@@ -72,6 +71,10 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
             VDurationRatio = StrToIntDef(f.value(1), 0);
         }
     }
+    TotalDurationRatio = int(std::clamp<qint64>(totalRatio, INT_MIN, INT_MAX));
+    // The type as the last drill line writes it (not upper-cased); one copy per exercise.
+    if (!EventLoaders.empty())
+        PureExerciseType = TLineFields(EventLoaders.back()->EventString).value(1).toString();
 }
 
 bool TExercise::SaveToFile(TCourseFileWriter &file)

@@ -207,23 +207,29 @@ int RunCatalogueCommand(const QStringList &argsIn, QTextStream &out, QTextStream
         err << "kvtool: the installation has no course folder " << inst.courses << "\n";
         return kvtool::ExitUsage;
     }
-    kv::TCourseCatalogue catalogue;
-    catalogue.Load(inst.courses);
-    qint64 lessons = 0, exercises = 0, drills = 0;
-    for (const auto &c : catalogue.Courses()) {
-        int ex = 0;
-        const int dr = CountDrills(*c, &ex);
-        out << c->PureFileName << '\t' << c->VCourseID << '\t' << c->Chapters.size() << '\t' << ex << '\t' << dr
-            << '\n';
-        lessons += qint64(c->Chapters.size());
-        exercises += ex;
-        drills += dr;
-    }
-    out << "total\t" << catalogue.Count() << '\t' << lessons << '\t' << exercises << '\t' << drills << '\n';
+    // Course by course: a line as soon as a course is read, and nothing kept of it after.
+    std::vector<kv::TCourseCatalogue::Failure> failures;
+    qint64 courses = 0, lessons = 0, exercises = 0, drills = 0;
+    kv::TCourseCatalogue::ForEachCourse(
+        inst.courses, 0, -1, [&](const QString &name, int status, std::unique_ptr<kv::TContents> &c) {
+            if (status != 0) {
+                failures.push_back({name, status});
+                return;
+            }
+            int ex = 0;
+            const int dr = CountDrills(*c, &ex);
+            out << c->PureFileName << '\t' << c->VCourseID << '\t' << c->Chapters.size() << '\t' << ex << '\t' << dr
+                << '\n';
+            ++courses;
+            lessons += qint64(c->Chapters.size());
+            exercises += ex;
+            drills += dr;
+        });
+    out << "total\t" << courses << '\t' << lessons << '\t' << exercises << '\t' << drills << '\n';
     out.flush();
-    for (const auto &f : catalogue.Failures())
+    for (const auto &f : failures)
         err << "kvtool: cannot read " << f.fileName << " (" << f.status << ")\n";
-    return catalogue.Failures().empty() ? 0 : 1;
+    return failures.empty() ? 0 : 1;
 }
 
 int RunCatalogueCommand(const QStringList &args)

@@ -341,6 +341,36 @@ TEST(StartUp, EachCourseFileIsLoadedAsItselfInNameOrder)
     EXPECT_EQ(form->ContList()[0]->VCourseID, QStringLiteral("A.B"));
 }
 
+// A large installation: the catalogue reads every course file once, in name order, and the
+// tree lists them all; only the course shown (alpha, the first in order) is read once more, as
+// its preview copy. A course opened deep down shows its lessons without another catalogue read.
+TEST(StartUp, EveryCourseFileIsReadOnce)
+{
+    TestInstall inst;
+    QStringList paths{inst.Path(QStringLiteral("lessons/alpha.cnt"))};
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("c%1.cnt").arg(i, 3, 10, QLatin1Char('0'));
+        inst.WriteCourse(name, QStringLiteral("Course %1").arg(i));
+        paths << inst.Path(QStringLiteral("lessons/") + name);
+    }
+    QList<int> before;
+    for (const QString &p : paths)
+        before << kv::app::CourseCatalogue::ReadsOf(p);
+    ExpectDialogs dlg;
+    auto form = StartEditor(inst.Root());
+    ASSERT_FALSE(form->QuitRequested());
+    ASSERT_EQ(kvtest::TopLevelCount(*form), 201);
+    EXPECT_EQ(kvtest::TopLevel(*form, 200)->text(0), QStringLiteral("Course 199"));
+    EXPECT_EQ(form->PreviewCourseFile(), QStringLiteral("alpha.cnt"));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(paths[i]) - before[i], i == 0 ? 2 : 1) << paths[i].toStdString();
+    kvtest::Node last = kvtest::TopLevel(*form, 200);
+    ASSERT_GT(last->childCount(), 0);
+    form->SelectNode(last->child(0));
+    EXPECT_EQ(form->Current().course, form->ContList().back().get());
+    EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(paths.back()) - before.back(), 2);  // its preview copy
+}
+
 TEST(StartUp, EmptyOrDamagedCourseFilesAreListedByFileName)
 {
     TestInstall inst;

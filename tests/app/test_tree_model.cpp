@@ -7,6 +7,7 @@
 #include "CourseTestSupport.h"
 #include "CourseTreeModel.h"
 #include "EventLdr.h"
+#include "StrUtils.h"
 #include "Exercise.h"
 #include "TreeBuilder.h"
 
@@ -223,4 +224,52 @@ TEST_F(TreeModelTest, FieldEditsReportTheirNodes)
         EXPECT_TRUE(told.contains(model.index(0, 0, model.index(x, 0, lesson)))) << x;
     }
     EXPECT_TRUE(lesson.data().toString().contains(QStringLiteral("(99 min.)")));
+}
+
+// The tree makes a branch's nodes only when a view opens it, and a course's whole branch once
+// it has a document. Over every node of the bundled courses, the branches opened one by one
+// show what the branches made at once show and lead to the same objects.
+TEST_F(TreeModelTest, BranchesMadeOnDemandShowWhatBranchesMadeAtOnceShow)
+{
+    const QDir lessons(kvtest::DataPath() + QStringLiteral("/lessons"));
+    std::vector<std::unique_ptr<TContents>> courses;
+    std::vector<CourseTreeModel::CourseEntry> entries;
+    for (const QString &name : lessons.entryList({QStringLiteral("*.cnt")}, QDir::Files, QDir::Name)) {
+        courses.push_back(LoadFile(lessons.filePath(name)));
+        entries.push_back({courses.back().get(), {}});
+    }
+    ASSERT_EQ(courses.size(), 3u);
+    CourseTreeModel lazy, eager;
+    QAbstractItemModelTester tester(&lazy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    lazy.SetCourses(entries);
+    eager.SetCourses(entries);
+    std::vector<std::unique_ptr<CourseDocument>> docs;
+    for (const auto &c : courses) {
+        docs.push_back(std::make_unique<CourseDocument>(*c));
+        eager.Listen(c.get(), *docs.back());
+    }
+    int drills = 0;
+    // Deepest first, so the lazy branches are opened in an order no view would take.
+    std::function<void(const QModelIndex &, const QModelIndex &)> compare = [&](const QModelIndex &l,
+                                                                                 const QModelIndex &e) {
+        ASSERT_EQ(lazy.rowCount(l), eager.rowCount(e)) << Line(e).toStdString();
+        for (int row = lazy.rowCount(l) - 1; row >= 0; --row)
+            compare(lazy.index(row, 0, l), eager.index(row, 0, e));
+        if (!l.isValid())
+            return;
+        EXPECT_EQ(Line(l), Line(e));
+        EXPECT_EQ(TreeBuilder::Object(l), TreeBuilder::Object(e));
+        EXPECT_EQ(CourseTreeModel::PathOf(l), CourseTreeModel::PathOf(e));
+        if (TContents *c = TreeBuilder::Course(l); c && TreeBuilder::Level(l) == LevelCourse)
+            EXPECT_EQ(l, lazy.IndexAt(c, {})) << Line(l).toStdString();
+        if (TEventLoader *drill = TreeBuilder::Drill(l)) {
+            ++drills;
+            EXPECT_EQ(l, lazy.IndexAt(TreeBuilder::CourseOf(l), CourseTreeModel::PathOf(l)));
+            // The fields split when first asked for are the line's.
+            EXPECT_EQ(drill->RowList(), SplitFields(drill->EventString, u"=;"));
+            EXPECT_EQ(drill->Parent, TreeBuilder::Exercise(l.parent()));
+        }
+    };
+    compare({}, {});
+    EXPECT_GT(drills, 100);
 }
