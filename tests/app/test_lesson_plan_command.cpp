@@ -1,15 +1,15 @@
 // Export and Print Lesson Plan in the editor, on a copy of the shipped courses.
 #include "AppTestSupport.h"
 #include "Contents.h"
+#include "ReportPreview.h"
 #include "TestSupport.h"
 #include "TreeBuilder.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QAction>
+#include <QPrintPreviewDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -87,19 +87,24 @@ TEST_F(EditorLessonPlan, AFailedWriteIsReportedAndOpensNothing)
     EXPECT_FALSE(QFileInfo::exists(PlanFile("html")));
 }
 
-TEST_F(EditorLessonPlan, PrintShowsThePreview)
+TEST_F(EditorLessonPlan, PrintShowsTheReportPreviewWithPdf)
 {
     SelectCourse(QStringLiteral("en_qwerty.cnt"));
-    QString seen;
-    QTimer::singleShot(0, [&seen] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            seen = w->objectName();
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-        }
-    });
+    const auto exec = kv::TReportPreview::Exec;
+    QString title;
+    bool pdf = false, print = false;
+    kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+        title = d.windowTitle();
+        pdf = d.findChild<QWidget *>(QStringLiteral("SavePdfButton")) != nullptr;
+        const auto *action = d.findChild<QAction *>(QStringLiteral("PrintAction"));
+        print = action && action->isVisible();
+        return 0;
+    };
     printPlan->trigger();
-    EXPECT_EQ(seen, QStringLiteral("LessonPlanPreview"));
+    kv::TReportPreview::Exec = exec;
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Lesson plan: "))) << title.toStdString();
+    EXPECT_TRUE(pdf);
+    EXPECT_TRUE(print);
     EXPECT_FALSE(QFileInfo::exists(PlanFile("txt")));
 }
 

@@ -55,22 +55,8 @@ double Differing(const QImage &a, const QImage &b)
     return double(off) / (double(a.width()) * a.height());
 }
 
-QString PdfText(const QString &pdf, int page = 0)
-{
-    QStringList args;
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool HavePdfToText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
+using kvtest::HavePdfToText;
+using kvtest::PdfText;
 
 TEST_F(Reports, PagesMatchTheGoldenPictures)
 {
@@ -291,6 +277,10 @@ TEST_F(Reports, ToolWritesReportsAndAnswersExitCodes)
     ASSERT_TRUE(QFile::copy(kvtest::FixturePath(QStringLiteral("results/pupil.usr")), home + QStringLiteral("/Pupil.usr")));
     kvtest::WriteBytes(home + QStringLiteral("/NoTests.usr"),
                        "UserName=No Tests\nReCnt=1\nRe0=BKM;Other;1;1;1;0;1;46002;60;KB;0;0;TIME;2;60;60;0;0\n");
+    // The test the results were held to; a result keeps only its name.
+    QDir().mkpath(home + QStringLiteral("/Texts"));
+    kvtest::WriteBytes(home + QStringLiteral("/Texts/fox.exi"),
+                       "Name=Story, \"the fox\"\nMinAccuracy=90\nMinSpeed=20\nmustTypeAll=0\nTime=5\n");
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     struct Case {
@@ -326,6 +316,11 @@ TEST_F(Reports, ToolWritesReportsAndAnswersExitCodes)
     if (HavePdfToText()) {
         const QString text = PdfText(out + "/d.pdf");
         EXPECT_TRUE(text.contains(QLatin1String("Pupil")) && text.contains(QLatin1String("the fox"))) << text.toStdString();
+        // The criteria the test asks for now, and only those.
+        EXPECT_TRUE(text.contains(QLatin1String("Net speed at least 20 wpm"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Accuracy at least 90 %")));
+        EXPECT_TRUE(text.contains(QLatin1String("Time: 5 min")));
+        EXPECT_FALSE(text.contains(QLatin1String("Gross speed at least")) || text.contains(QLatin1String("whole text")));
         EXPECT_FALSE(PdfText(out + "/r.pdf").contains(QLatin1String("Other")));
     }
 }

@@ -6,9 +6,15 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPrintPreviewDialog>
 #include <QScreen>
@@ -30,6 +36,7 @@ protected:
         ASSERT_TRUE(QFile::copy(kvtest::FixturePath(QStringLiteral("results/pupil.usr")), dir.filePath(QStringLiteral("Pupil.usr"))));
         kvtest::WriteBytes(dir.filePath(QStringLiteral("Anna.usr")), "UserName=Anna\nDisablePrintReport=1\nDisablePDF=1\n");
         menu = std::make_unique<ResultsReportMenu>(&window, [this] { return dir.path(); }, [] { return nullptr; });
+        menu->ExecFilter = [](kv::app::ResultsFilterDialog &) { return int(QDialog::Accepted); };
         menu->AskProfile = [this](QWidget *, const QStringList &profiles) {
             offered = profiles;
             return pick;
@@ -58,6 +65,61 @@ TEST_F(ResultsReportMenuTest, PickedProfileOpensItsReportInThePreview)
     EXPECT_TRUE(dialogs.Shown().empty());
     // Nothing was written into the installation.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// The filter dialog offers the profile's courses and days; the report holds what it chose.
+TEST_F(ResultsReportMenuTest, FilterByCourseAndPeriodReachesTheReport)
+{
+    kvtest::ExpectDialogs dialogs;
+    pick = QStringLiteral("Pupil");
+    QStringList courses;
+    QDate first, last;
+    bool refusesBackwards = false;
+    menu->ExecFilter = [&](kv::app::ResultsFilterDialog &d) {
+        for (int i = 0; i < d.Course->count(); ++i)
+            courses << d.Course->itemText(i);
+        first = d.From->date();
+        last = d.To->date();
+        d.Course->setCurrentText(QStringLiteral("German basics"));
+        d.FromOn->setChecked(true);
+        d.ToOn->setChecked(true);
+        d.From->setDate(QDate(2025, 12, 10));
+        d.To->setDate(QDate(2025, 12, 9));
+        refusesBackwards = !d.Buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        d.From->setDate(QDate(2025, 12, 9));
+        EXPECT_TRUE(d.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+        return int(QDialog::Accepted);
+    };
+    const QString pdf = dir.filePath(QStringLiteral("out/filtered.pdf"));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    const auto ask = kv::TReportPreview::AskPdfPath;
+    kv::TReportPreview::AskPdfPath = [&](QWidget *, const QString &) { return pdf; };
+    kv::TReportPreview::Exec = [this](QPrintPreviewDialog &d) {
+        previews << d.windowTitle();
+        d.findChild<QAction *>(QStringLiteral("SavePdfAction"))->trigger();
+        return 0;
+    };
+    menu->Run();
+    kv::TReportPreview::AskPdfPath = ask;
+    EXPECT_EQ(courses, (QStringList{QStringLiteral("All courses"), QStringLiteral("German basics"), QStringLiteral("Other")}));
+    EXPECT_EQ(first, QDate(2025, 12, 9));
+    EXPECT_EQ(last, QDate(2025, 12, 11));
+    EXPECT_TRUE(refusesBackwards);
+    ASSERT_EQ(previews.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (kvtest::HavePdfToText()) {
+        const QString text = kvtest::PdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String("German basics"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("All courses")) || text.contains(QLatin1String("Other")));
+        EXPECT_TRUE(text.contains(QLatin1String("Period")));
+        EXPECT_FALSE(text.contains(QLatin1String("No results to report")));
+    }
+
+    // Cancel in the filter dialog shows nothing.
+    previews.clear();
+    menu->ExecFilter = [](kv::app::ResultsFilterDialog &) { return int(QDialog::Rejected); };
+    menu->Run();
+    EXPECT_TRUE(previews.isEmpty());
 }
 
 TEST_F(ResultsReportMenuTest, CancelNoProfilesAndSwitchedOffWaysShowNoPreview)
