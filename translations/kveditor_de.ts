@@ -1233,12 +1233,12 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
 <context>
     <name>TTestCriteria</name>
     <message>
-        <source>Net speed at least %1 wpm</source>
-        <translation>Nettogeschwindigkeit mindestens %1 WpM</translation>
+        <source>Net speed at least %1 %2</source>
+        <translation>Nettogeschwindigkeit mindestens %1 %2</translation>
     </message>
     <message>
-        <source>Gross speed at least %1 wpm</source>
-        <translation>Bruttogeschwindigkeit mindestens %1 WpM</translation>
+        <source>Gross speed at least %1 %2</source>
+        <translation>Bruttogeschwindigkeit mindestens %1 %2</translation>
     </message>
     <message>
         <source>Accuracy at least %1 %</source>

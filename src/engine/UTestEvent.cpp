@@ -237,11 +237,13 @@ QString NamedTestBaseName(const QString &source)
 
 QStringList TestCriteriaLines(const TestCriteria &c)
 {
+    // The unit the chooser states the test's speeds in.
+    const QString wpm = T(208).isEmpty() ? QStringLiteral("WPM") : T(208);
     QStringList lines;
     if (c.minSpeed > 0)
-        lines << QCoreApplication::translate("TTestCriteria", "Net speed at least %1 wpm").arg(c.minSpeed);
+        lines << QCoreApplication::translate("TTestCriteria", "Net speed at least %1 %2").arg(c.minSpeed).arg(wpm);
     if (c.minGrossSpeed > 0)
-        lines << QCoreApplication::translate("TTestCriteria", "Gross speed at least %1 wpm").arg(c.minGrossSpeed);
+        lines << QCoreApplication::translate("TTestCriteria", "Gross speed at least %1 %2").arg(c.minGrossSpeed).arg(wpm);
     if (c.minAccuracy > 0)
         lines << QCoreApplication::translate("TTestCriteria", "Accuracy at least %1 %").arg(c.minAccuracy);
     if (c.time == TestCriteria::Time::Fixed && c.minutes > 0)

@@ -74,7 +74,7 @@ TestLibrary LoadTestLibrary(const QString &folder, bool all, const QString &perU
 QString NamedTestBaseName(const QString &source);
 
 // What a passed test met, one line each, for its diploma (speeds in words per minute, as the
-// test states them); empty when it asks for nothing.
+// chooser states them); empty when it asks for nothing.
 QStringList TestCriteriaLines(const TestCriteria &c);
 // Results keep only the test's display name, so its criteria are looked up by that name among
 // all tests of the folders (hidden and other languages too). False when no test has it now.

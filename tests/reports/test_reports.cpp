@@ -317,7 +317,7 @@ TEST_F(Reports, ToolWritesReportsAndAnswersExitCodes)
         const QString text = PdfText(out + "/d.pdf");
         EXPECT_TRUE(text.contains(QLatin1String("Pupil")) && text.contains(QLatin1String("the fox"))) << text.toStdString();
         // The criteria the test asks for now, and only those.
-        EXPECT_TRUE(text.contains(QLatin1String("Net speed at least 20 wpm"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Net speed at least 20 WPM"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String("Accuracy at least 90 %")));
         EXPECT_TRUE(text.contains(QLatin1String("Time: 5 min")));
         EXPECT_FALSE(text.contains(QLatin1String("Gross speed at least")) || text.contains(QLatin1String("whole text")));

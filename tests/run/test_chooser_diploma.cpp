@@ -89,7 +89,7 @@ TEST(ChooserDiploma, ListsTheCriteriaOfTheTestTheResultNames)
     TestChoice choice;
     TChooseTextView view(&book, &user, {texts.path(), texts.path(), QString(), texts.path(), 5}, choice);
     EXPECT_EQ(view.DiplomaCriteria(*passed),
-              (QStringList{QStringLiteral("Net speed at least 30 wpm"), QStringLiteral("Gross speed at least 35 wpm"),
+              (QStringList{QStringLiteral("Net speed at least 30 WPM"), QStringLiteral("Gross speed at least 35 WPM"),
                            QStringLiteral("Accuracy at least 95 %"), QStringLiteral("The whole text typed"),
                            QStringLiteral("No corrections with Backspace")}));
     EXPECT_TRUE(view.DiplomaCriteria(*other).isEmpty());
