@@ -108,4 +108,50 @@ TEST_F(EditorLessonPlan, PrintShowsTheReportPreviewWithPdf)
     EXPECT_FALSE(QFileInfo::exists(PlanFile("txt")));
 }
 
+// The installation's settings take Print or "Save as PDF..." out of the plan's preview as out
+// of every report; with both off the plan is not shown at all.
+TEST(EditorLessonPlanWays, FollowTheInstallationsSettings)
+{
+    const struct {
+        const char *setting;
+        bool preview, print, pdf;
+    } cases[] = {
+        {"DisablePDF=1", true, true, false},
+        {"DisablexxPDF=1", true, true, false},
+        {"DisablePrintReport=1", true, false, true},
+        {"DisablePrintReport=1\r\nDisablePDF=1", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        kvtest::TestInstall inst;
+        kvtest::CopyTree(kvtest::DataPath(QStringLiteral("lessons")), inst.Path(QStringLiteral("lessons")));
+        inst.Write(QStringLiteral("policy.dyn"), {QStringLiteral("wpm_length=5"), QStringLiteral("ostrelmode=0"),
+                                                  QStringLiteral("keyboardlayout=qwerty.kbd"), QLatin1String(c.setting)});
+        kvtest::ExpectDialogs dlg;
+        auto form = kvtest::StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        for (int i = 0; i < kvtest::TopLevelCount(*form); ++i)
+            if (TreeBuilder::Course(kvtest::TopLevel(*form, i)))
+                kvtest::Tree(*form)->setCurrentIndex(kvtest::TopLevel(*form, i));
+        QTest::qWait(1);
+        const auto exec = kv::TReportPreview::Exec;
+        bool shown = false, pdf = false, print = false;
+        kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+            shown = true;
+            pdf = d.findChild<QWidget *>(QStringLiteral("SavePdfButton")) != nullptr;
+            const auto *action = d.findChild<QAction *>(QStringLiteral("PrintAction"));
+            print = action && action->isVisible();
+            return 0;
+        };
+        if (!c.preview)
+            dlg.ExpectMessage(QStringLiteral("switched off"));
+        kvtest::Act(*form, "PrintLessonPlan1")->trigger();
+        kv::TReportPreview::Exec = exec;
+        EXPECT_EQ(shown, c.preview);
+        EXPECT_EQ(print, c.print);
+        EXPECT_EQ(pdf, c.pdf);
+        EXPECT_EQ(dlg.Pending(), 0);
+    }
+}
+
 }  // namespace
