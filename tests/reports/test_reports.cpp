@@ -3,6 +3,8 @@
 #include "ReportRenderer.h"
 #include "ReportWays.h"
 #include "Diffkeys.h"
+#include "LessonPlan.h"
+#include "LessonPlanReport.h"
 #include "Services.h"
 #include "ResultReports.h"
 #include "StrUtils.h"
@@ -122,6 +124,48 @@ TEST_F(Reports, PdfTextHoldsNameSpeedsAndTestAndRepeatsTheHeader)
     EXPECT_TRUE(second.contains(QLatin1String("Accuracy")) && second.contains(QLatin1String("Course")))
         << "the header row repeats on page 2:\n" << second.toStdString();
     EXPECT_TRUE(second.contains(QLatin1String("Page 2 of 2")));
+}
+
+// A lesson plan is a report: each lesson's table keeps its header on every page it reaches,
+// and a heading never stays behind at the foot of a page without its table.
+TEST_F(Reports, LessonPlanTablesRepeatTheirHeaderAcrossPages)
+{
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const auto planOf = [](int firstRows) {
+        kv::LessonPlan plan;
+        plan.program = QStringLiteral("Kestrova");
+        plan.name = QStringLiteral("Long course");
+        plan.minutes = 90;
+        for (int l = 1; l <= 2; ++l) {
+            kv::LessonPlanLesson lesson;
+            lesson.title = QStringLiteral("Part %1").arg(l);
+            lesson.minutes = 45;
+            lesson.keys = QStringLiteral("fj");
+            for (int e = 1; e <= (l == 1 ? firstRows : 3); ++e)
+                lesson.exercises.push_back({QStringLiteral("Exercise row %1").arg(e), 1, QString()});
+            plan.lessons.push_back(lesson);
+        }
+        return plan;
+    };
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    QString error;
+    // The first lesson's length moves the second one's heading down the page until it would
+    // reach the foot.
+    for (int rows = 30; rows <= 44; ++rows) {  // at 36-38 it lands there on A4
+        SCOPED_TRACE(rows);
+        ASSERT_TRUE(TReportRenderer::WritePdf(kv::LessonPlanReport(planOf(rows)), pdf, QPageSize(QPageSize::A4), &error))
+            << error.toStdString();
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = PdfText(pdf, page);
+            if (page == 1)
+                EXPECT_TRUE(text.contains(QLatin1String("Lesson plan: Long course")) && text.contains(QLatin1String("1 h 30")));
+            if (text.contains(QLatin1String("Exercise row")))
+                EXPECT_TRUE(text.contains(QLatin1String("No.")) && text.contains(QLatin1String("Notes"))) << page;
+            if (text.contains(QLatin1String("Lesson 2: Part 2")))
+                EXPECT_TRUE(text.contains(QLatin1String("2.1"))) << "heading alone on page " << page;
+        }
+    }
 }
 
 TEST_F(Reports, LongAndNonLatinNamesStayOnThePage)
