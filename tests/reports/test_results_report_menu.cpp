@@ -1,9 +1,13 @@
 #include "Dialogs.h"
+#include "LessonPlan.h"
+#include "LessonPlanReport.h"
 #include "ReportPreview.h"
 #include "ReportSamples.h"
 #include "UiTranslation.h"
 #include "ResultsReportMenu.h"
+#include "Services.h"
 #include "TestSupport.h"
+#include "UTestEvent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -143,6 +148,33 @@ TEST_F(ResultsReportMenuTest, CancelNoProfilesAndSwitchedOffWaysShowNoPreview)
 
 }  // namespace
 
+namespace {
+
+kv::LessonPlan SamplePlan()
+{
+    kv::LessonPlan plan;
+    plan.program = QStringLiteral("Kestrova");
+    plan.date = QStringLiteral("13/12/2026");
+    plan.name = QStringLiteral("English Touch Typing (US QWERTY)");
+    plan.description = QStringLiteral("Learn all letters, capitals, numbers and symbols of the US keyboard by touch.");
+    plan.minutes = 105;
+    const char *titles[] = {"Home row", "E and I", "R and U"};
+    const char *keys[] = {"fjdksla;", "ei", "ru"};
+    for (int l = 0; l < 3; ++l) {
+        kv::LessonPlanLesson lesson;
+        lesson.title = QLatin1String(titles[l]);
+        lesson.keys = QLatin1String(keys[l]);
+        lesson.minutes = 35;
+        for (int e = 1; e <= 5; ++e)
+            lesson.exercises.push_back({QStringLiteral("%1: exercise %2").arg(lesson.title).arg(e), 7,
+                                        e == 5 ? QStringLiteral("Pass this test to finish the lesson.") : QString()});
+        plan.lessons.push_back(lesson);
+    }
+    return plan;
+}
+
+}  // namespace
+
 // The print preview of each report in English and German, for the docs: run with
 // KV_REPORT_SCREENSHOTS=<folder> under a window manager (docs/reports.md).
 TEST(ReportScreenshots, PreviewOfEachReport)
@@ -156,12 +188,21 @@ TEST(ReportScreenshots, PreviewOfEachReport)
                                              std::tuple{"GER", "de", QLocale(QLocale::German, QLocale::Germany)}}) {
         kv::InstallUiTranslation(QString::fromLatin1(code));
         QLocale::setDefault(locale);
+        // The minutes unit comes from the language file.
+        kv::SetTextSource([german = code == std::string_view("GER")](int n) {
+            return n == 372 ? QString::fromUtf8(german ? " Min." : " min.") : QString();
+        });
+        kv::TestCriteria criteria;
+        criteria.minSpeed = 25;
+        criteria.minAccuracy = 95;
         const kv::TReport reports[] = {
-            kv::DiplomaReport(*results[39], kvtest::Learner(QStringLiteral("Anna Example")), source),
+            kv::DiplomaReport(*results[39], kvtest::Learner(QStringLiteral("Anna Example")), source,
+                              kv::TestCriteriaLines(criteria)),
             kv::ResultsReport(kvtest::View(results), kvtest::Learner(QStringLiteral("Anna Example")), source, {}, nullptr),
+            kv::LessonPlanReport(SamplePlan()),
         };
-        const char *names[] = {"diploma", "results"};
-        for (int i = 0; i < 2; ++i) {
+        const char *names[] = {"diploma", "results", "lesson-plan"};
+        for (int i = 0; i < 3; ++i) {
             kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
                 d.resize(1100, 720);
                 d.move(0, 0);
@@ -182,5 +223,6 @@ TEST(ReportScreenshots, PreviewOfEachReport)
     }
     kv::InstallUiTranslation(QStringLiteral("ENG"));
     QLocale::setDefault(QLocale::system());
+    kv::SetTextSource({});
     kv::TReportPreview::Exec = [](QPrintPreviewDialog &d) { return d.exec(); };
 }
