@@ -38,7 +38,12 @@ ResultsFilterDialog::ResultsFilterDialog(QWidget *parent, const QStringList &cou
     for (const QString &c : courses)
         Course->addItem(c, c);
     const QDate today = QDate::currentDate();
+    // Four-digit years: "01.03.26" leaves the century to guess.
+    QString format = locale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     for (auto [edit, day] : {std::pair{From, first}, std::pair{To, last}}) {
+        edit->setDisplayFormat(format);
         edit->setCalendarPopup(true);
         edit->setDate(day.isValid() ? day : today);
         edit->setEnabled(false);
@@ -56,6 +61,7 @@ ResultsFilterDialog::ResultsFilterDialog(QWidget *parent, const QStringList &cou
     form->addRow(FromOn, From);
     form->addRow(ToOn, To);
     form->addRow(Buttons);
+    setMinimumWidth(360);  // room for the title and long course names
 }
 
 void ResultsFilterDialog::Check()

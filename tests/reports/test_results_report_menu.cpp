@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QRect>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -192,6 +193,21 @@ TEST(ReportScreenshots, PreviewOfEachReport)
         kv::SetTextSource([german = code == std::string_view("GER")](int n) {
             return n == 372 ? QString::fromUtf8(german ? " Min." : " min.") : QString();
         });
+        {
+            // The results report's filter, as Tools > Results Report... asks it.
+            kv::app::ResultsFilterDialog filter(nullptr, {QStringLiteral("EN_QWERTY"), QStringLiteral("German basics")},
+                                                QDate(2026, 3, 1), QDate(2026, 4, 9));
+            filter.FromOn->setChecked(true);
+            filter.move(0, 0);
+            filter.show();
+            for (int n = 0; n < 20; ++n) {
+                QCoreApplication::processEvents();
+                QThread::msleep(30);
+            }
+            const QRect frame = filter.frameGeometry();
+            EXPECT_TRUE(filter.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                            .save(QStringLiteral("%1/report-filter-%2.png").arg(folder, QLatin1String(lang))));
+        }
         kv::TestCriteria criteria;
         criteria.minSpeed = 25;
         criteria.minAccuracy = 95;
