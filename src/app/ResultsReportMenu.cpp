@@ -5,6 +5,7 @@
 #include "ProfileReport.h"
 #include "ReportPreview.h"
 #include "Retranslate.h"
+#include "StrUtils.h"
 #include "UResults.h"
 #include "User.h"
 
@@ -15,12 +16,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QSet>
-
-#include "StrUtils.h"
 
 #include <algorithm>
 
