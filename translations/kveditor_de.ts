@@ -949,6 +949,10 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
         <translation>Gespeichert und exportiert, mit einer Änderung:
 %1</translation>
     </message>
+    <message>
+        <source>Printing and saving as PDF are switched off for this installation.</source>
+        <translation>Drucken und Speichern als PDF sind für diese Installation abgeschaltet.</translation>
+    </message>
 </context>
 <context>
     <name>PageParts</name>
@@ -997,6 +1001,49 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TLessonPlanReport</name>
+    <message>
+        <source>Lesson plan</source>
+        <translation>Lektionsplan</translation>
+    </message>
+    <message>
+        <source>Lesson plan: %1</source>
+        <translation>Lektionsplan: %1</translation>
+    </message>
+    <message>
+        <source>Course</source>
+        <translation>Kurs</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Lesson %1: %2</source>
+        <translation>Lektion %1: %2</translation>
+    </message>
+    <message>
+        <source>Duration: %1</source>
+        <translation>Dauer: %1</translation>
+    </message>
+    <message>
+        <source>New keys: %1</source>
+        <translation>Neue Tasten: %1</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Exercise</source>
+        <translation>Übung</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Hinweise</translation>
     </message>
 </context>
 <context>
@@ -1181,6 +1228,33 @@ Hinweis: Starten Sie Kestrova Ostrel neu, damit der Kurs sichtbar wird</translat
     <message>
         <source>no</source>
         <translation>nein</translation>
+    </message>
+</context>
+<context>
+    <name>TTestCriteria</name>
+    <message>
+        <source>Net speed at least %1 %2</source>
+        <translation>Nettogeschwindigkeit mindestens %1 %2</translation>
+    </message>
+    <message>
+        <source>Gross speed at least %1 %2</source>
+        <translation>Bruttogeschwindigkeit mindestens %1 %2</translation>
+    </message>
+    <message>
+        <source>Accuracy at least %1 %</source>
+        <translation>Genauigkeit mindestens %1 %</translation>
+    </message>
+    <message>
+        <source>Time: %1 min</source>
+        <translation>Zeit: %1 Min.</translation>
+    </message>
+    <message>
+        <source>The whole text typed</source>
+        <translation>Der ganze Text getippt</translation>
+    </message>
+    <message>
+        <source>No corrections with Backspace</source>
+        <translation>Keine Korrekturen mit der Rücktaste</translation>
     </message>
 </context>
 <context>
@@ -2084,6 +2158,25 @@ Die Summe der Übungsdauern muss der Dauer dieser Lektion entsprechen.</translat
     <message>
         <source>Switch Num Lock on: this course is typed on the number pad.</source>
         <translation>Schalten Sie die Num-Taste ein: Dieser Kurs wird auf dem Ziffernblock getippt.</translation>
+    </message>
+</context>
+<context>
+    <name>kv::app::ResultsFilterDialog</name>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+        <source>All courses</source>
+        <translation>Alle Kurse</translation>
+    </message>
+    <message>
+        <source>&amp;Course:</source>
+        <translation>&amp;Kurs:</translation>
     </message>
 </context>
 <context>

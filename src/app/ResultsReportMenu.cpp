@@ -5,15 +5,80 @@
 #include "ProfileReport.h"
 #include "ReportPreview.h"
 #include "Retranslate.h"
+#include "StrUtils.h"
+#include "UResults.h"
 #include "User.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 
 namespace kv::app {
+
+ResultsFilterDialog::ResultsFilterDialog(QWidget *parent, const QStringList &courses, const QDate &first,
+                                         const QDate &last)
+    : QDialog(parent), Course(new QComboBox(this)), FromOn(new QCheckBox(tr("&From:"), this)),
+      ToOn(new QCheckBox(tr("&To:"), this)), From(new QDateEdit(this)), To(new QDateEdit(this)),
+      Buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+{
+    setObjectName(QStringLiteral("ResultsFilterDialog"));
+    setWindowTitle(ResultsReportMenu::tr("Results Report"));
+    Course->addItem(tr("All courses"), QString());
+    for (const QString &c : courses)
+        Course->addItem(c, c);
+    const QDate today = QDate::currentDate();
+    // Four-digit years: "01.03.26" leaves the century to guess.
+    QString format = locale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    for (auto [edit, day] : {std::pair{From, first}, std::pair{To, last}}) {
+        edit->setDisplayFormat(format);
+        edit->setCalendarPopup(true);
+        edit->setDate(day.isValid() ? day : today);
+        edit->setEnabled(false);
+    }
+    connect(FromOn, &QCheckBox::toggled, From, &QWidget::setEnabled);
+    connect(ToOn, &QCheckBox::toggled, To, &QWidget::setEnabled);
+    for (QCheckBox *box : {FromOn, ToOn})
+        connect(box, &QCheckBox::toggled, this, &ResultsFilterDialog::Check);
+    for (QDateEdit *edit : {From, To})
+        connect(edit, &QDateEdit::dateChanged, this, &ResultsFilterDialog::Check);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *form = new QFormLayout(this);
+    form->addRow(tr("&Course:"), Course);
+    form->addRow(FromOn, From);
+    form->addRow(ToOn, To);
+    form->addRow(Buttons);
+    setMinimumWidth(360);  // room for the title and long course names
+}
+
+void ResultsFilterDialog::Check()
+{
+    // A period that ends before it starts would only ever give an empty report.
+    const bool ok = !(FromOn->isChecked() && ToOn->isChecked() && From->date() > To->date());
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(ok);
+}
+
+TResultsFilter ResultsFilterDialog::Filter() const
+{
+    TResultsFilter f;
+    f.Course = Course->currentData().toString();
+    if (FromOn->isChecked())
+        f.From = From->date();
+    if (ToOn->isChecked())
+        f.To = To->date();
+    return f;
+}
 
 ResultsReportMenu::ResultsReportMenu(QWidget *window, std::function<QString()> folder,
                                      std::function<TDynamicSettings *()> policy)
@@ -27,6 +92,7 @@ ResultsReportMenu::ResultsReportMenu(QWidget *window, std::function<QString()> f
         const QString name = QInputDialog::getItem(parent, tr("Results Report"), tr("Profile:"), profiles, 0, false, &ok);
         return ok ? name : QString();
     };
+    ExecFilter = [](ResultsFilterDialog &d) { return d.exec(); };
     connect(m_action, &QAction::triggered, this, &ResultsReportMenu::Run);
 }
 
@@ -71,7 +137,27 @@ void ResultsReportMenu::Run()
                           tr("Printing and saving as PDF are switched off for this installation."), DlgIcon::Information);
         return;
     }
-    TReportPreview::Show(profile.Report({}), profile.Ways, m_window);
+    // The courses and days the profile has results of, for the filter.
+    QStringList courses;
+    QSet<QString> seen;
+    QDate first, last;
+    for (const TResultItem *r : profile.Results) {
+        if (!r->Course.isEmpty() && !seen.contains(r->Course.toLower())) {
+            seen.insert(r->Course.toLower());
+            courses << r->Course;
+        }
+        const QDate day = DayCountToDateTime(r->DateTime).date();
+        if (day.isValid()) {
+            first = first.isValid() ? std::min(first, day) : day;
+            last = last.isValid() ? std::max(last, day) : day;
+        }
+    }
+    std::sort(courses.begin(), courses.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    ResultsFilterDialog filter(m_window, courses, first, last);
+    if (ExecFilter(filter) != QDialog::Accepted)
+        return;
+    TReportPreview::Show(profile.Report(filter.Filter()), profile.Ways, m_window);
 }
 
 }  // namespace kv::app

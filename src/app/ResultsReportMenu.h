@@ -1,12 +1,19 @@
 #pragma once
 // Tools menu "Results Report...": a learner's profile of the installation, picked by name, and
 // its results report in the print preview. The main window only adds the action.
+#include "ResultReports.h"
+
+#include <QDialog>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDialogButtonBox;
 class QWidget;
 
 namespace kv {
@@ -14,6 +21,25 @@ class TDynamicSettings;
 }
 
 namespace kv::app {
+
+// Which results the report holds: one course or all, and an optional first and last day.
+class ResultsFilterDialog : public QDialog {
+    Q_OBJECT
+public:
+    // courses: the course identifiers the profile has results of; first and last: the days of
+    // its oldest and newest result (the date fields start there).
+    ResultsFilterDialog(QWidget *parent, const QStringList &courses, const QDate &first, const QDate &last);
+
+    TResultsFilter Filter() const;
+
+    QComboBox *Course;
+    QCheckBox *FromOn, *ToOn;
+    QDateEdit *From, *To;
+    QDialogButtonBox *Buttons;
+
+private:
+    void Check();
+};
 
 class ResultsReportMenu : public QObject {
     Q_OBJECT
@@ -28,6 +54,8 @@ public:
 
     // Which profile the user picks; empty: none. Tests answer it.
     std::function<QString(QWidget *parent, const QStringList &profiles)> AskProfile;
+    // How the filter dialog runs; tests set its fields and answer.
+    std::function<int(ResultsFilterDialog &)> ExecFilter;
 
 private:
     QWidget *m_window;

@@ -6,7 +6,10 @@
 #include "Clock.h"
 #include "Contents.h"
 #include "Dialogs.h"
+#include "DynamicSettings.h"
 #include "LessonPlan.h"
+#include "LessonPlanReport.h"
+#include "ReportPreview.h"
 #include "Retranslate.h"
 #include "Services.h"
 #include "StartUp.h"
@@ -15,10 +18,7 @@
 #include <QDate>
 #include <QDir>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
@@ -77,17 +77,18 @@ void TAppForm::PrintLessonPlan1Click()
 {
     if (!CurrentContents)
         return;
-    // The document is made now: the course may go while the dialog is open.
-    const LessonPlan plan = MakeLessonPlan(*CurrentContents, Today());
-    const std::unique_ptr<QTextDocument> doc = LessonPlanDocument(plan);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(plan.name);
-    printer.setPageLayout(LessonPlanPageLayout());
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("LessonPlanPreview"));
-    preview.setWindowTitle(MainWindowText::tr("Print Lesson Plan"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&doc](QPrinter *p) { doc->print(p); });
-    preview.exec();
+    // The report is made now: the course may go while the preview is open.
+    const TReport report = LessonPlanReport(MakeLessonPlan(*CurrentContents, Today()));
+    TDynamicSettings *policy = m_session ? m_session->Policy.get() : nullptr;
+    const TReportWays ways =
+        ReportWaysFrom([policy](const QString &key) { return policy ? policy->GetSettingIn(key) : 0; });
+    if (!ways.Any()) {
+        Dialogs().Message(MainWindowText::tr("Print Lesson Plan"),
+                          MainWindowText::tr("Printing and saving as PDF are switched off for this installation."),
+                          DlgIcon::Information);
+        return;
+    }
+    TReportPreview::Show(report, ways, this);
 }
 
 } // namespace kv::app

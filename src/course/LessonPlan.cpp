@@ -8,16 +8,9 @@
 #include "Services.h"
 #include "TextCodec.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <climits>
@@ -204,62 +197,6 @@ bool WriteLessonPlan(const LessonPlan &plan, const QString &folder, QString *tex
     if (!AtomicWriter::WriteFile(html, LessonPlanHtml(plan).toUtf8(), &why))
         return fail(html, why);
     return true;
-}
-
-std::unique_ptr<QTextDocument> LessonPlanDocument(const LessonPlan &plan)
-{
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDocumentMargin(0);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(10);
-    doc->setDefaultFont(font);
-    doc->setHtml(LessonPlanHtml(plan));
-    return doc;
-}
-
-QPageLayout LessonPlanPageLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter);
-}
-
-QByteArray LessonPlanPdf(const LessonPlan &plan)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return {};
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(plan.name);
-        writer.setCreator(plan.program);
-        writer.setPageLayout(LessonPlanPageLayout());
-        std::unique_ptr<QTextDocument> doc = LessonPlanDocument(plan);
-        doc->print(&writer);
-    }
-    buffer.close();
-    return bytes;
-}
-
-QImage LessonPlanImage(const LessonPlan &plan, int width)
-{
-    if (width <= 0 || width > 10000)
-        return {};
-    std::unique_ptr<QTextDocument> doc = LessonPlanDocument(plan);
-    const int margin = 16;
-    doc->setTextWidth(width - 2 * margin);
-    // A very long course is cut rather than asking for a picture no one can hold.
-    const int height = std::min(int(std::ceil(doc->size().height())) + 2 * margin, 32000);
-    QImage img(width, height, QImage::Format_RGB32);
-    if (img.isNull())
-        return {};
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(margin, margin);
-    doc->drawContents(&p, QRectF(0, 0, width - 2 * margin, height - 2 * margin));
-    p.end();
-    return img;
 }
 
 }  // namespace kv

@@ -1,17 +1,12 @@
 #pragma once
 // A course's lesson plan for teachers: lessons, exercises, durations and notes, as CR LF text
-// and as HTML that QTextDocument and a browser print alike.
+// and as HTML for a browser (printing goes through the report renderer: LessonPlanReport).
 #include <QByteArray>
 #include <QDate>
-#include <QImage>
 #include <QLocale>
-#include <QPageLayout>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
-
-class QTextDocument;
 
 namespace kv {
 
@@ -67,14 +62,5 @@ QString LessonPlanFolder(const QString &installFolder);
 // not be written: *failedFile names it, *error says why; a file written before stays.
 bool WriteLessonPlan(const LessonPlan &plan, const QString &folder, QString *textFile, QString *failedFile,
                      QString *error);
-
-// The plan as a printable document: the one place its pages are laid out (needs a GUI
-// application for fonts).
-std::unique_ptr<QTextDocument> LessonPlanDocument(const LessonPlan &plan);
-// A4 with 15 mm margins, for the PDF and the printer alike.
-QPageLayout LessonPlanPageLayout();
-// The document as A4 PDF bytes, and drawn width pixels wide on white.
-QByteArray LessonPlanPdf(const LessonPlan &plan);
-QImage LessonPlanImage(const LessonPlan &plan, int width);
 
 }  // namespace kv

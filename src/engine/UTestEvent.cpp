@@ -10,6 +10,7 @@
 #include "StrUtils.h"
 #include "TextCodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,6 +233,41 @@ QString NamedTestBaseName(const QString &source)
     if (dot > 0)
         s.truncate(dot);
     return s.trimmed();
+}
+
+QStringList TestCriteriaLines(const TestCriteria &c)
+{
+    // The unit the chooser states the test's speeds in.
+    const QString wpm = T(208).isEmpty() ? QStringLiteral("WPM") : T(208);
+    QStringList lines;
+    if (c.minSpeed > 0)
+        lines << QCoreApplication::translate("TTestCriteria", "Net speed at least %1 %2").arg(c.minSpeed).arg(wpm);
+    if (c.minGrossSpeed > 0)
+        lines << QCoreApplication::translate("TTestCriteria", "Gross speed at least %1 %2").arg(c.minGrossSpeed).arg(wpm);
+    if (c.minAccuracy > 0)
+        lines << QCoreApplication::translate("TTestCriteria", "Accuracy at least %1 %").arg(c.minAccuracy);
+    if (c.time == TestCriteria::Time::Fixed && c.minutes > 0)
+        lines << QCoreApplication::translate("TTestCriteria", "Time: %1 min").arg(c.minutes);
+    if (c.mustTypeAll != 0)
+        lines << QCoreApplication::translate("TTestCriteria", "The whole text typed");
+    if (c.preventBackspace)
+        lines << QCoreApplication::translate("TTestCriteria", "No corrections with Backspace");
+    return lines;
+}
+
+bool FindTestCriteria(const QString &displayName, const QString &folder, const QString &perUserFolder,
+                      TestCriteria *c)
+{
+    if (displayName.isEmpty())
+        return false;
+    TestLibrary lib = LoadTestLibrary(folder, true, perUserFolder);
+    for (TestLibraryItem &item : lib.items)
+        if (item.displayName == displayName) {
+            if (c)
+                *c = item.test->Criteria();
+            return true;
+        }
+    return false;
 }
 
 QString TestExamLine(const QString &source, const TestCriteria &c)

@@ -73,6 +73,14 @@ TestLibrary LoadTestLibrary(const QString &folder, bool all, const QString &perU
 // "/", without its last extension.
 QString NamedTestBaseName(const QString &source);
 
+// What a passed test met, one line each, for its diploma (speeds in words per minute, as the
+// chooser states them); empty when it asks for nothing.
+QStringList TestCriteriaLines(const TestCriteria &c);
+// Results keep only the test's display name, so its criteria are looked up by that name among
+// all tests of the folders (hidden and other languages too). False when no test has it now.
+bool FindTestCriteria(const QString &displayName, const QString &folder, const QString &perUserFolder,
+                      TestCriteria *c);
+
 // The drill line the test runs as; the source is escaped so ";" and "=" in folders stay in it.
 QString TestExamLine(const QString &source, const TestCriteria &c);
 

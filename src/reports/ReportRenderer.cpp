@@ -22,6 +22,8 @@ namespace {
 
 using Op = std::function<void(QPainter &)>;
 
+constexpr double kKeepWithHeadingMm = 30;
+
 QFont ReportFont(double pointSize, bool bold = false)
 {
     // One family everywhere keeps pages alike between machines; missing glyphs fall back.
@@ -71,6 +73,11 @@ public:
         for (const TReportBlock &b : m_report.Blocks) {
             switch (b.kind) {
             case TReportBlock::Heading:
+                // A heading goes with what follows it, never alone at the foot of a page.
+                if (!m_report.Framed)
+                    Room(mm(kKeepWithHeadingMm));
+                Text(b, m_body.width());
+                break;
             case TReportBlock::Paragraph:
                 Text(b, m_body.width());
                 break;

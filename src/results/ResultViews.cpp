@@ -425,7 +425,7 @@ void TExercInfoView::PrintReport(bool diploma)
     QWidget *window = m_text ? m_text->window() : nullptr;
     if (diploma) {
         if (ResultItem->Passed)
-            TReportPreview::Show(DiplomaReport(*ResultItem, ReportLearnerOf(m_user), ReportSourceOf(m_user)),
+            TReportPreview::Show(DiplomaReport(*ResultItem, ReportLearnerOf(m_user), ReportSourceOf(m_user), Criteria),
                                  ReportWaysOf(m_user), window);
         return;
     }
@@ -527,9 +527,11 @@ void TWizResultView::Unload()
 }
 
 int ShowExerciseResult(TBookFormEx &book, const TResultItem &result, int keylevel, const TResultGoals &goals,
-                       TUser &user, const TDifficultKeys *stats, TDynamicSettings *policy)
+                       TUser &user, const TDifficultKeys *stats, TDynamicSettings *policy,
+                       const QStringList &criteria)
 {
     TExercInfoView view(&book, user);
+    view.Criteria = criteria;
     view.ResultItem = &result;
     view.keylevel = keylevel;
     view.Goals = goals;

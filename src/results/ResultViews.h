@@ -6,6 +6,7 @@
 #include "ResultFeedback.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -98,6 +99,7 @@ public:
     TResultGoals Goals;                     // GoalSystem and the goal steps of the drill
     const TDifficultKeys *Stats = nullptr;  // the user's long-term difficult keys
     TDynamicSettings *Policy = nullptr;     // "ShowTouchTypingCalc"
+    QStringList Criteria;                   // what a passed test met, for its diploma
 
     // What was worked out at load.
     const TExerciseResult &Shown() const { return m_shown; }
@@ -164,7 +166,8 @@ private:
 // 1 next, 2 cancel, 97 review the difficult keys, 98 skip the welcome page next time, 0 when
 // the book window was closed.
 int ShowExerciseResult(TBookFormEx &book, const TResultItem &result, int keylevel, const TResultGoals &goals,
-                       TUser &user, const TDifficultKeys *stats, TDynamicSettings *policy);
+                       TUser &user, const TDifficultKeys *stats, TDynamicSettings *policy,
+                       const QStringList &criteria = {});
 // before: ReviewValues(keys, stats) taken before the review drill; stats: after it.
 int ShowReviewResult(TBookFormEx &book, const TResultItem &result, const TReviewValues &before,
                      const TDifficultKeys *stats);

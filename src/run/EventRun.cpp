@@ -15,6 +15,7 @@
 #include "RunMeasure.h"
 #include "StrUtils.h"
 #include "UBookForm.h"
+#include "UTestEvent.h"
 #include "UTypedTexts.h"
 
 #include <QLabel>
@@ -324,6 +325,10 @@ int ExecuteEvent(TEventLoader &loader, RunContext &ctx, bool *ran)
             r.kind = kindOfView;
             r.result = &item;
             r.keyLevel = keyLevel;
+            if (item.Passed && !item.TestName.isEmpty() && ctx.env &&
+                (item.DataFormat == u"TEST" || item.DataFormat == u"EXAM"))
+                if (TestCriteria c; FindTestCriteria(item.TestName, ctx.env->TestTextsFolder(), ctx.env->UserTestFolder(), &c))
+                    r.criteria = TestCriteriaLines(c);
             return r;
         };
         if (keyword == u"BUILDER" && loader.ResultShowMode == 0) {

@@ -41,7 +41,7 @@ std::function<int(const ResultViewRequest &)> ProfileResultViews(TBookFormEx *bo
             stats = &s->ActiveKeys();
         switch (r.kind) {
         case ResultViewRequest::Exercise:
-            return ShowExerciseResult(*book, *r.result, r.keyLevel, ResultGoalsOf(r), user, stats, policy);
+            return ShowExerciseResult(*book, *r.result, r.keyLevel, ResultGoalsOf(r), user, stats, policy, r.criteria);
         case ResultViewRequest::Review:
             // The keys before the review are not kept by the run yet: the view compares the
             // learner's keys as they are now.

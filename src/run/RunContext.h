@@ -127,6 +127,7 @@ struct ResultViewRequest {
     DrillGoals goals;
     bool dynamicDuration = false;
     int minDuration = 0;
+    QStringList criteria;  // a passed typing test: what it met, for the diploma
 };
 
 // The lesson menu and lesson-done page of a lesson run.

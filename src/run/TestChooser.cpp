@@ -241,6 +241,12 @@ const TResultItem *TChooseTextView::PassedResult(int row) const
     return r && r->Passed ? r : nullptr;
 }
 
+QStringList TChooseTextView::DiplomaCriteria(const TResultItem &result) const
+{
+    TestCriteria c;
+    return FindTestCriteria(result.TestName, m_folders.texts, m_folders.perUser, &c) ? TestCriteriaLines(c) : QStringList();
+}
+
 void TChooseTextView::PrintDiploma()
 {
     const TResultItem *r = PassedResult(ResultListBox->currentRow());
@@ -250,7 +256,7 @@ void TChooseTextView::PrintDiploma()
     QString name = TextSetting(QStringLiteral("InstallationName"));
     const TReportSource source{name.isEmpty() ? T(1) : name,
                                QImage(QDir(m_folders.installation).filePath(QStringLiteral("logo.png")))};
-    TReportPreview::Show(DiplomaReport(*r, learner, source), ReportWays(), Stage->window());
+    TReportPreview::Show(DiplomaReport(*r, learner, source, DiplomaCriteria(*r)), ReportWays(), Stage->window());
 }
 
 void TChooseTextView::LoadList()

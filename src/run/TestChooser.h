@@ -78,6 +78,10 @@ public:
     QLabel *DurationLbl = nullptr, *GrossSpeedLbl = nullptr, *AccuracyLbl = nullptr, *NetSpeedLbl = nullptr;
     bool NoStories = true;
 
+    // What the diploma of result says it met: its test's criteria as they are now (a result
+    // keeps only the test's name); empty when the test is gone.
+    QStringList DiplomaCriteria(const TResultItem &result) const;
+
 private:
     void LoadList();
     void SelectTest(int row);

@@ -5,10 +5,13 @@
 #include "Contents.h"
 #include "LangRes.h"
 #include "LessonPlan.h"
+#include "LessonPlanReport.h"
+#include "ReportRenderer.h"
 #include "ToolSupport.h"
 
-#include <QBuffer>
 #include <QDate>
+#include <QFileInfo>
+#include <QImageReader>
 
 #include <cmath>
 
@@ -19,7 +22,7 @@ namespace {
 const char kUsage[] =
     "usage: kvtool plan COURSE [--home DIR] [--format text|html|pdf|png] [--out FILE] [--date YYYY-MM-DD]\n";
 
-constexpr int kPictureWidth = 800;
+constexpr int kPngDpi = 96;  // as kvtool report draws its pictures
 
 }  // namespace
 
@@ -64,29 +67,35 @@ int RunPlanCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err
         out.flush();
         return kvtool::ExitOk;
     }
-    QByteArray bytes;
     Json::Object o{{"course", path}, {"courseId", plan.courseId}, {"format", format}, {"file", outFile},
                    {"lessons", int(plan.lessons.size())}, {"minutes", plan.minutes}};
+    QString why;
+    if (picture) {
+        // Drawn by the report renderer, as the editor prints and previews it.
+        const kv::TReport report = kv::LessonPlanReport(plan);
+        const QPageSize size = kv::TReportRenderer::DefaultPageSize();
+        const bool ok = format == u"pdf" ? kv::TReportRenderer::WritePdf(report, outFile, size, &why)
+                                         : kv::TReportRenderer::WritePng(report, outFile, size, kPngDpi, &why);
+        if (!ok)
+            return kvtool::WriteFailed(outFile, why, err);
+        if (format == u"png") {
+            const QSize pixels = QImageReader(outFile).size();
+            o.emplace_back(QStringLiteral("dpi"), kPngDpi);
+            o.emplace_back(QStringLiteral("width"), pixels.width());
+            o.emplace_back(QStringLiteral("height"), pixels.height());
+        }
+        o.emplace_back(QStringLiteral("bytes"), qint64(QFileInfo(outFile).size()));
+        out << kvtool::JsonText(Json(std::move(o)));
+        out.flush();
+        return kvtool::ExitOk;
+    }
+    QByteArray bytes;
     if (format == u"text") {
         bytes = kv::LessonPlanTextBytes(plan);
         o.emplace_back(QStringLiteral("utf8"), bytes.startsWith("\xEF\xBB\xBF"));
-    } else if (format == u"html") {
-        bytes = kv::LessonPlanHtml(plan).toUtf8();
-    } else if (format == u"pdf") {
-        bytes = kv::LessonPlanPdf(plan);
     } else {
-        const QImage img = kv::LessonPlanImage(plan, kPictureWidth);
-        QBuffer buffer(&bytes);
-        if (img.isNull() || !buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG"))
-            bytes.clear();
-        o.emplace_back(QStringLiteral("width"), img.width());
-        o.emplace_back(QStringLiteral("height"), img.height());
+        bytes = kv::LessonPlanHtml(plan).toUtf8();
     }
-    if (bytes.isEmpty()) {
-        err << "kvtool: the plan of " << path << " cannot be drawn as " << format << "\n";
-        return kvtool::ExitFindings;
-    }
-    QString why;
     if (!kv::AtomicWriter::WriteFile(outFile, bytes, &why))
         return kvtool::WriteFailed(outFile, why, err);
     o.emplace_back(QStringLiteral("bytes"), qint64(bytes.size()));

@@ -1,11 +1,13 @@
 #include "ReportCommand.h"
 
 #include "LangRes.h"
+#include "PrgSetup.h"
 #include "ProfileReport.h"
 #include "ReportRenderer.h"
 #include "ResultReports.h"
 #include "ToolSupport.h"
 #include "UResults.h"
+#include "UTestEvent.h"
 #include "User.h"
 
 #include <QDir>
@@ -82,7 +84,13 @@ int RunReportCommand(const QStringList &argsIn, QTextStream &, QTextStream &err)
             err << "kvtool: entry Re" << entryId << " is not a passed typing test; a results report fits it\n";
             return kvtool::ExitFindings;
         }
-        report = kv::DiplomaReport(*chosen, profile.Learner, profile.Source);
+        // A result keeps only the test's name: its criteria are the test's as it is now.
+        QStringList criteria;
+        const kv::TProgramSettings settings(folder);
+        if (kv::TestCriteria c; kv::FindTestCriteria(chosen->TestName, settings.CustomStoryPath,
+                                                     QDir(folder).filePath(QStringLiteral("TestTexts")), &c))
+            criteria = kv::TestCriteriaLines(c);
+        report = kv::DiplomaReport(*chosen, profile.Learner, profile.Source, criteria);
     } else {
         report = profile.Report(filter);
     }

@@ -1,15 +1,15 @@
 // Export and Print Lesson Plan in the editor, on a copy of the shipped courses.
 #include "AppTestSupport.h"
 #include "Contents.h"
+#include "ReportPreview.h"
 #include "TestSupport.h"
 #include "TreeBuilder.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QAction>
+#include <QPrintPreviewDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -87,20 +87,71 @@ TEST_F(EditorLessonPlan, AFailedWriteIsReportedAndOpensNothing)
     EXPECT_FALSE(QFileInfo::exists(PlanFile("html")));
 }
 
-TEST_F(EditorLessonPlan, PrintShowsThePreview)
+TEST_F(EditorLessonPlan, PrintShowsTheReportPreviewWithPdf)
 {
     SelectCourse(QStringLiteral("en_qwerty.cnt"));
-    QString seen;
-    QTimer::singleShot(0, [&seen] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            seen = w->objectName();
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-        }
-    });
+    const auto exec = kv::TReportPreview::Exec;
+    QString title;
+    bool pdf = false, print = false;
+    kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+        title = d.windowTitle();
+        pdf = d.findChild<QWidget *>(QStringLiteral("SavePdfButton")) != nullptr;
+        const auto *action = d.findChild<QAction *>(QStringLiteral("PrintAction"));
+        print = action && action->isVisible();
+        return 0;
+    };
     printPlan->trigger();
-    EXPECT_EQ(seen, QStringLiteral("LessonPlanPreview"));
+    kv::TReportPreview::Exec = exec;
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Lesson plan: "))) << title.toStdString();
+    EXPECT_TRUE(pdf);
+    EXPECT_TRUE(print);
     EXPECT_FALSE(QFileInfo::exists(PlanFile("txt")));
+}
+
+// The installation's settings take Print or "Save as PDF..." out of the plan's preview as out
+// of every report; with both off the plan is not shown at all.
+TEST(EditorLessonPlanWays, FollowTheInstallationsSettings)
+{
+    const struct {
+        const char *setting;
+        bool preview, print, pdf;
+    } cases[] = {
+        {"DisablePDF=1", true, true, false},
+        {"DisablexxPDF=1", true, true, false},
+        {"DisablePrintReport=1", true, false, true},
+        {"DisablePrintReport=1\r\nDisablePDF=1", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        kvtest::TestInstall inst;
+        kvtest::CopyTree(kvtest::DataPath(QStringLiteral("lessons")), inst.Path(QStringLiteral("lessons")));
+        inst.Write(QStringLiteral("policy.dyn"), {QStringLiteral("wpm_length=5"), QStringLiteral("ostrelmode=0"),
+                                                  QStringLiteral("keyboardlayout=qwerty.kbd"), QLatin1String(c.setting)});
+        kvtest::ExpectDialogs dlg;
+        auto form = kvtest::StartEditor(inst.Root());
+        ASSERT_FALSE(form->QuitRequested());
+        for (int i = 0; i < kvtest::TopLevelCount(*form); ++i)
+            if (TreeBuilder::Course(kvtest::TopLevel(*form, i)))
+                kvtest::Tree(*form)->setCurrentIndex(kvtest::TopLevel(*form, i));
+        QTest::qWait(1);
+        const auto exec = kv::TReportPreview::Exec;
+        bool shown = false, pdf = false, print = false;
+        kv::TReportPreview::Exec = [&](QPrintPreviewDialog &d) {
+            shown = true;
+            pdf = d.findChild<QWidget *>(QStringLiteral("SavePdfButton")) != nullptr;
+            const auto *action = d.findChild<QAction *>(QStringLiteral("PrintAction"));
+            print = action && action->isVisible();
+            return 0;
+        };
+        if (!c.preview)
+            dlg.ExpectMessage(QStringLiteral("switched off"));
+        kvtest::Act(*form, "PrintLessonPlan1")->trigger();
+        kv::TReportPreview::Exec = exec;
+        EXPECT_EQ(shown, c.preview);
+        EXPECT_EQ(print, c.print);
+        EXPECT_EQ(pdf, c.pdf);
+        EXPECT_EQ(dlg.Pending(), 0);
+    }
 }
 
 }  // namespace

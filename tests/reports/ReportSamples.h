@@ -5,11 +5,31 @@
 #include "UResults.h"
 
 #include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <memory>
 #include <vector>
 
 namespace kvtest {
+
+// The text of a PDF (one page, or all with page 0), read back with pdftotext (poppler-utils).
+inline QString PdfText(const QString &pdf, int page = 0)
+{
+    QStringList args;
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline bool HavePdfToText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
 
 // Results dated from 1 March 2026 on, one every day; every fourth a passed typing test.
 inline std::vector<std::unique_ptr<kv::TResultItem>> SomeResults(int count)

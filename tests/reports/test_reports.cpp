@@ -3,6 +3,8 @@
 #include "ReportRenderer.h"
 #include "ReportWays.h"
 #include "Diffkeys.h"
+#include "LessonPlan.h"
+#include "LessonPlanReport.h"
 #include "Services.h"
 #include "ResultReports.h"
 #include "StrUtils.h"
@@ -55,22 +57,8 @@ double Differing(const QImage &a, const QImage &b)
     return double(off) / (double(a.width()) * a.height());
 }
 
-QString PdfText(const QString &pdf, int page = 0)
-{
-    QStringList args;
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool HavePdfToText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
+using kvtest::HavePdfToText;
+using kvtest::PdfText;
 
 TEST_F(Reports, PagesMatchTheGoldenPictures)
 {
@@ -136,6 +124,48 @@ TEST_F(Reports, PdfTextHoldsNameSpeedsAndTestAndRepeatsTheHeader)
     EXPECT_TRUE(second.contains(QLatin1String("Accuracy")) && second.contains(QLatin1String("Course")))
         << "the header row repeats on page 2:\n" << second.toStdString();
     EXPECT_TRUE(second.contains(QLatin1String("Page 2 of 2")));
+}
+
+// A lesson plan is a report: each lesson's table keeps its header on every page it reaches,
+// and a heading never stays behind at the foot of a page without its table.
+TEST_F(Reports, LessonPlanTablesRepeatTheirHeaderAcrossPages)
+{
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const auto planOf = [](int firstRows) {
+        kv::LessonPlan plan;
+        plan.program = QStringLiteral("Kestrova");
+        plan.name = QStringLiteral("Long course");
+        plan.minutes = 90;
+        for (int l = 1; l <= 2; ++l) {
+            kv::LessonPlanLesson lesson;
+            lesson.title = QStringLiteral("Part %1").arg(l);
+            lesson.minutes = 45;
+            lesson.keys = QStringLiteral("fj");
+            for (int e = 1; e <= (l == 1 ? firstRows : 3); ++e)
+                lesson.exercises.push_back({QStringLiteral("Exercise row %1").arg(e), 1, QString()});
+            plan.lessons.push_back(lesson);
+        }
+        return plan;
+    };
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    QString error;
+    // The first lesson's length moves the second one's heading down the page until it would
+    // reach the foot.
+    for (int rows = 30; rows <= 44; ++rows) {  // at 36-38 it lands there on A4
+        SCOPED_TRACE(rows);
+        ASSERT_TRUE(TReportRenderer::WritePdf(kv::LessonPlanReport(planOf(rows)), pdf, QPageSize(QPageSize::A4), &error))
+            << error.toStdString();
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = PdfText(pdf, page);
+            if (page == 1)
+                EXPECT_TRUE(text.contains(QLatin1String("Lesson plan: Long course")) && text.contains(QLatin1String("1 h 30")));
+            if (text.contains(QLatin1String("Exercise row")))
+                EXPECT_TRUE(text.contains(QLatin1String("No.")) && text.contains(QLatin1String("Notes"))) << page;
+            if (text.contains(QLatin1String("Lesson 2: Part 2")))
+                EXPECT_TRUE(text.contains(QLatin1String("2.1"))) << "heading alone on page " << page;
+        }
+    }
 }
 
 TEST_F(Reports, LongAndNonLatinNamesStayOnThePage)
@@ -291,6 +321,10 @@ TEST_F(Reports, ToolWritesReportsAndAnswersExitCodes)
     ASSERT_TRUE(QFile::copy(kvtest::FixturePath(QStringLiteral("results/pupil.usr")), home + QStringLiteral("/Pupil.usr")));
     kvtest::WriteBytes(home + QStringLiteral("/NoTests.usr"),
                        "UserName=No Tests\nReCnt=1\nRe0=BKM;Other;1;1;1;0;1;46002;60;KB;0;0;TIME;2;60;60;0;0\n");
+    // The test the results were held to; a result keeps only its name.
+    QDir().mkpath(home + QStringLiteral("/Texts"));
+    kvtest::WriteBytes(home + QStringLiteral("/Texts/fox.exi"),
+                       "Name=Story, \"the fox\"\nMinAccuracy=90\nMinSpeed=20\nmustTypeAll=0\nTime=5\n");
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     struct Case {
@@ -326,6 +360,11 @@ TEST_F(Reports, ToolWritesReportsAndAnswersExitCodes)
     if (HavePdfToText()) {
         const QString text = PdfText(out + "/d.pdf");
         EXPECT_TRUE(text.contains(QLatin1String("Pupil")) && text.contains(QLatin1String("the fox"))) << text.toStdString();
+        // The criteria the test asks for now, and only those.
+        EXPECT_TRUE(text.contains(QLatin1String("Net speed at least 20 WPM"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Accuracy at least 90 %")));
+        EXPECT_TRUE(text.contains(QLatin1String("Time: 5 min")));
+        EXPECT_FALSE(text.contains(QLatin1String("Gross speed at least")) || text.contains(QLatin1String("whole text")));
         EXPECT_FALSE(PdfText(out + "/r.pdf").contains(QLatin1String("Other")));
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 #include <QPrintPreviewDialog>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,6 +72,27 @@ TEST(ChooserDiploma, FollowsThePrintAndPdfSettingsAndThePassedResult)
         EXPECT_EQ(titles, QStringList{QStringLiteral("Diploma")});
         view.Unload();
     }
+}
+
+// A result keeps only its test's display name; the diploma lists that test's criteria.
+TEST(ChooserDiploma, ListsTheCriteriaOfTheTestTheResultNames)
+{
+    QTemporaryDir texts;
+    QFile f(texts.filePath(QStringLiteral("passed.exi")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name=Passed one\nMinSpeed=30\nMinGrossSpeed=35\nMinAccuracy=95\nPreventBackspace=1\nhidden=1\n");
+    f.close();
+    MemoryRunUser user;
+    const std::unique_ptr<TResultItem> passed = TestResult(0, true), other = TestResult(1, true);
+    other->TestName = QStringLiteral("A test since deleted");
+    TBookFormEx book;
+    TestChoice choice;
+    TChooseTextView view(&book, &user, {texts.path(), texts.path(), QString(), texts.path(), 5}, choice);
+    EXPECT_EQ(view.DiplomaCriteria(*passed),
+              (QStringList{QStringLiteral("Net speed at least 30 WPM"), QStringLiteral("Gross speed at least 35 WPM"),
+                           QStringLiteral("Accuracy at least 95 %"), QStringLiteral("The whole text typed"),
+                           QStringLiteral("No corrections with Backspace")}));
+    EXPECT_TRUE(view.DiplomaCriteria(*other).isEmpty());
 }
 
 }  // namespace

@@ -237,6 +237,20 @@ TEST_F(TestDrillRun, ChooserDeletesAfterAskingAndListsResults)
     EXPECT_TRUE(QFile::exists(dir.filePath("Texts/strict.exi")));
 }
 
+// The result view after a passed test gets what the test asked for, for its diploma.
+TEST_F(TestDrillRun, PassedTestHandsItsCriteriaToTheResultView)
+{
+    QList<QStringList> criteria;
+    ctx.showResultView = [&](const ResultViewRequest &r) {
+        criteria << r.criteria;
+        return 1;
+    };
+    Run("EVENT=TEST;5;FILE:..\\Texts\\strict.exm", 240);
+    ASSERT_EQ(criteria.size(), 1);
+    EXPECT_EQ(criteria[0], (QStringList{"Net speed at least 25 WPM", "Accuracy at least 95 %", "The whole text typed",
+                                        "No corrections with Backspace"}));
+}
+
 // "View Results" shows the selected result as after a test, then the chooser again with the
 // learner's choices kept; it is offered only with a result selected and a way to show it.
 TEST_F(TestDrillRun, ViewResultsShowsTheSelectedResultAndComesBack)

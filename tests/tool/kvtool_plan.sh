@@ -32,13 +32,22 @@ grep -q '<meta charset="utf-8">' "$tmp/plan.html" || fail "no charset"
 grep -q '<thead>' "$tmp/plan.html" || fail "no table head"
 
 expect 0 "png" "$tool" plan en_qwerty --home "$data" --format png --out "$tmp/plan.png"
-grep -q '"width": 800' "$tmp/out" || fail "png width: $(cat "$tmp/out")"
 [ "$(head -c 4 "$tmp/plan.png" | tail -c 3)" = "PNG" ] || fail "not a PNG"
+# The report renderer's pages at 96 dpi (A4 or Letter wide), several of them one below the other.
+grep -Eq '"width": (793|794|816)' "$tmp/out" || fail "png width: $(cat "$tmp/out")"
+height=$(sed -n 's/.*"height": \([0-9]*\).*/\1/p' "$tmp/out")
+[ "${height:-0}" -gt 3000 ] || fail "png height: $(cat "$tmp/out")"
 
 expect 0 "pdf" "$tool" plan en_qwerty --home "$data" --format pdf --out "$tmp/plan.pdf"
 [ "$(head -c 5 "$tmp/plan.pdf")" = "%PDF-" ] || fail "not a PDF"
-
+if command -v pdftotext >/dev/null; then
+    pdftotext -layout "$tmp/plan.pdf" "$tmp/plan-pdf.txt" || fail "pdftotext"
+    grep -q 'Lesson 16: ' "$tmp/plan-pdf.txt" || fail "pdf lacks the last lesson"
+    grep -q '9 h 20 min' "$tmp/plan-pdf.txt" || fail "pdf lacks the course line"
+    [ "$(grep -c 'Page [0-9]* of' "$tmp/plan-pdf.txt")" -gt 1 ] || fail "pdf not numbered over pages"
+fi
 mkdir -p "$tmp/dir.txt/x"
+expect 1 "a folder where the pdf goes" "$tool" plan en_qwerty --home "$data" --format pdf --out "$tmp/dir.txt"
 expect 1 "a folder where the plan goes" "$tool" plan en_qwerty --home "$data" --out "$tmp/dir.txt"
 [ -d "$tmp/dir.txt/x" ] || fail "folder touched"
 exit 0
