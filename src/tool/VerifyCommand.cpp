@@ -133,6 +133,9 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         }
     };
     const QString errorCell = QStringLiteral("error\t"), warningCell = QStringLiteral("warning\t");
+    kv::TVerifyEntry last;
+    last.line = -1;
+    QString head, tail;
     kv::TVerifier verifier(setup, courses, [&](kv::TVerifyEntry &&e) {
         // A course's lines come together, its head line first.
         if (!e.course.isEmpty() && (courseLayouts.empty() || courseLayouts.back().first != e.course))
@@ -146,21 +149,38 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         if (e.severity == kv::TVerifyEntry::Info)
             return;
         if (format == u"tsv") {
-            rows += e.severity == kv::TVerifyEntry::Error ? errorCell : warningCell;
-            AppendCell(rows, e.course);
-            rows += u'\t';
-            rows += e.led;
-            rows += u'\t';
-            AppendCell(rows, e.file);
-            rows += u'\t';
-            AppendNumber(rows, e.line);
-            rows += u'\t';
-            rows += e.code;
-            rows += u'\t';
+            // The cells before the message and the one after it repeat for every word of a
+            // drill's line: made once, each row is three pieces.
+            if (e.severity != last.severity || e.line != last.line || e.led != last.led || e.code != last.code ||
+                e.file != last.file || e.course != last.course) {
+                last.severity = e.severity;
+                last.line = e.line;
+                last.led = e.led;
+                last.code = e.code;
+                last.file = e.file;
+                last.course = e.course;
+                head.resize(0);
+                head += e.severity == kv::TVerifyEntry::Error ? errorCell : warningCell;
+                AppendCell(head, e.course);
+                head += u'\t';
+                head += e.led;
+                head += u'\t';
+                AppendCell(head, e.file);
+                head += u'\t';
+                AppendNumber(head, e.line);
+                head += u'\t';
+                head += e.code;
+                head += u'\t';
+            }
+            if (e.layout != last.layout || tail.isEmpty()) {
+                last.layout = e.layout;
+                tail = QStringLiteral("\t");
+                AppendCell(tail, e.layout);
+                tail += u'\n';
+            }
+            rows += head;
             AppendCell(rows, e.text);
-            rows += u'\t';
-            AppendCell(rows, e.layout);
-            rows += u'\n';
+            rows += tail;
             flushRows(kRowsOut);
             return;
         }
