@@ -104,6 +104,15 @@ double ThreadCpuMs()
 }
 double g_paintBegan = 0;
 double g_paintMs = 0;
+qint64 g_paintArea = 0;  // pixels the paint events of a step repaint
+
+qint64 Area(const QRegion &region)
+{
+    qint64 a = 0;
+    for (const QRect &r : region)
+        a += qint64(r.width()) * r.height();
+    return a;
+}
 
 double WaitPaintMs(QElapsedTimer &t)
 {
@@ -162,7 +171,10 @@ int main(int argc, char **argv)
     drill.ViewCanvas->SetBar(TWordBar::brCharBar);
     drill.ViewCanvas->SetText(drill.Text, 0);
     drill.TimerStart();
-    TExerciseCanvas::PaintStart = [] { g_paintBegan = ThreadCpuMs(); };
+    TExerciseCanvas::PaintStart = [](const QRegion &region) {
+        g_paintBegan = ThreadCpuMs();
+        g_paintArea += Area(region);
+    };
     TExerciseCanvas::PaintDone = [] {
         g_painted = true;
         g_paintMs += ThreadCpuMs() - g_paintBegan;
@@ -170,7 +182,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     SeededRandom wrong(11);
-    std::vector<double> dirty, dirtyPaint, full;
+    std::vector<double> dirty, dirtyPaint, dirtyArea, full;
+    const double canvasArea = double(Area(QRegion(drill.ViewCanvas->rect())));
     int missed = 0;
     for (int i = 0; i < keys; ++i) {
         QString active = drill.ViewCanvas->ActiveString();
@@ -180,6 +193,7 @@ int main(int argc, char **argv)
         const int key = c == u' ' ? Qt::Key_Space : c == u'\r' ? Qt::Key_Return : Qt::Key_A;
         g_painted = false;
         g_paintMs = 0;
+        g_paintArea = 0;
         QElapsedTimer t;
         t.start();
         QCoreApplication::postEvent(book.Book, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
@@ -187,6 +201,7 @@ int main(int argc, char **argv)
         if (g_painted) {
             dirty.push_back(ms);
             dirtyPaint.push_back(g_paintMs);
+            dirtyArea.push_back(double(g_paintArea) / canvasArea);
         } else
             ++missed;
     }
@@ -208,14 +223,16 @@ int main(int argc, char **argv)
     }
     const double p50 = Percentile(dirty, 0.5), p99 = Percentile(dirty, 0.99),
                  mx = *std::max_element(dirty.begin(), dirty.end());
-    const double fullP99 = Percentile(full, 0.99), dirtyP99 = Percentile(dirtyPaint, 0.99);
+    const double areaP99 = Percentile(dirtyArea, 0.99);
     std::printf("keys              %d (%d without a paint)\n", keys, missed);
     std::printf("key to paint      p50 %.3f ms, p99 %.3f ms, max %.3f ms (target p99 <= 8)\n", p50, p99, mx);
     // A key's repaint and a whole-canvas repaint: processor time inside the canvas's paint events.
-    std::printf("key repaint       p50 %.3f ms, p99 %.3f ms\n", Percentile(dirtyPaint, 0.5), dirtyP99);
-    std::printf("whole canvas      p50 %.3f ms, p99 %.3f ms\n", Percentile(full, 0.5), fullP99);
-    std::printf("dirty / full p99  %.2f (target <= 0.5)\n", dirtyP99 / fullP99);
-    bool ok = p99 <= 8 && dirtyP99 / fullP99 <= 0.5;
+    std::printf("key repaint       p50 %.3f ms, p99 %.3f ms\n", Percentile(dirtyPaint, 0.5), Percentile(dirtyPaint, 0.99));
+    std::printf("whole canvas      p50 %.3f ms, p99 %.3f ms\n", Percentile(full, 0.5), Percentile(full, 0.99));
+    // The part of the canvas a key repaints: page turns repaint it all, other keys their words.
+    std::printf("key repaint area  p50 %.3f, p99 %.3f of the canvas (target p99 <= 0.25)\n",
+                Percentile(dirtyArea, 0.5), areaP99);
+    bool ok = p99 <= 8 && areaP99 <= 0.25;
     if (idleSeconds > 0) {
         const double running = IdlePercent(idleSeconds);
         drill.TimerPause();

@@ -4,6 +4,7 @@
 // the event loop.
 //
 // bench_verify [MB]   (default 50 MB of drill text)
+// bench_verify --write FOLDER [MB]
 #include "Catalogue.h"
 #include "FileObj.h"
 #include "ReviewGenerator.h"
@@ -14,11 +15,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -95,13 +99,19 @@ double Best(const std::function<void()> &run)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int mb = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    // --write FOLDER [MB]: only write the two installations, FOLDER/clean and FOLDER/flagged,
+    // their courses and texts in lessons/, for timing kvtool verify --home on them.
+    const bool writeOnly = argc > 2 && std::strcmp(argv[1], "--write") == 0;
+    const int mbArg = writeOnly ? 3 : 1;
+    const int mb = argc > mbArg ? std::max(1, std::atoi(argv[mbArg])) : 50;
     const int files = std::max(kFilesPerCourse, mb * 1024 / kFileKiB);
     const int courses = (files + kFilesPerCourse - 1) / kFilesPerCourse;
 
     QTemporaryDir dir;
-    const QString clean = dir.filePath(QStringLiteral("clean"));
-    const QString flagged = dir.filePath(QStringLiteral("flagged"));
+    const QString base = writeOnly ? QString::fromLocal8Bit(argv[2]) : dir.path();
+    const QString lessons = QStringLiteral("/lessons");  // installations kvtool can open
+    const QString clean = base + QStringLiteral("/clean") + lessons;
+    const QString flagged = base + QStringLiteral("/flagged") + lessons;
     QDir().mkpath(clean);
     QDir().mkpath(flagged);
     qint64 bytes = 0;
@@ -115,6 +125,8 @@ int main(int argc, char **argv)
         WriteCourse(QDir(clean).filePath(QStringLiteral("c%1.cnt").arg(c)), c, courses, files, true);
         WriteCourse(QDir(flagged).filePath(QStringLiteral("c%1.cnt").arg(c)), c, courses, files, false);
     }
+    if (writeOnly)
+        return 0;
     auto courseList = [](const QString &folder) {
         QStringList out;
         for (const QString &n : kv::TCourseCatalogue::CourseFiles(folder))
@@ -169,6 +181,23 @@ int main(int argc, char **argv)
         gap = std::max(gap, since.elapsed());
     });
 
+    // kvtool verify as a whole process, its TSV rows written to nothing, when it is built beside.
+    const QString kvtool = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/tool/kvtool");
+    const bool haveTool = QFileInfo(kvtool).isExecutable();
+    auto runTool = [&](const QString &folder) {
+        return Best([&] {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start(kvtool, {QStringLiteral("verify"), QStringLiteral("--home"), QFileInfo(folder).path()});
+            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
+                std::fprintf(stderr, "kvtool verify failed\n");
+                std::exit(2);
+            }
+        });
+    };
+    const double toolClean = haveTool ? runTool(clean) : 0, toolFlagged = haveTool ? runTool(flagged) : 0;
+
     const double cleanRatio = cleanMs / raw, flaggedRatio = flaggedMs / raw, windowRatio = windowMs / cleanMs;
     std::printf("installation      %d courses, %d text files, %.1f MB of drill text (%d files shared)\n", courses,
                 files, megabytes, courses);
@@ -182,6 +211,14 @@ int main(int argc, char **argv)
     std::printf("flagged / raw     %8.2f (target <= 15)\n", flaggedRatio);
     std::printf("window / verifier %8.2f (target <= 2)\n", windowRatio);
     std::printf("longest gap       %8lld ms (target <= 100)\n", static_cast<long long>(gap));
-    const bool met = cleanRatio <= 5 && flaggedRatio <= 15 && windowRatio <= 2 && gap <= 100;
+    bool met = cleanRatio <= 5 && flaggedRatio <= 15 && windowRatio <= 2 && gap <= 100;
+    if (haveTool) {
+        std::printf("kvtool clean      %8.1f ms, / raw %6.2f (target <= 4)\n", toolClean, toolClean / raw);
+        std::printf("kvtool flagged    %8.1f ms, / raw %6.2f (target <= 15; TSV rows)\n", toolFlagged,
+                    toolFlagged / raw);
+        met = met && toolClean / raw <= 4 && toolFlagged / raw <= 15;
+    } else {
+        std::printf("kvtool            not built beside the bench\n");
+    }
     return met ? 0 : 1;
 }

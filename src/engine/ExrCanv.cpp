@@ -146,11 +146,14 @@ int TExerciseCanvas::IndexOf(const TWordInfo *w) const
 
 QRect TExerciseCanvas::WordRect(const TWordInfo &w, int erase) const
 {
-    const int space = TextWidth(QStringLiteral(" "));
-    const int fh = FontHeight();
+    return WordRect(w, erase, TextWidth(QStringLiteral(" ")), FontHeight());
+}
+
+QRect TExerciseCanvas::WordRect(const TWordInfo &w, int erase, int space, int fh) const
+{
     int x0 = w.X - std::max(7 * space, 15);  // room for the arrow of an active character
     int x1 = w.X + w.Width + (erase == 1 ? 0 : 2 * space) + (w.EnterFollows ? 2 * space + fh : 0);
-    const int y = RowTop(w.Row);
+    const int y = (w.Row - 1) * (fh + 6) + TopMargin;
     return QRect(QPoint(x0, y), QPoint(x1 + 3, y + int(RoundHalfEven(fh * 1.2)) + 2));
 }
 
@@ -163,14 +166,18 @@ void TExerciseCanvas::DrawWord(const TWordInfo *w, int erase)
 void TExerciseCanvas::paintEvent(QPaintEvent *e)
 {
     if (PaintStart)
-        PaintStart();
+        PaintStart(e->region());
     QPainter p(this);
     p.fillRect(e->rect(), BgrColor(BackColor));
     p.setFont(font());
-    // Only the records that meet the region are painted again.
+    // Only the records that meet the region are painted again. The font's measures are taken
+    // once: measuring them for every word made a key's small repaint cost as much as a whole one.
+    const int space = TextWidth(QStringLiteral(" "));
+    const int fh = FontHeight();
+    const QRegion &region = e->region();
     for (size_t i = 0; i < WordList.size(); ++i) {
         const TWordInfo &w = *WordList[i];
-        if (w.Text.isEmpty() || !e->region().intersects(WordRect(w)))
+        if (w.Text.isEmpty() || !region.intersects(WordRect(w, 2, space, fh)))
             continue;
         PaintWord(p, w, ShowActive && int(i) == ActiveWord);
     }

@@ -64,12 +64,14 @@ public:
     int TextWidth(const QString &s) const;
     // The area a word's drawing covers: erase, arrow and text.
     QRect WordRect(const TWordInfo &w, int erase = 2) const;
+    QRect WordRect(const TWordInfo &w, int erase, int spaceWidth, int fontHeight) const;
     // Schedules a repaint of the word.
     void DrawWord(const TWordInfo *w, int erase = 2);
     void SetCanvasFont(const QFont &f);
 
-    // Probes for the benchmark: called when a paint event starts and when it has been painted.
-    static inline void (*PaintStart)() = nullptr;
+    // Probes for the benchmark: called when a paint event starts (with what it repaints) and
+    // when it has been painted.
+    static inline void (*PaintStart)(const QRegion &region) = nullptr;
     static inline void (*PaintDone)() = nullptr;
 
 protected:

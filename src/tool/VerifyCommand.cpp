@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 const char kUsage[] =
@@ -18,10 +21,44 @@ QString SeverityName(kv::TVerifyEntry::Severity s)
     return s == kv::TVerifyEntry::Error ? QStringLiteral("error") : QStringLiteral("warning");
 }
 
-// Tabs and line breaks would break a TSV row.
-QString Cell(QString s)
+// Appends s as a TSV cell: tabs and line breaks would break the row. One pass, no copy of s,
+// as a flagged installation writes millions of rows.
+void AppendCell(QString &row, QStringView s)
 {
-    return s.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    // Cells rarely hold any: a quick look, four units at a time, for a unit below 14.
+    bool any = false;
+    const char16_t *p = s.utf16();
+    const char16_t *const end = p + s.size();
+    constexpr quint64 kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    for (; !any && end - p >= 4; p += 4) {
+        quint64 x;
+        std::memcpy(&x, p, sizeof x);
+        any = ((x - 14 * kOnes) & ~x & kHigh) != 0;
+    }
+    for (; p != end; ++p)
+        any |= *p < 14;
+    const qsizetype at = row.size();
+    row.append(s);
+    if (!any)
+        return;
+    for (QChar *c = row.data() + at, *const end = row.data() + row.size(); c != end; ++c)
+        if (c->unicode() == u'\t' || c->unicode() == u'\r' || c->unicode() == u'\n')
+            *c = u' ';
+}
+
+void AppendNumber(QString &row, int n)
+{
+    char16_t digits[12];
+    char16_t *at = std::end(digits);
+    const bool negative = n < 0;
+    unsigned u = negative ? 0u - unsigned(n) : unsigned(n);
+    do {
+        *--at = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        *--at = u'-';
+    row.append(reinterpret_cast<const QChar *>(at), std::end(digits) - at);
 }
 
 }  // namespace
@@ -84,19 +121,67 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
 
     kvtool::Json::Array findings;
     kvtool::Json::Object courseLayouts;
+    // Rows gather here and go out in large pieces: a stream write per cell cost more than the
+    // verification itself.
+    constexpr qsizetype kRowsOut = 1 << 16;
+    QString rows;
+    rows.reserve(kRowsOut + 4096);
+    const auto flushRows = [&](qsizetype above) {
+        if (rows.size() > above) {
+            out << rows;
+            rows.resize(0);  // keeps the room
+        }
+    };
+    const QString errorCell = QStringLiteral("error\t"), warningCell = QStringLiteral("warning\t");
+    kv::TVerifyEntry last;
+    last.line = -1;
+    QString head, tail;
     kv::TVerifier verifier(setup, courses, [&](kv::TVerifyEntry &&e) {
         // A course's lines come together, its head line first.
         if (!e.course.isEmpty() && (courseLayouts.empty() || courseLayouts.back().first != e.course))
             courseLayouts.emplace_back(e.course, e.layout);
         if (format == u"log") {
-            out << e.text << '\n';
+            rows += e.text;
+            rows += u'\n';
+            flushRows(kRowsOut);
             return;
         }
         if (e.severity == kv::TVerifyEntry::Info)
             return;
         if (format == u"tsv") {
-            out << SeverityName(e.severity) << '\t' << Cell(e.course) << '\t' << e.led << '\t' << Cell(e.file) << '\t'
-                << e.line << '\t' << e.code << '\t' << Cell(e.text) << '\t' << Cell(e.layout) << '\n';
+            // The cells before the message and the one after it repeat for every word of a
+            // drill's line: made once, each row is three pieces.
+            if (e.severity != last.severity || e.line != last.line || e.led != last.led || e.code != last.code ||
+                e.file != last.file || e.course != last.course) {
+                last.severity = e.severity;
+                last.line = e.line;
+                last.led = e.led;
+                last.code = e.code;
+                last.file = e.file;
+                last.course = e.course;
+                head.resize(0);
+                head += e.severity == kv::TVerifyEntry::Error ? errorCell : warningCell;
+                AppendCell(head, e.course);
+                head += u'\t';
+                head += e.led;
+                head += u'\t';
+                AppendCell(head, e.file);
+                head += u'\t';
+                AppendNumber(head, e.line);
+                head += u'\t';
+                head += e.code;
+                head += u'\t';
+            }
+            if (e.layout != last.layout || tail.isEmpty()) {
+                last.layout = e.layout;
+                tail = QStringLiteral("\t");
+                AppendCell(tail, e.layout);
+                tail += u'\n';
+            }
+            rows += head;
+            AppendCell(rows, e.text);
+            rows += tail;
+            flushRows(kRowsOut);
             return;
         }
         findings.emplace_back(kvtool::Json::Object{
@@ -112,6 +197,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         });
     });
     verifier.Run();
+    flushRows(0);
     if (format == u"json") {
         out << kvtool::JsonText(kvtool::Json::Object{
             {QStringLiteral("courses"), int(courses.size())},

@@ -138,6 +138,28 @@ TEST(VerifyCommand, CourseNamesAsListed)
     EXPECT_THAT(one.out.toStdString(), HasSubstr("warning\tEN01.CNT\t\tEN01.CNT\t0\tcourse-name-case\t"));
 }
 
+// A tab or line break in a name would split a TSV row: each becomes a space in every cell.
+TEST(VerifyCommand, TsvCellsKeepTheirRow)
+{
+    kvtest::ExpectDialogs dialogs;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("lessons"));
+    const QByteArray course = "$description=C\r\nbegin chapter\r\n chapter name=1;L\r\n new keys=ab\r\n"
+                              " begin exercise\r\n   type=E\r\n   duration=1\r\n    EVENT=WORD2;3;ab\r\n"
+                              " end exercise\r\nend chapter\r\n";
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/Tab\tand\nline\r.cnt")), course);
+    const Result r = Verify({QStringLiteral("--home"), home.path()});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_TRUE(r.out.endsWith(u'\n')) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(u'\n'), 1) << r.out.toStdString();
+    const QStringList cells = r.out.chopped(1).split(u'\t');
+    ASSERT_EQ(cells.size(), 8) << r.out.toStdString();
+    EXPECT_EQ(cells[1], QStringLiteral("Tab and line .cnt"));
+    EXPECT_EQ(cells[3], QStringLiteral("Tab and line .cnt"));
+    EXPECT_EQ(cells[5], QStringLiteral("course-name-case"));
+    EXPECT_TRUE(cells[6].endsWith(QStringLiteral("lessons/Tab and line .cnt"))) << cells[6].toStdString();
+}
+
 TEST(VerifyCommand, UntypableWordsOnTheCoursesOwnLayout)
 {
     kvtest::ExpectDialogs dialogs;
