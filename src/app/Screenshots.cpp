@@ -135,6 +135,33 @@ bool SaveScreen(TAppForm &form, const QString &folder, const char *name)
     return screen && screen->grabWindow(0).save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
+// Previews the selected node and plays the script in its practice window on a fake clock;
+// answers what the script found wrong.
+QStringList PlayPreview(TAppForm &form, const QString &script)
+{
+    PreviewSession *preview = form.Preview();
+    FakeClock clock;
+    IClock *oldClock = SetClock(&clock);
+    ITimerFactory *oldTimers = SetTimers(&clock);
+    std::unique_ptr<RunPlayer> player;
+    preview->OnBookShown = [&](TBookFormEx &book) {
+        player = std::make_unique<RunPlayer>(&book, &clock, *ParsePlayerScript(script, nullptr));
+        player->idleTurnsBeforeClose = 20;
+        player->Start();
+    };
+    QEventLoop wait;
+    QObject::connect(preview, &PreviewSession::Finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    form.TestDriveBtnClick();
+    wait.exec();
+    preview->OnBookShown = nullptr;
+    const QStringList failures = player ? player->failures : QStringList{QStringLiteral("no practice window")};
+    player.reset();
+    SetTimers(oldTimers);
+    SetClock(oldClock);
+    return failures;
+}
+
 // The practice window on the selected exercise: the lesson menu, a key drill with its finish
 // message and the result view, played on a fake clock.
 int SavePractice(TAppForm &form, const QString &folder)
@@ -157,25 +184,7 @@ int SavePractice(TAppForm &form, const QString &folder)
                                        shot("result-view.png"),
                                        QStringLiteral("close")}
                                .join(u'\n');
-    FakeClock clock;
-    IClock *oldClock = SetClock(&clock);
-    ITimerFactory *oldTimers = SetTimers(&clock);
-    std::unique_ptr<RunPlayer> player;
-    preview->OnBookShown = [&](TBookFormEx &book) {
-        player = std::make_unique<RunPlayer>(&book, &clock, *ParsePlayerScript(script, nullptr));
-        player->idleTurnsBeforeClose = 20;
-        player->Start();
-    };
-    QEventLoop wait;
-    QObject::connect(preview, &PreviewSession::Finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
-    form.TestDriveBtnClick();
-    wait.exec();
-    preview->OnBookShown = nullptr;
-    const QStringList failures = player ? player->failures : QStringList{QStringLiteral("no practice window")};
-    player.reset();
-    SetTimers(oldTimers);
-    SetClock(oldClock);
+    const QStringList failures = PlayPreview(form, script);
     for (const QString &f : failures)
         qWarning("practice pictures: %s", qPrintable(f));
     int written = 0;
@@ -221,15 +230,6 @@ int SaveTypingTests(TAppForm &form, const QString &folder)
                                        QStringLiteral("auto"),
                                        QStringLiteral("close")}
                                .join(u'\n');
-    FakeClock clock;
-    IClock *oldClock = SetClock(&clock);
-    ITimerFactory *oldTimers = SetTimers(&clock);
-    std::unique_ptr<RunPlayer> player;
-    preview->OnBookShown = [&](TBookFormEx &book) {
-        player = std::make_unique<RunPlayer>(&book, &clock, *ParsePlayerScript(script, nullptr));
-        player->idleTurnsBeforeClose = 20;
-        player->Start();
-    };
     const QString dialogShot = QDir(folder).filePath(QStringLiteral("custom-test.png"));
     TCustomizeTestForm::ExecHook = [&](TCustomizeTestForm &d) {
         d.NameEdit->setText(QStringLiteral("Lake Cabin"));
@@ -242,17 +242,8 @@ int SaveTypingTests(TAppForm &form, const QString &folder)
         d.hide();
         return int(QDialog::Rejected);
     };
-    QEventLoop wait;
-    QObject::connect(preview, &PreviewSession::Finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
-    form.TestDriveBtnClick();
-    wait.exec();
-    preview->OnBookShown = nullptr;
+    const QStringList failures = PlayPreview(form, script);
     TCustomizeTestForm::ExecHook = nullptr;
-    const QStringList failures = player ? player->failures : QStringList{QStringLiteral("no practice window")};
-    player.reset();
-    SetTimers(oldTimers);
-    SetClock(oldClock);
     for (const QString &f : failures)
         qWarning("typing test pictures: %s", qPrintable(f));
     int written = 0;

@@ -273,11 +273,7 @@ private:
         if (!d)
             return;
         // The copy's links are those of when it was taken; the live drill keeps its own.
-        TExercise *parent = d->Parent;
-        const int number = d->EventNumber;
-        *d = drill;
-        d->Parent = parent;
-        d->EventNumber = number;
+        d->AssignInPlace(drill);
         state.Restore(m_doc.Course(), from);
     }
 

@@ -90,6 +90,15 @@ QStringList &TEventLoader::MutableRowList()
     return m_rowList;
 }
 
+void TEventLoader::AssignInPlace(const TEventLoader &from)
+{
+    TExercise *parent = Parent;
+    const int number = EventNumber;
+    *this = from;
+    Parent = parent;
+    EventNumber = number;
+}
+
 void TEventLoader::SetRowList(const QStringList &fields)
 {
     m_rowList = fields;

@@ -37,6 +37,8 @@ public:
     // The list for changes; UpdateString builds the line from it.
     QStringList &MutableRowList();
     void SetRowList(const QStringList &fields);
+    // Takes another drill's content (a kept copy of this one) but stays where it is in its exercise.
+    void AssignInPlace(const TEventLoader &from);
     // Field n counting from 1, empty when the line has fewer fields.
     QString Field(int n) const;
     int FieldCount() const { return int(RowList().size()); }

@@ -107,11 +107,7 @@ private:
         TEventLoader *d = m_doc.DrillAt(m_path);
         if (!d)
             return;
-        TExercise *parent = d->Parent;
-        const int number = d->EventNumber;
-        *d = drill;
-        d->Parent = parent;
-        d->EventNumber = number;
+        d->AssignInPlace(drill);
     }
 
     CourseDocument &m_doc;

@@ -110,8 +110,9 @@ TEST_F(DrillCommand, MakeEditable)
         EXPECT_EQ(o[u"oldField4"_qs].toString(), c.oldField4);
         EXPECT_EQ(o[u"newField4"_qs].toString(), u"file:"_qs + o[u"file"_qs].toString());
         const QString text = o[u"text"_qs].toString();
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(text, c.text);
+        }
         EXPECT_FALSE(text.trimmed().isEmpty());
         EXPECT_FALSE(text.contains(u'%') || text.contains(u':')) << text.toStdString();
     }
