@@ -483,12 +483,18 @@ void TAppForm::UpdatePreviewCourse()
         return;
     if (PreviewContents && PreviewContentsFileName == CurrentContents->PureFileName)
         return;
+    // Start-up and selection read nothing more: the copy is read when it is asked for.
     PreviewContents.reset();
-    // The catalogue showed this file's messages when it read it; the copy is read quietly.
-    PreviewContents =
-        CourseCatalogue::Read(QDir(m_session->Settings->CrsPath).filePath(CurrentContents->PureFileName), false)
-            .course;
     PreviewContentsFileName = CurrentContents->PureFileName;
+}
+
+const kv::TContents *TAppForm::PreviewCourse() const
+{
+    if (!PreviewContents && !PreviewContentsFileName.isEmpty())
+        // The catalogue showed this file's messages when it read it; the copy is read quietly.
+        PreviewContents =
+            CourseCatalogue::Read(QDir(m_session->Settings->CrsPath).filePath(PreviewContentsFileName), false).course;
+    return PreviewContents.get();
 }
 
 QString TAppForm::MaterialBase() const

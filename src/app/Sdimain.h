@@ -94,7 +94,8 @@ public:
     // The language of the interface (the settings' language code); empty before start-up.
     const QString &ActiveLanguage() const { return g_activelang; }
     // The copy of the current course preview runs, and its file name.
-    const kv::TContents *PreviewCourse() const { return PreviewContents.get(); }
+    // The shown course as last saved, read when first asked for.
+    const kv::TContents *PreviewCourse() const;
     const QString &PreviewCourseFile() const { return PreviewContentsFileName; }
 
     // The keys of the selected exercise: studied before it, and introduced by it.
@@ -240,7 +241,7 @@ private:
     kv::TExercise *CurrentExercise = nullptr;
     kv::TEventLoader *CurrentEvent = nullptr;
     // A second copy of the current course, read again from its file, for preview.
-    std::unique_ptr<kv::TContents> PreviewContents;
+    mutable std::unique_ptr<kv::TContents> PreviewContents;
     QString PreviewContentsFileName;
 
     // Controls; their object names are these member names.

@@ -315,13 +315,14 @@ TEST(Pages, PreviewCopyIsReadOncePerCourse)
     ExpectDialogs dlg;
     auto form = StartEditor(inst.Root());
     ASSERT_FALSE(form->QuitRequested());
-    // Read by the catalogue, and once more for the preview of the course shown at start.
-    EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), 2);
+    // Read by the catalogue only; the preview copy of the course shown is read when asked for.
+    EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), 1);
     EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), 1);
     kvtest::Node alpha = kvtest::CourseNode(*form, QStringLiteral("Alpha Course"));
     kvtest::Node beta = kvtest::CourseNode(*form, QStringLiteral("Beta"));
     ASSERT_NE(form->PreviewCourse(), nullptr);
     EXPECT_NE(form->PreviewCourse(), form->ContList().front().get());
+    EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), 2);
     EXPECT_EQ(form->PreviewCourseFile(), QStringLiteral("alpha.cnt"));
 
     struct Step {
@@ -336,6 +337,7 @@ TEST(Pages, PreviewCopyIsReadOncePerCourse)
     for (const Step &st : steps) {
         SCOPED_TRACE(st.node->text(0).toStdString());
         form->SelectNode(st.node);
+        ASSERT_NE(form->PreviewCourse(), nullptr);
         EXPECT_EQ(CourseCatalogue::ReadsOf(alphaFile), st.alphaReads);
         EXPECT_EQ(CourseCatalogue::ReadsOf(betaFile), st.betaReads);
         EXPECT_EQ(form->PreviewCourseFile(), QString::fromLatin1(st.previewFile));

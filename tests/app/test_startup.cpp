@@ -342,8 +342,8 @@ TEST(StartUp, EachCourseFileIsLoadedAsItselfInNameOrder)
 }
 
 // A large installation: the catalogue reads every course file once, in name order, and the
-// tree lists them all; only the course shown (alpha, the first in order) is read once more, as
-// its preview copy. A course opened deep down shows its lessons without another catalogue read.
+// tree lists them all; the preview copy of the course shown is read only when asked for. A course
+// opened deep down shows its lessons without another catalogue read.
 TEST(StartUp, EveryCourseFileIsReadOnce)
 {
     TestInstall inst;
@@ -363,11 +363,13 @@ TEST(StartUp, EveryCourseFileIsReadOnce)
     EXPECT_EQ(kvtest::TopLevel(*form, 200)->text(0), QStringLiteral("Course 199"));
     EXPECT_EQ(form->PreviewCourseFile(), QStringLiteral("alpha.cnt"));
     for (qsizetype i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(paths[i]) - before[i], i == 0 ? 2 : 1) << paths[i].toStdString();
+        EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(paths[i]) - before[i], 1) << paths[i].toStdString();
     kvtest::Node last = kvtest::TopLevel(*form, 200);
     ASSERT_GT(last->childCount(), 0);
     form->SelectNode(last->child(0));
     EXPECT_EQ(form->Current().course, form->ContList().back().get());
+    EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(paths.back()) - before.back(), 1);
+    ASSERT_NE(form->PreviewCourse(), nullptr);
     EXPECT_EQ(kv::app::CourseCatalogue::ReadsOf(paths.back()) - before.back(), 2);  // its preview copy
 }
 
