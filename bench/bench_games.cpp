@@ -100,8 +100,8 @@ double Percentile(std::vector<double> v, double p)
     return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// Processor share of the event loop left alone for ms.
-double IdlePercent(int ms)
+// Processor share of the event loop run for ms, with whatever timers are set.
+double LoopPercent(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -229,13 +229,13 @@ int main(int argc, char **argv)
         game.CreateEvent(QStringLiteral("EVENT=BUBBLES;60;keys;asdfjkl"));
         game.Show();
         QCoreApplication::processEvents();
-        const double before = IdlePercent(idleMs);
+        const double before = LoopPercent(idleMs);
         game.TimerStart();
         game.TimerPause();
-        const double paused = IdlePercent(idleMs);
+        const double paused = LoopPercent(idleMs);
         game.TimerStart();
         game.TimerStop();
-        const double ended = IdlePercent(idleMs);
+        const double ended = LoopPercent(idleMs);
         const double loop = FourMsLoopPercent(idleMs);
         std::printf("idle cpu          before %.3f %%, paused %.3f %%, ended %.3f %% (target <= 0.05)\n", before,
                     paused, ended);
@@ -253,13 +253,7 @@ int main(int argc, char **argv)
         game.TimerStart();
         game.Core.Level = 10;
         game.Core.AdaptLevel(game.Core.Height);
-        const double c0 = CpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(playMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double cpu = 100.0 * (CpuSeconds() - c0) / (double(wall.nsecsElapsed()) / 1e9);
+        const double cpu = LoopPercent(playMs);
         const double fill = PlainFillMs(game.GamePicture, 500);
         const double gapP99 = Percentile(game.gaps, 0.99), paintP99 = Percentile(game.tickPaint, 0.99);
         std::printf("scale             %.1f, level %.2f, %zu ticks\n", game.GamePicture->devicePixelRatioF(),
@@ -335,7 +329,7 @@ int main(int argc, char **argv)
                 game->CharsStudied = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
                 game->Show();
                 QCoreApplication::processEvents();
-                const double before = IdlePercent(idleMs / 2);
+                const double before = LoopPercent(idleMs / 2);
                 game->TimerStart();
                 QTimer keys;
                 QObject::connect(&keys, &QTimer::timeout, [&] {
@@ -344,13 +338,7 @@ int main(int argc, char **argv)
                         SendChar(book, due.front());
                 });
                 keys.start(200);
-                const double c0 = CpuSeconds();
-                QElapsedTimer wall;
-                wall.start();
-                QEventLoop loop;
-                QTimer::singleShot(playMs, &loop, &QEventLoop::quit);
-                loop.exec();
-                const double cpu = 100.0 * (CpuSeconds() - c0) / (double(wall.nsecsElapsed()) / 1e9);
+                const double cpu = LoopPercent(playMs);
                 keys.stop();
                 const int interval = game->VInterval;
                 game->TimerStop();
@@ -358,7 +346,7 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
                 QThread::msleep(100);
                 QCoreApplication::processEvents();
-                const double ended = IdlePercent(idleMs / 2);
+                const double ended = LoopPercent(idleMs / 2);
                 const double gapP99 = Percentile(timers.gaps, 0.99);
                 std::printf("%-10s idle before %.3f %%, ended %.3f %%; %zu ticks, gap p50 %.2f p99 %.2f ms (target <= %d); "
                             "cpu %.2f %%\n",
