@@ -111,11 +111,11 @@ void CourseTreeModel::CountInactive(kv::TContents &course)
 {
     for (const auto &lesson : course.Chapters)
         for (const auto &ex : lesson->Exercises) {
-            ex->nonactiveevents = 0;
-            for (const auto &d : ex->EventLoaders) {
-                ex->nonactiveevents += d->nonactive ? 1 : 0;
-                d->Parent = ex.get();
-            }
+            ex->nonactiveevents = ex->EventLoaders.CountInactive();
+            // Packed drills take their exercise as parent when unpacked.
+            if (!ex->EventLoaders.IsPacked())
+                for (const auto &d : ex->EventLoaders)
+                    d->Parent = ex.get();
         }
 }
 

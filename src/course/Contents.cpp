@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace kv {
@@ -120,6 +121,19 @@ QString TContents::FileNameToCourseID(const QString &fileName)
 QString TContents::CourseIDToFileName(const QString &courseId)
 {
     return (courseId + QStringLiteral(".cnt")).toUpper();
+}
+
+namespace {
+std::atomic<bool> &PackDrills()
+{
+    static std::atomic<bool> pack{true};
+    return pack;
+}
+}  // namespace
+
+void TContents::SetPackDrills(bool pack)
+{
+    PackDrills() = pack;
 }
 
 int TContents::LoadFromFile(const QString &fileName)
@@ -303,6 +317,11 @@ int TContents::LoadFromFile(const QString &fileName)
             ch->Resettle();
     }
     SettleDurations();
+    // Most drills of a large installation are never opened: they stay as their lines until asked for.
+    if (PackDrills())
+        for (const auto &ch : Chapters)
+            for (const auto &ex : ch->Exercises)
+                ex->EventLoaders.Pack();
     return LoadStatus;
 }
 

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<TContents> CreateFromFile(const QString &fileName, int revisionMode,
                                                      int practiseTime, int *status = nullptr);
     static std::unique_ptr<TContents> CreateForListing(const QString &fileName, int *status = nullptr);
+    // Reading packs each exercise's drills (see TDrillList); off, they stay objects, as the
+    // comparison of both ways needs. Process-wide.
+    static void SetPackDrills(bool pack);
 
     int LoadFromFile(const QString &fileName);
     // Writes the whole course atomically: 0 on success, else -1 with the old file untouched

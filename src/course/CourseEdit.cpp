@@ -119,7 +119,7 @@ TExercise *InsertExercise(TChapter &lesson, int index, std::unique_ptr<TExercise
 
 TEventLoader *InsertDrill(TExercise &exercise, int index, std::unique_ptr<TEventLoader> drill)
 {
-    const int at = PlaceOf(exercise.EventLoaders, index);
+    const int at = PlaceOf(exercise.EventLoaders.Items(), index);
     drill->Parent = &exercise;
     drill->KeyLevel = exercise.VKeyLevel;
     TEventLoader *p = drill.get();
@@ -151,7 +151,7 @@ std::unique_ptr<TExercise> TakeExercise(TChapter &lesson, int index)
 
 std::unique_ptr<TEventLoader> TakeDrill(TExercise &exercise, int index)
 {
-    auto taken = TakeAt(exercise.EventLoaders, index);
+    auto taken = TakeAt(exercise.EventLoaders.Items(), index);
     if (taken) {
         int n = 0;
         exercise.nonactiveevents = 0;
@@ -173,7 +173,7 @@ bool MoveLesson(TContents &course, int index, int delta)
 
 bool MoveDrill(TExercise &exercise, int index, int delta)
 {
-    if (!SwapAt(exercise.EventLoaders, index, delta))
+    if (!SwapAt(exercise.EventLoaders.Items(), index, delta))
         return false;
     int n = 0;
     for (const auto &e : exercise.EventLoaders)

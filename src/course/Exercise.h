@@ -1,6 +1,7 @@
 #pragma once
 // An exercise: the block between "begin exercise" and "end exercise" of a lesson, with its
 // title, notes, relative duration and drill lines.
+#include "DrillList.h"
 #include "EventLdr.h"
 
 #include <QString>
@@ -58,7 +59,7 @@ public:
     int VDuration = 5;
     int VDurationRatio = 100;
     int VKeyLevel = 0;
-    std::vector<std::unique_ptr<TEventLoader>> EventLoaders;
+    TDrillList EventLoaders{this};
     int TotalDurationRatio = 0;
     bool staticdurationsystem = false;
     bool DynamicDuration = false;
