@@ -81,20 +81,32 @@ TLineFields::TLineFields(const QString &line, QStringView delims)
     while (i < n) {
         while (i < n && isDelim(d[i]))
             ++i;
+        if (i >= n)
+            break;
         const qsizetype start = i;
-        while (i < n && !isDelim(d[i])) {
-            if (d[i] == u'%') {
-                // Escaped delimiters: the fields are unescaped copies.
-                m_fields.clear();
-                m_storage = SplitFields(line, delims);
-                for (const QString &f : std::as_const(m_storage))
-                    m_fields.append(f);
-                return;
+        // A "%" before a delimiter keeps the delimiter in the field: such a field is an
+        // unescaped copy, the others stay views of the line.
+        QString built;
+        bool escaped = false;
+        qsizetype run = start;
+        for (; i < n; ++i) {
+            if (!isDelim(d[i]))
+                continue;
+            if (i > run && d[i - 1] == u'%') {
+                built.append(QStringView(d + run, i - 1 - run)).append(d[i]);
+                escaped = true;
+                run = i + 1;
+                continue;
             }
-            ++i;
+            break;
         }
-        if (i > start)
+        if (escaped) {
+            built.append(QStringView(d + run, i - run));
+            m_storage.append(std::move(built));
+            m_fields.append(QStringView(m_storage.back()));
+        } else {
             m_fields.append(QStringView(d + start, i - start));
+        }
     }
 }
 

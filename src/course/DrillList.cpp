@@ -50,25 +50,17 @@ bool TDrillList::Pack()
     if (m_packed || m_items.empty())
         return bool(m_packed);
     qint64 total = 0;
-    bool narrow = true;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const TEventLoader &e = *m_items[i];
         if (!AsRead(e, *m_owner, int(i) + 1))
             return false;
         total += e.EventString.size();
-        for (QChar c : e.EventString)
-            narrow = narrow && c.unicode() < 0x100;
     }
     if (total > INT_MAX)
         return false;
     auto packed = std::make_unique<Packed>();
     packed->exerciseType = m_owner->ExerciseType;
     packed->keyLevel = m_owner->VKeyLevel;
-    packed->isNarrow = narrow;
-    if (narrow)
-        packed->narrow = QByteArray(total, Qt::Uninitialized);
-    else
-        packed->wide.reserve(total);
     packed->drills.reserve(m_items.size());
     qint32 at = 0;
     for (const Item &e : m_items) {
@@ -78,15 +70,26 @@ bool TDrillList::Pack()
         d.seconds = e->VDuration;
         d.nonactive = e->nonactive;
         d.dynamic = e->dynamicduration;
-        if (narrow) {
-            char *out = packed->narrow.data() + at;
-            for (QChar c : e->EventString)
-                *out++ = char(c.unicode());
-        } else {
-            packed->wide.append(e->EventString);
-        }
         at += d.length;
         packed->drills.push_back(d);
+    }
+    // Latin-1 when every character fits, which most courses' do; else the lines as they are.
+    packed->narrow = QByteArray(total, Qt::Uninitialized);
+    char *out = packed->narrow.data();
+    char16_t seen = 0;
+    for (const Item &e : m_items) {
+        const char16_t *in = reinterpret_cast<const char16_t *>(e->EventString.constData());
+        for (qsizetype k = 0, n = e->EventString.size(); k < n; ++k) {
+            seen |= in[k];
+            *out++ = char(in[k]);
+        }
+    }
+    packed->isNarrow = seen < 0x100;
+    if (!packed->isNarrow) {
+        packed->narrow = QByteArray();
+        packed->wide.reserve(total);
+        for (const Item &e : m_items)
+            packed->wide.append(e->EventString);
     }
     m_items.clear();
     m_items.shrink_to_fit();

@@ -7,29 +7,34 @@ namespace kv {
 
 QStringList SplitFields(QStringView line, QStringView delims)
 {
+    // Fields are taken as runs of the line; only "%" before a delimiter, which keeps the
+    // delimiter in the field, needs a field built piece by piece.
     QStringList out;
-    const bool escapes = line.contains(u'%');
     QString cur;
     bool have = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    qsizetype run = 0;  // start of the part of the field not yet in cur
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = line[i];
-        if (delims.contains(c)) {
-            if (escapes && !cur.isEmpty() && cur.back() == u'%') {
-                cur.back() = c;  // "%;" keeps the delimiter in the field
-                continue;
-            }
-            if (have) {
-                out.append(cur);
-                cur.clear();
-                have = false;
-            }
+        if (!delims.contains(c)) {
+            have = true;
             continue;
         }
-        cur.append(c);
-        have = true;
+        if (have && line[i - 1] == u'%') {
+            cur.append(line.sliced(run, i - 1 - run)).append(c);
+            run = i + 1;
+            continue;
+        }
+        if (have) {
+            cur.append(line.sliced(run, i - run));
+            out.append(std::move(cur));
+            cur = QString();
+            have = false;
+        }
+        run = i + 1;
     }
     if (have)
-        out.append(cur);
+        out.append(cur.append(line.sliced(run)));
     return out;
 }
 

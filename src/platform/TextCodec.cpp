@@ -4,8 +4,10 @@
 
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <cstring>
 
 namespace kv {
 
@@ -56,7 +58,17 @@ bool LooksLikeUtf8(QByteArrayView d)
 {
     bool multi = false;
     const qsizetype n = d.size();
+    const char *p = d.data();
     for (qsizetype i = 0; i < n;) {
+        // Course files are mostly ASCII: eight bytes at a time while they are.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = static_cast<unsigned char>(d[i]);
         if (c < 0x80) {
             ++i;

@@ -52,7 +52,8 @@ TEST(CourseValue, SurvivesTheReaderAndFlattensLineBreaks)
 TEST(LineFields, CutLikeSplitFields)
 {
     for (const QString &line : {u"KeyBoard=us.kbd"_qs, u"keyboard;us.kbd"_qs, u"==x=;y;;"_qs, u"a%=b=c"_qs,
-                                u"begin chapter"_qs, u"EVENT_QWERTZ=TEXT;2;a%;b;%"_qs, u";;"_qs, QString()}) {
+                                u"begin chapter"_qs, u"EVENT_QWERTZ=TEXT;2;a%;b;%"_qs, u";;"_qs, QString(), u"a%;;b"_qs,
+                                u"%;x;%"_qs, u"a%%;b"_qs, u"x%;%;y=z%"_qs}) {
         const TLineFields f(line);
         EXPECT_EQ(f.ToList(), SplitFields(line, u"=;")) << line.toStdString();
     }

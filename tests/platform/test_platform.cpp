@@ -59,6 +59,11 @@ TEST(TextCodec, SniffAndMarks)
         {QByteArray("\xFE\xFF\0x", 4), TextEncoding::Utf16BE, 2},
         {"\xC0\x80 overlong", TextEncoding::CodePage, 0},
         {"cut \xE2\x82", TextEncoding::CodePage, 0},
+        // Long ASCII runs are checked eight bytes at a time: what follows them still counts.
+        {"sixteen plain ch K\xC3\xA4se", TextEncoding::Utf8, 0},
+        {"sixteen plain ch K\xE4se and more ascii", TextEncoding::CodePage, 0},
+        {"seven b\xC3\xA4 then ascii", TextEncoding::Utf8, 0},
+        {"eight by\xE2\x82", TextEncoding::CodePage, 0},
     };
     for (const Case &c : cases) {
         int bom = -1;
@@ -96,6 +101,10 @@ TEST(StrUtils, SplitFields)
         {u"50%", u";", {u"50%"_qs}},
         {u"a%b;c", u";", {u"a%b"_qs, u"c"_qs}},
         {u"x,y;z", u",;", {u"x"_qs, u"y"_qs, u"z"_qs}},
+        {u"a%;;b", u";", {u"a;"_qs, u"b"_qs}},
+        {u"%;x;%", u";", {u";x"_qs, u"%"_qs}},
+        {u"a%%;b", u";", {u"a%;b"_qs}},
+        {u"x%;%;y=z", u"=;", {u"x;;y"_qs, u"z"_qs}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SplitFields(c.line, c.delims), c.fields) << QString::fromUtf16(c.line).toStdString();
