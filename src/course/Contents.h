@@ -31,6 +31,8 @@ public:
     // Reading packs each exercise's drills (see TDrillList); off, they stay objects, as the
     // comparison of both ways needs. Process-wide.
     static void SetPackDrills(bool pack);
+    // Drill lines parsed ahead while this course is being read, else nullptr.
+    IDrillsAhead *DrillsAhead() const { return m_drillsAhead; }
 
     int LoadFromFile(const QString &fileName);
     // Writes the whole course atomically: 0 on success, else -1 with the old file untouched
@@ -102,6 +104,7 @@ public:
     QString LastSaveError;
 
 private:
+    IDrillsAhead *m_drillsAhead = nullptr;
     void ChooseLayout(const QString *value);
     void WriteLines(TCourseFileWriter &w, const QString &encodeName);
     void SettleDurations();
