@@ -58,7 +58,7 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
     QString line;
     while (NextBlockLine(file, line, QStringLiteral("Exercise object: eof in middle of exercise"))) {
         if (ahead) {
-            if (std::unique_ptr<TEventLoader> drill = ahead->TakeDrill(file)) {
+            if (std::unique_ptr<TEventLoader> drill = ahead->TakeDrill(file, line)) {
                 // Parsed ahead from this very line; its key is the line's in upper case.
                 const QString key = drill->eventKeyboard;
                 addDrill(std::move(drill), key);

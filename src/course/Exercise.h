@@ -20,8 +20,8 @@ class TStreamFile;
 class IDrillsAhead {
 public:
     virtual ~IDrillsAhead() = default;
-    // The drill parsed from the line the file handed out last; nullptr when there is none.
-    virtual std::unique_ptr<TEventLoader> TakeDrill(const TStreamFile &file) = 0;
+    // The drill parsed from line, which the file handed out last; nullptr when there is none.
+    virtual std::unique_ptr<TEventLoader> TakeDrill(const TStreamFile &file, const QString &line) = 0;
 };
 
 class TCourseFileWriter;
