@@ -88,10 +88,10 @@ TContents::~TContents()
 }
 
 std::unique_ptr<TContents> TContents::CreateFromFile(const QString &fileName, int revisionMode,
-                                                     int practiseTime, int *status)
+                                                     int practiseTime, int *status, TStreamFile *opened)
 {
     auto c = std::make_unique<TContents>(fileName, revisionMode, practiseTime, false);
-    const int s = c->LoadFromFile(fileName);
+    const int s = c->LoadFromFile(fileName, opened);
     if (status)
         *status = s;
     return c;
@@ -122,7 +122,7 @@ QString TContents::CourseIDToFileName(const QString &courseId)
     return (courseId + QStringLiteral(".cnt")).toUpper();
 }
 
-int TContents::LoadFromFile(const QString &fileName)
+int TContents::LoadFromFile(const QString &fileName, TStreamFile *opened)
 {
     ICourseEnvironment &env = CourseEnvironment();
     Chapters.clear();
@@ -138,8 +138,9 @@ int TContents::LoadFromFile(const QString &fileName)
         env.ClearKeyLevels();
     }
 
-    TStreamFile file;
-    LoadStatus = file.Open(fileName) == 1 ? 0 : -1;
+    TStreamFile own;
+    TStreamFile &file = opened ? *opened : own;
+    LoadStatus = (opened ? file.IsOpen() && file.VStatus == 1 : file.Open(fileName) == 1) ? 0 : -1;
     if (LoadStatus != 0) {
         Name.clear();
         Description.clear();
