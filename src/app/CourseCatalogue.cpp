@@ -79,8 +79,7 @@ std::vector<CourseRead> CourseCatalogue::Load(const QString &crsPath, const QStr
         paths << dir.filePath(file);
     TCourseReadAhead ahead(paths);
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        const std::unique_ptr<TStreamFile> opened = ahead.Take();
-        CourseRead read = Read(paths[i], true, opened.get());
+        CourseRead read = Read(paths[i], true, ahead.Take().get());
         if (progress)
             progress->ProgressBarShow(int(i) + 1);
         if (processEvents)
