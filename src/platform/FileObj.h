@@ -133,7 +133,8 @@ public:
 
     // pMode 2 creates (empties) for reading and writing, 3 opens an existing file for writing,
     // anything else opens for reading; others may read and write meanwhile. BinaryMode skips
-    // the encoding and header: the file is read by records.
+    // the encoding and header: the file is read by records. Opening for reading touches no
+    // shared state (its lock is per descriptor, no box is shown), so any thread may do it.
     int Open(const QString &name, int pMode = 1, bool BinaryMode = false);
     int Close() override;
     // Errors readers reported about this file's contents while reading it.
