@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Contents.h"
 #include "Dialogs.h"
+#include "FileObj.h"
 #include "MsgForm.h"
 #include "PathResolver.h"
 
@@ -38,7 +39,7 @@ bool CourseCatalogue::PassesLanguageFilter(const QString &courseLang, const QStr
     return activeLang.isEmpty() || courseLang.isEmpty() || courseLang.compare(activeLang, Qt::CaseInsensitive) == 0;
 }
 
-CourseRead CourseCatalogue::Read(const QString &path, bool showMessages)
+CourseRead CourseCatalogue::Read(const QString &path, bool showMessages, const kv::TOpenedCourse *opened)
 {
     ++ReadCounts()[CountKey(path)];
     CourseRead out;
@@ -46,7 +47,8 @@ CourseRead CourseCatalogue::Read(const QString &path, bool showMessages)
     {
         CollectingDialogs collect(Dialogs(), showMessages);
         ScopedDialogs installed(&collect);
-        out.course = TContents::CreateFromFile(path, 0, 35, &status);
+        out.course = TContents::CreateFromFile(path, 0, 35, &status, opened ? opened->file.get() : nullptr,
+                                               opened ? opened->drills.get() : nullptr);
         out.problems = collect.messages;
     }
     if (status == -2)
@@ -72,9 +74,17 @@ std::vector<CourseRead> CourseCatalogue::Load(const QString &crsPath, const QStr
 {
     std::vector<CourseRead> kept;
     const QDir dir(QDir::cleanPath(crsPath));
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        // Each file is read as itself: "a.b.cnt" is the course "a.b", not "a".
-        CourseRead read = Read(dir.filePath(files[i]), true);
+    // Each file is read as itself: "a.b.cnt" is the course "a.b", not "a".
+    QStringList paths;
+    for (const QString &file : files)
+        paths << dir.filePath(file);
+    TCourseReadAhead ahead(paths);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        CourseRead read;
+        {
+            const TOpenedCourse opened = ahead.Take();  // closed before the progress shows
+            read = Read(paths[i], true, &opened);
+        }
         if (progress)
             progress->ProgressBarShow(int(i) + 1);
         if (processEvents)

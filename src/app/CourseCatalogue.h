@@ -9,6 +9,7 @@
 
 namespace kv {
 class TContents;
+struct TOpenedCourse;
 }
 
 namespace kv::app {
@@ -35,14 +36,16 @@ public:
 
     // Reads one course file. The reader's messages are collected, and shown as well when
     // showMessages is set (a file whose messages were seen once is read again quietly).
-    static CourseRead Read(const QString &path, bool showMessages);
+    // opened: the file already opened by TStreamFile::Open(path), perhaps on another thread.
+    static CourseRead Read(const QString &path, bool showMessages, const kv::TOpenedCourse *opened = nullptr);
 
     // How often the file at path was read by Read in this process.
     static int ReadsOf(const QString &path);
 
     // Loads each file of files from crsPath in order, shows the progress, and answers the
     // courses that pass the filter. A file that cannot be read still gives a course (with no
-    // name and no lessons), so the author sees it.
+    // name and no lessons), so the author sees it. The next few files are opened and split
+    // into lines on a second thread meanwhile; the parsing stays on this one, in order.
     static std::vector<CourseRead> Load(const QString &crsPath, const QStringList &files, const QString &activeLang,
                                         IProgress *progress, const std::function<void()> &processEvents = {});
 };

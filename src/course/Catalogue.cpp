@@ -1,12 +1,100 @@
 #include "Catalogue.h"
 
+#include "DrillsAhead.h"
+#include "FileObj.h"
 #include "PathResolver.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kv {
+
+struct TCourseReadAhead::State {
+    QStringList paths;
+    size_t ahead = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<TOpenedCourse> ready;
+    qsizetype taken = 0;
+    bool stop = false;
+    std::thread worker;
+
+    void Run()
+    {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return stop || ready.size() < ahead; });
+                if (stop)
+                    return;
+            }
+            TOpenedCourse opened;
+            try {
+                opened.file = std::make_unique<TStreamFile>();
+                if (opened.file->Open(std::as_const(paths)[i]) == 1 && opened.file->SplitLines() > 0)
+                    opened.drills = std::make_unique<TDrillsAhead>(*opened.file);
+            } catch (...) {
+                opened = TOpenedCourse();  // the reader opens it itself and meets the trouble there
+            }
+            {
+                std::lock_guard lock(mutex);
+                ready.push_back(std::move(opened));
+            }
+            changed.notify_all();
+        }
+    }
+};
+
+TCourseReadAhead::TCourseReadAhead(const QStringList &paths, int ahead) : m_state(std::make_unique<State>())
+{
+    m_state->paths = paths;
+    m_state->ahead = size_t(std::max(ahead, 1));
+    if (paths.isEmpty())
+        return;
+    try {
+        m_state->worker = std::thread([s = m_state.get()] { s->Run(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: every file is opened by the reader, as without this.
+    }
+}
+
+TCourseReadAhead::~TCourseReadAhead()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stop = true;
+    }
+    m_state->changed.notify_all();
+    if (m_state->worker.joinable())
+        m_state->worker.join();
+}
+
+TOpenedCourse::TOpenedCourse() = default;
+TOpenedCourse::TOpenedCourse(TOpenedCourse &&) noexcept = default;
+TOpenedCourse &TOpenedCourse::operator=(TOpenedCourse &&) noexcept = default;
+TOpenedCourse::~TOpenedCourse() = default;
+
+TOpenedCourse TCourseReadAhead::Take()
+{
+    State &s = *m_state;
+    std::unique_lock lock(s.mutex);
+    if (s.taken >= s.paths.size() || !s.worker.joinable())
+        return {};
+    s.changed.wait(lock, [&s] { return !s.ready.empty(); });
+    TOpenedCourse file = std::move(s.ready.front());
+    s.ready.pop_front();
+    ++s.taken;
+    lock.unlock();
+    s.changed.notify_all();
+    return file;
+}
 
 QStringList TCourseCatalogue::CourseFiles(const QString &folder)
 {
@@ -21,10 +109,17 @@ QStringList TCourseCatalogue::CourseFiles(const QString &folder)
 void TCourseCatalogue::ForEachCourse(const QString &folder, int revisionMode, int practiseTime, const Visit &visit)
 {
     const QDir dir(folder);
-    for (const QString &name : CourseFiles(folder)) {
+    const QStringList names = CourseFiles(folder);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    TCourseReadAhead ahead(paths);
+    for (qsizetype i = 0; i < names.size(); ++i) {
         int status = -1;
-        auto course = TContents::CreateFromFile(dir.filePath(name), revisionMode, practiseTime, &status);
-        visit(name, status, course);
+        const TOpenedCourse opened = ahead.Take();
+        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.file.get(),
+                                                opened.drills.get());
+        visit(names[i], status, course);
     }
 }
 
@@ -34,11 +129,17 @@ int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practise
     m_folder = folder;
     const QStringList names = CourseFiles(folder);
     const QDir dir(folder);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    TCourseReadAhead ahead(paths);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (progress)
             progress(int(i), int(names.size()), names[i]);
         int status = -1;
-        auto course = TContents::CreateFromFile(dir.filePath(names[i]), revisionMode, practiseTime, &status);
+        const TOpenedCourse opened = ahead.Take();
+        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.file.get(),
+                                                opened.drills.get());
         if (status != 0) {
             m_failures.push_back({names[i], status});
             continue;

@@ -89,10 +89,11 @@ TContents::~TContents()
 }
 
 std::unique_ptr<TContents> TContents::CreateFromFile(const QString &fileName, int revisionMode,
-                                                     int practiseTime, int *status)
+                                                     int practiseTime, int *status, TStreamFile *opened,
+                                                     IDrillsAhead *drills)
 {
     auto c = std::make_unique<TContents>(fileName, revisionMode, practiseTime, false);
-    const int s = c->LoadFromFile(fileName);
+    const int s = c->LoadFromFile(fileName, opened, drills);
     if (status)
         *status = s;
     return c;
@@ -136,9 +137,15 @@ void TContents::SetPackDrills(bool pack)
     PackDrills() = pack;
 }
 
-int TContents::LoadFromFile(const QString &fileName)
+int TContents::LoadFromFile(const QString &fileName, TStreamFile *opened, IDrillsAhead *drills)
 {
     ICourseEnvironment &env = CourseEnvironment();
+    // The drills parsed ahead belong to this read only.
+    m_drillsAhead = drills;
+    const struct Forget {
+        IDrillsAhead *&ahead;
+        ~Forget() { ahead = nullptr; }
+    } forget{m_drillsAhead};
     Chapters.clear();
     PureFileName = QFileInfo(fileName).fileName();
     VCourseID = FileNameToCourseID(fileName);
@@ -152,8 +159,9 @@ int TContents::LoadFromFile(const QString &fileName)
         env.ClearKeyLevels();
     }
 
-    TStreamFile file;
-    LoadStatus = file.Open(fileName) == 1 ? 0 : -1;
+    TStreamFile own;
+    TStreamFile &file = opened ? *opened : own;
+    LoadStatus = (opened ? file.IsOpen() && file.VStatus == 1 : file.Open(fileName) == 1) ? 0 : -1;
     if (LoadStatus != 0) {
         Name.clear();
         Description.clear();

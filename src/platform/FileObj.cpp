@@ -697,6 +697,7 @@ int TStreamFile::Close()
 {
     const int r = TFile::Close();
     m_data = QByteArray();
+    DropSplit();
     m_readable = false;
     m_size = 0;
     FReader = false;
@@ -711,6 +712,7 @@ int TStreamFile::Open(const QString &name, int pMode, bool BinaryMode)
     VReadErrors = 0;
     ResetHeaderFields();
     m_data.clear();
+    DropSplit();
     FReader = false;
     ByteGoing = 0;
     FEncoding = TextEncoding::CodePage;
@@ -764,6 +766,7 @@ int TStreamFile::Open(const QString &name, int pMode, bool BinaryMode)
 
 void TStreamFile::SetEncoding(TextEncoding enc)
 {
+    DropSplit();
     FEncoding = enc;
     m_encodingNamed = true;
     m_writer.encoding = enc;
@@ -780,8 +783,54 @@ bool TStreamFile::IsEOF() const
     return !IsOpen() || ByteGoing >= StreamSize();
 }
 
+void TStreamFile::DropSplit()
+{
+    std::vector<SplitLine>().swap(m_split);
+    m_splitNext = 0;
+}
+
+qsizetype TStreamFile::SplitLines()
+{
+    DropSplit();
+    // Only from where a reader of a fresh file starts, so the mark skip is settled the same way.
+    if (VStatus != 1 || !m_readable || ByteGoing != 0 || FReader)
+        return 0;
+    std::vector<SplitLine> lines;
+    QString line;
+    for (;;) {
+        const qint64 from = ByteGoing;
+        if (NextLine(line, true) != 1)
+            break;
+        lines.push_back({from, ByteGoing, std::move(line)});
+    }
+    m_splitEncoding = m_readerEncoding;
+    VStatus = 1;
+    ByteGoing = 0;
+    FReader = false;
+    m_split = std::move(lines);
+    return qsizetype(m_split.size());
+}
+
 int TStreamFile::NextLine(QString &line, bool trim)
 {
+    if (m_splitNext < m_split.size() && VStatus == 1) {
+        // A split line is the one the bytes give only where its reader stood: the same place,
+        // and the same encoding once the mark is skipped.
+        SplitLine &next = m_split[m_splitNext];
+        if (ByteGoing == next.from &&
+            (m_splitNext == 0 ? !FReader : FReader && m_readerEncoding == m_splitEncoding)) {
+            ++m_splitNext;
+            if (trim) {
+                FReader = true;
+                m_readerEncoding = m_splitEncoding;
+                ByteGoing = next.next;
+                line = std::move(next.text);
+                if (m_splitNext == m_split.size())
+                    DropSplit();
+                return 1;
+            }
+        }
+    }
     line.clear();
     if (VStatus != 1)
         return 0;
@@ -825,6 +874,7 @@ int TStreamFile::AddLine(QStringView text)
         return -1;  // a failed write sticks, so callers can still report it at the end
     if (ByteGoing < 0)
         ByteGoing = 0;
+    DropSplit();  // the bytes change under the lines split from them
     const QByteArray bytes = m_writer.Encode(text, ByteGoing == 0 && StreamSize() == 0);
     FEncoding = m_writer.encoding;
     const qint64 w = WriteFd(FileHandle, bytes.constData(), bytes.size(), ByteGoing);

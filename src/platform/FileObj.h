@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace kv {
 
@@ -132,7 +133,8 @@ public:
 
     // pMode 2 creates (empties) for reading and writing, 3 opens an existing file for writing,
     // anything else opens for reading; others may read and write meanwhile. BinaryMode skips
-    // the encoding and header: the file is read by records.
+    // the encoding and header: the file is read by records. Opening for reading touches no
+    // shared state (its lock is per descriptor, no box is shown), so any thread may do it.
     int Open(const QString &name, int pMode = 1, bool BinaryMode = false);
     int Close() override;
     // Errors readers reported about this file's contents while reading it.
@@ -140,6 +142,15 @@ public:
 
     // The next line without its line end; with trim, characters up to 32 go at both ends too.
     int NextLine(QString &line, bool trim = false);
+    // Splits a file just opened for reading into its trimmed lines at once and rewinds: the
+    // following NextLine(line, true) calls hand them out with the results they would have had.
+    // Touches nothing but this object, so a file can be opened and split on another thread
+    // and read on this one. The number of lines; 0 when there is nothing to split.
+    qsizetype SplitLines();
+    // The lines split and not handed out yet, with the reader's place after each.
+    qsizetype SplitLineCount() const { return qsizetype(m_split.size() - m_splitNext); }
+    const QString &SplitLineText(qsizetype i) const { return m_split[m_splitNext + size_t(i)].text; }
+    qint64 SplitLineEnd(qsizetype i) const { return m_split[m_splitNext + size_t(i)].next; }
     int NextLineLong(QByteArray &line);  // in the code page
     bool IsEOF() const;
     // The text and CR LF in one write; -1 without a stream or after a failed write.
@@ -186,6 +197,16 @@ private:
     bool m_readable = false;
     qint64 m_size = 0;
     LineEncoder m_writer;
+    // Lines split ahead: each is handed out when the reader stands where it was taken from.
+    struct SplitLine {
+        qint64 from;  // ByteGoing before the line
+        qint64 next;  // and after it
+        QString text;
+    };
+    std::vector<SplitLine> m_split;
+    size_t m_splitNext = 0;
+    TextEncoding m_splitEncoding = TextEncoding::CodePage;
+    void DropSplit();
 };
 
 class TTextFile : public TFile {

@@ -246,6 +246,78 @@ TEST_F(FileObjTest, FileObjStreamLinesPositionsAndLoading)
     EXPECT_EQ(line, u"c");
 }
 
+// Lines split at open are handed out exactly as the bytes give them, whatever the reader does.
+TEST_F(FileObjTest, FileObjSplitLinesReadLikeTheBytes)
+{
+    const QByteArray comments = "$description=c\r\n' a comment\r\n\r\n  \t \r\n  begin chapter  \r\n";
+    const std::vector<std::pair<const char *, QByteArray>> files = {
+        {"code page, CR LF", "$author=A\r\nB\xE4r\r\n  two  \r\n"},
+        {"UTF-8 without a mark, LF", "$author=A\nB\xC3\xA4r\n\n three\n"},
+        {"UTF-8 mark, CR", "\xEF\xBB\xBF$author=A\rB\xC3\xA4r\r\rend"},
+        {"UTF-16 LE mark", Utf16(Str("$author=A\r\nBär\r\n\r\n x \r\n"), true)},
+        {"UTF-16 BE mark, no final line end", Utf16(Str("$author=A\nBär\n x"), false)},
+        {"UTF-16 LE without a mark", Utf16(Str("$author=A\r\nBär\r\n"), true).mid(2)},
+        {"$encode=utf8", "$encode=utf8\r\nB\xC3\xA4r\r\n"},
+        {"crypted, CR LF", "$description=x\r\n$fileformat=Crypted\r\n" + Crypt(" Hello \xE4") + "\r\n" +
+                               Crypt("W\rP") + "\r\n" + Crypt("last")},
+        {"crypted, LF", "$fileformat=crypted\n" + Crypt(" one") + "\n" + Crypt("two \t") + "\n"},
+        {"blank and comment lines, no final line end", comments + "end"},
+        {"mixed line ends", "a\r\nb\nc\rd\n\r\ne"},
+        {"empty", ""},
+        {"a mark alone", "\xEF\xBB\xBF"},
+    };
+    // What a reader sees: each call's answer, line, place and end of file.
+    const auto readAll = [](TStreamFile &f, const std::function<bool(int)> &trimAt, int rewindAfter) {
+        QStringList seen;
+        QString line;
+        for (int call = 0; call < 64; ++call) {
+            if (call == rewindAfter)
+                f.GotoBytePosition(0);
+            const int r = f.NextLine(line, trimAt(call));
+            seen << QStringLiteral("%1|%2|%3|%4|%5").arg(r).arg(line).arg(f.ByteGoing).arg(f.IsEOF()).arg(f.VStatus);
+            if (r != 1)
+                break;
+        }
+        return seen;
+    };
+    const std::vector<std::tuple<const char *, std::function<bool(int)>, int>> readers = {
+        {"trimmed", [](int) { return true; }, -1},
+        {"every other line untrimmed", [](int call) { return call % 2 == 1; }, -1},
+        {"first line untrimmed", [](int call) { return call > 0; }, -1},
+        {"back to the start after two lines", [](int) { return true; }, 2},
+    };
+    for (const auto &[name, bytes] : files) {
+        const QString file = Put(QStringLiteral("split.cnt"), bytes);
+        for (const auto &[how, trimAt, rewindAfter] : readers) {
+            SCOPED_TRACE(std::string(name) + ", " + how);
+            TStreamFile plain, split;
+            ASSERT_EQ(plain.Open(file), 1);
+            ASSERT_EQ(split.Open(file), 1);
+            split.SplitLines();
+            EXPECT_EQ(split.ByteGoing, 0);
+            EXPECT_EQ(split.VStatus, 1);
+            EXPECT_EQ(split.Encoding(), plain.Encoding());
+            EXPECT_EQ(split.VCrypted, plain.VCrypted);
+            const QStringList want = readAll(plain, trimAt, rewindAfter);
+            EXPECT_EQ(readAll(split, trimAt, rewindAfter), want);
+            EXPECT_GE(want.size(), 1);
+        }
+    }
+
+    // Splitting a stream that is not fresh, or not open, splits nothing and changes nothing.
+    TStreamFile moved;
+    ASSERT_EQ(moved.Open(Put("m.txt", "a\r\nb\r\n")), 1);
+    QString line;
+    ASSERT_EQ(moved.NextLine(line, true), 1);
+    EXPECT_EQ(moved.SplitLines(), 0);
+    ASSERT_EQ(moved.NextLine(line, true), 1);
+    EXPECT_EQ(line, u"b");
+    TStreamFile missing;
+    EXPECT_EQ(missing.Open(Path("none.txt")), -1);
+    EXPECT_EQ(missing.SplitLines(), 0);
+    EXPECT_EQ(missing.NextLine(line, true), 0);
+}
+
 TEST_F(FileObjTest, FileObjStreamOpenStatuses)
 {
     const QString file = Put("o.txt", "x\r\n");
