@@ -39,7 +39,7 @@ bool CourseCatalogue::PassesLanguageFilter(const QString &courseLang, const QStr
     return activeLang.isEmpty() || courseLang.isEmpty() || courseLang.compare(activeLang, Qt::CaseInsensitive) == 0;
 }
 
-CourseRead CourseCatalogue::Read(const QString &path, bool showMessages, const kv::TOpenedCourse *opened)
+CourseRead CourseCatalogue::Read(const QString &path, bool showMessages, kv::TStreamFile *opened)
 {
     ++ReadCounts()[CountKey(path)];
     CourseRead out;
@@ -47,8 +47,7 @@ CourseRead CourseCatalogue::Read(const QString &path, bool showMessages, const k
     {
         CollectingDialogs collect(Dialogs(), showMessages);
         ScopedDialogs installed(&collect);
-        out.course = TContents::CreateFromFile(path, 0, 35, &status, opened ? opened->file.get() : nullptr,
-                                               opened ? opened->drills.get() : nullptr);
+        out.course = TContents::CreateFromFile(path, 0, 35, &status, opened);
         out.problems = collect.messages;
     }
     if (status == -2)
@@ -80,11 +79,7 @@ std::vector<CourseRead> CourseCatalogue::Load(const QString &crsPath, const QStr
         paths << dir.filePath(file);
     TCourseReadAhead ahead(paths);
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        CourseRead read;
-        {
-            const TOpenedCourse opened = ahead.Take();  // closed before the progress shows
-            read = Read(paths[i], true, &opened);
-        }
+        CourseRead read = Read(paths[i], true, ahead.Take().get());
         if (progress)
             progress->ProgressBarShow(int(i) + 1);
         if (processEvents)

@@ -9,7 +9,7 @@
 
 namespace kv {
 class TContents;
-struct TOpenedCourse;
+class TStreamFile;
 }
 
 namespace kv::app {
@@ -37,7 +37,7 @@ public:
     // Reads one course file. The reader's messages are collected, and shown as well when
     // showMessages is set (a file whose messages were seen once is read again quietly).
     // opened: the file already opened by TStreamFile::Open(path), perhaps on another thread.
-    static CourseRead Read(const QString &path, bool showMessages, const kv::TOpenedCourse *opened = nullptr);
+    static CourseRead Read(const QString &path, bool showMessages, kv::TStreamFile *opened = nullptr);
 
     // How often the file at path was read by Read in this process.
     static int ReadsOf(const QString &path);

@@ -1,6 +1,5 @@
 #include "Catalogue.h"
 
-#include "DrillsAhead.h"
 #include "FileObj.h"
 #include "PathResolver.h"
 
@@ -21,7 +20,7 @@ struct TCourseReadAhead::State {
     size_t ahead = 3;
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<TOpenedCourse> ready;
+    std::deque<std::unique_ptr<TStreamFile>> ready;
     qsizetype taken = 0;
     bool stop = false;
     std::thread worker;
@@ -35,17 +34,17 @@ struct TCourseReadAhead::State {
                 if (stop)
                     return;
             }
-            TOpenedCourse opened;
+            std::unique_ptr<TStreamFile> file;
             try {
-                opened.file = std::make_unique<TStreamFile>();
-                if (opened.file->Open(std::as_const(paths)[i]) == 1 && opened.file->SplitLines() > 0)
-                    opened.drills = std::make_unique<TDrillsAhead>(*opened.file);
+                file = std::make_unique<TStreamFile>();
+                if (file->Open(std::as_const(paths)[i]) == 1)
+                    file->SplitLines();
             } catch (...) {
-                opened = TOpenedCourse();  // the reader opens it itself and meets the trouble there
+                file.reset();  // the reader opens it itself and meets the trouble there
             }
             {
                 std::lock_guard lock(mutex);
-                ready.push_back(std::move(opened));
+                ready.push_back(std::move(file));
             }
             changed.notify_all();
         }
@@ -76,19 +75,14 @@ TCourseReadAhead::~TCourseReadAhead()
         m_state->worker.join();
 }
 
-TOpenedCourse::TOpenedCourse() = default;
-TOpenedCourse::TOpenedCourse(TOpenedCourse &&) noexcept = default;
-TOpenedCourse &TOpenedCourse::operator=(TOpenedCourse &&) noexcept = default;
-TOpenedCourse::~TOpenedCourse() = default;
-
-TOpenedCourse TCourseReadAhead::Take()
+std::unique_ptr<TStreamFile> TCourseReadAhead::Take()
 {
     State &s = *m_state;
     std::unique_lock lock(s.mutex);
     if (s.taken >= s.paths.size() || !s.worker.joinable())
-        return {};
+        return nullptr;
     s.changed.wait(lock, [&s] { return !s.ready.empty(); });
-    TOpenedCourse file = std::move(s.ready.front());
+    std::unique_ptr<TStreamFile> file = std::move(s.ready.front());
     s.ready.pop_front();
     ++s.taken;
     lock.unlock();
@@ -116,9 +110,8 @@ void TCourseCatalogue::ForEachCourse(const QString &folder, int revisionMode, in
     TCourseReadAhead ahead(paths);
     for (qsizetype i = 0; i < names.size(); ++i) {
         int status = -1;
-        const TOpenedCourse opened = ahead.Take();
-        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.file.get(),
-                                                opened.drills.get());
+        const std::unique_ptr<TStreamFile> opened = ahead.Take();
+        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.get());
         visit(names[i], status, course);
     }
 }
@@ -137,9 +130,8 @@ int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practise
         if (progress)
             progress(int(i), int(names.size()), names[i]);
         int status = -1;
-        const TOpenedCourse opened = ahead.Take();
-        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.file.get(),
-                                                opened.drills.get());
+        const std::unique_ptr<TStreamFile> opened = ahead.Take();
+        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.get());
         if (status != 0) {
             m_failures.push_back({names[i], status});
             continue;

@@ -12,17 +12,6 @@
 namespace kv {
 
 class TStreamFile;
-class IDrillsAhead;
-
-// A course file opened and split into lines ahead of its reader, with its drill lines parsed.
-struct TOpenedCourse {
-    std::unique_ptr<TStreamFile> file;
-    std::unique_ptr<IDrillsAhead> drills;
-    TOpenedCourse();
-    TOpenedCourse(TOpenedCourse &&) noexcept;
-    TOpenedCourse &operator=(TOpenedCourse &&) noexcept;
-    ~TOpenedCourse();
-};
 
 // Opens course files and splits them into lines on a worker thread, a few files ahead of the
 // caller, who takes them in list order and parses them on its own thread: parsing changes
@@ -36,10 +25,10 @@ public:
     TCourseReadAhead(const TCourseReadAhead &) = delete;
     TCourseReadAhead &operator=(const TCourseReadAhead &) = delete;
 
-    // The next file of the list as TStreamFile::Open left it (VStatus tells), split and its
-    // drill lines parsed when opened; no file when the worker could not open it (the caller
-    // opens it itself) or the list is done.
-    TOpenedCourse Take();
+    // The next file of the list as TStreamFile::Open left it (VStatus tells), split when
+    // opened; nullptr when the worker could not open it (the caller opens it itself) or the
+    // list is done.
+    std::unique_ptr<TStreamFile> Take();
 
 private:
     struct State;

@@ -102,7 +102,7 @@ TChapter::TChapter(TStreamFile &file, TContents *course, ICourseBookMark *bookMa
         if (is(u"end chapter"))
             break;
         if (is(u"begin exercise")) {
-            auto ex = std::make_unique<TExercise>(file, staticdurationsystem, BookMark, course ? course->DrillsAhead() : nullptr);
+            auto ex = std::make_unique<TExercise>(file, staticdurationsystem, BookMark);
             ex->Parent = this;
             ex->KeyLevelList = KeyLevelDataList;
             ex->SetKeyLevel(addedLevel ? *addedLevel : env.KeyLevelCount());

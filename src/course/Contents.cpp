@@ -89,11 +89,10 @@ TContents::~TContents()
 }
 
 std::unique_ptr<TContents> TContents::CreateFromFile(const QString &fileName, int revisionMode,
-                                                     int practiseTime, int *status, TStreamFile *opened,
-                                                     IDrillsAhead *drills)
+                                                     int practiseTime, int *status, TStreamFile *opened)
 {
     auto c = std::make_unique<TContents>(fileName, revisionMode, practiseTime, false);
-    const int s = c->LoadFromFile(fileName, opened, drills);
+    const int s = c->LoadFromFile(fileName, opened);
     if (status)
         *status = s;
     return c;
@@ -137,15 +136,9 @@ void TContents::SetPackDrills(bool pack)
     PackDrills() = pack;
 }
 
-int TContents::LoadFromFile(const QString &fileName, TStreamFile *opened, IDrillsAhead *drills)
+int TContents::LoadFromFile(const QString &fileName, TStreamFile *opened)
 {
     ICourseEnvironment &env = CourseEnvironment();
-    // The drills parsed ahead belong to this read only.
-    m_drillsAhead = drills;
-    const struct Forget {
-        IDrillsAhead *&ahead;
-        ~Forget() { ahead = nullptr; }
-    } forget{m_drillsAhead};
     Chapters.clear();
     PureFileName = QFileInfo(fileName).fileName();
     VCourseID = FileNameToCourseID(fileName);
@@ -204,7 +197,7 @@ int TContents::LoadFromFile(const QString &fileName, TStreamFile *opened, IDrill
             }
             headerLines = -1;
         }
-        if (line.isEmpty() || line.front() == u'\'' || line.front() == u'$')
+        if (line.isEmpty() || line.at(0) == u'\'' || line.at(0) == u'$')
             continue;  // blank lines, comments and the header
         const TLineFields f(line);
         const QStringView k = f.value(0);

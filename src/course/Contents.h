@@ -27,18 +27,16 @@ public:
     // *status: 0 when read, -1 when the file is missing or cannot be read, -2 when nothing
     // course-like was read from it (no header, no lesson, no course key). opened: the file
     // already opened (and perhaps split into lines) by TStreamFile::Open(fileName), read from
-    // its start instead of opening it here; drills: its drill lines parsed ahead.
+    // its start instead of opening it here.
     static std::unique_ptr<TContents> CreateFromFile(const QString &fileName, int revisionMode,
                                                      int practiseTime, int *status = nullptr,
-                                                     TStreamFile *opened = nullptr, IDrillsAhead *drills = nullptr);
+                                                     TStreamFile *opened = nullptr);
     static std::unique_ptr<TContents> CreateForListing(const QString &fileName, int *status = nullptr);
     // Reading packs each exercise's drills (see TDrillList); off, they stay objects, as the
     // comparison of both ways needs. Process-wide.
     static void SetPackDrills(bool pack);
-    // Drill lines parsed ahead while this course is being read, else nullptr.
-    IDrillsAhead *DrillsAhead() const { return m_drillsAhead; }
 
-    int LoadFromFile(const QString &fileName, TStreamFile *opened = nullptr, IDrillsAhead *drills = nullptr);
+    int LoadFromFile(const QString &fileName, TStreamFile *opened = nullptr);
     // Writes the whole course atomically: 0 on success, else -1 with the old file untouched
     // (LastSaveError says why).
     int SaveToFile(const QString &fileName);
@@ -108,7 +106,6 @@ public:
     QString LastSaveError;
 
 private:
-    IDrillsAhead *m_drillsAhead = nullptr;
     void ChooseLayout(const QString *value);
     void WriteLines(TCourseFileWriter &w, const QString &encodeName);
     void SettleDurations();

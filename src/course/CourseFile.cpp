@@ -16,7 +16,8 @@ bool NextBlockLine(TStreamFile &file, QString &line, const QString &eofError)
             ShowCourseError(file, eofError);
             return false;
         }
-        if (!line.isEmpty() && line.front() != u'\'')
+        // at(): front() would copy a line a drill parsed ahead shares
+        if (!line.isEmpty() && line.at(0) != u'\'')
             return true;
     }
 }
@@ -70,7 +71,7 @@ QString CourseListValue(const QStringList &items, QStringView delims)
     return out;
 }
 
-TLineFields::TLineFields(const QString &line, QStringView delims)
+TLineFields::TLineFields(const QString &line, QStringView delims, qsizetype maxFields)
 {
     const QChar *d = line.constData();
     const qsizetype n = line.size();
@@ -78,7 +79,7 @@ TLineFields::TLineFields(const QString &line, QStringView delims)
     const QChar a = delims.isEmpty() ? QChar() : delims[0], b = two ? delims[1] : a;
     auto isDelim = [&](QChar c) { return two ? (c == a || c == b) : delims.contains(c); };
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && m_fields.size() != maxFields) {
         while (i < n && isDelim(d[i]))
             ++i;
         if (i >= n)

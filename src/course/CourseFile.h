@@ -46,11 +46,13 @@ QString CourseLineValue(QStringView value);
 // ending in blanks is closed with ";".
 QString CourseListValue(const QStringList &items, QStringView delims);
 
-// The fields of a course line as SplitFields cuts them. Without a "%" in the line they are
-// views into it (no copies); with one, unescaped copies held here. The line must outlive this.
+// The fields of a course line as SplitFields cuts them. A field without a "%" before a
+// delimiter is a view into the line (no copy); one with, an unescaped copy held here. The line
+// must outlive this. With maxFields, only that many fields are cut and the rest of the line
+// is not looked at.
 class TLineFields {
 public:
-    explicit TLineFields(const QString &line, QStringView delims = u"=;");
+    explicit TLineFields(const QString &line, QStringView delims = u"=;", qsizetype maxFields = -1);
     qsizetype size() const { return m_fields.size(); }
     QStringView operator[](qsizetype i) const { return m_fields[i]; }
     // Empty past the last field.

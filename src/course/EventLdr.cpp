@@ -42,22 +42,6 @@ std::unique_ptr<TEventLoader> TEventLoader::CreateFromString(const QString &line
     return e;
 }
 
-std::unique_ptr<TEventLoader> TEventLoader::ParseDrillLine(const QString &line)
-{
-    const TLineFields f(line);
-    const QStringView key = f.value(0);
-    if (!key.startsWith(u"event", Qt::CaseInsensitive))
-        return nullptr;
-    // The key is matched without regard to case later on: only ASCII upper-cases without
-    // changing what it matches.
-    for (QChar c : key)
-        if (c.unicode() >= 0x80)
-            return nullptr;
-    auto e = std::make_unique<TEventLoader>();
-    e->ParseFromString(line, f);
-    return e;
-}
-
 void TEventLoader::Reset()
 {
     nonactive = false;
@@ -73,7 +57,7 @@ void TEventLoader::Reset()
 
 void TEventLoader::ParseFromString(const QString &line)
 {
-    ParseFromString(line, TLineFields(line));
+    ParseFromString(line, TLineFields(line, u"=;", 4));  // the fields it reads
 }
 
 void TEventLoader::ParseFromString(const QString &line, const TLineFields &f)

@@ -14,12 +14,9 @@ class TEventLoader {
 public:
     TEventLoader() = default;
     static std::unique_ptr<TEventLoader> CreateFromString(const QString &line);
-    // The drill of a line whose first field begins with "event" (in ASCII), parsed as an
-    // exercise reads it but without its place or activity; nullptr for any other line. Touches
-    // nothing shared, so lines can be parsed ahead on another thread.
-    static std::unique_ptr<TEventLoader> ParseDrillLine(const QString &line);
     // Parses line (trimmed, as in the file); the line is kept whole.
     void ParseFromString(const QString &line);
+    // fields: at least the line's first four (TLineFields with maxFields 4 will do).
     void ParseFromString(const QString &line, const TLineFields &fields);
     // The line to write; also stored in EventString. A line of fewer than three fields is
     // given back exactly as read. Field 3 of an active drill holds what its exercise writes

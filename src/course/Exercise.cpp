@@ -22,7 +22,7 @@ TExercise::TExercise() = default;
 
 TExercise::~TExercise() = default;
 
-TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMark *bookMark, IDrillsAhead *ahead)
+TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMark *bookMark)
     : ExerciseType(), VDuration(0), VDurationRatio(0), staticdurationsystem(staticDurationSystem),
       BookMark(bookMark)
 {
@@ -40,39 +40,29 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
 
     int activeDrills = 0;
     qint64 totalRatio = 0;  // clamped once at the end, as Reactivate does
-    const auto addDrill = [&](std::unique_ptr<TEventLoader> drill, QStringView key) {
-        drill->Parent = this;
-        drill->ResultTestName = ExerciseType;
-        drill->EventNumber = int(EventLoaders.size()) + 1;
-        if (DrillSelectorActive(key, materialBase, languageId, alternative)) {
-            totalRatio += drill->VDurationRatio;
-            // Only the drills that run count: layout variants do not crowd an exercise.
-            // One warning per exercise: a long exercise must not bury the start in boxes.
-            if (++activeDrills == kMaxActiveDrills + 1)
-                ShowCourseError(file, QStringLiteral("Exercise object: overflow max 20 events"));
-        } else {
-            drill->nonactive = true;
-        }
-        EventLoaders.push_back(std::move(drill));
-    };
     QString line;
     while (NextBlockLine(file, line, QStringLiteral("Exercise object: eof in middle of exercise"))) {
-        if (ahead) {
-            if (std::unique_ptr<TEventLoader> drill = ahead->TakeDrill(file, line)) {
-                // Parsed ahead from this very line; its key is the line's in upper case.
-                const QString key = drill->eventKeyboard;
-                addDrill(std::move(drill), key);
-                continue;
-            }
-        }
-        const TLineFields f(line);
+        // A drill is read from its first four fields; the rest, mostly its text, is cut when asked for.
+        const TLineFields f(line, u"=;", 4);
         const QStringView key = f.value(0);
         if (key.compare(u"end exercise", Qt::CaseInsensitive) == 0)
             break;
         if (key.startsWith(u"event", Qt::CaseInsensitive)) {
             auto drill = std::make_unique<TEventLoader>();
             drill->ParseFromString(line, f);
-            addDrill(std::move(drill), key);
+            drill->Parent = this;
+            drill->ResultTestName = ExerciseType;
+            drill->EventNumber = int(EventLoaders.size()) + 1;
+            if (DrillSelectorActive(key, materialBase, languageId, alternative)) {
+                totalRatio += drill->VDurationRatio;
+                // Only the drills that run count: layout variants do not crowd an exercise.
+                // One warning per exercise: a long exercise must not bury the start in boxes.
+                if (++activeDrills == kMaxActiveDrills + 1)
+                    ShowCourseError(file, QStringLiteral("Exercise object: overflow max 20 events"));
+            } else {
+                drill->nonactive = true;
+            }
+            EventLoaders.push_back(std::move(drill));
         } else if (key.compare(u"notes", Qt::CaseInsensitive) == 0) {
             if (f.size() > 1)
                 Notes = f[1].toString();

@@ -14,16 +14,6 @@ namespace kv {
 class ICourseBookMark;
 class TChapter;
 class TStreamFile;
-
-// Drill lines parsed ahead of the reader (TEventLoader::ParseDrillLine), perhaps on another
-// thread.
-class IDrillsAhead {
-public:
-    virtual ~IDrillsAhead() = default;
-    // The drill parsed from line, which the file handed out last; nullptr when there is none.
-    virtual std::unique_ptr<TEventLoader> TakeDrill(const TStreamFile &file, const QString &line) = 0;
-};
-
 class TCourseFileWriter;
 
 class TExercise {
@@ -32,8 +22,7 @@ public:
     TExercise();
     // Reads the block from a course file positioned after "begin exercise"; the file is left
     // after "end exercise".
-    TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMark *bookMark,
-              IDrillsAhead *ahead = nullptr);
+    TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMark *bookMark);
     ~TExercise();
     TExercise(const TExercise &) = delete;
     TExercise &operator=(const TExercise &) = delete;

@@ -147,10 +147,6 @@ public:
     // Touches nothing but this object, so a file can be opened and split on another thread
     // and read on this one. The number of lines; 0 when there is nothing to split.
     qsizetype SplitLines();
-    // The lines split and not handed out yet, with the reader's place after each.
-    qsizetype SplitLineCount() const { return qsizetype(m_split.size() - m_splitNext); }
-    const QString &SplitLineText(qsizetype i) const { return m_split[m_splitNext + size_t(i)].text; }
-    qint64 SplitLineEnd(qsizetype i) const { return m_split[m_splitNext + size_t(i)].next; }
     int NextLineLong(QByteArray &line);  // in the code page
     bool IsEOF() const;
     // The text and CR LF in one write; -1 without a stream or after a failed write.

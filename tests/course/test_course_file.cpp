@@ -58,6 +58,10 @@ TEST(LineFields, CutLikeSplitFields)
         EXPECT_EQ(f.ToList(), SplitFields(line, u"=;")) << line.toStdString();
     }
     EXPECT_EQ(TLineFields(u"90,95;97"_qs, u",;").ToList(), (QStringList{u"90"_qs, u"95"_qs, u"97"_qs}));
+    // The first fields only: the rest of the line is left alone.
+    EXPECT_EQ(TLineFields(u"EVENT=TEXT;2;a%;b;c;d"_qs, u"=;", 3).ToList(), (QStringList{u"EVENT"_qs, u"TEXT"_qs, u"2"_qs}));
+    EXPECT_EQ(TLineFields(u";;a%;b;c;d"_qs, u"=;", 1).ToList(), QStringList{u"a;b"_qs});
+    EXPECT_EQ(TLineFields(u"x;y"_qs, u"=;", 4).ToList(), (QStringList{u"x"_qs, u"y"_qs}));
     EXPECT_EQ(CourseInt(u"42"_qs), 42);
     EXPECT_EQ(CourseInt(u" -7"_qs), -7);
     EXPECT_EQ(CourseInt(u"x1"_qs), 0);
