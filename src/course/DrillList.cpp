@@ -36,8 +36,7 @@ int TDrillList::CountInactive() const
 {
     int n = 0;
     if (m_packed) {
-        for (const PackedDrill &d : m_packed->drills)
-            n += d.nonactive ? 1 : 0;
+        n = m_packed->inactive;
     } else {
         for (const Item &e : m_items)
             n += e->nonactive ? 1 : 0;
@@ -71,6 +70,7 @@ bool TDrillList::Pack()
         d.nonactive = e->nonactive;
         d.dynamic = e->dynamicduration;
         at += d.length;
+        packed->inactive += d.nonactive ? 1 : 0;
         packed->drills.push_back(d);
     }
     // Latin-1 when every character fits, which most courses' do; else the lines as they are.

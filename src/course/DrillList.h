@@ -71,6 +71,7 @@ private:
         QString exerciseType;  // the owner's, as the drills took it
         int keyLevel = 0;
         bool isNarrow = true;
+        int inactive = 0;
     };
 
     Vector &Unpacked() const;

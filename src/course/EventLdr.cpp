@@ -6,11 +6,45 @@
 #include "Exercise.h"
 #include "StrUtils.h"
 
+#include <mutex>
+#include <new>
 #include <vector>
 
 namespace kv {
 
 namespace {
+
+// Drill objects freed go on a list that the next ones are taken from; the memory stays with
+// the list (at most the drills of the largest course read, once they are packed). Sanitizer
+// builds use the heap, which checks every use.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolDrills = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolDrills = false;
+#else
+constexpr bool kPoolDrills = true;
+#endif
+#else
+constexpr bool kPoolDrills = true;
+#endif
+
+struct FreeDrill {
+    FreeDrill *next;
+};
+
+struct DrillPool {
+    std::mutex mutex;
+    FreeDrill *free = nullptr;
+};
+
+DrillPool &Pool()
+{
+    static DrillPool *pool = new DrillPool;  // never destroyed: drills may outlive statics
+    return *pool;
+}
+
+constexpr int kDrillsPerSlab = 256;
 
 // Selectors and type keywords in upper case, shared by every drill that names them.
 const QString &UpperWord(QStringView word, QString &scratch)
@@ -34,6 +68,36 @@ const QString &UpperWord(QStringView word, QString &scratch)
 }
 
 }  // namespace
+
+void *TEventLoader::operator new(std::size_t size)
+{
+    if (!kPoolDrills || size != sizeof(TEventLoader))
+        return ::operator new(size);
+    DrillPool &pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    if (!pool.free) {
+        static_assert(sizeof(TEventLoader) >= sizeof(FreeDrill) && alignof(TEventLoader) <= alignof(std::max_align_t));
+        char *slab = static_cast<char *>(::operator new(sizeof(TEventLoader) * kDrillsPerSlab));
+        for (int i = kDrillsPerSlab - 1; i >= 0; --i)
+            pool.free = new (slab + i * sizeof(TEventLoader)) FreeDrill{pool.free};
+    }
+    FreeDrill *d = pool.free;
+    pool.free = d->next;
+    return d;
+}
+
+void TEventLoader::operator delete(void *p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (!kPoolDrills || size != sizeof(TEventLoader)) {
+        ::operator delete(p);
+        return;
+    }
+    DrillPool &pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    pool.free = new (p) FreeDrill{pool.free};
+}
 
 std::unique_ptr<TEventLoader> TEventLoader::CreateFromString(const QString &line)
 {

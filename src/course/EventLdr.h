@@ -13,6 +13,10 @@ class TLineFields;
 class TEventLoader {
 public:
     TEventLoader() = default;
+    // Reading makes and packs hundreds of thousands of drills: they come from a free list
+    // instead of the general heap, which is several times slower at it.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size) noexcept;
     static std::unique_ptr<TEventLoader> CreateFromString(const QString &line);
     // Parses line (trimmed, as in the file); the line is kept whole.
     void ParseFromString(const QString &line);
