@@ -74,19 +74,19 @@ bool TDrillList::Pack()
         packed->drills.push_back(d);
     }
     // Latin-1 when every character fits, which most courses' do; else the lines as they are.
-    packed->narrow = QByteArray(total, Qt::Uninitialized);
-    char *out = packed->narrow.data();
-    char16_t seen = 0;
-    for (const Item &e : m_items) {
-        const char16_t *in = reinterpret_cast<const char16_t *>(e->EventString.constData());
-        for (qsizetype k = 0, n = e->EventString.size(); k < n; ++k) {
-            seen |= in[k];
-            *out++ = char(in[k]);
+    packed->isNarrow = true;
+    for (const Item &e : m_items)
+        packed->isNarrow = packed->isNarrow && QtPrivate::isLatin1(e->EventString);
+    if (packed->isNarrow) {
+        packed->narrow = QByteArray(total, Qt::Uninitialized);
+        char *out = packed->narrow.data();
+        for (const Item &e : m_items) {
+            const char16_t *in = reinterpret_cast<const char16_t *>(e->EventString.constData());
+            for (qsizetype k = 0, n = e->EventString.size(); k < n; ++k)
+                out[k] = char(in[k]);
+            out += e->EventString.size();
         }
-    }
-    packed->isNarrow = seen < 0x100;
-    if (!packed->isNarrow) {
-        packed->narrow = QByteArray();
+    } else {
         packed->wide.reserve(total);
         for (const Item &e : m_items)
             packed->wide.append(e->EventString);

@@ -6,7 +6,6 @@
 #include "Exercise.h"
 #include "StrUtils.h"
 
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -14,9 +13,9 @@ namespace kv {
 
 namespace {
 
-// Drill objects freed go on a list that the next ones are taken from; the memory stays with
-// the list (at most the drills of the largest course read, once they are packed). Sanitizer
-// builds use the heap, which checks every use.
+// Drill objects freed go on a list of the freeing thread that its next ones are taken from;
+// the memory stays with the list (at most the drills of the largest course read, once they
+// are packed). Sanitizer builds use the heap, which checks every use.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolDrills = false;
 #elif defined(__has_feature)
@@ -33,16 +32,7 @@ struct FreeDrill {
     FreeDrill *next;
 };
 
-struct DrillPool {
-    std::mutex mutex;
-    FreeDrill *free = nullptr;
-};
-
-DrillPool &Pool()
-{
-    static DrillPool *pool = new DrillPool;  // never destroyed: drills may outlive statics
-    return *pool;
-}
+thread_local FreeDrill *t_freeDrills = nullptr;
 
 constexpr int kDrillsPerSlab = 256;
 
@@ -73,16 +63,14 @@ void *TEventLoader::operator new(std::size_t size)
 {
     if (!kPoolDrills || size != sizeof(TEventLoader))
         return ::operator new(size);
-    DrillPool &pool = Pool();
-    std::lock_guard lock(pool.mutex);
-    if (!pool.free) {
+    if (!t_freeDrills) {
         static_assert(sizeof(TEventLoader) >= sizeof(FreeDrill) && alignof(TEventLoader) <= alignof(std::max_align_t));
         char *slab = static_cast<char *>(::operator new(sizeof(TEventLoader) * kDrillsPerSlab));
         for (int i = kDrillsPerSlab - 1; i >= 0; --i)
-            pool.free = new (slab + i * sizeof(TEventLoader)) FreeDrill{pool.free};
+            t_freeDrills = new (slab + i * sizeof(TEventLoader)) FreeDrill{t_freeDrills};
     }
-    FreeDrill *d = pool.free;
-    pool.free = d->next;
+    FreeDrill *d = t_freeDrills;
+    t_freeDrills = d->next;
     return d;
 }
 
@@ -94,9 +82,7 @@ void TEventLoader::operator delete(void *p, std::size_t size) noexcept
         ::operator delete(p);
         return;
     }
-    DrillPool &pool = Pool();
-    std::lock_guard lock(pool.mutex);
-    pool.free = new (p) FreeDrill{pool.free};
+    t_freeDrills = new (p) FreeDrill{t_freeDrills};
 }
 
 std::unique_ptr<TEventLoader> TEventLoader::CreateFromString(const QString &line)
@@ -263,20 +249,31 @@ int TEventLoader::ExerciseNumber() const
 
 QString DrillDataFileName(QStringView field4)
 {
+    // Case-blind for ASCII letters only: the words looked for are ASCII.
+    const auto startsWith = [](QStringView s, QLatin1String word) {
+        if (s.size() < word.size())
+            return false;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            if (lower != char16_t(word[i].unicode()))
+                return false;
+        }
+        return true;
+    };
     QStringView name = field4;
-    if (name.startsWith(u"FILE:", Qt::CaseInsensitive))
+    if (startsWith(name, QLatin1String("file:")))
         name = name.mid(5);
     if (name.contains(u':'))
         return {};
     bool text = false;
     for (qsizetype dot = name.indexOf(u'.'); dot >= 0 && !text; dot = name.indexOf(u'.', dot + 1)) {
         const QStringView rest = name.mid(dot + 1);
-        text = rest.startsWith(u"TXT", Qt::CaseInsensitive) || rest.startsWith(u"INT", Qt::CaseInsensitive) ||
-               rest.startsWith(u"EX", Qt::CaseInsensitive);
+        text = startsWith(rest, QLatin1String("txt")) || startsWith(rest, QLatin1String("int")) || startsWith(rest, QLatin1String("ex"));
     }
     if (!text)
         return {};
-    if (name.compare(u"none", Qt::CaseInsensitive) == 0)
+    if (name.size() == 4 && startsWith(name, QLatin1String("none")))
         return {};
     return name.toString();
 }
