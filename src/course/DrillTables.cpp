@@ -1,6 +1,7 @@
 #include "DrillTables.h"
 
 #include "CodePage.h"
+#include "StrUtils.h"
 
 namespace kv {
 
@@ -15,12 +16,12 @@ const DrillSelector *FindDrillSelector(QStringView selector)
 bool DrillSelectorActive(QStringView selector, QStringView materialBase, QStringView languageId,
                          QStringView alternativeKeyboard)
 {
-    if (selector.compare(u"event", Qt::CaseInsensitive) == 0)
+    if (EqualsNoCase(selector, QLatin1String("event")))
         return true;
-    if (selector.size() <= 6 || selector.left(6).compare(u"event_", Qt::CaseInsensitive) != 0)
+    if (selector.size() <= 6 || !StartsWithNoCase(selector, QLatin1String("event_")))
         return false;
     const QStringView rest = selector.mid(6);
-    if (rest.compare(u"none", Qt::CaseInsensitive) == 0)
+    if (EqualsNoCase(rest, QLatin1String("none")))
         return false;
     for (QStringView v : {materialBase, languageId, alternativeKeyboard})
         if (!v.isEmpty() && rest.compare(v, Qt::CaseInsensitive) == 0)

@@ -249,31 +249,20 @@ int TEventLoader::ExerciseNumber() const
 
 QString DrillDataFileName(QStringView field4)
 {
-    // Case-blind for ASCII letters only: the words looked for are ASCII.
-    const auto startsWith = [](QStringView s, QLatin1String word) {
-        if (s.size() < word.size())
-            return false;
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            const char16_t c = s[i].unicode();
-            const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-            if (lower != char16_t(word[i].unicode()))
-                return false;
-        }
-        return true;
-    };
     QStringView name = field4;
-    if (startsWith(name, QLatin1String("file:")))
+    if (StartsWithNoCase(name, QLatin1String("file:")))
         name = name.mid(5);
     if (name.contains(u':'))
         return {};
     bool text = false;
     for (qsizetype dot = name.indexOf(u'.'); dot >= 0 && !text; dot = name.indexOf(u'.', dot + 1)) {
         const QStringView rest = name.mid(dot + 1);
-        text = startsWith(rest, QLatin1String("txt")) || startsWith(rest, QLatin1String("int")) || startsWith(rest, QLatin1String("ex"));
+        text = StartsWithNoCase(rest, QLatin1String("txt")) || StartsWithNoCase(rest, QLatin1String("int")) ||
+               StartsWithNoCase(rest, QLatin1String("ex"));
     }
     if (!text)
         return {};
-    if (name.size() == 4 && startsWith(name, QLatin1String("none")))
+    if (EqualsNoCase(name, QLatin1String("none")))
         return {};
     return name.toString();
 }

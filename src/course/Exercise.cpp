@@ -45,9 +45,9 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
         // A drill is read from its first four fields; the rest, mostly its text, is cut when asked for.
         const TLineFields f(line, u"=;", 4);
         const QStringView key = f.value(0);
-        if (key.compare(u"end exercise", Qt::CaseInsensitive) == 0)
+        if (EqualsNoCase(key, QLatin1String("end exercise")))
             break;
-        if (key.startsWith(u"event", Qt::CaseInsensitive)) {
+        if (StartsWithNoCase(key, QLatin1String("event"))) {
             auto drill = std::make_unique<TEventLoader>();
             drill->ParseFromString(line, f);
             drill->Parent = this;
@@ -63,12 +63,12 @@ TExercise::TExercise(TStreamFile &file, bool staticDurationSystem, ICourseBookMa
                 drill->nonactive = true;
             }
             EventLoaders.push_back(std::move(drill));
-        } else if (key.compare(u"notes", Qt::CaseInsensitive) == 0) {
+        } else if (EqualsNoCase(key, QLatin1String("notes"))) {
             if (f.size() > 1)
                 Notes = f[1].toString();
-        } else if (key.compare(u"type", Qt::CaseInsensitive) == 0) {
+        } else if (EqualsNoCase(key, QLatin1String("type"))) {
             ExerciseType = f.value(1).toString();
-        } else if (key.compare(u"duration", Qt::CaseInsensitive) == 0) {
+        } else if (EqualsNoCase(key, QLatin1String("duration"))) {
             VDurationRatio = StrToIntDef(f.value(1), 0);
         }
     }

@@ -38,6 +38,24 @@ QStringList SplitFields(QStringView line, QStringView delims)
     return out;
 }
 
+bool StartsWithNoCase(QStringView s, QLatin1String word)
+{
+    if (word.isEmpty())
+        return s.startsWith(word, Qt::CaseInsensitive);  // Qt's rule for null and empty text
+    if (s.size() < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return s.startsWith(word, Qt::CaseInsensitive);  // case folding beyond ASCII
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        if (c != char16_t(word[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString EscapeField(QStringView field)
 {
     QString out;

@@ -6,6 +6,14 @@
 
 namespace kv {
 
+// Whether s begins with word (lower-case ASCII) without regard to case: the answer of
+// QStringView::startsWith(word, Qt::CaseInsensitive), found quickly while s is ASCII.
+bool StartsWithNoCase(QStringView s, QLatin1String word);
+inline bool EqualsNoCase(QStringView s, QLatin1String word)
+{
+    return s.size() == word.size() && (word.isEmpty() || StartsWithNoCase(s, word));
+}
+
 // Cuts a line into fields at any character of delims; runs of delimiters give no empty
 // fields. When the line holds a "%", a delimiter right after a "%" stays in the field and
 // the "%" goes.

@@ -109,6 +109,15 @@ TEST(StrUtils, SplitFields)
     for (const Case &c : cases)
         EXPECT_EQ(SplitFields(c.line, c.delims), c.fields) << QString::fromUtf16(c.line).toStdString();
 
+    // The quick case-blind test answers as Qt's, also beyond ASCII (the Kelvin sign folds to "k").
+    for (const QString &s : {u"EVENT_QWERTZ"_qs, u"event"_qs, u"Ev"_qs, u"EVENTS"_qs, u"\u212Aey"_qs, u"Éva"_qs, QString()})
+        for (const char *w : {"event", "key", "eva", ""}) {
+            EXPECT_EQ(StartsWithNoCase(s, QLatin1String(w)), QStringView(s).startsWith(QLatin1String(w), Qt::CaseInsensitive))
+                << s.toStdString() << " " << w;
+            EXPECT_EQ(EqualsNoCase(s, QLatin1String(w)), QStringView(s).compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+                << s.toStdString() << " " << w;
+        }
+
     const QString tricky = u"a;b=c"_qs;
     EXPECT_EQ(EscapeField(tricky), u"a%;b%=c"_qs);
     EXPECT_EQ(SplitFields(u"key="_qs + EscapeField(tricky), u"=;"), (QStringList{u"key"_qs, tricky}));
