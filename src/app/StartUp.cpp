@@ -14,6 +14,7 @@
 #include "MsgForm.h"
 #include "PathResolver.h"
 #include "PrgSetup.h"
+#include "Sanitizer.h"
 #include "Services.h"
 #include "SystemKeyboard.h"
 #include "UResults.h"
@@ -56,17 +57,7 @@ EditorSession::EditorSession(const QString &installFolder)
 namespace {
 bool g_processEnding = false;
 // Whether a leak checker watches this build: abandoned memory would be reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
-#else
-constexpr bool kLeakChecked = false;
-#endif
+constexpr bool kLeakChecked = kAddressSanitized;
 } // namespace
 
 void EditorSession::ProcessEnding()

@@ -4,6 +4,7 @@
 #include "CourseFile.h"
 #include "DrillTables.h"
 #include "Exercise.h"
+#include "Sanitizer.h"
 #include "StrUtils.h"
 
 #include <new>
@@ -16,17 +17,7 @@ namespace {
 // Drill objects freed go on a list of the freeing thread that its next ones are taken from;
 // the memory stays with the list (at most the drills of the largest course read, once they
 // are packed). Sanitizer builds use the heap, which checks every use.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolDrills = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolDrills = false;
-#else
-constexpr bool kPoolDrills = true;
-#endif
-#else
-constexpr bool kPoolDrills = true;
-#endif
+constexpr bool kPoolDrills = !kAddressSanitized;
 
 struct FreeDrill {
     FreeDrill *next;
