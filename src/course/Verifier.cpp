@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace kv {
 
@@ -379,8 +379,26 @@ void TVerifier::Emit(TVerifyEntry::Severity severity, const QString &code, const
 {
     if (severity == TVerifyEntry::Error)
         ++m_errors;
-    TVerifyEntry e{severity, code, m_courseFile, led, file, line, m_course ? m_course->layout.file : QString(),
-                   std::move(text), wordAt, wordSize};
+    // The cells repeat for every word of a line: kept from one finding to the next (unless the
+    // sink took them), so the millions of findings of a flagged installation do not copy them.
+    TVerifyEntry &e = m_entry;
+    const auto keep = [](QString &to, const QString &from) {
+        if (!to.isSharedWith(from))
+            to = from;
+    };
+    e.severity = severity;
+    keep(e.code, code);
+    keep(e.course, m_courseFile);
+    keep(e.led, led);
+    keep(e.file, file);
+    e.line = line;
+    if (m_course)
+        keep(e.layout, m_course->layout.file);
+    else
+        e.layout.clear();
+    e.text = std::move(text);
+    e.wordAt = wordAt;
+    e.wordSize = wordSize;
     if (m_sink)
         m_sink(std::move(e));
 }
@@ -615,7 +633,7 @@ void TVerifier::CheckText(const QString &led, QStringView text, const QString &f
     signed char *typable = typing ? m_typable.data() : nullptr;
     int line = firstLine;
     QString cut;
-    QVarLengthArray<QChar, 32> collected, cannot;
+    std::vector<QChar> collected, cannot;  // cleared for each word, keeping their room
     // The fixed parts of a word finding, built once per drill.
     const QString warnHead = pos + QStringLiteral(" WARNING: Word \"");
     const QString warnMid = QStringLiteral("\" has non-introduced keys: ");
@@ -682,18 +700,18 @@ void TVerifier::CheckText(const QString &led, QStringView text, const QString &f
         cannot.clear();
         for (QChar ch : w) {
             if (!allowed[ch.unicode()])
-                collected.append(ch);
+                collected.push_back(ch);
             if (typing && !typable[ch.unicode()])
-                cannot.append(ch);
+                cannot.push_back(ch);
         }
         const int wordLine = inCourseFile ? firstLine : rowLine;
-        if (!collected.isEmpty()) {
-            QString msg = Joined({warnHead, w, warnMid, QStringView(collected.constData(), collected.size())});
+        if (!collected.empty()) {
+            QString msg = Joined({warnHead, w, warnMid, QStringView(collected.data(), qsizetype(collected.size()))});
             Emit(TVerifyEntry::Warning, notIntroduced, led, file, wordLine, std::move(msg), warnHead.size(),
                  w.size());
         }
-        if (!cannot.isEmpty()) {
-            QString msg = Joined({errorHead, w, errorMid, QStringView(cannot.constData(), cannot.size())});
+        if (!cannot.empty()) {
+            QString msg = Joined({errorHead, w, errorMid, QStringView(cannot.data(), qsizetype(cannot.size()))});
             Emit(TVerifyEntry::Error, untypable, led, file, wordLine, std::move(msg), errorHead.size(), w.size());
         }
     }

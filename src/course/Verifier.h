@@ -180,6 +180,7 @@ private:
     TVerifySetup m_setup;
     QStringList m_courses;
     Sink m_sink;
+    TVerifyEntry m_entry;  // the last finding handed on, see Emit
     TDrillTextFiles m_files;
     std::unique_ptr<Course> m_course;
     qsizetype m_next = 0;  // next course to open

@@ -128,7 +128,14 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     rows.reserve(kRowsOut + 4096);
     const auto flushRows = [&](qsizetype above) {
         if (rows.size() > above) {
-            out << rows;
+            // Straight to the file as UTF-8 where there is one: the stream would copy the rows
+            // into its own buffer first.
+            if (QIODevice *device = out.device(); device && out.encoding() == QStringConverter::Utf8) {
+                out.flush();
+                device->write(rows.toUtf8());
+            } else {
+                out << rows;
+            }
             rows.resize(0);  // keeps the room
         }
     };
@@ -136,11 +143,14 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
     kv::TVerifyEntry last;
     last.line = -1;
     QString head, tail;
+    const bool logFormat = format == u"log", tsvFormat = format == u"tsv";  // asked once, not per row
+    // Cells of the last row are shared with the finding's while they stay the same.
+    const auto same = [](const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; };
     kv::TVerifier verifier(setup, courses, [&](kv::TVerifyEntry &&e) {
         // A course's lines come together, its head line first.
         if (!e.course.isEmpty() && (courseLayouts.empty() || courseLayouts.back().first != e.course))
             courseLayouts.emplace_back(e.course, e.layout);
-        if (format == u"log") {
+        if (logFormat) {
             rows += e.text;
             rows += u'\n';
             flushRows(kRowsOut);
@@ -148,11 +158,11 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
         }
         if (e.severity == kv::TVerifyEntry::Info)
             return;
-        if (format == u"tsv") {
+        if (tsvFormat) {
             // The cells before the message and the one after it repeat for every word of a
             // drill's line: made once, each row is three pieces.
-            if (e.severity != last.severity || e.line != last.line || e.led != last.led || e.code != last.code ||
-                e.file != last.file || e.course != last.course) {
+            if (e.severity != last.severity || e.line != last.line || !same(e.led, last.led) ||
+                !same(e.code, last.code) || !same(e.file, last.file) || !same(e.course, last.course)) {
                 last.severity = e.severity;
                 last.line = e.line;
                 last.led = e.led;
@@ -172,7 +182,7 @@ int RunVerifyCommand(const QStringList &argsIn, QTextStream &out, QTextStream &e
                 head += e.code;
                 head += u'\t';
             }
-            if (e.layout != last.layout || tail.isEmpty()) {
+            if (!same(e.layout, last.layout) || tail.isEmpty()) {
                 last.layout = e.layout;
                 tail = QStringLiteral("\t");
                 AppendCell(tail, e.layout);
