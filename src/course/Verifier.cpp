@@ -141,16 +141,16 @@ private:
 };
 
 // The parts in one allocation: a flagged installation makes millions of these.
-QString Joined(std::initializer_list<QStringView> parts)
+// The parts one after another in out, which keeps its room from the last time.
+void JoinInto(QString &out, std::initializer_list<QStringView> parts)
 {
     qsizetype size = 0;
     for (QStringView p : parts)
         size += p.size();
-    QString out(size, Qt::Uninitialized);
+    out.resize(size);
     QChar *at = out.data();
     for (QStringView p : parts)
         at = std::copy(p.begin(), p.end(), at);
-    return out;
 }
 
 QString LayoutName(const QString &file)
@@ -403,6 +403,13 @@ void TVerifier::Emit(TVerifyEntry::Severity severity, const QString &code, const
         m_sink(std::move(e));
 }
 
+void TVerifier::EmitWord(TVerifyEntry::Severity severity, const QString &code, const QString &led,
+                         const QString &file, int line, QString &text, qsizetype wordAt, qsizetype wordSize)
+{
+    Emit(severity, code, led, file, line, std::move(text), wordAt, wordSize);
+    text = std::move(m_entry.text);
+}
+
 int TVerifier::Progress() const
 {
     if (m_finished)
@@ -634,6 +641,7 @@ void TVerifier::CheckText(const QString &led, QStringView text, const QString &f
     int line = firstLine;
     QString cut;
     std::vector<QChar> collected, cannot;  // cleared for each word, keeping their room
+    QString msg;  // a word finding's line, its room used again unless the sink keeps the line
     // The fixed parts of a word finding, built once per drill.
     const QString warnHead = pos + QStringLiteral(" WARNING: Word \"");
     const QString warnMid = QStringLiteral("\" has non-introduced keys: ");
@@ -706,13 +714,12 @@ void TVerifier::CheckText(const QString &led, QStringView text, const QString &f
         }
         const int wordLine = inCourseFile ? firstLine : rowLine;
         if (!collected.empty()) {
-            QString msg = Joined({warnHead, w, warnMid, QStringView(collected.data(), qsizetype(collected.size()))});
-            Emit(TVerifyEntry::Warning, notIntroduced, led, file, wordLine, std::move(msg), warnHead.size(),
-                 w.size());
+            JoinInto(msg, {warnHead, w, warnMid, QStringView(collected.data(), qsizetype(collected.size()))});
+            EmitWord(TVerifyEntry::Warning, notIntroduced, led, file, wordLine, msg, warnHead.size(), w.size());
         }
         if (!cannot.empty()) {
-            QString msg = Joined({errorHead, w, errorMid, QStringView(cannot.data(), qsizetype(cannot.size()))});
-            Emit(TVerifyEntry::Error, untypable, led, file, wordLine, std::move(msg), errorHead.size(), w.size());
+            JoinInto(msg, {errorHead, w, errorMid, QStringView(cannot.data(), qsizetype(cannot.size()))});
+            EmitWord(TVerifyEntry::Error, untypable, led, file, wordLine, msg, errorHead.size(), w.size());
         }
     }
 }

@@ -168,6 +168,10 @@ private:
     struct Course;
     void Emit(TVerifyEntry::Severity severity, const QString &code, const QString &led, const QString &file,
               int line, QString text, qsizetype wordAt = 0, qsizetype wordSize = 0);
+    // The same for a word finding whose line is built in text again and again: text lends its
+    // room to the finding and gets it back unless the sink keeps the line.
+    void EmitWord(TVerifyEntry::Severity severity, const QString &code, const QString &led, const QString &file,
+                  int line, QString &text, qsizetype wordAt, qsizetype wordSize);
     void Log(const QString &text) { Emit(TVerifyEntry::Info, {}, {}, {}, 0, QString(text)); }
     void OpenCourse();
     void VerifyExercise();
