@@ -116,28 +116,17 @@ void TCourseCatalogue::ForEachCourse(const QString &folder, int revisionMode, in
     }
 }
 
-int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practiseTime, const Progress &progress)
+int TCourseCatalogue::Load(const QString &folder, int revisionMode, int practiseTime)
 {
     Clear();
     m_folder = folder;
-    const QStringList names = CourseFiles(folder);
-    const QDir dir(folder);
-    QStringList paths;
-    for (const QString &name : names)
-        paths << dir.filePath(name);
-    TCourseReadAhead ahead(paths);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (progress)
-            progress(int(i), int(names.size()), names[i]);
-        int status = -1;
-        const std::unique_ptr<TStreamFile> opened = ahead.Take();
-        auto course = TContents::CreateFromFile(paths[i], revisionMode, practiseTime, &status, opened.get());
-        if (status != 0) {
-            m_failures.push_back({names[i], status});
-            continue;
-        }
-        m_courses.push_back(std::move(course));
-    }
+    ForEachCourse(folder, revisionMode, practiseTime,
+                  [this](const QString &fileName, int status, std::unique_ptr<TContents> &course) {
+                      if (status != 0)
+                          m_failures.push_back({fileName, status});
+                      else
+                          m_courses.push_back(std::move(course));
+                  });
     return Count();
 }
 

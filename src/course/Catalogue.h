@@ -41,9 +41,6 @@ public:
         QString fileName;
         int status;
     };
-    // Called before each course with its position (from 0), the count and the file name.
-    using Progress = std::function<void(int index, int count, const QString &fileName)>;
-
     // The course files of folder: ordinary files named "*.cnt" in any case, sorted by name
     // without regard to case so every run lists them in the same order.
     static QStringList CourseFiles(const QString &folder);
@@ -56,8 +53,7 @@ public:
 
     // Lists the ".cnt" files of folder (sorted by name without regard to case) and loads each
     // one. Answers the number of courses loaded; files that cannot be read go to Failures().
-    int Load(const QString &folder, int revisionMode = 0, int practiseTime = -1,
-             const Progress &progress = Progress());
+    int Load(const QString &folder, int revisionMode = 0, int practiseTime = -1);
     void Clear();
 
     const QString &Folder() const { return m_folder; }

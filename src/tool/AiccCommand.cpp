@@ -41,10 +41,8 @@ int RunAiccCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err
         if (const int r = tool.Setup(inst, QString(), err); r != kvtool::ExitOk)
             return r;
     QString path;
-    if (const int r = kvtool::FindCourseArgument(inst, args[0], &path, err); r != kvtool::ExitOk)
-        return r;
     std::unique_ptr<kv::TContents> course;
-    if (const int r = kvtool::ReadCourseArgument(path, &course, err); r != kvtool::ExitOk)
+    if (const int r = kvtool::OpenCourseArgument(inst, args[0], &path, &course, err); r != kvtool::ExitOk)
         return r;
 
     kv::AiccOptions options;

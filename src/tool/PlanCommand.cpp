@@ -52,10 +52,8 @@ int RunPlanCommand(const QStringList &argsIn, QTextStream &out, QTextStream &err
     if (const int r = tool.Setup(inst, QString(), err); r != kvtool::ExitOk)
         return r;
     QString path;
-    if (const int r = kvtool::FindCourseArgument(inst, args[0], &path, err); r != kvtool::ExitOk)
-        return r;
     std::unique_ptr<kv::TContents> course;
-    if (const int r = kvtool::ReadCourseArgument(path, &course, err); r != kvtool::ExitOk)
+    if (const int r = kvtool::OpenCourseArgument(inst, args[0], &path, &course, err); r != kvtool::ExitOk)
         return r;
     // The program's name and the minutes unit come from the installation's language file.
     kv::TLocalize texts(inst.home);

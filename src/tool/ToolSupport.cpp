@@ -199,6 +199,14 @@ int FindCourseArgument(const Installation &inst, const QString &want, QString *p
     return ExitUsage;
 }
 
+int OpenCourseArgument(const Installation &inst, const QString &want, QString *path,
+                       std::unique_ptr<kv::TContents> *course, QTextStream &err)
+{
+    if (const int r = FindCourseArgument(inst, want, path, err); r != ExitOk)
+        return r;
+    return ReadCourseArgument(*path, course, err);
+}
+
 int ProfileFailed(const kv::TUserError &e, const QString &name, const QString &folder, QTextStream &err)
 {
     const QString detail = e.text().trimmed();

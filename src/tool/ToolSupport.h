@@ -95,6 +95,9 @@ int CheckInstallation(const Installation &inst, QTextStream &err);
 // The course a command line names: a course-folder file (".cnt" optional, any case), else a
 // path. ExitOk with *path; else a message and ExitUsage (not there) or ExitFindings.
 int FindCourseArgument(const Installation &inst, const QString &want, QString *path, QTextStream &err);
+// FindCourseArgument, then ReadCourseArgument of what it found.
+int OpenCourseArgument(const Installation &inst, const QString &want, QString *path,
+                       std::unique_ptr<kv::TContents> *course, QTextStream &err);
 
 // The tool's environment: a fresh user profile in memory whose key levels the layout expands,
 // the installation's policy store, and the key data of the layout given (else the policy's,

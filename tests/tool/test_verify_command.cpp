@@ -13,6 +13,11 @@ using ::testing::Not;
 
 namespace {
 
+// A course of one drill whose keys are all introduced.
+const QByteArray kOneDrillCourse = "$description=C\r\nbegin chapter\r\n chapter name=1;L\r\n new keys=ab\r\n"
+                                  " begin exercise\r\n   type=E\r\n   duration=1\r\n    EVENT=WORD2;3;ab\r\n"
+                                  " end exercise\r\nend chapter\r\n";
+
 struct Result {
     int code;
     QString out;
@@ -118,11 +123,8 @@ TEST(VerifyCommand, CourseNamesAsListed)
     kvtest::ExpectDialogs dialogs;
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("lessons"));
-    const QByteArray course = "$description=C\r\nbegin chapter\r\n chapter name=1;L\r\n new keys=ab\r\n"
-                              " begin exercise\r\n   type=E\r\n   duration=1\r\n    EVENT=WORD2;3;ab\r\n"
-                              " end exercise\r\nend chapter\r\n";
-    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/EN01.CNT")), course);
-    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/a.b.cnt")), course);
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/EN01.CNT")), kOneDrillCourse);
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/a.b.cnt")), kOneDrillCourse);
     const Result all = Verify({QStringLiteral("--home"), home.path(), QStringLiteral("--format"), QStringLiteral("log")});
     EXPECT_EQ(all.code, 0);
     const QStringList lines = all.out.split(u'\n');
@@ -144,10 +146,7 @@ TEST(VerifyCommand, TsvCellsKeepTheirRow)
     kvtest::ExpectDialogs dialogs;
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("lessons"));
-    const QByteArray course = "$description=C\r\nbegin chapter\r\n chapter name=1;L\r\n new keys=ab\r\n"
-                              " begin exercise\r\n   type=E\r\n   duration=1\r\n    EVENT=WORD2;3;ab\r\n"
-                              " end exercise\r\nend chapter\r\n";
-    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/Tab\tand\nline\r.cnt")), course);
+    kvtest::WriteBytes(home.filePath(QStringLiteral("lessons/Tab\tand\nline\r.cnt")), kOneDrillCourse);
     const Result r = Verify({QStringLiteral("--home"), home.path()});
     EXPECT_EQ(r.code, 0);
     ASSERT_TRUE(r.out.endsWith(u'\n')) << r.out.toStdString();
